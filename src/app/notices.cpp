@@ -1,0 +1,97 @@
+#include "app/notices.h"
+
+#include "app/icons.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+
+NoticeHost::NoticeHost(QWidget *parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("NoticeHost"));
+    setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    panel_ = new QWidget(this);
+    panel_->setObjectName(QStringLiteral("Notice"));
+    panel_->setAttribute(Qt::WA_StyledBackground, true);
+    auto *layout = new QHBoxLayout(panel_);
+    layout->setContentsMargins(16, 6, 8, 6);
+    layout->setSpacing(8);
+    label_ = new QLabel(panel_);
+    label_->setWordWrap(true);
+    label_->setMinimumHeight(36);
+    actionButton_ = new QPushButton(panel_);
+    actionButton_->setCursor(Qt::PointingHandCursor);
+    closeButton_ = new QToolButton(panel_);
+    closeButton_->setToolTip(QStringLiteral("Dismiss"));
+    closeButton_->setAutoRaise(true);
+    layout->addWidget(label_, 1);
+    layout->addWidget(actionButton_);
+    layout->addWidget(closeButton_);
+    timer_ = new QTimer(this);
+    timer_->setSingleShot(true);
+    connect(timer_, &QTimer::timeout, this, &NoticeHost::dismiss);
+    connect(actionButton_, &QPushButton::clicked, this, [this] {
+        auto action = current_ ? current_->action : nullptr;
+        dismiss();
+        if (action) action();
+    });
+    connect(closeButton_, &QToolButton::clicked, this, &NoticeHost::dismiss);
+    parent->installEventFilter(this);
+    hide();
+}
+
+void NoticeHost::show(Notice notice) {
+    queue_.enqueue(std::move(notice));
+    if (!current_) showNext();
+}
+
+void NoticeHost::dismiss() {
+    if (!current_) return;
+    timer_->stop();
+    current_.reset();
+    hide();
+    // Let the window repaint without the old notice before the next one appears.
+    QTimer::singleShot(150, this, [this] {
+        if (!current_) showNext();
+    });
+}
+
+QString NoticeHost::currentText() const { return current_ ? current_->text : QString(); }
+
+void NoticeHost::showNext() {
+    if (queue_.isEmpty()) return;
+    current_ = queue_.dequeue();
+    label_->setText(current_->text);
+    actionButton_->setVisible(!current_->actionLabel.isEmpty());
+    actionButton_->setText(current_->actionLabel);
+    closeButton_->setVisible(current_->persistent);
+    closeButton_->setIcon(icons::tinted(QStringLiteral("close"), palette().color(QPalette::ToolTipText), 18));
+    reposition();
+    QWidget::show();
+    raise();
+    if (!current_->persistent) timer_->start(current_->durationMs);
+}
+
+void NoticeHost::reposition() {
+    QWidget *host = parentWidget();
+    const int width = std::min(host->width() - 32, 640);
+    panel_->setFixedWidth(width);
+    panel_->adjustSize();
+    const QSize size(width, panel_->sizeHint().height());
+    panel_->resize(size);
+    setGeometry((host->width() - size.width()) / 2, host->height() - size.height() - 16, size.width(), size.height());
+}
+
+bool NoticeHost::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == parentWidget() && event->type() == QEvent::Resize && current_) reposition();
+    return QWidget::eventFilter(watched, event);
+}
+
+void showNotice(QWidget *context, Notice notice) {
+    if (!context) return;
+    QWidget *window = context->window();
+    auto *host = window ? window->findChild<NoticeHost *>() : nullptr;
+    if (host) host->show(std::move(notice));
+}

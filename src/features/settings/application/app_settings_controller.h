@@ -1,0 +1,72 @@
+#pragma once
+
+#include "models/app_settings.h"
+#include "platform/platform.h"
+#include "state/state_holder.h"
+
+#include <QCoroTask>
+#include <QSet>
+#include <chrono>
+#include <functional>
+#include <memory>
+
+// Store keys of the persisted settings.
+namespace settings_keys {
+inline const QString themePreset = QStringLiteral("settings.theme_preset");
+inline const QString themeMode = QStringLiteral("settings.theme_mode");
+inline const QString colorTheme = QStringLiteral("settings.color_theme");
+inline const QString mergeStrategy = QStringLiteral("settings.merge_strategy");
+inline const QString photoViewMode = QStringLiteral("settings.photo_view_mode");
+inline const QString photoGridSize = QStringLiteral("settings.photo_grid_size");
+inline const QString defaultTemplateId = QStringLiteral("settings.default_template_id");
+inline const QString defaultConventionId = QStringLiteral("settings.default_convention_id");
+inline const QString showApplyConfirmation = QStringLiteral("settings.show_apply_confirmation");
+inline const QString showFullErrorDetails = QStringLiteral("settings.show_full_error_details");
+inline const QString errorLog = QStringLiteral("settings.error_log");
+QString shortcut(PhotoShortcutCommand command);
+}  // namespace settings_keys
+
+// Reads every setting from the store with its fallbacks; the result has isLoaded set.
+// A store that cannot be read loads as defaults.
+AppSettingsState loadSettingsState(const KeyValueStore &store);
+
+// Owns the user's preferences and the error log. Every change replaces the state first, then
+// writes the one changed value to the store; a failed write keeps the new value in memory.
+class AppSettingsController : public StateHolder<AppSettingsState> {
+    Q_OBJECT
+public:
+    using Clock = std::function<std::chrono::system_clock::time_point()>;
+
+    // Starts loading the stored settings without waiting for it.
+    explicit AppSettingsController(std::shared_ptr<KeyValueStore> store, Clock clock = {});
+
+    // Completes when the load started by the constructor has ended.
+    QCoro::Task<> loaded();
+
+    void setThemePreset(AppThemePreset preset);
+    void setPhotoGridSize(double size);
+    void setPhotoViewMode(PhotoViewMode mode);
+    void setMergeStrategy(MetadataMergeStrategy strategy);
+    void setDefaultTemplateId(const std::optional<QString> &id);
+    void setDefaultConventionId(const std::optional<QString> &id);
+    void setShowApplyConfirmation(bool value);
+    void setShowFullErrorDetails(bool value);
+    void setKeyboardShortcut(PhotoShortcutCommand command, const KeyboardShortcutBinding &binding);
+    void resetKeyboardShortcuts();
+    void clearErrorLog();
+    void recordError(const QString &message);
+    void recordErrors(const QStringList &messages);
+    void reconcileDefaults(const QSet<QString> &conventionIds, const QSet<QString> &templateIds);
+
+Q_SIGNALS:
+    void loadEnded();
+
+private:
+    QCoro::Task<> load();
+    void prependLog(const QStringList &messages);
+    void checkWrite(bool ok, const QString &key);
+
+    std::shared_ptr<KeyValueStore> store_;
+    Clock clock_;
+    bool loading_ = true;
+};

@@ -1,0 +1,51 @@
+#include "app/brantlow_metadata_app.h"
+#include "cli/cli.h"
+#include "platform/widgets/gui_platform.h"
+#include "state/registry.h"
+
+#include <QApplication>
+#include <QThreadPool>
+#include <cstdio>
+
+namespace {
+
+bool hasDisplay() {
+#if defined(Q_OS_MACOS) || defined(Q_OS_WIN)
+    return true;
+#else
+    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+#endif
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    QStringList args;
+    for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+    if (cli::wantsCommandLine(args)) return cli::run(argc, argv);
+
+    if (!hasDisplay()) {
+        std::fputs("No display is available for the window: start it with `xvfb-run ./run`, "
+                   "or use the command line (`./run --help`).\n",
+                   stderr);
+        return 1;
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Brantlow"));
+    QApplication::setApplicationName(QStringLiteral("Brantlow Metadata"));
+    QApplication::setApplicationVersion(QStringLiteral(BRANTLOW_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral("brantlow-metadata"));
+
+    int rc = 0;
+    {
+        Registry registry(guiPlatform());
+        BrantlowMetadataApp shell(registry);
+        shell.show();
+        rc = QApplication::exec();
+        // Work still running on the pool holds services of the registry.
+        QThreadPool::globalInstance()->waitForDone();
+    }
+    return rc;
+}

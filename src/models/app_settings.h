@@ -1,0 +1,93 @@
+#pragma once
+
+#include "models/enum_names.h"
+
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+#include <optional>
+#include <utility>
+#include <vector>
+
+enum class AppThemePreset { system, light, dark, navyBlue, charcoalGray };
+enum class AppColorTheme { defaultBlue, navy, charcoal };
+enum class ThemeMode { system, light, dark };
+enum class MetadataMergeStrategy { replaceAll, mergeOverwrite };
+enum class PhotoViewMode { list, grid };
+enum class PhotoShortcutCommand { selectAll, unselectAll, deleteSelected, apply, pickPhotos };
+
+BRANTLOW_ENUM_NAMES(AppThemePreset, "system", "light", "dark", "navyBlue", "charcoalGray");
+BRANTLOW_ENUM_NAMES(AppColorTheme, "defaultBlue", "navy", "charcoal");
+BRANTLOW_ENUM_NAMES(ThemeMode, "system", "light", "dark");
+BRANTLOW_ENUM_NAMES(MetadataMergeStrategy, "replaceAll", "mergeOverwrite");
+BRANTLOW_ENUM_NAMES(PhotoViewMode, "list", "grid");
+BRANTLOW_ENUM_NAMES(PhotoShortcutCommand, "selectAll", "unselectAll", "deleteSelected", "apply", "pickPhotos");
+
+// One key with four modifier flags. `meta` is the Command key of a Mac (Ctrl elsewhere).
+struct KeyboardShortcutBinding {
+    quint64 key = 0;
+    bool control = false;
+    bool meta = false;
+    bool alt = false;
+    bool shift = false;
+
+    // "<key id>|<control>|<meta>|<alt>|<shift>", flags as 1 or 0.
+    QString serialized() const;
+    static std::optional<KeyboardShortcutBinding> tryParse(const QString &text);
+    static KeyboardShortcutBinding defaultFor(PhotoShortcutCommand command);
+
+    friend bool operator==(const KeyboardShortcutBinding &, const KeyboardShortcutBinding &) = default;
+};
+
+// Command to binding, in insertion order.
+using ShortcutMap = std::vector<std::pair<PhotoShortcutCommand, KeyboardShortcutBinding>>;
+const KeyboardShortcutBinding *findShortcut(const ShortcutMap &map, PhotoShortcutCommand command);
+// The binding in the map, or the command's default when the map has none.
+KeyboardShortcutBinding effectiveShortcut(const ShortcutMap &map, PhotoShortcutCommand command);
+ShortcutMap defaultShortcuts();
+
+constexpr double kMinPhotoGridSize = 140.0;
+constexpr double kMaxPhotoGridSize = 360.0;
+constexpr double kDefaultPhotoGridSize = 220.0;
+constexpr int kErrorLogLimit = 20;
+
+struct AppSettingsChanges;
+
+struct AppSettingsState {
+    ThemeMode themeMode = ThemeMode::system;
+    AppColorTheme colorTheme = AppColorTheme::defaultBlue;
+    AppThemePreset themePreset = AppThemePreset::system;
+    MetadataMergeStrategy mergeStrategy = MetadataMergeStrategy::mergeOverwrite;
+    PhotoViewMode photoViewMode = PhotoViewMode::grid;
+    double photoGridSize = kDefaultPhotoGridSize;
+    bool showApplyConfirmation = true;
+    bool showFullErrorDetails = false;
+    QStringList errorLog;
+    ShortcutMap keyboardShortcuts;
+    std::optional<QString> defaultTemplateId;
+    std::optional<QString> defaultConventionId;
+    bool isLoaded = false;
+
+    AppSettingsState copyWith(const AppSettingsChanges &changes) const;
+    friend bool operator==(const AppSettingsState &, const AppSettingsState &) = default;
+};
+
+struct AppSettingsChanges {
+    std::optional<ThemeMode> themeMode;
+    std::optional<AppColorTheme> colorTheme;
+    std::optional<AppThemePreset> themePreset;
+    std::optional<MetadataMergeStrategy> mergeStrategy;
+    std::optional<PhotoViewMode> photoViewMode;
+    std::optional<double> photoGridSize;
+    std::optional<bool> showApplyConfirmation;
+    std::optional<bool> showFullErrorDetails;
+    std::optional<QStringList> errorLog;
+    std::optional<ShortcutMap> keyboardShortcuts;
+    std::optional<QString> defaultTemplateId;
+    std::optional<QString> defaultConventionId;
+    std::optional<bool> isLoaded;
+    bool clearDefaultTemplate = false;
+    bool clearDefaultConvention = false;
+};
+
+double clampPhotoGridSize(double size);

@@ -1,0 +1,83 @@
+#include "utils/text.h"
+
+#include <QDateTime>
+#include <QTimeZone>
+
+namespace text {
+
+bool isSpace(QChar c) {
+    const char16_t u = c.unicode();
+    return (u >= 0x09 && u <= 0x0D) || u == 0x20 || u == 0x85 || u == 0xA0 || u == 0x1680 ||
+           (u >= 0x2000 && u <= 0x200A) || u == 0x2028 || u == 0x2029 || u == 0x202F ||
+           u == 0x205F || u == 0x3000 || u == 0xFEFF;
+}
+
+QString trim(const QString &s) {
+    qsizetype start = 0;
+    qsizetype end = s.size();
+    while (start < end && isSpace(s.at(start))) ++start;
+    while (end > start && isSpace(s.at(end - 1))) --end;
+    return s.mid(start, end - start);
+}
+
+QString sanitizeNamePart(const QString &s) {
+    const QString trimmed = trim(s);
+    QString out;
+    out.reserve(trimmed.size());
+    bool inSpaceRun = false;
+    for (QChar c : trimmed) {
+        if (isSpace(c)) {
+            if (!inSpaceRun) out.append(u'_');
+            inSpaceRun = true;
+            continue;
+        }
+        inSpaceRun = false;
+        switch (c.unicode()) {
+        case u'\\': case u'/': case u':': case u'*': case u'?':
+        case u'"': case u'<': case u'>': case u'|':
+            out.append(u'_');
+            break;
+        default:
+            out.append(c);
+        }
+    }
+    return out;
+}
+
+QString isoTimestamp(std::chrono::system_clock::time_point t, bool utc) {
+    using namespace std::chrono;
+    const auto micros = duration_cast<microseconds>(t.time_since_epoch()).count();
+    auto millis = micros / 1000;
+    auto microRest = micros % 1000;
+    if (microRest < 0) {
+        microRest += 1000;
+        millis -= 1;
+    }
+    const QDateTime dt = QDateTime::fromMSecsSinceEpoch(millis, utc ? QTimeZone::utc() : QTimeZone::systemTimeZone());
+    QString out = dt.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+    if (microRest != 0) out += QStringLiteral("%1").arg(microRest, 3, 10, QLatin1Char('0'));
+    if (utc) out += u'Z';
+    return out;
+}
+
+}  // namespace text
+
+namespace pathtext {
+
+QString baseName(const QString &path) {
+    const qsizetype slash = path.lastIndexOf(u'/');
+    return slash < 0 ? path : path.mid(slash + 1);
+}
+
+QString extension(const QString &fileName) {
+    const QString name = baseName(fileName);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot <= 0 ? QString() : name.mid(dot);
+}
+
+QString withoutExtension(const QString &fileName) {
+    const QString name = baseName(fileName);
+    return name.left(name.size() - extension(name).size());
+}
+
+}  // namespace pathtext

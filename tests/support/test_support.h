@@ -1,0 +1,76 @@
+#pragma once
+
+#include "platform/platform.h"
+
+#include <QApplication>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+#include <deque>
+#include <memory>
+
+namespace testing {
+
+// Points HOME and the XDG folders at a fresh temporary folder for the whole test process.
+void isolateHome();
+
+class RecordingClipboard final : public Clipboard {
+public:
+    void setText(const QString &text) override { text_ = text; }
+    QString text() const override { return text_; }
+
+private:
+    QString text_;
+};
+
+// Answers file dialogs from queued answers; records what was asked.
+class ScriptedDialogs final : public FileDialogs {
+public:
+    struct Request {
+        QString title;
+        QString suggestedName;
+        QStringList extensions;
+    };
+    std::deque<QStringList> openAnswers;
+    std::deque<std::optional<QString>> saveAnswers;
+    std::vector<Request> requests;
+    bool failOpen = false;
+
+    QStringList openFiles(const QString &title, const QStringList &extensions) override;
+    std::optional<QString> saveFile(const QString &title, const QString &suggestedName,
+                                    const QStringList &extensions) override;
+};
+
+// A platform over a temporary folder: documents, support folder and settings file inside it,
+// the real process runner and packaged assets, a recording clipboard and scripted dialogs.
+struct TestPlatform {
+    explicit TestPlatform(const QString &root);
+    Platform platform;
+    std::shared_ptr<RecordingClipboard> clipboard;
+    std::shared_ptr<ScriptedDialogs> dialogs;
+    QString documents, support, settingsFile;
+};
+
+// Writes a small real image; the format follows the file's extension (jpg, png, tif).
+void writeImage(const QString &path, int width = 64, int height = 48, QColor color = QColor(200, 120, 40));
+// Runs the real ExifTool with the arguments; fails the test when it exits with an error.
+QString exiftool(const QStringList &args);
+// A folder holding a program named `name` that runs `script` (a shell script body).
+QString writeScript(const QString &dir, const QString &name, const QString &script);
+// Reads a file whole.
+QByteArray readFile(const QString &path);
+void writeFile(const QString &path, const QByteArray &bytes);
+
+}  // namespace testing
+
+// Like QTEST_MAIN, with HOME and the XDG folders isolated first.
+#define BRANTLOW_TEST_MAIN(TestObject)            \
+    int main(int argc, char **argv) {             \
+        testing::isolateHome();                   \
+        QApplication app(argc, argv);             \
+        app.setAttribute(Qt::AA_Use96Dpi, true);  \
+        TestObject tc;                            \
+        QTEST_SET_MAIN_SOURCE_PATH                \
+        return QTest::qExec(&tc, argc, argv);     \
+    }
