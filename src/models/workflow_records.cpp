@@ -1,0 +1,111 @@
+#include "models/workflow_records.h"
+
+const QString RenameConvention::kDefaultPattern = QStringLiteral("{year}-{month}-{day}_{sequence:3}");
+
+namespace json_read {
+
+namespace {
+const Json *member(const Json &object, const char *key) {
+    if (!object.is_object()) throw UnreadableRecordError("not a JSON object");
+    auto it = object.find(key);
+    if (it == object.end() || it->is_null()) return nullptr;
+    return &*it;
+}
+}  // namespace
+
+std::optional<QString> text(const Json &object, const char *key) {
+    const Json *v = member(object, key);
+    if (!v) return std::nullopt;
+    if (!v->is_string()) throw UnreadableRecordError(std::string("\"") + key + "\" is not text");
+    return toQString(v->get_ref<const std::string &>());
+}
+
+std::optional<bool> boolean(const Json &object, const char *key) {
+    const Json *v = member(object, key);
+    if (!v) return std::nullopt;
+    if (!v->is_boolean()) throw UnreadableRecordError(std::string("\"") + key + "\" is not a boolean");
+    return v->get<bool>();
+}
+
+std::optional<OrderedMap> textMap(const Json &object, const char *key) {
+    const Json *v = member(object, key);
+    if (!v) return std::nullopt;
+    if (!v->is_object()) throw UnreadableRecordError(std::string("\"") + key + "\" is not an object");
+    OrderedMap map;
+    for (auto it = v->begin(); it != v->end(); ++it) {
+        if (!it.value().is_string())
+            throw UnreadableRecordError(std::string("\"") + key + "\" holds a value that is not text");
+        map.set(toQString(it.key()), toQString(it.value().get_ref<const std::string &>()));
+    }
+    return map;
+}
+
+}  // namespace json_read
+
+namespace {
+
+QString requiredName(const Json &object) {
+    auto name = json_read::text(object, "name");
+    if (!name) throw UnreadableRecordError("\"name\" is missing");
+    return *name;
+}
+
+}  // namespace
+
+RenameConvention::RenameConvention(QString id, QString name, QString pattern, bool isFavorite, QString folderPath)
+    : id_(std::move(id)), name_(std::move(name)), pattern_(std::move(pattern)), isFavorite_(isFavorite),
+      folderPath_(std::move(folderPath)) {}
+
+RenameConvention RenameConvention::copyWith(const RecordChanges &c) const {
+    return RenameConvention(c.id.value_or(id_), c.name.value_or(name_), pattern_, c.isFavorite.value_or(isFavorite_),
+                            c.folderPath.value_or(folderPath_));
+}
+
+Json RenameConvention::toJson() const {
+    Json j = Json::object();
+    j["name"] = toStdString(name_);
+    j["isFavorite"] = isFavorite_;
+    j["pattern"] = toStdString(pattern_);
+    return j;
+}
+
+RenameConvention RenameConvention::fromJson(const Json &object) {
+    const QString name = requiredName(object);
+    return RenameConvention(json_read::text(object, "id").value_or(name), name,
+                            json_read::text(object, "pattern").value_or(kDefaultPattern),
+                            json_read::boolean(object, "isFavorite").value_or(false),
+                            json_read::text(object, "folderPath").value_or(QString()));
+}
+
+MetadataTemplate::MetadataTemplate(QString id, QString name, bool isFavorite, QString folderPath, OrderedMap fields)
+    : id_(std::move(id)), name_(std::move(name)), isFavorite_(isFavorite), folderPath_(std::move(folderPath)),
+      fields_(std::move(fields)) {}
+
+MetadataTemplate MetadataTemplate::copyWith(const RecordChanges &c) const {
+    return MetadataTemplate(c.id.value_or(id_), c.name.value_or(name_), c.isFavorite.value_or(isFavorite_),
+                            c.folderPath.value_or(folderPath_), fields_);
+}
+
+Json MetadataTemplate::toJson() const {
+    Json j = Json::object();
+    j["name"] = toStdString(name_);
+    j["isFavorite"] = isFavorite_;
+    Json fields = Json::object();
+    for (const auto &[key, value] : fields_) fields[toStdString(key)] = toStdString(value);
+    j["fields"] = std::move(fields);
+    return j;
+}
+
+MetadataTemplate MetadataTemplate::fromJson(const Json &object) {
+    const QString name = requiredName(object);
+    auto fields = json_read::textMap(object, "fields");
+    if (!fields) throw UnreadableRecordError("\"fields\" is missing");
+    return MetadataTemplate(json_read::text(object, "id").value_or(name), name,
+                            json_read::boolean(object, "isFavorite").value_or(false),
+                            json_read::text(object, "folderPath").value_or(QString()), std::move(*fields));
+}
+
+QByteArray storedJsonText(const Json &object) {
+    const std::string text = object.dump(2, ' ', false, Json::error_handler_t::replace);
+    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+}
