@@ -1,0 +1,100 @@
+#include "models/workflow_records.h"
+#include "support/test_support.h"
+
+namespace {
+Json parse(const char *text) { return Json::parse(text); }
+}  // namespace
+
+class WorkflowRecordsTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void defaultConventionBytes() {
+        const RenameConvention def("default-pattern", "Default Pattern", "{year}-{month}-{day}_{sequence:3}_{metadata:author}",
+                                   true, "");
+        QCOMPARE(storedJsonText(def.toJson()),
+                 QByteArray("{\n"
+                            "  \"name\": \"Default Pattern\",\n"
+                            "  \"isFavorite\": true,\n"
+                            "  \"pattern\": \"{year}-{month}-{day}_{sequence:3}_{metadata:author}\"\n"
+                            "}"));
+    }
+
+    void templateTextKeepsFieldOrderAndUnicode() {
+        const MetadataTemplate t("id", "Fjällräven — 東京", false, "Clients",
+                                 OrderedMap{{"XMP.Title", "Zürich \"night\""}, {"EXIF.ISO", "400"}, {"IPTC.Caption", ""}});
+        const QByteArray text = storedJsonText(t.toJson());
+        QCOMPARE(text, QString("{\n"
+                               "  \"name\": \"Fjällräven — 東京\",\n"
+                               "  \"isFavorite\": false,\n"
+                               "  \"fields\": {\n"
+                               "    \"XMP.Title\": \"Zürich \\\"night\\\"\",\n"
+                               "    \"EXIF.ISO\": \"400\",\n"
+                               "    \"IPTC.Caption\": \"\"\n"
+                               "  }\n"
+                               "}")
+                           .toUtf8());
+        const MetadataTemplate back = MetadataTemplate::fromJson(Json::parse(text.toStdString()));
+        QCOMPARE(back.fields().keys(), (QStringList{"XMP.Title", "EXIF.ISO", "IPTC.Caption"}));
+        QCOMPARE(back.name(), t.name());
+        // id and folder path never reach the file.
+        QVERIFY(!text.contains("\"id\"") && !text.contains("folderPath"));
+        QCOMPARE(storedJsonText(MetadataTemplate("a", "a", true, "", {}).toJson()),
+                 QByteArray("{\n  \"name\": \"a\",\n  \"isFavorite\": true,\n  \"fields\": {}\n}"));
+    }
+
+    void conventionReadingRules() {
+        const RenameConvention onlyName = RenameConvention::fromJson(parse(R"({"name": "A"})"));
+        QCOMPARE(onlyName, RenameConvention("A", "A", "{year}-{month}-{day}_{sequence:3}", false, ""));
+        const RenameConvention nulls =
+            RenameConvention::fromJson(parse(R"({"name": " B ", "id": null, "pattern": null, "isFavorite": null, "x": 1})"));
+        QCOMPARE(nulls, RenameConvention(" B ", " B ", "{year}-{month}-{day}_{sequence:3}", false, ""));
+        const RenameConvention full = RenameConvention::fromJson(
+            parse(R"({"id": "i", "name": "n", "pattern": "p", "isFavorite": true, "folderPath": "f/g"})"));
+        QCOMPARE(full, RenameConvention("i", "n", "p", true, "f/g"));
+    }
+
+    void unreadableObjects_data() {
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<bool>("isTemplate");
+        QTest::newRow("rule without name") << R"({"pattern": "x"})" << false;
+        QTest::newRow("rule with null name") << R"({"name": null})" << false;
+        QTest::newRow("number as name") << R"({"name": 3})" << false;
+        QTest::newRow("quoted boolean") << R"({"name": "a", "isFavorite": "true"})" << false;
+        QTest::newRow("number as pattern") << R"({"name": "a", "pattern": 5})" << false;
+        QTest::newRow("list as id") << R"({"name": "a", "id": ["x"]})" << false;
+        QTest::newRow("top-level list") << R"([{"name": "a"}])" << false;
+        QTest::newRow("template without fields") << R"({"name": "a"})" << true;
+        QTest::newRow("template with null fields") << R"({"name": "a", "fields": null})" << true;
+        QTest::newRow("fields as list") << R"({"name": "a", "fields": []})" << true;
+        QTest::newRow("number among fields") << R"({"name": "a", "fields": {"XMP.Title": "t", "EXIF.ISO": 400}})" << true;
+        QTest::newRow("null among fields") << R"({"name": "a", "fields": {"XMP.Title": null}})" << true;
+        QTest::newRow("quoted boolean in template") << R"({"name": "a", "fields": {}, "isFavorite": "true"})" << true;
+    }
+    void unreadableObjects() {
+        QFETCH(QString, json);
+        QFETCH(bool, isTemplate);
+        const Json object = Json::parse(json.toStdString());
+        if (isTemplate)
+            QVERIFY_THROWS_EXCEPTION(UnreadableRecordError, MetadataTemplate::fromJson(object));
+        else
+            QVERIFY_THROWS_EXCEPTION(UnreadableRecordError, RenameConvention::fromJson(object));
+    }
+
+    void templateWithEmptyFieldsReads() {
+        const MetadataTemplate t = MetadataTemplate::fromJson(parse(R"({"name": "a", "fields": {}})"));
+        QVERIFY(t.fields().isEmpty());
+        QCOMPARE(t.id(), QString("a"));
+    }
+
+    void copyWithKeepsWhatIsNotGiven() {
+        const RenameConvention r("id", "n", "p", false, "F");
+        const RenameConvention c = r.copyWith({.name = "m", .isFavorite = true});
+        QCOMPARE(c, RenameConvention("id", "m", "p", true, "F"));
+        const MetadataTemplate t("id", "n", true, "F", {{"k", "v"}});
+        QCOMPARE(t.copyWith({.id = "x", .folderPath = ""}), MetadataTemplate("x", "n", true, "", {{"k", "v"}}));
+    }
+};
+
+BRANTLOW_TEST_MAIN(WorkflowRecordsTest)
+#include "tst_workflow_records.moc"
