@@ -158,7 +158,7 @@ QWidget { color: @onSurface; font-size: 14px; }
 QWidget#RootScaffold, QStackedWidget#ScreenStack, QWidget#ScreenPage { background: @window; }
 QWidget#TopBar { background: @window; }
 QLabel#TopBarTitle { font-size: 22px; color: @onSurface; }
-QWidget#NavigationBar { background: @surfaceContainer; border-top: 1px solid @outlineVariant; }
+QWidget#NavigationBar { background: @surfaceContainer; }
 QLabel[role="headline"] { font-size: 28px; color: @onSurface; }
 QLabel[role="title"] { font-size: 16px; font-weight: 500; color: @onSurface; }
 QLabel[role="supporting"] { color: @onSurfaceVariant; }

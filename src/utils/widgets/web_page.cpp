@@ -21,7 +21,8 @@ QCoro::Task<> openExternalUrl(Registry &registry, QWidget *context, QString url)
     auto runner = registry.platform().processes;
     bool opened = false;
     try {
-        const ProcessResult result = co_await QtConcurrent::run([runner, url] { return runner->run(webOpenerProgram(), {url}); });
+        auto opening = QtConcurrent::run([runner, url] { return runner->run(webOpenerProgram(), {url}); });
+        const ProcessResult result = co_await opening;
         opened = result.exitCode == 0;
     } catch (const std::exception &) {
         opened = false;

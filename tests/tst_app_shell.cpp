@@ -1,0 +1,201 @@
+#include "app/brantlow_metadata_app.h"
+#include "app/notices.h"
+#include "app/root_scaffold.h"
+#include "features/main/presentation/main_screen.h"
+#include "features/settings/application/app_settings_controller.h"
+#include "state/providers.h"
+#include "support/test_support.h"
+#include "utils/links.h"
+#include "utils/widgets/web_page.h"
+
+#include "features/workflows/presentation/workflow_library_screen.h"
+#include "utils/errors.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QThreadPool>
+#include <QSignalSpy>
+#include <QToolButton>
+
+namespace {
+
+// Stands in for the system's web-page opener.
+class FakeOpener final : public ProcessRunner {
+public:
+    int exitCode = 0;
+    bool cannotStart = false;
+    QStringList calls;
+    ProcessResult run(const QString &program, const QStringList &args, const QString &) override {
+        calls << program + " " + args.join(' ');
+        if (cannotStart) throw IoError("No such file or directory");
+        return {exitCode, {}, {}};
+    }
+};
+
+QString windowColor() { return qApp->palette().color(QPalette::Window).name().toUpper(); }
+
+QString noticeText(QWidget *w) { return w->window()->findChild<NoticeHost *>()->currentText(); }
+
+}  // namespace
+
+class AppShellTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<testing::TestPlatform> platform;
+    std::shared_ptr<FakeOpener> opener;
+    std::unique_ptr<Registry> registry;
+    bool systemDark = false;
+    std::unique_ptr<BrantlowMetadataApp> app;
+
+    AppSettingsController &settings() { return registry->get(appSettingsControllerProvider); }
+
+private Q_SLOTS:
+    void init() {
+        dir = std::make_unique<QTemporaryDir>();
+        platform = std::make_unique<testing::TestPlatform>(dir->path());
+        opener = std::make_shared<FakeOpener>();
+        platform->platform.processes = opener;
+        registry = std::make_unique<Registry>(platform->platform);
+        systemDark = false;
+        app = std::make_unique<BrantlowMetadataApp>(*registry, [this] { return systemDark; });
+        QCoro::waitFor(settings().loaded());
+        app->show();
+        QVERIFY(QTest::qWaitForWindowExposed(app->window()));
+    }
+    void cleanup() {
+        app.reset();
+        QThreadPool::globalInstance()->waitForDone();
+        registry.reset();
+    }
+
+    void themeFollowsPreset_data() {
+        QTest::addColumn<AppThemePreset>("preset");
+        QTest::addColumn<bool>("systemIsDark");
+        QTest::addColumn<QString>("window");
+        QTest::newRow("system light") << AppThemePreset::system << false << "#F8FAFF";
+        QTest::newRow("system dark") << AppThemePreset::system << true << "#0B0F17";
+        QTest::newRow("light stays light on a dark system") << AppThemePreset::light << true << "#F8FAFF";
+        QTest::newRow("dark") << AppThemePreset::dark << false << "#0B0F17";
+        QTest::newRow("navy forced dark on a light system") << AppThemePreset::navyBlue << false << "#1B2B44";
+        QTest::newRow("charcoal") << AppThemePreset::charcoalGray << false << "#363C46";
+    }
+    void themeFollowsPreset() {
+        QFETCH(AppThemePreset, preset);
+        QFETCH(bool, systemIsDark);
+        QFETCH(QString, window);
+        systemDark = systemIsDark;
+        settings().setThemePreset(preset == AppThemePreset::system ? AppThemePreset::light : AppThemePreset::system);
+        settings().setThemePreset(preset);
+        QCOMPARE(windowColor(), window);
+        QCOMPARE(app->window()->windowTitle(), QString("Brantlow Metadata"));
+    }
+
+    void systemPresetFollowsAppearanceChanges() {
+        QCOMPARE(windowColor(), QString("#F8FAFF"));
+        systemDark = true;
+        app->systemAppearanceChanged();
+        QCOMPARE(windowColor(), QString("#0B0F17"));
+        settings().setThemePreset(AppThemePreset::light);
+        systemDark = false;
+        app->systemAppearanceChanged();
+        QCOMPARE(windowColor(), QString("#F8FAFF"));
+    }
+
+    void themeChangeIsAnimated() {
+        settings().setThemePreset(AppThemePreset::dark);
+        // The old look fades out on top of the new one.
+        auto fading = [this] {
+            for (auto *label : app->window()->findChildren<QLabel *>(Qt::FindDirectChildrenOnly))
+                if (label->graphicsEffect()) return true;
+            return false;
+        };
+        QVERIFY(fading());
+        QTRY_VERIFY_WITH_TIMEOUT(!fading(), 1000);
+    }
+
+    void navigationKeepsScreens() {
+        RootScaffold *w = app->window();
+        auto *main = w->mainScreen();
+        QCOMPARE(w->title(), QString("Main"));
+        QVERIFY(main->isActive());
+        QSignalSpy spy(w, &RootScaffold::destinationChanged);
+        QTest::mouseClick(w->navigationButton(1), Qt::LeftButton);
+        QCOMPARE(w->title(), QString("Workflows"));
+        QCOMPARE(w->findChild<QLabel *>("TopBarTitle")->text(), QString("Workflows"));
+        QVERIFY(!main->isActive());
+        QVERIFY(w->workflowLibraryScreen()->isVisible());
+        QTest::mouseClick(w->navigationButton(2), Qt::LeftButton);
+        QCOMPARE(w->title(), QString("Settings"));
+        QTest::mouseClick(w->navigationButton(0), Qt::LeftButton);
+        QCOMPARE(w->mainScreen(), main);
+        QVERIFY(main->isActive() && main->isVisible());
+        QCOMPARE(spy.count(), 3);
+    }
+
+    void documentationButtonOpensThePage() {
+        QToolButton *docs = app->window()->documentationButton();
+        QCOMPARE(docs->toolTip(), QString("Open documentation"));
+        docs->click();
+        QTRY_COMPARE(opener->calls.size(), 1);
+        QCOMPARE(opener->calls.first(), webOpenerProgram() + " " + links::documentation);
+        QTest::qWait(50);
+        QCOMPARE(platform->clipboard->text(), QString());
+        QCOMPARE(noticeText(docs), QString());
+    }
+
+    void failedOpenCopiesTheLink_data() {
+        QTest::addColumn<bool>("cannotStart");
+        QTest::newRow("opener fails") << false;
+        QTest::newRow("opener missing") << true;
+    }
+    void failedOpenCopiesTheLink() {
+        QFETCH(bool, cannotStart);
+        opener->exitCode = 4;
+        opener->cannotStart = cannotStart;
+        QCoro::waitFor(openExternalUrl(*registry, app->window()->mainScreen(), "https://example.org/page"));
+        QCOMPARE(platform->clipboard->text(), QString("https://example.org/page"));
+        QCOMPARE(noticeText(app->window()), QString("Could not open browser. Link copied to clipboard."));
+    }
+
+    void failedOpenFromAScreenThatHasGone() {
+        opener->exitCode = 1;
+        auto *gone = new QWidget(app->window());
+        gone->show();
+        auto task = openExternalUrl(*registry, gone, "https://example.org/x");
+        delete gone;
+        QCoro::waitFor(task);
+        QCOMPARE(platform->clipboard->text(), QString("https://example.org/x"));
+        QCOMPARE(noticeText(app->window()), QString());
+    }
+
+    void noticesQueueAndExpire() {
+        QWidget *w = app->window();
+        auto *host = w->findChild<NoticeHost *>();
+        showNotice(w, {.text = "first", .durationMs = 200});
+        showNotice(w, {.text = "second", .durationMs = 200});
+        QCOMPARE(host->currentText(), QString("first"));
+        QCOMPARE(host->pendingCount(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(host->currentText(), QString("second"), 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(host->currentText(), QString(), 2000);
+    }
+
+    void persistentNoticeWithAction() {
+        QWidget *w = app->window();
+        auto *host = w->findChild<NoticeHost *>();
+        int taken = 0;
+        showNotice(w, {.text = "Completed with 2 warning(s).", .durationMs = 100, .persistent = true,
+                       .actionLabel = "View", .action = [&taken] { ++taken; }});
+        QTest::qWait(300);
+        QCOMPARE(host->currentText(), QString("Completed with 2 warning(s)."));
+        auto *view = host->findChild<QPushButton *>();
+        QVERIFY(view->isVisible());
+        QCOMPARE(view->text(), QString("View"));
+        QTest::mouseClick(view, Qt::LeftButton);
+        QCOMPARE(taken, 1);
+        QCOMPARE(host->currentText(), QString());
+    }
+};
+
+BRANTLOW_TEST_MAIN(AppShellTest)
+#include "tst_app_shell.moc"
