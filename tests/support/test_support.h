@@ -58,6 +58,13 @@ void writeImage(const QString &path, int width = 64, int height = 48, QColor col
 QString exiftool(const QStringList &args);
 // A folder holding a program named `name` that runs `script` (a shell script body).
 QString writeScript(const QString &dir, const QString &name, const QString &script);
+// Replaces PATH while it lives, e.g. to hide ExifTool.
+struct ScopedPath {
+    QByteArray saved = qgetenv("PATH");
+    explicit ScopedPath(const QString &path) { qputenv("PATH", path.toUtf8()); }
+    ~ScopedPath() { qputenv("PATH", saved); }
+};
+
 // Reads a file whole.
 QByteArray readFile(const QString &path);
 void writeFile(const QString &path, const QByteArray &bytes);

@@ -1,0 +1,182 @@
+#include "features/photo_browser/application/photo_browser_controller.h"
+
+#include "services/exif_reader_service.h"
+#include "services/file_selection_service.h"
+#include "utils/background.h"
+#include "utils/text.h"
+
+#include <QCoroFuture>
+#include <QFileInfo>
+#include <QSet>
+
+QList<PhotoItem> PhotoBrowserState::selectedPhotos() const {
+    QList<PhotoItem> out;
+    for (const auto &p : photos)
+        if (p.isSelected) out << p;
+    return out;
+}
+
+PhotoBrowserState PhotoBrowserState::copyWith(const PhotoBrowserChanges &c) const {
+    PhotoBrowserState s = *this;
+    if (c.photos) s.photos = *c.photos;
+    if (c.isLoading) s.isLoading = *c.isLoading;
+    if (c.isDragging) s.isDragging = *c.isDragging;
+    if (c.focusedPhotoPath) s.focusedPhotoPath = c.focusedPhotoPath;
+    if (c.clearFocus) s.focusedPhotoPath.reset();
+    if (c.errorMessage) s.errorMessage = c.errorMessage;
+    if (c.clearError) s.errorMessage.reset();
+    return s;
+}
+
+bool PhotoBrowserController::isSupportedImage(const QString &path) {
+    const QString extension = pathtext::extension(path).toLower();
+    if (!kSupportedExtensions.contains(extension)) return false;
+    const QFileInfo info(path);
+    return info.exists() && info.isFile();
+}
+
+PhotoBrowserController::PhotoBrowserController(std::shared_ptr<FileSelectionService> files,
+                                               std::shared_ptr<ExifReaderService> reader, ErrorCallback onError)
+    : files_(std::move(files)), reader_(std::move(reader)), onError_(std::move(onError)) {}
+
+QCoro::Task<> PhotoBrowserController::addPaths(QStringList paths) {
+    QSet<QString> listed;
+    for (const auto &p : state().photos) listed.insert(p.path);
+    QStringList added;
+    for (const QString &path : paths) {
+        // A path given twice in one call is added once.
+        if (listed.contains(path) || !isSupportedImage(path)) continue;
+        listed.insert(path);
+        added << path;
+    }
+    if (added.isEmpty()) co_return;
+
+    QList<PhotoItem> photos = state().photos;
+    for (const QString &path : added)
+        photos << PhotoItem{path, pathtext::baseName(path), OrderedMap{{QStringLiteral("Status"), kPlaceholderStatus}}, {}, false};
+    setState(state().copyWith({.photos = photos,
+                               .isLoading = true,
+                               .focusedPhotoPath = state().focusedPhotoPath.value_or(added.first()),
+                               .clearError = true}));
+    for (const QString &path : added) {
+        auto loading = loadMetadataForPath(path);
+        co_await loading;
+    }
+    setState(state().copyWith({.isLoading = false}));
+}
+
+QCoro::Task<> PhotoBrowserController::loadMetadataForPath(QString path) {
+    auto reader = reader_;
+    auto reading = inBackground([reader, path] {
+        OrderedMap full = reader->readAllMetadata(path);
+        OrderedMap summary = ExifReaderService::buildSummary(full);
+        return std::make_pair(std::move(full), std::move(summary));
+    });
+    const auto outcome = co_await reading;
+    if (!outcome.ok()) {
+        setError(QStringLiteral("Failed to read metadata for %1: %2").arg(pathtext::baseName(path), outcome.error));
+        co_return;
+    }
+    // The list as it is now: photos may have been added, removed or renamed meanwhile.
+    QList<PhotoItem> photos = state().photos;
+    for (auto &p : photos) {
+        if (p.path == path) p = p.copyWith({.metadataSummary = outcome.value->second, .fullMetadata = outcome.value->first});
+    }
+    setState(state().copyWith({.photos = photos, .clearError = true}));
+}
+
+void PhotoBrowserController::setError(const QString &message) {
+    setState(state().copyWith({.errorMessage = message}));
+    if (onError_) onError_(message);
+}
+
+QCoro::Task<> PhotoBrowserController::addDroppedFiles(QList<QUrl> items) {
+    QStringList paths;
+    for (const QUrl &url : items) {
+        const QString path = url.toLocalFile();
+        if (!path.isEmpty() && isSupportedImage(path)) paths << path;
+    }
+    if (paths.isEmpty()) co_return;
+    auto adding = addPaths(paths);
+    co_await adding;
+}
+
+QCoro::Task<> PhotoBrowserController::pickPhotos() {
+    QStringList paths;
+    try {
+        paths = files_->pickPhotoPaths();
+    } catch (const std::exception &e) {
+        setError(QStringLiteral("Could not open photo picker: %1").arg(errorText(e)));
+        co_return;
+    }
+    if (paths.isEmpty()) co_return;
+    auto adding = addPaths(paths);
+    co_await adding;
+}
+
+void PhotoBrowserController::toggleSelection(const QString &path) {
+    QList<PhotoItem> photos = state().photos;
+    for (auto &p : photos)
+        if (p.path == path) p.isSelected = !p.isSelected;
+    setState(state().copyWith({.photos = photos, .focusedPhotoPath = path}));
+}
+
+void PhotoBrowserController::focusPhoto(const QString &path) { setState(state().copyWith({.focusedPhotoPath = path})); }
+
+void PhotoBrowserController::selectAllPhotos() {
+    if (state().photos.isEmpty()) return;
+    QList<PhotoItem> photos = state().photos;
+    for (auto &p : photos) p.isSelected = true;
+    setState(state().copyWith({.photos = photos, .focusedPhotoPath = state().focusedPhotoPath.value_or(photos.first().path)}));
+}
+
+void PhotoBrowserController::clearSelection() {
+    if (state().photos.isEmpty()) return;
+    QList<PhotoItem> photos = state().photos;
+    for (auto &p : photos) p.isSelected = false;
+    setState(state().copyWith({.photos = photos}));
+}
+
+void PhotoBrowserController::removeSelectedPhotos() {
+    QList<PhotoItem> kept;
+    for (const auto &p : state().photos)
+        if (!p.isSelected) kept << p;
+    const auto &focus = state().focusedPhotoPath;
+    const bool focusRemains = focus && std::any_of(kept.begin(), kept.end(), [&](const PhotoItem &p) { return p.path == *focus; });
+    if (!focus || focusRemains) {
+        setState(state().copyWith({.photos = kept}));
+    } else if (kept.isEmpty()) {
+        setState(state().copyWith({.photos = kept, .clearFocus = true}));
+    } else {
+        setState(state().copyWith({.photos = kept, .focusedPhotoPath = kept.first().path}));
+    }
+}
+
+void PhotoBrowserController::setDragging(bool value) { setState(state().copyWith({.isDragging = value})); }
+
+void PhotoBrowserController::clearError() { setState(state().copyWith({.clearError = true})); }
+
+void PhotoBrowserController::applyPathUpdates(const OrderedMap &updates) {
+    if (updates.isEmpty()) return;
+    QList<PhotoItem> photos = state().photos;
+    for (auto &p : photos) {
+        if (const QString *to = updates.find(p.path)) p = p.copyWith({.path = *to, .fileName = pathtext::baseName(*to)});
+    }
+    PhotoBrowserChanges changes{.photos = photos};
+    if (state().focusedPhotoPath) {
+        if (const QString *to = updates.find(*state().focusedPhotoPath)) changes.focusedPhotoPath = *to;
+    }
+    setState(state().copyWith(changes));
+}
+
+QCoro::Task<> PhotoBrowserController::refreshAllMetadata() {
+    QStringList paths;
+    for (const auto &p : state().photos) paths << p.path;
+    if (paths.isEmpty()) co_return;
+    setState(state().copyWith({.isLoading = true}));
+    for (const QString &path : paths) {
+        auto loading = loadMetadataForPath(path);
+        co_await loading;
+    }
+    setState(state().copyWith({.isLoading = false}));
+}

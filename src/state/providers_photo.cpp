@@ -1,0 +1,24 @@
+#include "features/photo_browser/application/photo_browser_controller.h"
+#include "features/settings/application/app_settings_controller.h"
+#include "services/batch_apply_service.h"
+#include "services/exif_reader_service.h"
+#include "services/exiftool_service.h"
+#include "services/file_selection_service.h"
+#include "state/providers.h"
+
+const Provider<FileSelectionService> fileSelectionServiceProvider{
+    "fileSelectionServiceProvider",
+    [](Registry &r) { return std::make_shared<FileSelectionService>(r.platform().dialogs); }};
+
+const Provider<BatchApplyService> batchApplyServiceProvider{
+    "batchApplyServiceProvider", [](Registry &r) {
+        return std::make_shared<BatchApplyService>(r.shared(exifToolServiceProvider), r.platform().directories);
+    }};
+
+const Provider<PhotoBrowserController> photoBrowserControllerProvider{
+    "photoBrowserControllerProvider", [](Registry &r) {
+        AppSettingsController &settings = r.get(appSettingsControllerProvider);
+        return std::make_shared<PhotoBrowserController>(
+            r.shared(fileSelectionServiceProvider), r.shared(exifReaderServiceProvider),
+            [&settings](const QString &message) { settings.recordError(message); });
+    }};

@@ -1,0 +1,244 @@
+#include "platform/file_moves.h"
+#include "services/batch_apply_service.h"
+#include "services/exif_reader_service.h"
+#include "services/exiftool_service.h"
+#include "state/providers.h"
+#include "support/test_support.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <unistd.h>
+
+namespace {
+
+const MetadataTemplate kTemplate("t", "Travel", false, "",
+                                 {{"XMP.Title", "Harbour at dusk"}, {"XMP.Creator", "Ann Lee"}, {"IPTC.Keywords", "sea, boat"}});
+const MetadataTemplate kEmptyTemplate("e", "Nothing", false, "", {});
+
+RenameConvention rule(const QString &pattern) { return RenameConvention("r", "Rule", pattern, false, ""); }
+
+QStringList filesIn(const QString &dir) {
+    QStringList names = QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    return names;
+}
+
+}  // namespace
+
+class BatchApplyTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<testing::TestPlatform> platform;
+    std::unique_ptr<Registry> registry;
+    QString photos;
+
+    BatchApplyService &service() { return registry->get(batchApplyServiceProvider); }
+
+    // A real photo with its metadata read as the photo list reads it.
+    PhotoItem photo(const QString &name, const QString &subdir = {}) {
+        const QString path = photos + (subdir.isEmpty() ? "" : "/" + subdir) + "/" + name;
+        if (!QFileInfo::exists(path)) testing::writeImage(path);
+        auto &reader = registry->get(exifReaderServiceProvider);
+        const OrderedMap full = reader.readAllMetadata(path);
+        return PhotoItem{path, name, ExifReaderService::buildSummary(full), full, true};
+    }
+    QString undoLog() { return QString::fromUtf8(testing::readFile(service().undoLogPath())); }
+
+private Q_SLOTS:
+    void init() {
+        dir = std::make_unique<QTemporaryDir>();
+        platform = std::make_unique<testing::TestPlatform>(dir->path());
+        registry = std::make_unique<Registry>(platform->platform);
+        photos = dir->filePath("photos");
+        QDir().mkpath(photos);
+    }
+
+    void missingPhotoKeepsItsSequenceNumber() {
+        const QList<PhotoItem> batch{photo("a.jpg"), PhotoItem{photos + "/gone.jpg", "gone.jpg", {}, {}, true}, photo("c.jpg")};
+        QList<BatchApplyProgress> reported;
+        const BatchApplyResult r = service().apply(rule("{sequence:2}_{metadata:author}"), MetadataMergeStrategy::mergeOverwrite,
+                                                   [&](const BatchApplyProgress &p) { reported << p; }, batch, kTemplate);
+        QCOMPARE(r.processed, 2);
+        QCOMPARE(r.renames, 2);
+        QCOMPARE(r.metadataWrites, 2);  // photos, not tags
+        QCOMPARE(r.warnings, QStringList{"File not found: " + photos + "/gone.jpg"});
+        QCOMPARE(filesIn(photos), (QStringList{"01_Ann_Lee.jpg", "03_Ann_Lee.jpg"}));
+        QCOMPARE(r.pathUpdates.value(photos + "/c.jpg"), photos + "/03_Ann_Lee.jpg");
+        QCOMPARE(reported.size(), 2);
+        QCOMPARE(reported.at(1).position, 3);
+        QCOMPARE(reported.at(1).total, 3);
+        QCOMPARE(reported.at(1).path, photos + "/c.jpg");
+        // The template really is in the file.
+        const QString title = testing::exiftool({"-s3", "-XMP-dc:Title", photos + "/03_Ann_Lee.jpg"});
+        QCOMPARE(title.trimmed(), QString("Harbour at dusk"));
+        const QString keywords = testing::exiftool({"-s3", "-sep", "|", "-IPTC:Keywords", photos + "/03_Ann_Lee.jpg"});
+        QCOMPARE(keywords.trimmed(), QString("sea|boat"));
+
+        // The undo log, byte for byte apart from the time of writing.
+        static const QRegularExpression stamp("^\\{\n  \"timestampUtc\": \"(\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}(\\d{3})?Z)\",\n");
+        const QString log = undoLog();
+        const auto m = stamp.match(log);
+        QVERIFY2(m.hasMatch(), qPrintable(log));
+        QCOMPARE(log.mid(m.capturedEnd()),
+                 QString("  \"template\": \"Travel\",\n"
+                         "  \"convention\": \"Rule\",\n"
+                         "  \"operations\": [\n"
+                         "    {\n"
+                         "      \"originalPath\": \"%1/a.jpg\",\n"
+                         "      \"newPath\": \"%1/01_Ann_Lee.jpg\"\n"
+                         "    },\n"
+                         "    {\n"
+                         "      \"originalPath\": \"%1/c.jpg\",\n"
+                         "      \"newPath\": \"%1/03_Ann_Lee.jpg\"\n"
+                         "    }\n"
+                         "  ]\n"
+                         "}")
+                     .arg(photos));
+    }
+
+    void everyPhotoMissingGivesAnEmptyLog() {
+        const BatchApplyResult r = service().apply(rule("x"), MetadataMergeStrategy::mergeOverwrite, {},
+                                                   {PhotoItem{photos + "/no.jpg", "no.jpg", {}, {}, true}}, kTemplate);
+        QCOMPARE(r.processed, 0);
+        QVERIFY(undoLog().endsWith("\"operations\": []\n}"));
+    }
+
+    void unchangedNameIsNoRename() {
+        const BatchApplyResult r = service().apply(rule("{title}"), MetadataMergeStrategy::mergeOverwrite, {},
+                                                   {photo("Keep.jpg")}, kEmptyTemplate);
+        QCOMPARE(r.renames, 0);
+        QCOMPARE(r.processed, 1);
+        QCOMPARE(r.operations.front(), (ApplyOperation{photos + "/Keep.jpg", photos + "/Keep.jpg"}));
+        QVERIFY(r.warnings.isEmpty());
+    }
+
+    void collisionsPileUpSuffixesAndMatchThePlan() {
+        testing::writeFile(photos + "/Trip.jpg", "not part of the batch");
+        const QList<PhotoItem> batch{photo("b.jpg"), photo("c.jpg"), photo("d.JPG"), photo("Trip_1.jpg")};
+        const BatchApplyResult planned = service().plan(rule("Trip"), batch, kEmptyTemplate);
+        QCOMPARE(filesIn(photos), (QStringList{"Trip.jpg", "Trip_1.jpg", "b.jpg", "c.jpg", "d.JPG"}));  // nothing moved
+        const BatchApplyResult applied = service().apply(rule("Trip"), MetadataMergeStrategy::mergeOverwrite, {}, batch, kEmptyTemplate);
+        QCOMPARE(planned.operations, applied.operations);
+        QCOMPARE(planned.renames, applied.renames);
+        QCOMPARE(planned.metadataWrites, 0);
+        QStringList newNames;
+        for (const auto &op : applied.operations) newNames << QFileInfo(op.newPath).fileName();
+        // Suffixes pile up on the current candidate; the upper-case extension is another name;
+        // Trip_1.jpg reaches its own name and stays.
+        QCOMPARE(newNames, (QStringList{"Trip_1_2.jpg", "Trip_1_2_3.jpg", "Trip.JPG", "Trip_1.jpg"}));
+        QCOMPARE(applied.renames, 3);
+        QCOMPARE(testing::readFile(photos + "/Trip.jpg"), QByteArray("not part of the batch"));
+        QCOMPARE(filesIn(photos), (QStringList{"Trip.JPG", "Trip.jpg", "Trip_1.jpg", "Trip_1_2.jpg", "Trip_1_2_3.jpg"}));
+    }
+
+    void planSeesNamesFreedByEarlierPhotos() {
+        // a.jpg -> b.jpg is blocked by b.jpg, which moves on to c.jpg afterwards.
+        const QList<PhotoItem> batch{photo("b.jpg"), photo("a.jpg")};
+        auto convention = rule("{metadata:next}");
+        QList<PhotoItem> tagged = batch;
+        tagged[0].fullMetadata.set("next", "c");
+        tagged[1].fullMetadata.set("next", "b");
+        const BatchApplyResult planned = service().plan(convention, tagged, kEmptyTemplate);
+        const BatchApplyResult applied = service().apply(convention, MetadataMergeStrategy::mergeOverwrite, {}, tagged, kEmptyTemplate);
+        QCOMPARE(planned.operations, applied.operations);
+        QCOMPARE(filesIn(photos), (QStringList{"b.jpg", "c.jpg"}));
+    }
+
+    void namesThatAreNotPlainKeepThePhoto_data() {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("fileName");
+        QTest::newRow("slash in static text") << "../elsewhere/{title}" << "p.jpg";
+        QTest::newRow("dot dot") << ".." << "p";
+        QTest::newRow("empty") << "" << "p";
+        QTest::newRow("too long") << QString(300, 'x') << "p.jpg";
+    }
+    void namesThatAreNotPlainKeepThePhoto() {
+        QFETCH(QString, pattern);
+        QFETCH(QString, fileName);
+        const QString path = photos + "/" + fileName;
+        testing::writeFile(path, "photo");
+        const BatchApplyResult r =
+            service().apply(rule(pattern), MetadataMergeStrategy::mergeOverwrite, {}, {PhotoItem{path, fileName, {}, {}, true}}, kEmptyTemplate);
+        QCOMPARE(r.renames, 0);
+        QCOMPARE(r.operations.front().newPath, path);
+        QCOMPARE(r.warnings.size(), 1);
+        QVERIFY2(r.warnings.first().startsWith("Rename failed for " + fileName + ": the new name"), qPrintable(r.warnings.first()));
+        QCOMPARE(filesIn(photos), QStringList{fileName});
+        QVERIFY(!QFileInfo::exists(dir->filePath("elsewhere")));
+    }
+
+    void noExifToolStillRenames() {
+        QTemporaryDir emptyBin;
+        testing::ScopedPath path(emptyBin.path());
+        const QList<PhotoItem> batch{photo("a.jpg"), photo("b.jpg")};
+        const BatchApplyResult r = service().apply(rule("{sequence}"), MetadataMergeStrategy::mergeOverwrite, {}, batch, kTemplate);
+        QCOMPARE(r.renames, 2);
+        QCOMPARE(r.metadataWrites, 0);
+        QCOMPARE(r.warnings.size(), 1);
+        QVERIFY(r.warnings.first().startsWith(
+            "Metadata engine unavailable. Renames will proceed, metadata writes skipped: Bad state: No usable ExifTool binary found."));
+        QCOMPARE(filesIn(photos), (QStringList{"1.jpg", "2.jpg"}));
+    }
+
+    void failedWritesBecomeWarningsAndTheRenameGoesOn() {
+        testing::writeFile(photos + "/broken.jpg", "this is not a JPEG");
+        const PhotoItem broken{photos + "/broken.jpg", "broken.jpg", {}, {}, true};
+        const BatchApplyResult r = service().apply(rule("renamed"), MetadataMergeStrategy::mergeOverwrite, {}, {broken}, kTemplate);
+        QCOMPARE(r.metadataWrites, 0);
+        QCOMPARE(r.renames, 1);
+        QVERIFY(!r.warnings.isEmpty());
+        QVERIFY2(r.warnings.first().startsWith("Failed writing XMP-dc:Title for " + photos + "/broken.jpg: "), qPrintable(r.warnings.first()));
+        QCOMPARE(testing::readFile(photos + "/renamed.jpg"), QByteArray("this is not a JPEG"));
+    }
+
+    void photosChangedByOthersDuringTheApply() {
+        const QList<PhotoItem> batch{photo("a.jpg"), photo("b.jpg"), photo("c.jpg")};
+        // While the first photo is handled, someone deletes the second and takes the first's name.
+        auto progress = [&](const BatchApplyProgress &p) {
+            if (p.position != 1) return;
+            QFile::remove(photos + "/b.jpg");
+            testing::writeFile(photos + "/new_1.jpg", "someone else's");
+        };
+        const BatchApplyResult r = service().apply(rule("new_{sequence}"), MetadataMergeStrategy::mergeOverwrite, progress, batch, kEmptyTemplate);
+        QCOMPARE(r.warnings, QStringList{"File not found: " + photos + "/b.jpg"});
+        QCOMPARE(filesIn(photos), (QStringList{"new_1.jpg", "new_1_1.jpg", "new_3.jpg"}));
+        QCOMPARE(testing::readFile(photos + "/new_1.jpg"), QByteArray("someone else's"));
+    }
+
+    void unwritableUndoLogStillReturnsTheResult() {
+        // The documents "folder" is a file, so the log's folder cannot be made.
+        testing::writeFile(platform->documents, "in the way");
+        const BatchApplyResult r = service().apply(rule("moved"), MetadataMergeStrategy::mergeOverwrite, {}, {photo("a.jpg")}, kEmptyTemplate);
+        QCOMPARE(r.renames, 1);
+        QCOMPARE(r.pathUpdates.value(photos + "/a.jpg"), photos + "/moved.jpg");
+        QCOMPARE(r.warnings.size(), 1);
+        QVERIFY2(r.warnings.first().startsWith("Undo log could not be written: "), qPrintable(r.warnings.first()));
+    }
+
+    void unwritableFolderKeepsThePhoto() {
+        if (::geteuid() == 0) QSKIP("root may rename in any folder");
+        const PhotoItem item = photo("a.jpg", "locked");
+        QFile::setPermissions(photos + "/locked", QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        const BatchApplyResult r = service().apply(rule("b"), MetadataMergeStrategy::mergeOverwrite, {}, {item}, kEmptyTemplate);
+        QFile::setPermissions(photos + "/locked", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QCOMPARE(r.renames, 0);
+        QVERIFY(r.warnings.last().startsWith("Rename failed for a.jpg: "));
+        QVERIFY(QFileInfo::exists(item.path));
+    }
+
+    void renameNeverReplacesATarget() {
+        testing::writeFile(photos + "/from.jpg", "mine");
+        testing::writeFile(photos + "/to.jpg", "theirs");
+        QString error;
+        QCOMPARE(renameNoReplace(photos + "/from.jpg", photos + "/to.jpg", &error), RenameOutcome::targetExists);
+        QCOMPARE(testing::readFile(photos + "/to.jpg"), QByteArray("theirs"));
+        QCOMPARE(testing::readFile(photos + "/from.jpg"), QByteArray("mine"));
+        QCOMPARE(renameNoReplace(photos + "/from.jpg", photos + "/free.jpg", &error), RenameOutcome::renamed);
+        QCOMPARE(renameNoReplace(photos + "/nothing.jpg", photos + "/x.jpg", &error), RenameOutcome::failed);
+        QCOMPARE(error, QString("No such file or directory"));
+    }
+};
+
+BRANTLOW_TEST_MAIN(BatchApplyTest)
+#include "tst_batch_apply.moc"
