@@ -1,27 +1,349 @@
 #include "cli/cli.h"
 
+#include "features/library/application/library_catalog_controller.h"
+#include "features/photo_browser/application/photo_browser_controller.h"
+#include "features/settings/application/app_settings_controller.h"
+#include "models/workflow_records.h"
+#include "services/batch_apply_service.h"
+#include "services/exif_reader_service.h"
+#include "state/providers.h"
+#include "utils/errors.h"
+#include "utils/text.h"
+
+#include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QSet>
 #include <QTextStream>
-#include <cstdio>
+#include <QThreadPool>
+#include <functional>
+#include <variant>
 
 namespace cli {
 namespace {
 
+enum ExitCode { kRan = 0, kFailed = 1, kWrongUsage = 2 };
+
 // Options Qt itself takes for the window.
 const QStringList kWindowOptions{QStringLiteral("-platform"), QStringLiteral("-style"), QStringLiteral("-reverse"),
                                  QStringLiteral("-qwindowgeometry"), QStringLiteral("-qwindowtitle"),
-                                 QStringLiteral("-qwindowicon"), QStringLiteral("-display"),
-                                 QStringLiteral("-geometry")};
+                                 QStringLiteral("-qwindowicon"), QStringLiteral("-display"), QStringLiteral("-geometry")};
 
-QString usage() {
-    return QStringLiteral(
-        "Usage: brantlow-metadata [COMMAND] [OPTIONS]\n"
-        "\n"
-        "Without a command, opens the window.\n"
-        "\n"
-        "Options:\n"
-        "  -h, --help     Show this help, or a command's help after the command\n"
-        "  -v, --version  Show the version\n");
+const char *const kUsage =
+    "Usage: brantlow-metadata [COMMAND] [OPTIONS]\n"
+    "\n"
+    "Without a command, opens the window.\n"
+    "\n"
+    "Commands:\n"
+    "  list templates|conventions [--json]   List the library's metadata templates or rename rules\n"
+    "  read [--json] PATH...                 Show each photo's metadata and its summary\n"
+    "  apply --template T --convention C [--mode replaceAll|mergeOverwrite] [--dry-run] [--json] PATH...\n"
+    "                                        Write a template into photos and rename them\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help     Show this help; after a command, that command's help\n"
+    "  -v, --version  Show the version\n"
+    "\n"
+    "Exit codes: 0 the command ran (warnings included), 1 it could not complete, 2 wrong usage.\n";
+
+const char *const kListHelp =
+    "Usage: brantlow-metadata list templates|conventions [--json]\n"
+    "\n"
+    "Lists the metadata templates or the rename rules of the library, favourites first, then by name.\n"
+    "Text: one line per item: a star for favourites, the name, its id and its folder.\n"
+    "--json: an array of objects with \"id\", \"name\", \"isFavorite\", \"folderPath\" and \"fields\" or \"pattern\".\n";
+
+const char *const kReadHelp =
+    "Usage: brantlow-metadata read [--json] PATH...\n"
+    "\n"
+    "Reads every metadata tag of each photo (through ExifTool, or the built-in EXIF reader when ExifTool\n"
+    "cannot be used) and its summary. A photo that cannot be read is reported on stderr and the command\n"
+    "goes on; the exit code is then 1.\n"
+    "--json: an array of objects with \"path\", \"metadata\" and \"summary\".\n";
+
+const char *const kApplyHelp =
+    "Usage: brantlow-metadata apply --template T --convention C [--mode replaceAll|mergeOverwrite]\n"
+    "                               [--dry-run] [--json] PATH...\n"
+    "\n"
+    "Writes the metadata template T into each photo and renames it by the rename rule C, never replacing\n"
+    "another file. T and C name a library item by id, else by name (exactly, then ignoring case).\n"
+    "PATH is a photo or a folder (its supported photos, not recursive, sorted by name).\n"
+    "\n"
+    "  --mode MODE   replaceAll (clear the photo's metadata first) or mergeOverwrite; default: the\n"
+    "                write mode of the settings\n"
+    "  --dry-run     Change nothing; print the operations an apply would make\n"
+    "  --json        One JSON object: processed, metadataWrites, renames, operations, warnings\n"
+    "\n"
+    "Progress goes to stderr as \"[p/n] <file name>\".\n";
+
+class Output {
+public:
+    Output() : out_(stdout), err_(stderr) {}
+    QTextStream &out() { return out_; }
+    int usage(const QString &message) {
+        err_ << "brantlow-metadata: " << message << " (see brantlow-metadata --help)\n";
+        return kWrongUsage;
+    }
+    int failure(const QString &message) {
+        err_ << "brantlow-metadata: " << message << "\n";
+        return kFailed;
+    }
+    void note(const QString &message) {
+        err_ << message << "\n";
+        err_.flush();
+    }
+    void json(const Json &value) { out_ << QString::fromUtf8(storedJsonText(value)) << "\n"; }
+
+private:
+    QTextStream out_;
+    QTextStream err_;
+};
+
+Json textMapJson(const OrderedMap &map) {
+    Json j = Json::object();
+    for (const auto &[k, v] : map) j[toStdString(k)] = toStdString(v);
+    return j;
+}
+
+// Runs the event loop until the holder's state satisfies `done`.
+template <class Holder, class Pred>
+void waitUntil(Holder &holder, Pred done) {
+    if (done(holder.state())) return;
+    QEventLoop loop;
+    QObject::connect(&holder, &StateNotifier::changed, &loop, [&] {
+        if (done(holder.state())) loop.quit();
+    });
+    loop.exec();
+}
+
+std::optional<QString> loadCatalog(Registry &registry, LibraryCatalogState &out) {
+    auto &catalog = registry.get(libraryCatalogControllerProvider);
+    waitUntil(catalog, [](const LibraryCatalogState &s) { return !s.isLoading; });
+    if (catalog.state().errorMessage) return catalog.state().errorMessage;
+    out = catalog.state();
+    return std::nullopt;
+}
+
+// Parses a command's options; on failure or --help returns the exit code to end with.
+std::optional<int> parse(QCommandLineParser &parser, const QStringList &args, const char *help, Output &io) {
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.addOption({{"h", "help"}, "help"});
+    if (!parser.parse(args)) return io.usage(parser.errorText());
+    if (parser.isSet("help")) {
+        io.out() << help;
+        return kRan;
+    }
+    return std::nullopt;
+}
+
+int listCommand(Registry &registry, const QStringList &args, Output &io) {
+    QCommandLineParser parser;
+    parser.addOption({"json", "JSON output"});
+    if (auto code = parse(parser, args, kListHelp, io)) return *code;
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() != 1 || (positional[0] != "templates" && positional[0] != "conventions"))
+        return io.usage(QStringLiteral("list takes one of: templates, conventions"));
+    LibraryCatalogState catalog;
+    if (auto error = loadCatalog(registry, catalog)) return io.failure(*error);
+    const bool json = parser.isSet("json");
+    Json array = Json::array();
+    auto print = [&](const QString &id, const QString &name, bool favorite, const QString &folder, const char *extraKey,
+                    const Json &extra) {
+        if (json) {
+            Json item = Json::object();
+            item["id"] = toStdString(id);
+            item["name"] = toStdString(name);
+            item["isFavorite"] = favorite;
+            item["folderPath"] = toStdString(folder);
+            item[extraKey] = extra;
+            array.push_back(std::move(item));
+        } else {
+            io.out() << (favorite ? "* " : "  ") << name << "  [id: " << id << "] [folder: " << folder << "]\n";
+        }
+    };
+    if (positional[0] == "templates") {
+        for (const auto &t : catalog.templates) print(t.id(), t.name(), t.isFavorite(), t.folderPath(), "fields", textMapJson(t.fields()));
+    } else {
+        for (const auto &c : catalog.conventions) print(c.id(), c.name(), c.isFavorite(), c.folderPath(), "pattern", toStdString(c.pattern()));
+    }
+    if (json) io.json(array);
+    return kRan;
+}
+
+QString absolute(const QString &path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); }
+
+int readCommand(Registry &registry, const QStringList &args, Output &io) {
+    QCommandLineParser parser;
+    parser.addOption({"json", "JSON output"});
+    if (auto code = parse(parser, args, kReadHelp, io)) return *code;
+    const QStringList paths = parser.positionalArguments();
+    if (paths.isEmpty()) return io.usage(QStringLiteral("read needs at least one PATH"));
+    auto &reader = registry.get(exifReaderServiceProvider);
+    const bool json = parser.isSet("json");
+    Json array = Json::array();
+    int code = kRan;
+    for (const QString &given : paths) {
+        const QString path = absolute(given);
+        OrderedMap metadata;
+        try {
+            metadata = reader.readAllMetadata(path);
+        } catch (const std::exception &e) {
+            io.note(QStringLiteral("Failed to read metadata for %1: %2").arg(pathtext::baseName(path), errorText(e)));
+            code = kFailed;
+            continue;
+        }
+        const OrderedMap summary = ExifReaderService::buildSummary(metadata);
+        if (json) {
+            Json item = Json::object();
+            item["path"] = toStdString(path);
+            item["metadata"] = textMapJson(metadata);
+            item["summary"] = textMapJson(summary);
+            array.push_back(std::move(item));
+            continue;
+        }
+        io.out() << path << "\n  Summary:\n";
+        for (const auto &[k, v] : summary) io.out() << "    " << k << ": " << v << "\n";
+        io.out() << "  Metadata:\n";
+        for (const auto &[k, v] : metadata) io.out() << "    " << k << ": " << v << "\n";
+    }
+    if (json) io.json(array);
+    return code;
+}
+
+// An item named by id, else by exact name, else by name ignoring case; none or several is an error.
+template <class Record>
+std::variant<Record, QString> pick(const std::vector<Record> &items, const QString &wanted, const QString &noun) {
+    using Match = std::function<bool(const Record &)>;
+    const Match rules[] = {[&](const Record &r) { return r.id() == wanted; },
+                           [&](const Record &r) { return r.name() == wanted; },
+                           [&](const Record &r) { return r.name().compare(wanted, Qt::CaseInsensitive) == 0; }};
+    for (const auto &rule : rules) {
+        std::vector<const Record *> found;
+        for (const auto &r : items)
+            if (rule(r)) found.push_back(&r);
+        if (found.size() == 1) return *found.front();
+        if (found.size() > 1) {
+            QStringList ids;
+            for (const auto *r : found) ids << QStringLiteral("\"%1\" (id %2, folder %3)").arg(r->name(), r->id(), r->folderPath());
+            return QStringLiteral("%1 \"%2\" is ambiguous: %3").arg(noun, wanted, ids.join(", "));
+        }
+    }
+    QStringList names;
+    for (const auto &r : items) names << QStringLiteral("\"%1\" (id %2)").arg(r.name(), r.id());
+    return QStringLiteral("no %1 \"%2\"; the library holds: %3")
+        .arg(noun, wanted, names.isEmpty() ? QStringLiteral("none") : names.join(", "));
+}
+
+// The photos of the arguments as the photo list would take them; each skipped path is named.
+QStringList photoPaths(const QStringList &given, Output &io) {
+    QStringList candidates;
+    for (const QString &arg : given) {
+        const QString path = absolute(arg);
+        if (QFileInfo(path).isDir()) {
+            for (const QString &name : QDir(path).entryList(QDir::Files | QDir::Hidden, QDir::Name))
+                if (PhotoBrowserController::isSupportedImage(path + u'/' + name)) candidates << path + u'/' + name;
+            continue;
+        }
+        candidates << path;
+    }
+    QStringList kept;
+    QSet<QString> seen;
+    for (const QString &path : candidates) {
+        if (seen.contains(path)) {
+            io.note(QStringLiteral("skipped: %1 (given more than once)").arg(path));
+        } else if (!QFileInfo::exists(path)) {
+            io.note(QStringLiteral("skipped: %1 (no such file)").arg(path));
+        } else if (!PhotoBrowserController::isSupportedImage(path)) {
+            io.note(QStringLiteral("skipped: %1 (not a supported photo)").arg(path));
+        } else {
+            kept << path;
+        }
+        seen.insert(path);
+    }
+    return kept;
+}
+
+QString oneLine(const QString &s) {
+    QString t = text::trim(s);
+    return t.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\n', u' ');
+}
+
+int applyCommand(Registry &registry, const QStringList &args, Output &io) {
+    QCommandLineParser parser;
+    parser.addOption({"template", "template", "T"});
+    parser.addOption({"convention", "convention", "C"});
+    parser.addOption({"mode", "mode", "MODE"});
+    parser.addOption({"dry-run", "dry run"});
+    parser.addOption({"json", "JSON output"});
+    if (auto code = parse(parser, args, kApplyHelp, io)) return *code;
+    if (!parser.isSet("template") || !parser.isSet("convention"))
+        return io.usage(QStringLiteral("apply needs --template and --convention"));
+    if (parser.positionalArguments().isEmpty()) return io.usage(QStringLiteral("apply needs at least one PATH"));
+
+    MetadataMergeStrategy strategy = loadSettingsState(*registry.platform().store).mergeStrategy;
+    if (parser.isSet("mode")) {
+        const auto mode = enumFromName<MetadataMergeStrategy>(parser.value("mode"));
+        if (!mode) return io.usage(QStringLiteral("--mode takes replaceAll or mergeOverwrite"));
+        strategy = *mode;
+    }
+    LibraryCatalogState catalog;
+    if (auto error = loadCatalog(registry, catalog)) return io.failure(*error);
+    const auto chosenTemplate = pick(catalog.templates, parser.value("template"), QStringLiteral("metadata template"));
+    if (auto *error = std::get_if<QString>(&chosenTemplate)) return io.usage(*error);
+    const auto chosenConvention = pick(catalog.conventions, parser.value("convention"), QStringLiteral("rename rule"));
+    if (auto *error = std::get_if<QString>(&chosenConvention)) return io.usage(*error);
+    const auto &metadataTemplate = std::get<MetadataTemplate>(chosenTemplate);
+    const auto &convention = std::get<RenameConvention>(chosenConvention);
+
+    const QStringList paths = photoPaths(parser.positionalArguments(), io);
+    // Read every photo as the photo list does; read failures are reported and the photo stays.
+    PhotoBrowserController photos(registry.shared(fileSelectionServiceProvider), registry.shared(exifReaderServiceProvider),
+                                  [&io](const QString &message) { io.note(message); });
+    QCoro::waitFor(photos.addPaths(paths));
+    photos.selectAllPhotos();
+    const QList<PhotoItem> batch = photos.state().selectedPhotos();
+
+    auto &service = registry.get(batchApplyServiceProvider);
+    BatchApplyResult result;
+    if (parser.isSet("dry-run")) {
+        result = service.plan(convention, batch, metadataTemplate);
+    } else {
+        result = service.apply(convention, strategy,
+                               [&io](const BatchApplyProgress &p) {
+                                   io.note(QStringLiteral("[%1/%2] %3").arg(p.position).arg(p.total).arg(pathtext::baseName(p.path)));
+                               },
+                               batch, metadataTemplate);
+    }
+
+    if (parser.isSet("json")) {
+        Json out = Json::object();
+        out["processed"] = result.processed;
+        out["metadataWrites"] = result.metadataWrites;
+        out["renames"] = result.renames;
+        Json ops = Json::array();
+        for (const auto &op : result.operations) {
+            Json o = Json::object();
+            o["originalPath"] = toStdString(op.originalPath);
+            o["newPath"] = toStdString(op.newPath);
+            ops.push_back(std::move(o));
+        }
+        out["operations"] = std::move(ops);
+        Json warnings = Json::array();
+        for (const QString &w : result.warnings) warnings.push_back(toStdString(w));
+        out["warnings"] = std::move(warnings);
+        io.json(out);
+        return kRan;
+    }
+    for (const auto &op : result.operations) io.out() << op.originalPath << " -> " << op.newPath << "\n";
+    io.out() << QStringLiteral("Processed %1 photo(s): %2 metadata write(s), %3 rename(s).")
+                    .arg(result.processed)
+                    .arg(result.metadataWrites)
+                    .arg(result.renames)
+             << "\n";
+    for (const QString &w : result.warnings) io.out() << "warning: " << oneLine(w) << "\n";
+    return kRan;
 }
 
 }  // namespace
@@ -37,20 +359,36 @@ int run(int argc, char **argv) {
     QCoreApplication::setApplicationName(QStringLiteral("Brantlow Metadata"));
     QCoreApplication::setApplicationVersion(QStringLiteral(BRANTLOW_VERSION));
     QStringList args = QCoreApplication::arguments();
-    args.removeFirst();
-    QTextStream out(stdout);
-    QTextStream err(stderr);
-    const QString first = args.first();
-    if (first == QLatin1String("--version") || first == QLatin1String("-v")) {
-        out << "Brantlow Metadata " << BRANTLOW_VERSION << "\n";
-        return 0;
+    Output io;
+    const QString command = args.value(1);
+    if (command == QLatin1String("--version") || command == QLatin1String("-v")) {
+        io.out() << "Brantlow Metadata " << BRANTLOW_VERSION << "\n";
+        return kRan;
     }
-    if (first == QLatin1String("--help") || first == QLatin1String("-h")) {
-        out << usage();
-        return 0;
+    if (command == QLatin1String("--help") || command == QLatin1String("-h")) {
+        io.out() << kUsage;
+        return kRan;
     }
-    err << "brantlow-metadata: unknown command or option '" << first << "' (see brantlow-metadata --help)\n";
-    return 2;
+    using Command = int (*)(Registry &, const QStringList &, Output &);
+    const std::pair<const char *, Command> commands[] = {{"list", listCommand}, {"read", readCommand}, {"apply", applyCommand}};
+    for (const auto &[name, handler] : commands) {
+        if (command != QLatin1String(name)) continue;
+        // The parser expects the program name first; the command takes its place.
+        const QStringList commandArgs = args.mid(1);
+        int code = kFailed;
+        {
+            Registry registry(Platform::system());
+            try {
+                code = handler(registry, commandArgs, io);
+            } catch (const std::exception &e) {
+                code = io.failure(errorText(e));
+            }
+            io.out().flush();
+            QThreadPool::globalInstance()->waitForDone();
+        }
+        return code;
+    }
+    return io.usage(QStringLiteral("unknown command or option '%1'").arg(command));
 }
 
 }  // namespace cli
