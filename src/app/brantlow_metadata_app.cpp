@@ -1,6 +1,7 @@
 #include "app/brantlow_metadata_app.h"
 
 #include "app/root_scaffold.h"
+#include "features/library/application/library_catalog_controller.h"
 #include "features/settings/application/app_settings_controller.h"
 #include "state/providers.h"
 
@@ -37,6 +38,9 @@ BrantlowMetadataApp::BrantlowMetadataApp(Registry &registry, std::function<bool(
 
     auto &settings = registry_.get(appSettingsControllerProvider);
     connect(&settings, &StateNotifier::changed, this, &BrantlowMetadataApp::build);
+    // Observing the catalog creates it, so the library starts loading at start-up.
+    auto &catalog = registry_.get(libraryCatalogControllerProvider);
+    connect(&catalog, &StateNotifier::changed, this, &BrantlowMetadataApp::build);
 
     window_ = new RootScaffold(registry_);
     window_->setWindowTitle(QStringLiteral("Brantlow Metadata"));

@@ -1,44 +1,41 @@
 #pragma once
 
-#include "utils/errors.h"
-
-#include <QFuture>
-#include <QString>
 #include <QtConcurrent>
+#include <exception>
 #include <optional>
 #include <type_traits>
+#include <variant>
 
-// The result of work done off the UI thread: its value, or the text of the failure it raised.
+// What a function run on a worker thread gave: its value, or what it threw. A QFuture would wrap a
+// thrown exception in QUnhandledException; an Outcome carries it unchanged back to the UI thread.
 template <class T>
 struct Outcome {
     std::optional<T> value;
-    QString error;
-    bool ok() const { return value.has_value(); }
+    std::exception_ptr error;
+
+    // The value, or rethrows what the function threw.
+    T take() {
+        if (error) std::rethrow_exception(error);
+        return std::move(*value);
+    }
 };
 
-template <>
-struct Outcome<void> {
-    bool succeeded = false;
-    QString error;
-    bool ok() const { return succeeded; }
-};
-
-// Runs `work` on the thread pool; failures come back as text instead of crossing the future.
-// Await the returned future as a named local (see README: GCC 12 and co_await temporaries).
-template <class F, class R = std::invoke_result_t<F>>
-QFuture<Outcome<R>> inBackground(F work) {
-    return QtConcurrent::run([work = std::move(work)]() -> Outcome<R> {
+// Runs `work` on the thread pool. Await the returned future as a named local (never inline in
+// the co_await expression). A function returning nothing yields Outcome<std::monostate>.
+template <class F>
+auto runInBackground(F work) {
+    using R = std::invoke_result_t<const F &>;
+    using T = std::conditional_t<std::is_void_v<R>, std::monostate, R>;
+    return QtConcurrent::run([work = std::move(work)]() -> Outcome<T> {
         try {
             if constexpr (std::is_void_v<R>) {
                 work();
-                return Outcome<void>{true, {}};
+                return {T{}, nullptr};
             } else {
-                return Outcome<R>{work(), {}};
+                return {work(), nullptr};
             }
-        } catch (const std::exception &e) {
-            return Outcome<R>{{}, errorText(e)};
         } catch (...) {
-            return Outcome<R>{{}, QStringLiteral("Unknown error")};
+            return {std::nullopt, std::current_exception()};
         }
     });
 }

@@ -2,11 +2,11 @@
 
 #include "app/notices.h"
 #include "state/registry.h"
+#include "utils/background.h"
 
 #include <QCoroFuture>
 #include <QPointer>
 #include <QWidget>
-#include <QtConcurrent>
 
 QString webOpenerProgram() {
 #ifdef Q_OS_MACOS
@@ -19,15 +19,9 @@ QString webOpenerProgram() {
 QCoro::Task<> openExternalUrl(Registry &registry, QWidget *context, QString url) {
     QPointer<QWidget> asking(context);
     auto runner = registry.platform().processes;
-    bool opened = false;
-    try {
-        auto opening = QtConcurrent::run([runner, url] { return runner->run(webOpenerProgram(), {url}); });
-        const ProcessResult result = co_await opening;
-        opened = result.exitCode == 0;
-    } catch (const std::exception &) {
-        opened = false;
-    }
-    if (opened) co_return;
+    auto opening = runInBackground([runner, url] { return runner->run(webOpenerProgram(), {url}); });
+    const auto outcome = co_await opening;
+    if (!outcome.error && outcome.value->exitCode == 0) co_return;
     if (auto clipboard = registry.platform().clipboard) clipboard->setText(url);
     if (asking && asking->isVisible())
         showNotice(asking, {.text = QStringLiteral("Could not open browser. Link copied to clipboard."), .durationMs = 4000});

@@ -3,6 +3,7 @@
 #include "services/exif_reader_service.h"
 #include "services/file_selection_service.h"
 #include "utils/background.h"
+#include "utils/errors.h"
 #include "utils/text.h"
 
 #include <QCoroFuture>
@@ -67,14 +68,14 @@ QCoro::Task<> PhotoBrowserController::addPaths(QStringList paths) {
 
 QCoro::Task<> PhotoBrowserController::loadMetadataForPath(QString path) {
     auto reader = reader_;
-    auto reading = inBackground([reader, path] {
+    auto reading = runInBackground([reader, path] {
         OrderedMap full = reader->readAllMetadata(path);
         OrderedMap summary = ExifReaderService::buildSummary(full);
         return std::make_pair(std::move(full), std::move(summary));
     });
     const auto outcome = co_await reading;
-    if (!outcome.ok()) {
-        setError(QStringLiteral("Failed to read metadata for %1: %2").arg(pathtext::baseName(path), outcome.error));
+    if (outcome.error) {
+        setError(QStringLiteral("Failed to read metadata for %1: %2").arg(pathtext::baseName(path), errorText(outcome.error)));
         co_return;
     }
     // The list as it is now: photos may have been added, removed or renamed meanwhile.

@@ -1,11 +1,12 @@
 #include "features/settings/application/app_settings_controller.h"
 
+#include "utils/background.h"
+#include "utils/errors.h"
 #include "utils/text.h"
 
 #include <QCoroFuture>
 #include <QCoroSignal>
 #include <QDebug>
-#include <QtConcurrent>
 
 QString settings_keys::shortcut(PhotoShortcutCommand command) {
     return QStringLiteral("settings.shortcut.") + enumName(command);
@@ -68,12 +69,12 @@ AppSettingsController::AppSettingsController(std::shared_ptr<KeyValueStore> stor
 
 QCoro::Task<> AppSettingsController::load() {
     auto store = store_;
-    try {
-        auto reading = QtConcurrent::run([store] { return loadSettingsState(*store); });
-        setState(co_await reading);
-    } catch (const std::exception &e) {
-        qWarning("Settings could not be loaded: %s", e.what());
-    }
+    auto reading = runInBackground([store] { return loadSettingsState(*store); });
+    auto outcome = co_await reading;
+    if (outcome.error)
+        qWarning("Settings could not be loaded: %s", qUtf8Printable(errorText(outcome.error)));
+    else
+        setState(std::move(*outcome.value));
     loading_ = false;
     Q_EMIT loadEnded();
 }

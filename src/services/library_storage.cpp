@@ -1,0 +1,243 @@
+#include "services/library_storage.h"
+
+#include "utils/errors.h"
+#include "utils/text.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Library files are a few kilobytes; anything far larger is not one of ours and is not read.
+constexpr qint64 kMaxItemFileBytes = 16 * 1024 * 1024;
+
+const QString kDefaultFolder = QStringLiteral("Default");
+
+fs::path nativePath(const QString &path) { return fs::path(QFile::encodeName(path).toStdString()); }
+
+QString fromNative(const fs::path &path) { return QFile::decodeName(QByteArray::fromStdString(path.native())); }
+
+QString systemText(const std::error_code &ec) { return QString::fromLocal8Bit(ec.message().c_str()); }
+
+void makeFolderIfMissing(const QString &path) {
+    if (QFileInfo(path).isDir()) return;
+    std::error_code ec;
+    fs::create_directories(nativePath(path), ec);
+    if (ec) throw IoError(QStringLiteral("Could not create folder %1: %2").arg(path, systemText(ec)));
+    if (!QFileInfo(path).isDir()) throw IoError(QStringLiteral("Could not create folder %1: a file is in the way").arg(path));
+}
+
+void writeWhole(const QString &path, const QByteArray &bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw IoError(QStringLiteral("Could not write %1: %2").arg(path, file.errorString()));
+}
+
+void removeFile(const QString &path) {
+    QFile file(path);
+    if (!file.remove()) throw IoError(QStringLiteral("Could not delete %1: %2").arg(path, file.errorString()));
+}
+
+// An id names a file inside one folder: it may never reach another one.
+bool isPlainFileName(const QString &id) { return !id.contains(u'/') && !id.contains(QChar(0)); }
+
+std::optional<QByteArray> readSmallFile(const QString &path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxItemFileBytes) return std::nullopt;
+    QByteArray bytes = file.read(kMaxItemFileBytes + 1);
+    if (bytes.size() > kMaxItemFileBytes || file.error() != QFileDevice::NoError) return std::nullopt;
+    return bytes;
+}
+
+struct FolderEntry {
+    QString name;
+    fs::path path;
+    bool isFolder;
+    bool isFile;
+};
+
+// The direct entries of a folder, sorted by name. Links are followed; a link that leads nowhere
+// is neither folder nor file.
+std::vector<FolderEntry> listFolder(const fs::path &dir) {
+    std::vector<FolderEntry> entries;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code typeError;
+        const bool isFolder = it->is_directory(typeError);
+        const bool isFile = !isFolder && it->is_regular_file(typeError);
+        entries.push_back({fromNative(it->path().filename()), it->path(), isFolder, isFile});
+    }
+    if (ec) throw IoError(QStringLiteral("Could not list %1: %2").arg(fromNative(dir), systemText(ec)));
+    std::sort(entries.begin(), entries.end(), [](const FolderEntry &a, const FolderEntry &b) { return a.name < b.name; });
+    return entries;
+}
+
+// False for a folder that is one of `ancestors` (a link back up the tree); otherwise records it.
+bool enterFolder(const fs::path &dir, std::vector<fs::path> &ancestors) {
+    std::error_code ec;
+    fs::path real = fs::canonical(dir, ec);
+    if (ec) real = dir;
+    if (std::find(ancestors.begin(), ancestors.end(), real) != ancestors.end()) return false;
+    ancestors.push_back(std::move(real));
+    return true;
+}
+
+void collectJsonFiles(const fs::path &dir, const QString &prefix, std::vector<fs::path> &ancestors, QStringList &out) {
+    for (const FolderEntry &entry : listFolder(dir)) {
+        if (entry.isFolder) {
+            if (!enterFolder(entry.path, ancestors)) continue;
+            collectJsonFiles(entry.path, prefix + entry.name + u'/', ancestors, out);
+            ancestors.pop_back();
+        } else if (entry.isFile && entry.name.toLower().endsWith(QLatin1String(".json"))) {
+            out.append(prefix + entry.name);
+        }
+    }
+}
+
+TemplateFolderNode toTreeNode(const fs::path &dir, const QString &name, const QString &relativePath,
+                              std::vector<fs::path> &ancestors) {
+    TemplateFolderNode node{name, relativePath, {}};
+    for (const FolderEntry &entry : listFolder(dir)) {
+        if (!entry.isFolder || !enterFolder(entry.path, ancestors)) continue;
+        const QString childPath = relativePath.isEmpty() ? entry.name : relativePath + u'/' + entry.name;
+        node.children.push_back(toTreeNode(entry.path, entry.name, childPath, ancestors));
+        ancestors.pop_back();
+    }
+    std::stable_sort(node.children.begin(), node.children.end(),
+                     [](const TemplateFolderNode &a, const TemplateFolderNode &b) {
+                         return a.name.toLower() < b.name.toLower();
+                     });
+    return node;
+}
+
+template <class Record>
+std::optional<Record> readItem(const QString &root, const QString &relativePath) {
+    const auto bytes = readSmallFile(root + u'/' + relativePath);
+    if (!bytes) return std::nullopt;
+    const Json object = Json::parse(bytes->cbegin(), bytes->cend(), nullptr, false);
+    if (!object.is_object()) return std::nullopt;  // also a parse failure, which yields "discarded"
+    try {
+        const qsizetype slash = relativePath.lastIndexOf(u'/');
+        return Record::fromJson(object).copyWith({
+            .id = pathtext::withoutExtension(relativePath),
+            .folderPath = slash < 0 ? QString() : relativePath.left(slash),
+        });
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+QStringList listLibraryFiles(const QString &root) {
+    const fs::path dir = nativePath(root);
+    std::vector<fs::path> ancestors;
+    enterFolder(dir, ancestors);
+    QStringList out;
+    collectJsonFiles(dir, QString(), ancestors, out);
+    return out;
+}
+
+template <class Record>
+LibraryStorage<Record>::LibraryStorage(std::shared_ptr<Directories> directories, QString rootName,
+                                       std::optional<SeedFile> seed)
+    : directories_(std::move(directories)), rootName_(std::move(rootName)), seed_(std::move(seed)) {}
+
+template <class Record>
+QString LibraryStorage<Record>::ensureRootDirectory() const {
+    const QString documents = directories_->documentsDir();
+    if (documents.isEmpty()) throw StateError(QStringLiteral("No documents folder is known"));
+    const QString root = QDir::cleanPath(documents + u'/' + rootName_);
+    makeFolderIfMissing(root);
+    makeFolderIfMissing(root + u'/' + kDefaultFolder);
+    if (seed_) {
+        const QString seedPath = root + u'/' + kDefaultFolder + u'/' + seed_->fileName;
+        if (!QFileInfo::exists(seedPath)) writeWhole(seedPath, seed_->bytes);
+    }
+    return root;
+}
+
+template <class Record>
+QString LibraryStorage<Record>::folderFor(const QString &root, const QString &folderPath) const {
+    if (folderPath.isEmpty()) return root + u'/' + kDefaultFolder;
+    const QString clean = QDir::cleanPath(folderPath);
+    if (folderPath.contains(QChar(0)) || QDir::isAbsolutePath(clean) || clean == QLatin1String("..") ||
+        clean.startsWith(QLatin1String("../")))
+        throw StateError(QStringLiteral("Folder is outside the library: %1").arg(folderPath));
+    return root + u'/' + clean;
+}
+
+template <class Record>
+std::vector<Record> LibraryStorage<Record>::loadAll() const {
+    const QString root = ensureRootDirectory();
+    std::vector<Record> items;
+    for (const QString &relativePath : listLibraryFiles(root)) {
+        if (auto item = readItem<Record>(root, relativePath)) items.push_back(std::move(*item));
+    }
+    sortLibraryItems(items);
+    return items;
+}
+
+template <class Record>
+TemplateFolderNode LibraryStorage<Record>::loadFolderTree() const {
+    const QString root = ensureRootDirectory();
+    const fs::path dir = nativePath(root);
+    std::vector<fs::path> ancestors;
+    enterFolder(dir, ancestors);
+    return toTreeNode(dir, rootName_, QString(), ancestors);
+}
+
+template <class Record>
+QString LibraryStorage<Record>::save(const Record &record, const std::optional<QString> &originalId,
+                                     const QString &folderPath) const {
+    const QString root = ensureRootDirectory();
+    const QString folder = folderFor(root, folderPath);
+    makeFolderIfMissing(folder);
+
+    QString storedId = text::sanitizeNamePart(record.name());
+    if (originalId && *originalId != storedId && isPlainFileName(*originalId)) {
+        const QString oldPath = folder + u'/' + *originalId + QLatin1String(".json");
+        if (QFileInfo::exists(oldPath)) {
+            // A file whose name only differs by sanitising (the default convention's) is the same
+            // item under the same name: rewrite it rather than leave a twin behind.
+            if (text::sanitizeNamePart(*originalId) == storedId)
+                storedId = *originalId;
+            else
+                removeFile(oldPath);
+        }
+    }
+    writeWhole(folder + u'/' + storedId + QLatin1String(".json"), storedJsonText(record.toJson()));
+    return storedId;
+}
+
+template <class Record>
+void LibraryStorage<Record>::remove(const QString &id, const QString &folderPath) const {
+    const QString root = ensureRootDirectory();
+    const QString folder = folderFor(root, folderPath);
+    if (!isPlainFileName(id)) return;
+    const QString path = folder + u'/' + id + QLatin1String(".json");
+    if (QFileInfo::exists(path)) removeFile(path);
+}
+
+template class LibraryStorage<MetadataTemplate>;
+template class LibraryStorage<RenameConvention>;
+
+TemplateStorageService::TemplateStorageService(std::shared_ptr<Directories> directories)
+    : LibraryStorage(std::move(directories), QStringLiteral("metadata_templates")) {}
+
+const QString RenameConventionStorageService::kDefaultFileName = QStringLiteral("Default Pattern.json");
+
+RenameConvention RenameConventionStorageService::defaultConvention() {
+    return RenameConvention(QStringLiteral("default-pattern"), QStringLiteral("Default Pattern"),
+                            QStringLiteral("{year}-{month}-{day}_{sequence:3}_{metadata:author}"), true, QString());
+}
+
+RenameConventionStorageService::RenameConventionStorageService(std::shared_ptr<Directories> directories)
+    : LibraryStorage(std::move(directories), QStringLiteral("rename_conventions"),
+                     SeedFile{kDefaultFileName, storedJsonText(defaultConvention().toJson())}) {}

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "models/workflow_records.h"
+#include "platform/platform.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <vector>
+
+// The library order: favourites first, then by lower-cased name in code-unit order. Stable, so
+// names equal in lower case keep the order they came in.
+template <class Record>
+void sortLibraryItems(std::vector<Record> &items) {
+    std::stable_sort(items.begin(), items.end(), [](const Record &a, const Record &b) {
+        if (a.isFavorite() != b.isFavorite()) return a.isFavorite();
+        return a.name().toLower() < b.name().toLower();
+    });
+}
+
+// Every regular file below `root`, at any depth, whose name ends with ".json" in any letter case,
+// as paths relative to `root` with "/" between components. Depth first; the entries of each folder
+// in code-unit order of their names. Symbolic links are followed, except to a folder's own
+// ancestors. Throws IoError when a folder cannot be listed.
+QStringList listLibraryFiles(const QString &root);
+
+// One library of workflow items stored as one JSON file per item below a root folder in the
+// documents directory. Every operation works on the disk afresh and first makes sure the root and
+// its "Default" folder exist (and the seed file, when the library has one). Stateless and safe to
+// call from any thread. Failures of the file system throw IoError; a folder path that leaves the
+// library throws StateError.
+template <class Record>
+class LibraryStorage {
+public:
+    // A file written into "Default" whenever it is missing, never touched once it exists.
+    struct SeedFile {
+        QString fileName;
+        QByteArray bytes;
+    };
+
+    LibraryStorage(std::shared_ptr<Directories> directories, QString rootName, std::optional<SeedFile> seed = {});
+
+    // The library root, after making sure it is complete.
+    QString ensureRootDirectory() const;
+    // Every readable item, in the library order. Files that cannot be read or understood are left out.
+    std::vector<Record> loadAll() const;
+    // The root's folder tree; children sorted by lower-cased name.
+    TemplateFolderNode loadFolderTree() const;
+    // Writes the record into its folder ("" stands for "Default") under its sanitised name. With
+    // `originalId`, the item's earlier file in that folder is removed when the name changed, or
+    // rewritten in place when it differs from the sanitised name only by sanitising (a hand-named
+    // file such as "Default Pattern.json"). Returns the id under which the record was stored: the
+    // written file's base name.
+    QString save(const Record &record, const std::optional<QString> &originalId, const QString &folderPath) const;
+    // Removes "<id>.json" from the folder ("" stands for "Default") when it exists.
+    void remove(const QString &id, const QString &folderPath) const;
+
+private:
+    QString folderFor(const QString &root, const QString &folderPath) const;
+
+    std::shared_ptr<Directories> directories_;
+    QString rootName_;
+    std::optional<SeedFile> seed_;
+};
+
+extern template class LibraryStorage<MetadataTemplate>;
+extern template class LibraryStorage<RenameConvention>;
+
+// Metadata templates under "metadata_templates". A fresh library holds only the empty "Default".
+class TemplateStorageService : public LibraryStorage<MetadataTemplate> {
+public:
+    explicit TemplateStorageService(std::shared_ptr<Directories> directories);
+
+    std::vector<MetadataTemplate> loadAllTemplates() const { return loadAll(); }
+    QString saveTemplate(const MetadataTemplate &item, const std::optional<QString> &originalId,
+                         const QString &folderPath) const {
+        return save(item, originalId, folderPath);
+    }
+    void deleteTemplate(const QString &id, const QString &folderPath) const { remove(id, folderPath); }
+};
+
+// Naming conventions under "rename_conventions". "Default/Default Pattern.json" holds the default
+// convention and is written again whenever it is missing.
+class RenameConventionStorageService : public LibraryStorage<RenameConvention> {
+public:
+    static const QString kDefaultFileName;  // "Default Pattern.json"
+
+    explicit RenameConventionStorageService(std::shared_ptr<Directories> directories);
+
+    // The built-in convention (id "default-pattern"; once loaded from its file its id is
+    // "Default Pattern").
+    static RenameConvention defaultConvention();
+
+    std::vector<RenameConvention> loadAllConventions() const { return loadAll(); }
+    QString saveConvention(const RenameConvention &item, const std::optional<QString> &originalId,
+                           const QString &folderPath) const {
+        return save(item, originalId, folderPath);
+    }
+    void deleteConvention(const QString &id, const QString &folderPath) const { remove(id, folderPath); }
+};
