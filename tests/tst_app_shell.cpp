@@ -13,6 +13,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QThread>
 #include <QThreadPool>
 #include <QSignalSpy>
 #include <QToolButton>
@@ -24,8 +25,10 @@ class FakeOpener final : public ProcessRunner {
 public:
     int exitCode = 0;
     bool cannotStart = false;
+    int delayMs = 0;
     QStringList calls;
     ProcessResult run(const QString &program, const QStringList &args, const QString &) override {
+        QThread::msleep(static_cast<unsigned long>(delayMs));
         calls << program + " " + args.join(' ');
         if (cannotStart) throw IoError("No such file or directory");
         return {exitCode, {}, {}};
@@ -160,6 +163,7 @@ private Q_SLOTS:
 
     void failedOpenFromAScreenThatHasGone() {
         opener->exitCode = 1;
+        opener->delayMs = 200;  // the screen goes while the opener runs
         auto *gone = new QWidget(app->window());
         gone->show();
         auto task = openExternalUrl(*registry, gone, "https://example.org/x");

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
@@ -112,10 +113,17 @@ public:
         process.closeWriteChannel();
         process.waitForFinished(-1);
         ProcessResult result;
-        // A crashed program has no exit code of its own; report it as a failure.
-        result.exitCode = process.exitStatus() == QProcess::CrashExit ? -1 : process.exitCode();
         result.stdoutText = QString::fromUtf8(process.readAllStandardOutput());
         result.stderrText = QString::fromUtf8(process.readAllStandardError());
+        // A crashed program has no exit code of its own: report it as a failure, and say so after
+        // whatever it wrote to its error output.
+        if (process.exitStatus() == QProcess::CrashExit) {
+            result.exitCode = -1;
+            if (!result.stderrText.isEmpty() && !result.stderrText.endsWith(u'\n')) result.stderrText += u'\n';
+            result.stderrText += QStringLiteral("%1 crashed").arg(QFileInfo(program).fileName());
+        } else {
+            result.exitCode = process.exitCode();
+        }
         return result;
     }
 };

@@ -1,0 +1,88 @@
+#include "services/exif_reader_service.h"
+
+#include "services/exiftool_service.h"
+#include "utils/errors.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <mutex>
+
+// Exiv2 0.27 hands images out in std::auto_ptr.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+#include <exiv2/exiv2.hpp>
+
+namespace {
+
+void initializeExiv2() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        // Exiv2 reports problems of odd files on stderr; its exceptions carry what matters.
+        Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
+        // The XMP toolkit's lazy set-up is not thread-safe.
+        Exiv2::XmpParser::initialize();
+    });
+}
+
+// The IFD part of a tag name: Exiv2's group, with the main IFDs under their familiar names.
+QString ifdName(const std::string &group) {
+    if (group == "Image") return QStringLiteral("Image");
+    if (group == "Photo") return QStringLiteral("EXIF");
+    if (group == "GPSInfo") return QStringLiteral("GPS");
+    if (group == "Thumbnail") return QStringLiteral("Thumbnail");
+    if (group == "Iop") return QStringLiteral("Interoperability");
+    return QString::fromStdString(group);
+}
+
+}  // namespace
+
+ExifReaderService::ExifReaderService(std::shared_ptr<ExifToolService> exifTool) : exifTool_(std::move(exifTool)) {}
+
+OrderedMap ExifReaderService::readAllMetadata(const QString &path) {
+    if (!QFileInfo(path).isFile()) return OrderedMap{{QStringLiteral("Status"), QStringLiteral("File not found")}};
+    try {
+        OrderedMap map = exifTool_->readMetadata(path);
+        if (!map.isEmpty()) return map;
+    } catch (const std::exception &) {
+        // Any ExifTool failure, including none being usable, leads to the built-in reader.
+    }
+    return readExif(path);
+}
+
+OrderedMap ExifReaderService::readExif(const QString &path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) throw IoError(file.errorString());
+    const QByteArray bytes = file.readAll();
+    initializeExiv2();
+    try {
+        auto image = Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte *>(bytes.constData()),
+                                               static_cast<long>(bytes.size()));
+        image->readMetadata();
+        const Exiv2::ExifData &exif = image->exifData();
+        OrderedMap map;
+        for (const Exiv2::Exifdatum &datum : exif)
+            map.set(ifdName(datum.groupName()) + u' ' + QString::fromStdString(datum.tagName()),
+                    QString::fromStdString(datum.print(&exif)));
+        return map;
+    } catch (const std::exception &e) {
+        // Exiv2's own errors, and what its parsers raise on damaged data.
+        throw IoError(QString::fromUtf8(e.what()));
+    }
+}
+
+OrderedMap ExifReaderService::buildSummary(const OrderedMap &metadata) {
+    OrderedMap summary;
+    if (const QString *title = metadata.find(QStringLiteral("Image ImageDescription")))
+        summary.set(QStringLiteral("Title"), *title);
+    if (const QString *date = metadata.find(QStringLiteral("EXIF DateTimeOriginal")))
+        summary.set(QStringLiteral("Date"), *date);
+    if (const QString *author = metadata.find(QStringLiteral("Image Artist")))
+        summary.set(QStringLiteral("Author"), *author);
+    const QString *latitude = metadata.find(QStringLiteral("GPS GPSLatitude"));
+    const QString *longitude = metadata.find(QStringLiteral("GPS GPSLongitude"));
+    if (latitude && longitude) summary.set(QStringLiteral("GPS"), *latitude + QStringLiteral(" / ") + *longitude);
+    summary.set(QStringLiteral("Tags"), QString::number(metadata.size()) + QStringLiteral(" found"));
+    return summary;
+}
+
+#pragma GCC diagnostic pop

@@ -1,0 +1,584 @@
+#include "services/exiftool_service.h"
+#include "support/exiftool_fakes.h"
+#include "support/test_support.h"
+#include "utils/errors.h"
+
+#include <QColorSpace>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <unistd.h>
+
+using testing::FakeAssets;
+using testing::RecordingRunner;
+
+Q_DECLARE_METATYPE(OrderedMap)
+Q_DECLARE_METATYPE(MetadataMergeStrategy)
+
+namespace {
+
+// "key=value" per entry, in order: readable when a comparison fails.
+QStringList entries(const OrderedMap &map) {
+    QStringList out;
+    for (const auto &[key, value] : map) out.append(key + "=" + value);
+    return out;
+}
+
+QString failureText(const std::function<void()> &call) {
+    try {
+        call();
+    } catch (const std::exception &e) {
+        return errorText(e);
+    }
+    return {};
+}
+
+std::unique_ptr<ExifToolService> serviceBeside(const QString &appDir, std::shared_ptr<ProcessRunner> runner) {
+    auto assets = std::make_shared<FakeAssets>();
+    assets->files["assets/tools/" BRANTLOW_ASSET_PLATFORM "/x64/exiftool"] = "PLACEHOLDER_BINARY";
+    return std::make_unique<ExifToolService>(
+        MetadataTagMapper(),
+        ExifToolService::Seams{[appDir] { return appDir; }, assets, [appDir] { return appDir + "/support"; },
+                               std::move(runner)});
+}
+
+// A stand-in ExifTool in a temporary folder. It logs every command except the probe, answers
+// "-j" with the file read.out (or fails with read.err), fails the clear with clear.err, fails the
+// write whose tag argument begins with the text of fail.tag, and crashes when "crash" exists.
+struct FakeExifTool {
+    QTemporaryDir dir;
+    std::unique_ptr<ExifToolService> service;
+    QString photo = dir.filePath("photo one.jpg");
+
+    FakeExifTool() {
+        testing::writeScript(dir.path(), "exiftool", R"(d=$(dirname "$0")
+[ "$1" = -ver ] && exit 0
+for a in "$@"; do printf '%s\037' "$a"; done >> "$d/calls.log"; printf '\036' >> "$d/calls.log"
+[ -f "$d/crash" ] && kill -SEGV $$
+if [ "$1" = -j ]; then
+  if [ -f "$d/read.err" ]; then cat "$d/read.err" >&2; exit 2; fi
+  cat "$d/read.out"; exit 0
+fi
+if [ "$2" = -all= ]; then
+  if [ -f "$d/clear.err" ]; then cat "$d/clear.err" >&2; exit 1; fi
+  exit 0
+fi
+if [ -f "$d/fail.tag" ]; then
+  fail=$(cat "$d/fail.tag")
+  case "$2" in "$fail"*) echo "Error: cannot write $fail" >&2; exit 1;; esac
+fi
+exit 0)");
+        testing::writeFile(photo, "not read by the fake");
+        service = serviceBeside(dir.path(), qprocessRunner());
+    }
+    void set(const QString &name, const QByteArray &content) { testing::writeFile(dir.filePath(name), content); }
+    // Each logged command's arguments.
+    QList<QStringList> calls() const {
+        QList<QStringList> out;
+        for (const QByteArray &call : testing::readFile(dir.filePath("calls.log")).split('\036')) {
+            if (call.isEmpty()) continue;
+            QStringList args = QString::fromUtf8(call).split(QChar(0x1f));
+            args.removeLast();
+            out.append(args);
+        }
+        return out;
+    }
+};
+
+// The real ExifTool, found on the system; the runner counts its commands.
+struct RealExifTool {
+    QTemporaryDir dir;
+    std::shared_ptr<RecordingRunner> runner = std::make_shared<RecordingRunner>();
+    std::unique_ptr<ExifToolService> service = serviceBeside(dir.filePath("app"), runner);
+
+    RealExifTool() {
+        QDir().mkpath(dir.filePath("app"));
+        service->ensureBinaryReady();
+        runner->clear();
+    }
+    QString photo(const QString &name) {
+        const QString path = dir.filePath("photos/" + name);
+        testing::writeImage(path);
+        return path;
+    }
+    int commands() const { return int(runner->calls().size()); }
+};
+
+QStringList fileNames(const QString &folder) { return QDir(folder).entryList(QDir::Files | QDir::Hidden); }
+
+}  // namespace
+
+class ExifToolMetadataTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    // ---- Reading ----
+
+    void valueTextForms_data() {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("string unchanged") << QByteArray(R"(" 1.50, padded ")") << " 1.50, padded ";
+        QTest::newRow("escaped string") << QByteArray(R"("caf\u00e9\n\"x\"")") << "café\n\"x\"";
+        QTest::newRow("integer") << QByteArray("400") << "400";
+        QTest::newRow("negative integer") << QByteArray("-17") << "-17";
+        QTest::newRow("largest unsigned") << QByteArray("18446744073709551615") << "18446744073709551615";
+        QTest::newRow("fraction") << QByteArray("2.8") << "2.8";
+        QTest::newRow("trailing zeros") << QByteArray("12.570") << "12.57";
+        QTest::newRow("whole with point") << QByteArray("1.0") << "1.0";
+        QTest::newRow("zero with point") << QByteArray("0.0") << "0.0";
+        QTest::newRow("negative zero") << QByteArray("-0.0") << "-0.0";
+        QTest::newRow("exponent, whole") << QByteArray("1e2") << "100.0";
+        QTest::newRow("shortest round trip") << QByteArray("0.30000000000000004") << "0.30000000000000004";
+        QTest::newRow("too many digits") << QByteArray("0.1000000000000000055511151231257827") << "0.1";
+        QTest::newRow("small plain") << QByteArray("-0.0000123") << "-0.0000123";
+        QTest::newRow("smallest plain") << QByteArray("1e-6") << "0.000001";
+        QTest::newRow("small scientific") << QByteArray("9.5e-7") << "9.5e-7";
+        QTest::newRow("smallest double") << QByteArray("5e-324") << "5e-324";
+        QTest::newRow("largest plain") << QByteArray("1e20") << "100000000000000000000.0";
+        QTest::newRow("large scientific") << QByteArray("1e21") << "1e+21";
+        QTest::newRow("negative large") << QByteArray("-1.25e22") << "-1.25e+22";
+        QTest::newRow("largest double") << QByteArray("1.7976931348623157e308") << "1.7976931348623157e+308";
+        QTest::newRow("integer beyond 64 bits") << QByteArray("123456789012345678901234567890") << "1.2345678901234568e+29";
+        QTest::newRow("true") << QByteArray("true") << "true";
+        QTest::newRow("false") << QByteArray("false") << "false";
+        QTest::newRow("null") << QByteArray("null") << "null";
+        QTest::newRow("list") << QByteArray(R"(["a", "b"])") << "[a, b]";
+        QTest::newRow("empty list") << QByteArray("[]") << "[]";
+        QTest::newRow("mixed list") << QByteArray(R"([1, 2.50, null, [true, "x, y"]])") << "[1, 2.5, null, [true, x, y]]";
+        QTest::newRow("object") << QByteArray(R"({"z": "v", "a": 1.0, "n": {"k": []}})") << "{z: v, a: 1.0, n: {k: []}}";
+        QTest::newRow("empty object") << QByteArray("{}") << "{}";
+    }
+    void valueTextForms() {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        FakeExifTool tool;
+        tool.set("read.out", R"([{"SourceFile": "x.jpg", "Test:Value": )" + json + "}]");
+        QCOMPARE(entries(tool.service->readMetadata(tool.photo)), QStringList{"Test:Value=" + expected});
+    }
+
+    void documentShapes_data() {
+        QTest::addColumn<QByteArray>("output");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("empty array") << QByteArray("[]\n") << QStringList();
+        QTest::newRow("source file only") << QByteArray(R"([{"SourceFile": "a.jpg"}])") << QStringList();
+        QTest::newRow("order kept, repeat replaces in place")
+            << QByteArray(R"([{"B:Two": "2", "SourceFile": "a.jpg", "A:One": "1", "B:Two": "3"}])")
+            << QStringList{"B:Two=3", "A:One=1"};
+        QTest::newRow("bracketed keys")
+            << QByteArray(R"([{" [EXIF]  Make ": "m", "[]Make": "e", "[EXIF]": "x", " IFD0:Artist ": "a"}])")
+            << QStringList{"EXIF Make=m", "[]Make=e", "[EXIF]=x", "IFD0:Artist=a"};
+        QTest::newRow("keys equal once normalised") << QByteArray(R"([{"A:X": "1", " A:X": "2"}])") << QStringList{"A:X=2"};
+        QTest::newRow("later elements ignored")
+            << QByteArray(R"([{"A:X": "first"}, {"A:X": "second", "B:Y": "y"}])") << QStringList{"A:X=first"};
+        QTest::newRow("malformed UTF-8 replaced")
+            << QByteArray("[{\"XMP-dc:Title\": \"ab\xff\xc3(c\"}]") << QStringList{QString("XMP-dc:Title=ab\uFFFD\uFFFD(c")};
+    }
+    void documentShapes() {
+        QFETCH(QByteArray, output);
+        QFETCH(QStringList, expected);
+        FakeExifTool tool;
+        tool.set("read.out", output);
+        QCOMPARE(entries(tool.service->readMetadata(tool.photo)), expected);
+        QCOMPARE(tool.calls(), (QList<QStringList>{{"-j", "-G1", "-a", "-s", "-ee", "-api", "RequestAll=2", tool.photo}}));
+    }
+
+    void unexpectedOutputFails_data() {
+        QTest::addColumn<QByteArray>("output");
+        QTest::newRow("not JSON") << QByteArray("Error: something");
+        QTest::newRow("nothing") << QByteArray();
+        QTest::newRow("object") << QByteArray(R"({"A:X": "1"})");
+        QTest::newRow("first element not an object") << QByteArray(R"(["A:X", {"A:X": "1"}])");
+    }
+    void unexpectedOutputFails() {
+        QFETCH(QByteArray, output);
+        FakeExifTool tool;
+        tool.set("read.out", output);
+        try {
+            tool.service->readMetadata(tool.photo);
+            QFAIL("no failure");
+        } catch (const StateError &e) {
+            QFAIL(e.what());
+        } catch (const std::exception &e) {
+            QVERIFY(!QString(e.what()).isEmpty());
+        }
+    }
+
+    void readFailures() {
+        FakeExifTool tool;
+        tool.set("read.err", " Error: boom \n");
+        QCOMPARE(failureText([&] { tool.service->readMetadata(tool.photo); }),
+                 QString("Bad state: ExifTool read failed:  Error: boom \n"));
+        tool.set("crash", "");
+        QCOMPARE(failureText([&] { tool.service->readMetadata(tool.photo); }),
+                 QString("Bad state: ExifTool read failed: exiftool crashed"));
+
+        RealExifTool real;
+        const QString missing = real.dir.filePath("photos/missing.jpg");
+        QCOMPARE(failureText([&] { real.service->readMetadata(missing); }),
+                 "Bad state: ExifTool read failed: Error: File not found - " + missing + "\n");
+    }
+
+    void readsTaggedFiles_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("jpeg") << "photo.jpg";
+        QTest::newRow("png") << "photo.png";
+        QTest::newRow("tiff") << "photo.tif";
+    }
+    void readsTaggedFiles() {
+        QFETCH(QString, name);
+        RealExifTool real;
+        const QString path = real.photo(name);
+        testing::exiftool({"-overwrite_original", "-XMP-dc:Title=Café, «dusk»\nsecond line", "-XMP-dc:Subject=a",
+                           "-XMP-dc:Subject=b", "-EXIF:ISO=400", "-EXIF:FNumber=2.8", "-XMP-xmp:Rating=5", path});
+        const OrderedMap map = real.service->readMetadata(path);
+        QCOMPARE(map.at(0).first, QString("ExifTool:ExifToolVersion"));
+        QVERIFY(!map.contains("SourceFile"));
+        QCOMPARE(map.value("XMP-dc:Title"), QString("Café, «dusk»\nsecond line"));
+        QCOMPARE(map.value("XMP-dc:Subject"), QString("[a, b]"));
+        QCOMPARE(map.value("ExifIFD:ISO"), QString("400"));
+        QCOMPARE(map.value("ExifIFD:FNumber"), QString("2.8"));
+        QCOMPARE(map.value("XMP-xmp:Rating"), QString("5"));
+        QCOMPARE(map.value("System:FileName"), name);
+        QCOMPARE(real.commands(), 1);
+    }
+
+    // ---- Writing: command lines and warnings ----
+
+    void writeCommandLines() {
+        FakeExifTool tool;
+        const OrderedMap fields{{"XMP.Keywords", "alpha, beta,,gamma "},
+                                {"IPTC.Keywords", " , "},
+                                {"XMP.Headline", "  \n "},
+                                {"XMP.Subject", "x"},
+                                {"xmp . title", " Sunset, \"bay\"\nline 2 "}};
+        const MetadataWriteResult result =
+            tool.service->writeMetadata(tool.photo, MetadataMergeStrategy::mergeOverwrite, fields);
+        const QString w = "-overwrite_original_in_place";
+        const QList<QStringList> expected{
+            {w, "-XMP-dc:Subject=", "-XMP-dc:Subject=alpha", "-XMP-dc:Subject=beta", "-XMP-dc:Subject=gamma", tool.photo},
+            {w, "-IPTC:Keywords=", "-IPTC:Keywords=alpha", "-IPTC:Keywords=beta", "-IPTC:Keywords=gamma", tool.photo},
+            {w, "-XMP:Subject=", "-XMP:Subject=x", tool.photo},
+            {w, "-XMP-dc:Title=Sunset, \"bay\"\nline 2", tool.photo},
+            {w, "-IPTC:ObjectName=Sunset, \"bay\"\nline 2", tool.photo},
+        };
+        QCOMPARE(tool.calls(), expected);
+        QCOMPARE(result.writes, 5);
+        QCOMPARE(result.warnings, QStringList());
+    }
+
+    void writeOutcomes_data() {
+        QTest::addColumn<MetadataMergeStrategy>("strategy");
+        QTest::addColumn<QVariantMap>("setup");
+        QTest::addColumn<OrderedMap>("fields");
+        QTest::addColumn<int>("writes");
+        QTest::addColumn<QStringList>("warnings");  // %1 stands for the photo's path
+        QTest::addColumn<int>("commands");
+        const auto merge = MetadataMergeStrategy::mergeOverwrite;
+        const auto replace = MetadataMergeStrategy::replaceAll;
+        const OrderedMap titleAndIso{{"XMP.Title", "t"}, {"EXIF.ISO", "400"}};
+        const OrderedMap blank{{"XMP.Title", " "}, {"XMP.Keywords", ","}};
+
+        QTest::newRow("blank template, merge") << merge << QVariantMap() << blank << 0 << QStringList() << 0;
+        QTest::newRow("blank template, replace still clears")
+            << replace << QVariantMap{{"read.out", "[]"}} << blank << 0 << QStringList() << 2;
+        QTest::newRow("one tag fails, the rest goes on")
+            << merge << QVariantMap{{"fail.tag", "-XMP-dc:Title="}} << titleAndIso << 2
+            << QStringList{"Failed writing XMP-dc:Title for %1: Error: cannot write -XMP-dc:Title=\n"} << 3;
+        QTest::newRow("clear fails, nothing written")
+            << replace << QVariantMap{{"clear.err", "Error: locked\n"}} << titleAndIso << 0
+            << QStringList{"Failed clearing existing metadata for %1: Error: locked\n"} << 1;
+        QTest::newRow("tags survive the clear")
+            << replace
+            << QVariantMap{{"read.out", R"([{"XMP-dc:Title": "t", "IPTC:Keywords": "k", "ICC_Profile:X": "p",
+                                             "XMP:Rating": 5, "EXIF Make": "m", "ExifIFD:ISO": 1}])"}}
+            << titleAndIso << 0
+            << QStringList{"Metadata clear verification failed for %1. Still present: IPTC:Keywords (3 tag(s) remain)."}
+            << 2;
+        QTest::newRow("only other groups remain")
+            << replace << QVariantMap{{"read.out", R"([{"XMP-dc:Title": "t", "IFD0:Artist": "a", " :Odd": "x", "Exif-extra:Y": "y"}])"}}
+            << titleAndIso << 3 << QStringList() << 5;
+        QTest::newRow("verification read fails")
+            << replace << QVariantMap{{"read.err", "bad\n"}} << titleAndIso << 0
+            << QStringList{"Metadata clear verification failed for %1: Bad state: ExifTool read failed: bad\n"} << 2;
+        QTest::newRow("unsafe keys write nothing")
+            << merge << QVariantMap()
+            << OrderedMap{{"FileName", "x.jpg"}, {"XMP.Title", "t"}, {"System.Directory", "/tmp"}, {"Blank.FileName", " "}}
+            << 2
+            << QStringList{"Skipped FileName for %1: not a plain metadata tag name",
+                           "Skipped System.Directory for %1: not a plain metadata tag name"}
+            << 2;
+    }
+    void writeOutcomes() {
+        QFETCH(MetadataMergeStrategy, strategy);
+        QFETCH(QVariantMap, setup);
+        QFETCH(OrderedMap, fields);
+        QFETCH(int, writes);
+        QFETCH(QStringList, warnings);
+        QFETCH(int, commands);
+        FakeExifTool tool;
+        for (auto it = setup.cbegin(); it != setup.cend(); ++it) tool.set(it.key(), it.value().toByteArray());
+        const MetadataWriteResult result = tool.service->writeMetadata(tool.photo, strategy, fields);
+        QCOMPARE(result.writes, writes);
+        for (QString &warning : warnings) warning = warning.arg(tool.photo);
+        QCOMPARE(result.warnings, warnings);
+        QCOMPARE(tool.calls().size(), commands);
+    }
+
+    void tagsForField_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QStringList>("tags");
+        QTest::newRow("title") << "XMP.Title" << QStringList{"XMP-dc:Title", "IPTC:ObjectName"};
+        QTest::newRow("spaces and case") << " xmp . TITLE " << QStringList{"XMP-dc:Title", "IPTC:ObjectName"};
+        QTest::newRow("author") << "XMP.Author" << QStringList{"XMP-dc:Creator", "EXIF:Artist", "IPTC:By-line"};
+        QTest::newRow("iptc creator") << "IPTC.Creator" << QStringList{"IPTC:By-line", "XMP-dc:Creator", "EXIF:Artist"};
+        QTest::newRow("contact") << "XMP.CreatorContactInfo" << QStringList{"XMP-iptcCore:CreatorWorkEmail"};
+        QTest::newRow("job title") << "IPTC.CreatorJobTitle" << QStringList{"IPTC:By-lineTitle", "XMP-photoshop:AuthorsPosition"};
+        QTest::newRow("white balance") << "EXIF.WhiteBalance" << QStringList{"EXIF:WhiteBalance"};
+        QTest::newRow("fallback keeps case") << "XMP.Rights" << QStringList{"XMP:Rights"};
+        QTest::newRow("fallback, first dot only") << "XMP-dc.Rating" << QStringList{"XMP-dc:Rating"};
+        QTest::newRow("fallback without dot") << "Custom Field" << QStringList{"CustomField"};
+        QTest::newRow("already a tag") << "XMP-xmp:Rating" << QStringList{"XMP-xmp:Rating"};
+        QTest::newRow("second dot") << "a.b.c" << QStringList();
+        QTest::newRow("assignment") << "XMP.Title=x" << QStringList();
+        QTest::newRow("redirection") << "XMP.Title<FileName" << QStringList();
+        QTest::newRow("option") << "-delete_original!" << QStringList();
+        QTest::newRow("line break") << "XMP.Title\n" << QStringList();
+        QTest::newRow("non-ASCII") << "XMP.Titlé" << QStringList();
+        QTest::newRow("wildcard") << "XMP.*" << QStringList();
+        QTest::newRow("all is no file-system tag") << "XMP.All" << QStringList{"XMP:All"};
+        QTest::newRow("file name") << "filename" << QStringList();
+        QTest::newRow("grouped file name") << "XMP.FileName" << QStringList();
+        QTest::newRow("directory") << "Directory" << QStringList();
+        QTest::newRow("hard link") << "HardLink" << QStringList();
+        QTest::newRow("symbolic link") << "SymLink" << QStringList();
+        QTest::newRow("test name") << "TestName" << QStringList();
+        QTest::newRow("modify date") << "File.FileModifyDate" << QStringList();
+        QTest::newRow("permissions") << "FilePermissions" << QStringList();
+        QTest::newRow("system group") << "System.Anything" << QStringList();
+        QTest::newRow("geotag is no file-system tag") << "Geotag" << QStringList{"Geotag"};
+    }
+    void tagsForField() {
+        QFETCH(QString, key);
+        QFETCH(QStringList, tags);
+        QCOMPARE(MetadataTagMapper().tagsForField(key), tags);
+    }
+
+    void listTags() {
+        for (const QString &tag : QStringList{"XMP-dc:Subject", "IPTC:Keywords", "XMP:subject", "Custom:MyKeywordsList"})
+            QVERIFY2(MetadataTagMapper::isListTag(tag), qPrintable(tag));
+        for (const QString &tag : QStringList{"XMP-dc:Creator", "XMP-dc:Title", "IPTC:Keyword"})
+            QVERIFY2(!MetadataTagMapper::isListTag(tag), qPrintable(tag));
+    }
+
+    // ---- Writing with the real ExifTool ----
+
+    void mergeWritesIntoEveryFormat_data() { readsTaggedFiles_data(); }
+    void mergeWritesIntoEveryFormat() {
+        QFETCH(QString, name);
+        RealExifTool real;
+        const QString path = real.photo(name);
+        testing::exiftool({"-overwrite_original", "-XMP-dc:Rights=Keep me", "-XMP-photoshop:Headline=Old",
+                           "-XMP-dc:Subject=old", path});
+        const OrderedMap fields{{"XMP.Title", "Sunset, over the bay\nsecond line"},
+                                {"XMP.Headline", "   "},
+                                {"XMP.Keywords", "alpha, beta,,gamma "},
+                                {"EXIF.ISO", "400"},
+                                {"XMP.Creator", "First Person"},
+                                {"IPTC.Creator", "Jane Doe"}};
+        const MetadataWriteResult result = real.service->writeMetadata(path, MetadataMergeStrategy::mergeOverwrite, fields);
+        QCOMPARE(result.warnings, QStringList());
+        QCOMPARE(result.writes, 11);
+        QCOMPARE(real.commands(), 11);
+
+        const OrderedMap map = real.service->readMetadata(path);
+        QCOMPARE(map.value("XMP-dc:Title"), QString("Sunset, over the bay\nsecond line"));
+        QCOMPARE(map.value("IPTC:ObjectName"), QString("Sunset, over the bay\nsecond line"));
+        QCOMPARE(map.value("XMP-dc:Subject"), QString("[alpha, beta, gamma]"));
+        QCOMPARE(map.value("IPTC:Keywords"), QString("[alpha, beta, gamma]"));
+        QCOMPARE(map.value("ExifIFD:ISO"), QString("400"));
+        // Both creator fields write all three tags; the later one wins.
+        QCOMPARE(map.value("XMP-dc:Creator"), QString("Jane Doe"));
+        QCOMPARE(map.value("IFD0:Artist"), QString("Jane Doe"));
+        QCOMPARE(map.value("IPTC:By-line"), QString("Jane Doe"));
+        // Blank fields and tags the template does not name stay as they were.
+        QCOMPARE(map.value("XMP-photoshop:Headline"), QString("Old"));
+        QCOMPARE(map.value("XMP-dc:Rights"), QString("Keep me"));
+        QCOMPARE(fileNames(QFileInfo(path).absolutePath()), QStringList{name});
+    }
+
+    void replaceAllClearsButKeepsTheColourProfile_data() {
+        QTest::addColumn<OrderedMap>("fields");
+        QTest::addColumn<int>("writes");
+        QTest::newRow("one field") << OrderedMap{{"XMP.Title", "New"}, {"XMP.Rights", ""}} << 2;
+        QTest::newRow("all blank") << OrderedMap{{"XMP.Title", " "}} << 0;
+    }
+    void replaceAllClearsButKeepsTheColourProfile() {
+        QFETCH(OrderedMap, fields);
+        QFETCH(int, writes);
+        RealExifTool real;
+        const QString path = real.dir.filePath("photos/profiled.jpg");
+        QDir().mkpath(real.dir.filePath("photos"));
+        QImage image(32, 24, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        image.setColorSpace(QColorSpace::SRgb);
+        QVERIFY(image.save(path));
+        testing::exiftool({"-overwrite_original", "-IPTC:Keywords=k", "-XMP-dc:Rights=r", "-EXIF:Artist=a",
+                           "-XMP-dc:Title=Old", "-GPSLatitude=48.85", path});
+
+        const MetadataWriteResult result = real.service->writeMetadata(path, MetadataMergeStrategy::replaceAll, fields);
+        QCOMPARE(result.warnings, QStringList());
+        QCOMPARE(result.writes, writes);
+        QCOMPARE(real.commands(), 2 + writes);
+
+        const OrderedMap map = real.service->readMetadata(path);
+        for (const QString &gone : QStringList{"XMP-dc:Rights", "IFD0:Artist", "GPS:GPSLatitude"}) QVERIFY2(!map.contains(gone), qPrintable(gone));
+        QCOMPARE(map.value("ICC_Profile:ProfileDescription"), QString("sRGB"));
+        QCOMPARE(map.value("XMP-dc:Title"), writes ? QString("New") : QString());
+        QCOMPARE(map.value("IPTC:ObjectName"), writes ? QString("New") : QString());
+        QVERIFY(!map.contains("IPTC:Keywords"));
+    }
+
+    void unsafeKeysLeaveTheFileInPlace() {
+        RealExifTool real;
+        const QString path = real.photo("photo.jpg");
+        const QString elsewhere = real.dir.filePath("elsewhere");
+        const QDateTime modified = QFileInfo(path).lastModified();
+        const OrderedMap fields{{"FileName", "moved.jpg"},
+                                {"System.Directory", elsewhere},
+                                {"File.FileModifyDate", "2000:01:01 00:00:00"},
+                                {"HardLink", real.dir.filePath("link.jpg")},
+                                {"XMP.Rating", "5"}};
+        const MetadataWriteResult result = real.service->writeMetadata(path, MetadataMergeStrategy::mergeOverwrite, fields);
+        QCOMPARE(result.writes, 1);
+        QCOMPARE(result.warnings.size(), 4);
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(result.warnings[i], QString("Skipped %1 for %2: not a plain metadata tag name").arg(fields.at(i).first, path));
+        QCOMPARE(fileNames(real.dir.filePath("photos")), QStringList{"photo.jpg"});
+        QVERIFY(!QFileInfo::exists(elsewhere));
+        QVERIFY(!QFileInfo::exists(real.dir.filePath("link.jpg")));
+        QVERIFY(QFileInfo(path).lastModified() >= modified);
+        QCOMPARE(real.service->readMetadata(path).value("XMP-xmp:Rating"), QString("5"));
+    }
+
+    void awkwardFileNames_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("spaces") << "my holiday photo.jpg";
+        QTest::newRow("quotes") << "it's \"the\" $HOME `shot`.jpg";
+        QTest::newRow("line break") << "first\nsecond.png";
+        QTest::newRow("non-ASCII") << "ünïcödé 写真 ☀.tif";
+    }
+    void awkwardFileNames() {
+        QFETCH(QString, name);
+        RealExifTool real;
+        const QString path = real.photo(name);
+        const QString sibling = real.photo("sibling.jpg");
+        const QByteArray siblingBytes = testing::readFile(sibling);
+        const QString title = "Café, \"quoted\" – 'single'\nnext line";
+        const MetadataWriteResult result =
+            real.service->writeMetadata(path, MetadataMergeStrategy::mergeOverwrite, {{"XMP.Title", title}});
+        QCOMPARE(result.warnings, QStringList());
+        QCOMPARE(result.writes, 2);
+        QCOMPARE(real.service->readMetadata(path).value("XMP-dc:Title"), title);
+        QCOMPARE(testing::readFile(sibling), siblingBytes);
+        QStringList expected{name, "sibling.jpg"};
+        expected.sort();
+        QCOMPARE(fileNames(real.dir.filePath("photos")), expected);
+    }
+
+    // ExifTool runs in its own folder; a relative path still names the caller's file.
+    void relativePathNamesTheCallersFile() {
+        RealExifTool real;
+        real.photo("-dash.jpg");
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(real.dir.filePath("photos"));
+        const MetadataWriteResult result =
+            real.service->writeMetadata("-dash.jpg", MetadataMergeStrategy::mergeOverwrite, {{"XMP.Title", "here"}});
+        const QString title = real.service->readMetadata("-dash.jpg").value("XMP-dc:Title");
+        QDir::setCurrent(previous);
+        QCOMPARE(result.warnings, QStringList());
+        QCOMPARE(title, QString("here"));
+    }
+
+    // Files ExifTool cannot write end in warnings and stay as they were.
+    void badFilesAreLeftAlone_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<MetadataMergeStrategy>("strategy");
+        const auto merge = MetadataMergeStrategy::mergeOverwrite;
+        const auto replace = MetadataMergeStrategy::replaceAll;
+        QTest::newRow("truncated JPEG") << "truncated" << merge;
+        QTest::newRow("random bytes") << "random" << replace;
+        QTest::newRow("text file") << "text" << merge;
+        QTest::newRow("empty file") << "empty" << replace;
+        QTest::newRow("missing file") << "missing" << merge;
+        QTest::newRow("unwritable file") << "unwritable" << merge;
+    }
+    void badFilesAreLeftAlone() {
+        QFETCH(QString, kind);
+        QFETCH(MetadataMergeStrategy, strategy);
+        RealExifTool real;
+        QString path = real.dir.filePath("photos/bad.jpg");
+        QByteArray content;
+        if (kind == "truncated") {
+            testing::writeImage(path);
+            content = testing::readFile(path).left(300);
+        } else if (kind == "random") {
+            for (int i = 0; i < 4096; ++i) content.append(char((i * 7919 + 13) % 251));
+        } else if (kind == "text") {
+            path = real.dir.filePath("photos/notes.txt");
+            content = "just some text\n";
+        } else if (kind == "unwritable") {
+            testing::writeImage(path);
+            content = testing::readFile(path);
+        }
+        if (kind != "missing") testing::writeFile(path, content);
+
+        std::function<void()> restore = [] {};
+        if (kind == "unwritable") {
+            QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadUser);
+            QFile::setPermissions(QFileInfo(path).absolutePath(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+            const QString folder = QFileInfo(path).absolutePath();
+            restore = [path, folder] {
+                QProcess::execute("chattr", {"-i", path});
+                QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+                QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            };
+            // Permissions do not stop root; an immutable file does.
+            if (geteuid() == 0 && QProcess::execute("chattr", {"+i", path}) != 0) {
+                restore();
+                QSKIP("running as root without a way to make a file unwritable");
+            }
+        }
+        const MetadataWriteResult result = real.service->writeMetadata(path, strategy, {{"XMP.Title", "x"}});
+        restore();
+
+        QCOMPARE(result.writes, 0);
+        const QStringList prefixes = strategy == MetadataMergeStrategy::replaceAll
+                                         ? QStringList{"Failed clearing existing metadata for " + path + ": Error: "}
+                                         : QStringList{"Failed writing XMP-dc:Title for " + path + ": Error",
+                                                       "Failed writing IPTC:ObjectName for " + path + ": Error"};
+        QCOMPARE(result.warnings.size(), prefixes.size());
+        for (int i = 0; i < prefixes.size(); ++i)
+            QVERIFY2(result.warnings[i].startsWith(prefixes[i]), qPrintable(result.warnings[i]));
+        QCOMPARE(QFileInfo::exists(path), kind != "missing");
+        QCOMPARE(testing::readFile(path), content);
+        QCOMPARE(fileNames(real.dir.filePath("photos")).size(), kind == "missing" ? 0 : 1);
+    }
+
+    // ExifTool given a folder would rewrite every photo in it.
+    void folderIsNotWritten() {
+        RealExifTool real;
+        const QString photo = real.photo("inside.jpg");
+        const QByteArray before = testing::readFile(photo);
+        const QString folder = real.dir.filePath("photos");
+        const MetadataWriteResult result =
+            real.service->writeMetadata(folder, MetadataMergeStrategy::replaceAll, {{"XMP.Title", "x"}});
+        QCOMPARE(result.writes, 0);
+        QCOMPARE(result.warnings, QStringList{"Failed writing metadata for " + folder + ": not a file"});
+        QCOMPARE(testing::readFile(photo), before);
+        QCOMPARE(real.commands(), 0);
+    }
+};
+
+BRANTLOW_TEST_MAIN(ExifToolMetadataTest)
+#include "tst_exiftool_metadata.moc"
