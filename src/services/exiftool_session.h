@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/platform.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+// One long-lived ExifTool process ("-stay_open True -@ -") that takes command after command on
+// its standard input. Each command yields the same exit code, output and error text as a run of
+// its own would. Commands from several threads queue; one runs at a time.
+class ExifToolSession {
+public:
+    ExifToolSession();
+    ~ExifToolSession();
+    ExifToolSession(const ExifToolSession &) = delete;
+    ExifToolSession &operator=(const ExifToolSession &) = delete;
+
+    // Runs one command through the session of `program`, starting or restarting the process
+    // when needed. None when the command cannot go through a session (the process would not
+    // start, died, answered in an unexpected form, or an argument cannot be passed exactly);
+    // the caller then runs it as a process of its own. A failed session is started again at the
+    // next command.
+    std::optional<ProcessResult> run(const QString &program, const QStringList &arguments);
+
+    // Ends the process cleanly ("-stay_open False"); the next command starts a new one.
+    void close();
+
+    // The running process, or 0 (for tests that need to end it from outside).
+    long processId() const;
+
+    // The argument-file lines for one argument, or none when it cannot be passed exactly.
+    static std::optional<QByteArray> argumentLine(const QString &argument);
+
+private:
+    class Process;
+    bool ensureStarted(const QString &program);
+
+    mutable std::mutex mutex_;
+    std::unique_ptr<Process> process_;
+    QString program_;
+    quint64 counter_ = 0;
+    QString nonce_;
+};
