@@ -1,0 +1,169 @@
+#include "services/exiftool_service.h"
+#include "services/exiftool_session.h"
+#include "support/exiftool_fakes.h"
+#include "support/test_support.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QtConcurrent>
+#include <csignal>
+
+Q_DECLARE_METATYPE(std::optional<QByteArray>)
+
+class ExifToolSessionTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    std::shared_ptr<testing::RecordingRunner> runner = std::make_shared<testing::RecordingRunner>();
+    std::shared_ptr<ExifToolSession> session = std::make_shared<ExifToolSession>();
+    std::unique_ptr<ExifToolService> longLived, oneShot;
+
+    std::unique_ptr<ExifToolService> service(std::shared_ptr<ExifToolSession> s) {
+        return std::make_unique<ExifToolService>(
+            MetadataTagMapper(), ExifToolService::Seams{.executableDir = {}, .assets = resourceAssets(),
+                                                        .supportDir = [this] { return dir.filePath("support"); },
+                                                        .processes = runner, .session = std::move(s)});
+    }
+    QString photo(const QString &name) {
+        const QString path = dir.filePath(name);
+        if (!QFileInfo::exists(path)) testing::writeImage(path);
+        return path;
+    }
+    // Commands that started a process of their own (anything but the locator's probe).
+    int separateRuns() {
+        int n = 0;
+        for (const auto &c : runner->calls())
+            if (c.program.endsWith("exiftool") && c.arguments != QStringList{"-ver"}) ++n;
+        return n;
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        longLived = service(session);
+        oneShot = service(nullptr);
+    }
+
+    void sameResultsInBothModes_data() {
+        QTest::addColumn<QStringList>("arguments");
+        const QString a = photo("a.jpg");
+        QTest::newRow("read tags") << QStringList{"-s", "-G1", "-ImageWidth", "-ImageHeight", "-FileType", a};
+        QTest::newRow("json read") << QStringList{"-j", "-G1", "-a", "-s", "-ImageSize", "-FileName", a};
+        QTest::newRow("missing file") << QStringList{"-s3", "-FileName", dir.filePath("missing.jpg")};
+        QTest::newRow("warning on stderr") << QStringList{"-overwrite_original_in_place", "-EXIF:ISO=not a number", a};
+        QTest::newRow("unknown tag") << QStringList{"-overwrite_original_in_place", "-NoSuchTag=1", a};
+        QTest::newRow("no output") << QStringList{"-q", "-s3", "-XMP-dc:Title", a};
+    }
+    void sameResultsInBothModes() {
+        QFETCH(QStringList, arguments);
+        const ProcessResult expected = oneShot->run(arguments);
+        const ProcessResult actual = longLived->run(arguments);
+        QCOMPARE(actual.exitCode, expected.exitCode);
+        QCOMPARE(actual.stdoutText, expected.stdoutText);
+        QCOMPARE(actual.stderrText, expected.stderrText);
+        QVERIFY(session->processId() > 0);
+    }
+
+    void valuesAndPathsSurviveExactly_data() {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("line breaks") << "first line\nsecond\r\nthird";
+        QTest::newRow("leading and trailing spaces") << "   spaced out  ";
+        QTest::newRow("backslashes and quotes") << "C:\\photos\\\"new\" \\n not a break";
+        QTest::newRow("dollar and at") << "$HOME costs 5$ @ noon";
+        QTest::newRow("dollar with a line break") << "a $b\nc";
+        QTest::newRow("space before equals") << " = x";
+        QTest::newRow("non-ASCII") << "Zürich — 東京 🌅";
+        QTest::newRow("looks like an option") << "-execute";
+        QTest::newRow("hash") << "#not a comment";
+    }
+    void valuesAndPathsSurviveExactly() {
+        QFETCH(QString, value);
+        const QString folder = dir.filePath(" odd $name\\ folder");
+        const QString path = folder + "/photo #1 @ home.jpg";
+        testing::writeImage(path);
+        const int before = separateRuns();
+        const ProcessResult written = longLived->run({"-overwrite_original_in_place", "-XMP-dc:Description=" + value, path});
+        QCOMPARE(written.exitCode, 0);
+        const ProcessResult read = longLived->run({"-b", "-XMP-dc:Description", path});
+        QCOMPARE(read.stdoutText, value);
+        // Only arguments that no argument line can carry exactly go to a process of their own.
+        const bool needsOwnProcess = value.contains('\n') && (value.contains('$') || value.contains('@'));
+        QVERIFY(separateRuns() - before <= (needsOwnProcess ? 1 : 0));
+        QVERIFY(separateRuns() - before >= (needsOwnProcess ? 1 : 0));
+    }
+
+    void argumentLines_data() {
+        QTest::addColumn<QString>("argument");
+        QTest::addColumn<std::optional<QByteArray>>("line");
+        QTest::newRow("plain") << "-j" << std::optional<QByteArray>("#[CSTR]-j\n");
+        QTest::newRow("escapes") << "a\\b\n\"c\"\t" << std::optional<QByteArray>("#[CSTR]a\\\\b\\n\\\"c\\\"\\t\n");
+        QTest::newRow("empty") << "" << std::optional<QByteArray>("#[CSTR]\n");
+        QTest::newRow("dollar goes plain") << "-Title=5$" << std::optional<QByteArray>("-Title=5$\n");
+        QTest::newRow("dollar with leading space") << " $" << std::optional<QByteArray>();
+        QTest::newRow("at after equals and space") << "-Title= @x" << std::optional<QByteArray>();
+        QTest::newRow("control word") << "-EXECUTE12" << std::optional<QByteArray>();
+        QTest::newRow("stay open") << "-stay_open" << std::optional<QByteArray>();
+    }
+    void argumentLines() {
+        QFETCH(QString, argument);
+        QFETCH(std::optional<QByteArray>, line);
+        QCOMPARE(ExifToolSession::argumentLine(argument), line);
+    }
+
+    void recoversWhenTheProcessIsKilledMidBatch() {
+        const QString a = photo("batch.jpg");
+        QCOMPARE(longLived->run({"-overwrite_original_in_place", "-XMP-dc:Title=one", a}).exitCode, 0);
+        const long first = session->processId();
+        QVERIFY(first > 0);
+        ::kill(static_cast<pid_t>(first), SIGKILL);
+        const int before = separateRuns();
+        // The command sent to the dead process runs once more on its own...
+        const ProcessResult second = longLived->run({"-s3", "-XMP-dc:Title", a});
+        QCOMPARE(second.exitCode, 0);
+        QCOMPARE(second.stdoutText, QString("one\n"));
+        QCOMPARE(separateRuns(), before + 1);
+        // ...and the next command starts a new session.
+        QCOMPARE(longLived->run({"-s3", "-XMP-dc:Title", a}).stdoutText, QString("one\n"));
+        QVERIFY(session->processId() > 0 && session->processId() != first);
+        QCOMPARE(separateRuns(), before + 1);
+    }
+
+    void commandsFromTwoThreadsQueue() {
+        const QString a = photo("thread_a.jpg"), b = photo("thread_b.jpg");
+        auto work = [this](QString path, QString label) {
+            QStringList failures;
+            for (int i = 0; i < 8; ++i) {
+                const QString value = QString("%1 %2").arg(label).arg(i);
+                longLived->run({"-overwrite_original_in_place", "-XMP-dc:Title=" + value, path});
+                const QString read = longLived->run({"-s3", "-XMP-dc:Title", path}).stdoutText;
+                if (read != value + "\n") failures << read;
+            }
+            return failures;
+        };
+        auto one = QtConcurrent::run(work, a, QString("alpha"));
+        auto two = QtConcurrent::run(work, b, QString("beta"));
+        QCOMPARE(one.result(), QStringList());
+        QCOMPARE(two.result(), QStringList());
+    }
+
+    void aProgramThatIsNoExifToolFallsBack() {
+        // A program that answers like ExifTool on its own but ignores the argument stream.
+        const QString fake = testing::writeScript(dir.filePath("fake"), "exiftool", "echo \"one-off $*\"");
+        auto own = std::make_shared<ExifToolSession>();
+        QCOMPARE(own->run(fake, {"-ver"}), std::nullopt);
+        QCOMPARE(own->processId(), 0L);
+    }
+
+    void closesCleanly() {
+        auto own = std::make_shared<ExifToolSession>();
+        const auto result = own->run(oneShot->ensureBinaryReady(), {"-ver"});
+        QVERIFY(result && result->exitCode == 0);
+        const long pid = own->processId();
+        QVERIFY(QFileInfo::exists(QString("/proc/%1").arg(pid)));
+        own->close();
+        QCOMPARE(own->processId(), 0L);
+        QVERIFY(!QFileInfo::exists(QString("/proc/%1").arg(pid)));
+    }
+};
+
+BRANTLOW_TEST_MAIN(ExifToolSessionTest)
+#include "tst_exiftool_session.moc"
