@@ -17,7 +17,7 @@ int main(int argc, char **argv) {
     for (int i = 0; i < count; ++i) {
         QImage image(640, 480, QImage::Format_RGB32);
         image.fill(QColor::fromHsv((i * 37) % 360, 160, 200));
-        QPainter(&image).drawText(20, 40, QStringLiteral("photo %1").arg(i + 1));
+        QPainter(&image).fillRect(40 + i % 200, 40, 160, 120, QColor::fromHsv((i * 91) % 360, 200, 120));
         const QString path = QStringLiteral("%1/IMG_%2.jpg").arg(dir).arg(1000 + i);
         if (!image.save(path, "JPEG", 85)) return 1;
     }
