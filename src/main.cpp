@@ -9,12 +9,14 @@
 
 namespace {
 
-bool hasDisplay() {
+// A platform given on the command line (-platform offscreen) or in the environment counts too.
+bool hasDisplay(const QStringList &args) {
 #if defined(Q_OS_MACOS) || defined(Q_OS_WIN)
+    Q_UNUSED(args);
     return true;
 #else
-    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY") ||
-           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    return args.contains(QStringLiteral("-platform")) || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ||
+           !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 #endif
 }
 
@@ -25,7 +27,7 @@ int main(int argc, char **argv) {
     for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
     if (cli::wantsCommandLine(args)) return cli::run(argc, argv);
 
-    if (!hasDisplay()) {
+    if (!hasDisplay(args)) {
         std::fputs("No display is available for the window: start it with `xvfb-run ./run`, "
                    "or use the command line (`./run --help`).\n",
                    stderr);

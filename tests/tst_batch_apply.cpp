@@ -206,6 +206,27 @@ private Q_SLOTS:
         QCOMPARE(testing::readFile(photos + "/new_1.jpg"), QByteArray("someone else's"));
     }
 
+    void exifToolLostDuringTheApply() {
+        // ExifTool is found at the start, beside the program, and is gone when the first photo is written.
+        QTemporaryDir bin, emptyPath;
+        const QString program = testing::writeScript(bin.path(), "exiftool", "exec /usr/bin/exiftool \"$@\"");
+        auto tool = std::make_shared<ExifToolService>(
+            MetadataTagMapper(), ExifToolService::Seams{.executableDir = [&] { return bin.path(); },
+                                                        .assets = resourceAssets(),
+                                                        .supportDir = [&] { return dir->filePath("support"); },
+                                                        .processes = qprocessRunner()});
+        BatchApplyService apply(tool, platform->platform.directories);
+        testing::ScopedPath hideSystemExifTool(emptyPath.path());
+        auto progress = [&](const BatchApplyProgress &) { QFile::remove(program); };
+        const PhotoItem item{photos + "/a.jpg", "a.jpg", {}, {}, true};
+        testing::writeImage(item.path);
+        const BatchApplyResult r = apply.apply(rule("b"), MetadataMergeStrategy::mergeOverwrite, progress, {item}, kTemplate);
+        QCOMPARE(r.warnings.size(), 1);
+        QVERIFY2(r.warnings.first().startsWith("Metadata write failed for a.jpg: Bad state: No usable ExifTool binary found."),
+                 qPrintable(r.warnings.first()));
+        QCOMPARE(r.renames, 1);  // the photo still gets its new name
+    }
+
     void unwritableUndoLogStillReturnsTheResult() {
         // The documents "folder" is a file, so the log's folder cannot be made.
         testing::writeFile(platform->documents, "in the way");

@@ -196,14 +196,31 @@ private Q_SLOTS:
         testing::writeImage(photos + "/a.jpg");
         const Run none = run({"apply", "--template", "Nope", "--convention", "Default Pattern", photos});
         QCOMPARE(none.code, 2);
-        QVERIFY2(none.err.contains("no metadata template \"Nope\"; the library holds: \"Same\" (id Same)"), qPrintable(none.err));
+        QVERIFY2(none.err.contains("no metadata template \"Nope\"; the library holds: \"Same\" (id Same, folder A), "
+                                   "\"Same\" (id Same, folder B)"),
+                 qPrintable(none.err));
         QCOMPARE(none.err.count('\n'), 1);
         const Run several = run({"apply", "--template", "Same", "--convention", "Default Pattern", photos});
         QCOMPARE(several.code, 2);
-        QVERIFY(several.err.contains("is ambiguous"));
+        QVERIFY(several.err.contains("metadata template \"Same\" names 2 items; the library holds: "));
         QCOMPARE(run({"apply", "--template", "Same", photos}).code, 2);
         QCOMPARE(run({"apply", "--template", "A", "--convention", "B", "--mode", "merge", photos}).code, 2);
         QCOMPARE(names(), QStringList{"a.jpg"});
+    }
+
+    void applyWithNothingToApplyKeepsTheUndoLog() {
+        writeLibraryFile("metadata_templates/Default/Empty.json", R"({"name": "Empty", "fields": {}})");
+        testing::writeImage(photos + "/a.jpg");
+        testing::writeFile(photos + "/._a.jpg", "companion file");
+        const QString log = home + "/Documents/apply_logs/last_apply.json";
+        QCOMPARE(run({"apply", "--template", "Empty", "--convention", "Default Pattern", photos}).code, 0);
+        const QByteArray lastApply = testing::readFile(log);
+        QVERIFY(lastApply.contains("/a.jpg"));
+        QVERIFY(!lastApply.contains("._a.jpg"));  // hidden files in a folder are not photos
+        const Run nothing = run({"apply", "--template", "Empty", "--convention", "Default Pattern", photos + "/gone.jpg"});
+        QCOMPARE(nothing.code, 1);
+        QVERIFY(nothing.err.endsWith("brantlow-metadata: no photos to apply\n"));
+        QCOMPARE(testing::readFile(log), lastApply);
     }
 };
 

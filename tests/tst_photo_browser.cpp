@@ -137,6 +137,10 @@ private Q_SLOTS:
         ctl.selectAllPhotos();
         ctl.removeSelectedPhotos();
         QVERIFY(state().photos.isEmpty());
+        QSignalSpy spy(&ctl, &StateNotifier::changed);
+        ctl.selectAllPhotos();  // nothing to select: nothing happens
+        ctl.clearSelection();
+        QCOMPARE(spy.count(), 0);
         QVERIFY(!state().focusedPhotoPath);
         QVERIFY(QFileInfo::exists(a) && QFileInfo::exists(b));  // removing never touches files
     }

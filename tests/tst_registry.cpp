@@ -1,4 +1,16 @@
+#include "features/library/application/library_catalog_controller.h"
+#include "features/photo_browser/application/photo_browser_controller.h"
+#include "features/rename/application/rename_library_controller.h"
 #include "features/settings/application/app_settings_controller.h"
+#include "features/templates/application/template_library_controller.h"
+#include "services/batch_apply_service.h"
+#include "services/exif_reader_service.h"
+#include "services/exiftool_service.h"
+#include "services/file_selection_service.h"
+#include "services/import_export_service.h"
+#include "services/library_storage.h"
+
+#include <QThreadPool>
 #include "state/providers.h"
 #include "support/test_support.h"
 
@@ -37,6 +49,35 @@ private Q_SLOTS:
             QCOMPARE(Counter::made, 2);
         }
         QCOMPARE(Counter::ended, (std::vector<std::string>{"dependent", "base"}));
+    }
+
+    void everyEntryIsCreatedOnceAndSharesItsServices() {
+        QTemporaryDir dir;
+        testing::TestPlatform platform(dir.path());
+        {
+            Registry registry(platform.platform);
+            QVERIFY(!registry.has("exifToolServiceProvider"));
+            auto &photos = registry.get(photoBrowserControllerProvider);
+            // Creating the photo list created what it reads, once.
+            for (const char *name : {"fileSelectionServiceProvider", "exifReaderServiceProvider", "exifToolServiceProvider",
+                                     "appSettingsControllerProvider"})
+                QVERIFY2(registry.has(name), name);
+            QVERIFY(!registry.has("batchApplyServiceProvider"));
+            registry.get(batchApplyServiceProvider);
+            registry.get(importExportServiceProvider);
+            registry.get(templateStorageServiceProvider);
+            registry.get(renameConventionStorageServiceProvider);
+            registry.get(libraryCatalogControllerProvider);
+            registry.get(templateLibraryControllerProvider);
+            registry.get(renameLibraryControllerProvider);
+            QCOMPARE(&registry.get(photoBrowserControllerProvider), &photos);
+            // The reader and the batch apply hold the one ExifTool service.
+            const auto tool = registry.shared(exifToolServiceProvider);
+            QCOMPARE(tool.use_count(), 4L);  // the registry, the reader, the batch apply and this test
+            QCoro::waitFor(registry.get(appSettingsControllerProvider).loaded());
+            QThreadPool::globalInstance()->waitForDone();
+            QCoreApplication::processEvents();
+        }
     }
 
     void settingsEntryUsesThePlatformStore() {

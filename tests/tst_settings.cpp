@@ -207,6 +207,16 @@ private Q_SLOTS:
         QCOMPARE(controller()->state().errorLog, c->state().errorLog);
     }
 
+    void clearingTheLog() {
+        auto c = controller();
+        c->recordError("x");
+        QVERIFY(QSettings(file(), QSettings::IniFormat).contains("settings.error_log"));
+        c->clearErrorLog();
+        QVERIFY(c->state().errorLog.isEmpty());
+        QVERIFY(!QSettings(file(), QSettings::IniFormat).contains("settings.error_log"));
+        QVERIFY(controller()->state().errorLog.isEmpty());
+    }
+
     void recordErrorsBatch() {
         auto c = controller([] { return at(11, 0, 0, 5000); });
         c->recordError("old");

@@ -29,6 +29,7 @@ BrantlowMetadataApp::BrantlowMetadataApp(Registry &registry, std::function<bool(
         platformPrefersDark();  // read the platform's palette before ours replaces it
         systemIsDark_ = platformPrefersDark;
     }
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));  // all texts are US English
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     if (QFontDatabase::families().contains(QStringLiteral("Roboto"))) {
         QFont font(QStringLiteral("Roboto"));
@@ -47,7 +48,6 @@ BrantlowMetadataApp::BrantlowMetadataApp(Registry &registry, std::function<bool(
     window_->setWindowIcon(QIcon(QStringLiteral(":/icons/brantlow-metadata.svg")));
     window_->resize(1300, 900);
     window_->setMinimumSize(900, 600);
-    window_->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
     build();
 #if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
     connect(QGuiApplication::styleHints(), &QStyleHints::colorSchemeChanged, this,

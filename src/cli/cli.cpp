@@ -212,6 +212,13 @@ int readCommand(Registry &registry, const QStringList &args, Output &io) {
     return code;
 }
 
+template <class Record>
+QString describe(const std::vector<Record> &items) {
+    QStringList names;
+    for (const auto &r : items) names << QStringLiteral("\"%1\" (id %2, folder %3)").arg(r.name(), r.id(), r.folderPath());
+    return names.isEmpty() ? QStringLiteral("none") : names.join(", ");
+}
+
 // An item named by id, else by exact name, else by name ignoring case; none or several is an error.
 template <class Record>
 std::variant<Record, QString> pick(const std::vector<Record> &items, const QString &wanted, const QString &noun) {
@@ -225,15 +232,13 @@ std::variant<Record, QString> pick(const std::vector<Record> &items, const QStri
             if (rule(r)) found.push_back(&r);
         if (found.size() == 1) return *found.front();
         if (found.size() > 1) {
-            QStringList ids;
-            for (const auto *r : found) ids << QStringLiteral("\"%1\" (id %2, folder %3)").arg(r->name(), r->id(), r->folderPath());
-            return QStringLiteral("%1 \"%2\" is ambiguous: %3").arg(noun, wanted, ids.join(", "));
+            return QStringLiteral("%1 \"%2\" names %3 items; the library holds: %4")
+                .arg(noun, wanted)
+                .arg(found.size())
+                .arg(describe(items));
         }
     }
-    QStringList names;
-    for (const auto &r : items) names << QStringLiteral("\"%1\" (id %2)").arg(r.name(), r.id());
-    return QStringLiteral("no %1 \"%2\"; the library holds: %3")
-        .arg(noun, wanted, names.isEmpty() ? QStringLiteral("none") : names.join(", "));
+    return QStringLiteral("no %1 \"%2\"; the library holds: %3").arg(noun, wanted, describe(items));
 }
 
 // The photos of the arguments as the photo list would take them; each skipped path is named.
@@ -242,7 +247,8 @@ QStringList photoPaths(const QStringList &given, Output &io) {
     for (const QString &arg : given) {
         const QString path = absolute(arg);
         if (QFileInfo(path).isDir()) {
-            for (const QString &name : QDir(path).entryList(QDir::Files | QDir::Hidden, QDir::Name))
+            // Hidden files (such as the "._" companions some cameras and disks leave) are not photos.
+            for (const QString &name : QDir(path).entryList(QDir::Files, QDir::Name))
                 if (PhotoBrowserController::isSupportedImage(path + u'/' + name)) candidates << path + u'/' + name;
             continue;
         }
@@ -298,6 +304,8 @@ int applyCommand(Registry &registry, const QStringList &args, Output &io) {
     const auto &convention = std::get<RenameConvention>(chosenConvention);
 
     const QStringList paths = photoPaths(parser.positionalArguments(), io);
+    // An apply of nothing would still replace the undo log of the last real one.
+    if (paths.isEmpty()) return io.failure(QStringLiteral("no photos to apply"));
     // Read every photo as the photo list does; read failures are reported and the photo stays.
     PhotoBrowserController photos(registry.shared(fileSelectionServiceProvider), registry.shared(exifReaderServiceProvider),
                                   [&io](const QString &message) { io.note(message); });

@@ -56,6 +56,11 @@ QString plainNameProblem(const QString &name) {
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") || name.contains(u'/') ||
         name.contains(QChar(0)))
         return QStringLiteral("the new name \"%1\" is not a plain file name").arg(name);
+    return {};
+}
+
+// Checked for every candidate, so the plan and the apply fail alike on an over-long name.
+QString lengthProblem(const QString &name) {
     if (name.toUtf8().size() > BatchApplyService::kMaxFileNameBytes)
         return QStringLiteral("the new name \"%1\" is longer than the file system allows").arg(name);
     return {};
@@ -109,6 +114,10 @@ BatchApplyResult BatchApplyService::run(const RenameConvention &convention, cons
             for (int n = 1;; ++n) {
                 const QString candidate = QDir::cleanPath(folder + u'/' + name);
                 if (candidate == source) break;  // the photo already has that name
+                if (const QString tooLong = lengthProblem(name); !tooLong.isEmpty()) {
+                    result.warnings << QStringLiteral("Rename failed for %1: %2").arg(photo.fileName, tooLong);
+                    break;
+                }
                 if (files.exists(candidate)) {
                     name = nextCandidate(name, n);
                     continue;

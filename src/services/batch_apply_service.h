@@ -46,7 +46,8 @@ public:
     BatchApplyService(std::shared_ptr<ExifToolService> exifTool, std::shared_ptr<Directories> directories,
                       Clock clock = {});
 
-    // Never fails: a failure to write the undo log is reported as a warning.
+    // Never fails: a failure to write the undo log is reported as a warning. Runs on the calling
+    // thread, and so does `progress`: a caller off the UI thread must pass its updates over.
     BatchApplyResult apply(const RenameConvention &convention, MetadataMergeStrategy strategy,
                            const ProgressCallback &progress, const QList<PhotoItem> &photos,
                            const MetadataTemplate &metadataTemplate);

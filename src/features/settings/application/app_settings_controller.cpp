@@ -80,7 +80,9 @@ QCoro::Task<> AppSettingsController::load() {
 }
 
 QCoro::Task<> AppSettingsController::loaded() {
-    if (loading_) co_await qCoro(this, &AppSettingsController::loadEnded);
+    if (!loading_) co_return;
+    auto ended = qCoro(this, &AppSettingsController::loadEnded);
+    co_await ended;
 }
 
 void AppSettingsController::checkWrite(bool ok, const QString &key) {
