@@ -26,6 +26,20 @@ QStringList keysInOrder(const nlohmann::ordered_json &object) {
 
 QString str(const nlohmann::ordered_json &value) { return QString::fromStdString(value.get<std::string>()); }
 
+// The long-lived ExifTool started by a process, or 0.
+long childExifTool(qint64 parent) {
+    for (const QString &entry : QDir("/proc").entryList(QDir::Dirs)) {
+        bool isPid = false;
+        const long pid = entry.toLong(&isPid);
+        if (!isPid) continue;
+        const QByteArray stat = testing::readFile("/proc/" + entry + "/stat");
+        const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() < 2 || fields[1].toLongLong() != parent) continue;
+        if (testing::readFile("/proc/" + entry + "/cmdline").contains("-stay_open")) return pid;
+    }
+    return 0;
+}
+
 QStringList sorted(QStringList l) {
     l.sort();
     return l;
@@ -188,6 +202,25 @@ private Q_SLOTS:
         QVERIFY(r.err.contains("skipped: " + photos + "/notes.txt (not a supported photo)"));
         QVERIFY(r.err.contains("skipped: " + photos + "/gone.jpg (no such file)"));
         QVERIFY(r.out.endsWith("Processed 1 photo(s): 0 metadata write(s), 1 rename(s).\n"));
+    }
+
+    void noExifToolOutlivesAKilledProgram() {
+        writeLibraryFile("metadata_templates/Default/Big.json",
+                         R"({"name": "Big", "fields": {"XMP.Title": "t", "XMP.Description": "d", "XMP.Creator": "c"}})");
+        for (int i = 0; i < 12; ++i) testing::writeImage(photos + QString("/p%1.jpg").arg(i));
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", home);
+        env.insert("XDG_CONFIG_HOME", home + "/.config");
+        env.insert("XDG_DATA_HOME", home + "/.local/share");
+        p.setProcessEnvironment(env);
+        p.start(program(), {"apply", "--template", "Big", "--convention", "Default Pattern", photos});
+        QTRY_VERIFY_WITH_TIMEOUT(p.readAllStandardError().contains("[2/12]") || childExifTool(p.processId()) > 0, 60000);
+        const long exiftool = childExifTool(p.processId());
+        QVERIFY(exiftool > 0);
+        p.kill();
+        p.waitForFinished();
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(QString("/proc/%1").arg(exiftool)), 5000);
     }
 
     void applyUsageErrors() {

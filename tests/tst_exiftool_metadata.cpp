@@ -1,6 +1,8 @@
 #include "services/exiftool_service.h"
 #include "support/exiftool_fakes.h"
 #include "support/test_support.h"
+
+#include <sys/stat.h>
 #include "utils/errors.h"
 
 #include <QColorSpace>
@@ -346,7 +348,7 @@ private Q_SLOTS:
         QTest::newRow("line break") << "XMP.Title\n" << QStringList();
         QTest::newRow("non-ASCII") << "XMP.Titlé" << QStringList();
         QTest::newRow("wildcard") << "XMP.*" << QStringList();
-        QTest::newRow("all is no file-system tag") << "XMP.All" << QStringList{"XMP:All"};
+        QTest::newRow("all") << "XMP.All" << QStringList();
         QTest::newRow("file name") << "filename" << QStringList();
         QTest::newRow("grouped file name") << "XMP.FileName" << QStringList();
         QTest::newRow("directory") << "Directory" << QStringList();
@@ -356,7 +358,8 @@ private Q_SLOTS:
         QTest::newRow("modify date") << "File.FileModifyDate" << QStringList();
         QTest::newRow("permissions") << "FilePermissions" << QStringList();
         QTest::newRow("system group") << "System.Anything" << QStringList();
-        QTest::newRow("geotag is no file-system tag") << "Geotag" << QStringList{"Geotag"};
+        QTest::newRow("geotag from a track file") << "Geotag" << QStringList();
+        QTest::newRow("mac attributes") << "MDItemFinderComment" << QStringList();
     }
     void tagsForField() {
         QFETCH(QString, key);
@@ -576,6 +579,11 @@ private Q_SLOTS:
         QCOMPARE(result.writes, 0);
         QCOMPARE(result.warnings, QStringList{"Failed writing metadata for " + folder + ": not a file"});
         QCOMPARE(testing::readFile(photo), before);
+        // A named pipe would hold ExifTool up for good.
+        const QString pipe = real.dir.filePath("photos/pipe.jpg");
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        QCOMPARE(real.service->writeMetadata(pipe, MetadataMergeStrategy::mergeOverwrite, {{"XMP.Title", "x"}}).warnings,
+                 QStringList{"Failed writing metadata for " + pipe + ": not a file"});
         QCOMPARE(real.commands(), 0);
     }
 };

@@ -4,6 +4,7 @@
 #include "support/test_support.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QtConcurrent>
 #include <csignal>
@@ -153,6 +154,29 @@ private Q_SLOTS:
         QCOMPARE(own->processId(), 0L);
     }
 
+    void aSilentProgramIsGivenUpQuickly() {
+        // Alive, reading its input, never answering.
+        const QString silent = testing::writeScript(dir.filePath("silent"), "exiftool", "exec cat > /dev/null");
+        auto own = std::make_shared<ExifToolSession>(300);
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(own->run(silent, {"-ver"}), std::nullopt);
+        QCOMPARE(own->processId(), 0L);
+        QCOMPARE(own->run(silent, {"-ver"}), std::nullopt);  // not tried again
+        QVERIFY(clock.elapsed() < 3000);
+    }
+
+    void restartsWhenTheProgramChanges() {
+        const QString real = oneShot->ensureBinaryReady();
+        const QString wrapper = testing::writeScript(dir.filePath("other"), "exiftool", "exec " + real + " \"$@\"");
+        auto own = std::make_shared<ExifToolSession>();
+        QCOMPARE(own->run(real, {"-ver"})->exitCode, 0);
+        const long first = own->processId();
+        QCOMPARE(own->run(wrapper, {"-ver"})->exitCode, 0);
+        QVERIFY(own->processId() != first);
+        QVERIFY(!QFileInfo::exists(QString("/proc/%1").arg(first)));
+    }
+
     void closesCleanly() {
         auto own = std::make_shared<ExifToolSession>();
         const auto result = own->run(oneShot->ensureBinaryReady(), {"-ver"});
@@ -162,6 +186,11 @@ private Q_SLOTS:
         own->close();
         QCOMPARE(own->processId(), 0L);
         QVERIFY(!QFileInfo::exists(QString("/proc/%1").arg(pid)));
+        // Ending the session ends its process too.
+        QVERIFY(own->run(oneShot->ensureBinaryReady(), {"-ver"}));
+        const long second = own->processId();
+        own.reset();
+        QVERIFY(!QFileInfo::exists(QString("/proc/%1").arg(second)));
     }
 };
 

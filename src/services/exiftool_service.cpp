@@ -288,8 +288,8 @@ QString ExifToolService::normalizeGroupKey(const QString &key) {
 MetadataWriteResult ExifToolService::writeMetadata(const QString &path, MetadataMergeStrategy strategy,
                                                    const OrderedMap &fields) {
     MetadataWriteResult result;
-    // ExifTool given a folder would rewrite every image inside it.
-    if (QFileInfo(path).isDir()) {
+    // ExifTool given a folder would rewrite every image inside it, and a pipe would hold it up.
+    if (const QFileInfo info(path); info.exists() && !info.isFile()) {
         result.warnings.append(QStringLiteral("Failed writing metadata for %1: not a file").arg(path));
         return result;
     }

@@ -5,30 +5,61 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <cerrno>
+#include <condition_variable>
 #include <csignal>
+#include <deque>
 #include <fcntl.h>
+#include <functional>
+#include <future>
 #include <poll.h>
-#include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
 
 extern char **environ;
 
 namespace {
 
-// The first exchange must answer within this time, or the program does not speak the protocol.
-constexpr int kHandshakeMs = 15000;
 constexpr int kCloseMs = 3000;
 
-void ignoreBrokenPipes() {
-    static std::once_flag once;
-    std::call_once(once, [] { std::signal(SIGPIPE, SIG_IGN); });
+void closeAll(std::initializer_list<int> fds) {
+    for (int fd : fds)
+        if (fd >= 0) ::close(fd);
 }
 
-bool writeAll(int fd, const QByteArray &bytes) {
+bool makePipe(int fds[2]) {
+    if (::pipe(fds) != 0) return false;
+    ::fcntl(fds[0], F_SETFD, FD_CLOEXEC);
+    ::fcntl(fds[1], F_SETFD, FD_CLOEXEC);
+    return true;
+}
+
+// The child's standard input is a socket, so writing to a process that has gone fails with
+// EPIPE instead of raising SIGPIPE in the whole program.
+bool makeInputSocket(int fds[2]) {
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, fds) != 0) return false;
+    ::fcntl(fds[0], F_SETFD, FD_CLOEXEC);
+    ::fcntl(fds[1], F_SETFD, FD_CLOEXEC);
+#ifdef SO_NOSIGPIPE
+    int on = 1;
+    ::setsockopt(fds[1], SOL_SOCKET, SO_NOSIGPIPE, &on, sizeof on);
+#endif
+    return true;
+}
+
+bool sendAll(int fd, const QByteArray &bytes) {
+#ifdef MSG_NOSIGNAL
+    constexpr int kFlags = MSG_NOSIGNAL;
+#else
+    constexpr int kFlags = 0;
+#endif
     qsizetype done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+        const ssize_t n = ::send(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done), kFlags);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return false;
         done += n;
@@ -36,45 +67,104 @@ bool writeAll(int fd, const QByteArray &bytes) {
     return true;
 }
 
+// Starts children from one thread that lives as long as the program. On Linux a child asks to be
+// killed when the thread that started it ends, so an ExifTool never outlives the program, even one
+// that crashed or was killed (ExifTool keeps reading a closed input for ever).
+class Launcher {
+public:
+    static Launcher &instance() {
+        static Launcher launcher;
+        return launcher;
+    }
+
+    pid_t spawn(std::function<pid_t()> start) {
+        std::packaged_task<pid_t()> task(std::move(start));
+        auto result = task.get_future();
+        {
+            std::lock_guard lock(mutex_);
+            tasks_.push_back(std::move(task));
+        }
+        wake_.notify_one();
+        return result.get();
+    }
+
+private:
+    Launcher() : thread_([this] { loop(); }) {}
+    ~Launcher() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+    }
+
+    void loop() {
+        for (;;) {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [this] { return stopping_ || !tasks_.empty(); });
+            if (tasks_.empty()) return;
+            auto task = std::move(tasks_.front());
+            tasks_.pop_front();
+            lock.unlock();
+            task();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::packaged_task<pid_t()>> tasks_;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
 }  // namespace
 
-// A child process with pipes on its three standard streams.
+// A child process with its three standard streams connected to us.
 class ExifToolSession::Process {
 public:
     ~Process() { kill(); }
 
     bool start(const QString &program, const QStringList &args, const QString &workingDir) {
-        ignoreBrokenPipes();
         int in[2], out[2], err[2];
-        if (::pipe2(in, O_CLOEXEC) != 0) return false;
-        if (::pipe2(out, O_CLOEXEC) != 0) {
+        if (!makeInputSocket(in)) return false;
+        if (!makePipe(out)) {
             closeAll({in[0], in[1]});
             return false;
         }
-        if (::pipe2(err, O_CLOEXEC) != 0) {
+        if (!makePipe(err)) {
             closeAll({in[0], in[1], out[0], out[1]});
             return false;
         }
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-        const QByteArray dir = QFile::encodeName(workingDir);
-        if (!dir.isEmpty()) posix_spawn_file_actions_addchdir_np(&actions, dir.constData());
-        std::vector<QByteArray> storage;
-        storage.push_back(QFile::encodeName(program));
+        // Everything the child needs is prepared before the fork: after it, only system calls.
+        std::vector<QByteArray> storage{QFile::encodeName(program)};
         for (const QString &a : args) storage.push_back(a.toUtf8());
         std::vector<char *> argv;
         for (auto &s : storage) argv.push_back(s.data());
         argv.push_back(nullptr);
-        // A bare command name is looked up on the search path.
-        const bool bare = !program.contains(u'/');
-        const int rc = bare ? ::posix_spawnp(&pid_, storage.front().constData(), &actions, nullptr, argv.data(), environ)
-                            : ::posix_spawn(&pid_, storage.front().constData(), &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
+        const QByteArray dir = QFile::encodeName(workingDir);
+        const bool bare = !program.contains(u'/');  // a bare name is looked up on the search path
+        const pid_t parent = ::getpid();
+
+        pid_ = Launcher::instance().spawn([&]() -> pid_t {
+            const pid_t pid = ::fork();
+            if (pid != 0) return pid;
+#ifdef __linux__
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (::getppid() != parent) ::_exit(127);
+#endif
+            ::dup2(in[0], 0);
+            ::dup2(out[1], 1);
+            ::dup2(err[1], 2);
+            if (!dir.isEmpty() && ::chdir(dir.constData()) != 0) ::_exit(127);
+            if (bare)
+                ::execvp(argv[0], argv.data());
+            else
+                ::execve(argv[0], argv.data(), environ);
+            ::_exit(127);
+        });
         closeAll({in[0], out[1], err[1]});
-        if (rc != 0) {
+        if (pid_ <= 0) {
             pid_ = 0;
             closeAll({in[1], out[0], err[0]});
             return false;
@@ -85,10 +175,10 @@ public:
         return true;
     }
 
-    bool send(const QByteArray &bytes) { return stdin_ >= 0 && writeAll(stdin_, bytes); }
+    bool send(const QByteArray &bytes) { return stdin_ >= 0 && sendAll(stdin_, bytes); }
 
-    // Reads until stdout ends with `outEnd` and stderr holds `errEnd` followed by a line end.
-    // False on end of file, a read error, or the timeout (negative: none).
+    // Reads until stdout ends with `outEnd` and stderr with a match of `errEnd`. False on end of
+    // file, a read error, or the timeout (negative: none).
     bool readUntil(const QByteArray &outEnd, const QRegularExpression &errEnd, QByteArray &out, QByteArray &err,
                    QRegularExpressionMatch &errMatch, int timeoutMs) {
         bool outDone = false, errDone = false;
@@ -103,10 +193,11 @@ public:
                 const ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
                 if (n < 0 && errno == EINTR) continue;
                 if (n <= 0) return false;
-                QByteArray &target = i == 0 ? out : err;
-                target.append(buffer, n);
-                if (i == 0) outDone = out.endsWith(outEnd);
-                if (i == 1) {
+                if (i == 0) {
+                    out.append(buffer, n);
+                    outDone = out.endsWith(outEnd);
+                } else {
+                    err.append(buffer, n);
                     errMatch = errEnd.match(QString::fromLatin1(err));
                     errDone = errMatch.hasMatch();
                 }
@@ -115,19 +206,20 @@ public:
         return true;
     }
 
+    // True while the child has not ended.
+    bool alive() {
+        if (pid_ <= 0) return false;
+        if (::waitpid(pid_, nullptr, WNOHANG) != pid_) return true;
+        pid_ = 0;
+        return false;
+    }
+
     // Asks the process to end, waits a little, then ends it by force.
     void finish(const QByteArray &farewell) {
-        if (pid_ <= 0) return;
+        if (!alive()) return kill();
         send(farewell);
-        closeAll({stdin_});
-        stdin_ = -1;
-        for (int waited = 0; waited < kCloseMs; waited += 10) {
-            if (::waitpid(pid_, nullptr, WNOHANG) == pid_) {
-                pid_ = 0;
-                break;
-            }
-            ::usleep(10000);
-        }
+        ::shutdown(stdin_, SHUT_WR);
+        for (int waited = 0; waited < kCloseMs && alive(); waited += 10) ::usleep(10000);
         kill();
     }
 
@@ -144,18 +236,12 @@ public:
     long pid() const { return pid_; }
 
 private:
-    static void closeAll(std::initializer_list<int> fds) {
-        for (int fd : fds)
-            if (fd >= 0) ::close(fd);
-    }
-
     pid_t pid_ = 0;
     int stdin_ = -1, stdout_ = -1, stderr_ = -1;
 };
 
-ExifToolSession::ExifToolSession() {
-    nonce_ = QString::number(QRandomGenerator::global()->bounded(100000, 999999));
-}
+ExifToolSession::ExifToolSession(int handshakeMs)
+    : handshakeMs_(handshakeMs), nonce_(QString::number(QRandomGenerator::global()->bounded(100000, 999999))) {}
 
 ExifToolSession::~ExifToolSession() { close(); }
 
@@ -189,15 +275,41 @@ std::optional<QByteArray> ExifToolSession::argumentLine(const QString &argument)
     return argument.toUtf8() + '\n';
 }
 
+std::optional<ProcessResult> ExifToolSession::exchange(const QByteArray &arguments, int timeoutMs) {
+    const QByteArray id = (nonce_ + QString::number(++counter_)).toLatin1();
+    const QByteArray command = arguments + "-echo4\n{done" + id + " ${status}}\n-execute" + id + "\n";
+    const QByteArray outEnd = "{ready" + id + "}\n";
+    const QRegularExpression errEnd(QStringLiteral("\\{done%1 (-?\\d+)\\}\\n$").arg(QString::fromLatin1(id)));
+    QByteArray out, err;
+    QRegularExpressionMatch status;
+    if (!process_->send(command) || !process_->readUntil(outEnd, errEnd, out, err, status, timeoutMs)) {
+        // Dead, silent or speaking another protocol: start afresh next time.
+        process_->kill();
+        process_.reset();
+        return std::nullopt;
+    }
+    ProcessResult result;
+    result.exitCode = status.captured(1).toInt();
+    result.stdoutText = QString::fromUtf8(out.left(out.size() - outEnd.size()));
+    result.stderrText = QString::fromUtf8(err.left(status.capturedStart()));
+    return result;
+}
+
 bool ExifToolSession::ensureStarted(const QString &program) {
-    if (process_ && program_ == program && process_->pid() > 0) return true;
-    if (process_) process_->kill();
+    if (process_ && program_ == program && process_->alive()) return true;
+    if (silentPrograms_.contains(program)) return false;
     process_ = std::make_unique<Process>();
     program_ = program;
     const QString folder = program.contains(u'/') ? QFileInfo(program).absolutePath() : QString();
     if (!process_->start(program, {QStringLiteral("-stay_open"), QStringLiteral("True"), QStringLiteral("-@"), QStringLiteral("-")},
                          folder)) {
         process_.reset();
+        return false;
+    }
+    // A first exchange proves the program speaks the protocol. Only it has a time limit: a real
+    // command is never cut off, since killing ExifTool while it writes could damage the photo.
+    if (!exchange("#[CSTR]-ver\n", handshakeMs_)) {
+        silentPrograms_.insert(program);
         return false;
     }
     return true;
@@ -211,30 +323,8 @@ std::optional<ProcessResult> ExifToolSession::run(const QString &program, const 
         command += *line;
     }
     std::lock_guard lock(mutex_);
-    const bool fresh = !(process_ && program_ == program && process_->pid() > 0);
     if (!ensureStarted(program)) return std::nullopt;
-
-    const QString id = nonce_ + QString::number(++counter_);
-    command += "-echo4\n{done" + id.toLatin1() + " ${status}}\n";
-    command += "-execute" + id.toLatin1() + "\n";
-    const QByteArray outEnd = "{ready" + id.toLatin1() + "}\n";
-    const QRegularExpression errEnd(QStringLiteral("\\{done%1 (-?\\d+)\\}\\n$").arg(id));
-
-    QByteArray out, err;
-    QRegularExpressionMatch status;
-    const bool answered = process_->send(command) &&
-                          process_->readUntil(outEnd, errEnd, out, err, status, fresh ? kHandshakeMs : -1);
-    if (!answered) {
-        // Dead, silent or speaking another protocol: start afresh next time.
-        process_->kill();
-        process_.reset();
-        return std::nullopt;
-    }
-    ProcessResult result;
-    result.exitCode = status.captured(1).toInt();
-    result.stdoutText = QString::fromUtf8(out.left(out.size() - outEnd.size()));
-    result.stderrText = QString::fromUtf8(err.left(status.capturedStart()));
-    return result;
+    return exchange(command, -1);
 }
 
 void ExifToolSession::close() {

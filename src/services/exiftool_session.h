@@ -2,6 +2,7 @@
 
 #include "platform/platform.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -13,16 +14,17 @@
 // its own would. Commands from several threads queue; one runs at a time.
 class ExifToolSession {
 public:
-    ExifToolSession();
+    // `handshakeMs`: how long a freshly started process may take to answer its first exchange.
+    explicit ExifToolSession(int handshakeMs = 15000);
     ~ExifToolSession();
     ExifToolSession(const ExifToolSession &) = delete;
     ExifToolSession &operator=(const ExifToolSession &) = delete;
 
     // Runs one command through the session of `program`, starting or restarting the process
     // when needed. None when the command cannot go through a session (the process would not
-    // start, died, answered in an unexpected form, or an argument cannot be passed exactly);
-    // the caller then runs it as a process of its own. A failed session is started again at the
-    // next command.
+    // start or answer, died, answered in an unexpected form, or an argument cannot be passed
+    // exactly); the caller then runs it as a process of its own. A session that died is started
+    // again at the next command; a program that never answered is not tried again.
     std::optional<ProcessResult> run(const QString &program, const QStringList &arguments);
 
     // Ends the process cleanly ("-stay_open False"); the next command starts a new one.
@@ -31,16 +33,19 @@ public:
     // The running process, or 0 (for tests that need to end it from outside).
     long processId() const;
 
-    // The argument-file lines for one argument, or none when it cannot be passed exactly.
+    // The argument-file line for one argument, or none when it cannot be passed exactly.
     static std::optional<QByteArray> argumentLine(const QString &argument);
 
 private:
     class Process;
     bool ensureStarted(const QString &program);
+    std::optional<ProcessResult> exchange(const QByteArray &arguments, int timeoutMs);
 
+    const int handshakeMs_;
     mutable std::mutex mutex_;
     std::unique_ptr<Process> process_;
     QString program_;
+    QSet<QString> silentPrograms_;
     quint64 counter_ = 0;
     QString nonce_;
 };

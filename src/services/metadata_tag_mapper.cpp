@@ -46,15 +46,21 @@ bool isPlainTagName(const QString &tag) {
     return pattern.match(tag).hasMatch();
 }
 
-// ExifTool's file-system tags, which rename, move, link, re-date or re-permission the file
-// itself, and the groups that hold them. Matched case-insensitively, as ExifTool does.
+// ExifTool's tags that act on the file itself (rename, move, link, re-date, re-permission, system
+// attributes), the groups that hold them, the "all" wildcard, and the geotagging tags that make
+// ExifTool open a file named by the value. Matched case-insensitively, as ExifTool does.
 bool isFileSystemTag(const QString &tag) {
     const qsizetype colon = tag.indexOf(u':');
     const QString group = colon < 0 ? QString() : tag.left(colon).toLower();
     const QString name = tag.mid(colon + 1).toLower();
-    static const QStringList blockedGroups{"file", "system"};
-    static const QStringList blockedNames{"directory", "hardlink", "symlink", "testname"};
-    return blockedGroups.contains(group) || blockedNames.contains(name) || name.startsWith(QLatin1String("file"));
+    static const QStringList blockedGroups{"file", "system", "macos", "windows"};
+    static const QStringList blockedNames{"directory", "hardlink", "symlink", "testname", "geotag",
+                                          "geosync", "geotime", "zoneidentifier", "all"};
+    static const QStringList blockedPrefixes{"file", "mditem", "xattr"};
+    if (blockedGroups.contains(group) || blockedNames.contains(name)) return true;
+    for (const QString &prefix : blockedPrefixes)
+        if (name.startsWith(prefix)) return true;
+    return false;
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ struct TestPlatform {
 
 // Writes a small real image; the format follows the file's extension (jpg, png, tif).
 void writeImage(const QString &path, int width = 64, int height = 48, QColor color = QColor(200, 120, 40));
-// Runs the real ExifTool with the arguments; fails the test when it exits with an error.
+// Runs the real ExifTool with the arguments and returns its output; an error is logged as a warning.
 QString exiftool(const QStringList &args);
 // A folder holding a program named `name` that runs `script` (a shell script body).
 QString writeScript(const QString &dir, const QString &name, const QString &script);
