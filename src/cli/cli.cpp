@@ -330,14 +330,7 @@ int applyCommand(Registry &registry, const QStringList &args, Output &io) {
         out["processed"] = result.processed;
         out["metadataWrites"] = result.metadataWrites;
         out["renames"] = result.renames;
-        Json ops = Json::array();
-        for (const auto &op : result.operations) {
-            Json o = Json::object();
-            o["originalPath"] = toStdString(op.originalPath);
-            o["newPath"] = toStdString(op.newPath);
-            ops.push_back(std::move(o));
-        }
-        out["operations"] = std::move(ops);
+        out["operations"] = operationsJson(result.operations);
         Json warnings = Json::array();
         for (const QString &w : result.warnings) warnings.push_back(toStdString(w));
         out["warnings"] = std::move(warnings);

@@ -74,6 +74,17 @@ QString nextCandidate(const QString &name, int n) {
 
 }  // namespace
 
+Json operationsJson(const std::vector<ApplyOperation> &operations) {
+    Json records = Json::array();
+    for (const auto &op : operations) {
+        Json record = Json::object();
+        record["originalPath"] = toStdString(op.originalPath);
+        record["newPath"] = toStdString(op.newPath);
+        records.push_back(std::move(record));
+    }
+    return records;
+}
+
 BatchApplyService::BatchApplyService(std::shared_ptr<ExifToolService> exifTool, std::shared_ptr<Directories> directories,
                                      Clock clock)
     : exifTool_(std::move(exifTool)), directories_(std::move(directories)),
@@ -197,14 +208,7 @@ void BatchApplyService::writeUndoLog(const RenameConvention &convention, const s
     log["timestampUtc"] = toStdString(text::isoTimestamp(std::chrono::system_clock::now(), true));
     log["template"] = toStdString(metadataTemplate.name());
     log["convention"] = toStdString(convention.name());
-    Json ops = Json::array();
-    for (const auto &op : operations) {
-        Json record = Json::object();
-        record["originalPath"] = toStdString(op.originalPath);
-        record["newPath"] = toStdString(op.newPath);
-        ops.push_back(std::move(record));
-    }
-    log["operations"] = std::move(ops);
+    log["operations"] = operationsJson(operations);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) throw IoError(file.errorString());
     file.write(storedJsonText(log));

@@ -25,6 +25,9 @@ struct ApplyOperation {
     friend bool operator==(const ApplyOperation &, const ApplyOperation &) = default;
 };
 
+// Operation records as JSON: objects with "originalPath" then "newPath".
+Json operationsJson(const std::vector<ApplyOperation> &operations);
+
 struct BatchApplyResult {
     int processed = 0;
     OrderedMap pathUpdates;  // old full path to the path after the apply

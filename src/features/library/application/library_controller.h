@@ -1,8 +1,8 @@
 #pragma once
 
-#include "utils/background.h"
 #include "services/library_storage.h"
 #include "state/state_holder.h"
+#include "utils/background.h"
 #include "utils/errors.h"
 #include "utils/text.h"
 
