@@ -110,20 +110,36 @@ private Q_SLOTS:
         QCOMPARE(ExifToolSession::argumentLine(argument), line);
     }
 
-    void recoversWhenTheProcessIsKilledMidBatch() {
+    void recoversWhenTheProcessDiesBetweenCommands() {
         const QString a = photo("batch.jpg");
         QCOMPARE(longLived->run({"-overwrite_original_in_place", "-XMP-dc:Title=one", a}).exitCode, 0);
         const long first = session->processId();
         QVERIFY(first > 0);
         ::kill(static_cast<pid_t>(first), SIGKILL);
+        QTRY_VERIFY(testing::readFile(QString("/proc/%1/stat").arg(first)).contains(") Z "));
         const int before = separateRuns();
-        // The command sent to the dead process runs once more on its own...
-        const ProcessResult second = longLived->run({"-s3", "-XMP-dc:Title", a});
-        QCOMPARE(second.exitCode, 0);
-        QCOMPARE(second.stdoutText, QString("one\n"));
-        QCOMPARE(separateRuns(), before + 1);
-        // ...and the next command starts a new session.
+        // A session found dead is started afresh before the command is sent.
         QCOMPARE(longLived->run({"-s3", "-XMP-dc:Title", a}).stdoutText, QString("one\n"));
+        QVERIFY(session->processId() > 0 && session->processId() != first);
+        QCOMPARE(separateRuns(), before);
+    }
+
+    void recoversWhenTheProcessDiesDuringACommand() {
+        const QString a = photo("slow.jpg");
+        QCOMPARE(longLived->run({"-ver"}).exitCode, 0);
+        const long first = session->processId();
+        const int before = separateRuns();
+        // A command that takes a while, so the process can be killed while it runs.
+        auto slow = QtConcurrent::run([this, a] { return longLived->run({"-if", "sleep(1) || 1", "-s3", "-FileName", a}); });
+        QTest::qWait(400);
+        ::kill(static_cast<pid_t>(first), SIGKILL);
+        const ProcessResult result = slow.result();
+        // The command ran once more as a process of its own, with the same outcome.
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.stdoutText, QString("slow.jpg\n"));
+        QCOMPARE(separateRuns(), before + 1);
+        // The next command starts a new session.
+        QCOMPARE(longLived->run({"-s3", "-FileName", a}).stdoutText, QString("slow.jpg\n"));
         QVERIFY(session->processId() > 0 && session->processId() != first);
         QCOMPARE(separateRuns(), before + 1);
     }
