@@ -19,8 +19,7 @@ const MetadataTemplate kEmptyTemplate("e", "Nothing", false, "", {});
 RenameConvention rule(const QString &pattern) { return RenameConvention("r", "Rule", pattern, false, ""); }
 
 QStringList filesIn(const QString &dir) {
-    QStringList names = QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name);
-    return names;
+    return QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }
 
 }  // namespace

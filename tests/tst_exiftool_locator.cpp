@@ -62,15 +62,6 @@ struct Fixture {
     QString unpacked(const QString &relative = "exiftool") const { return supportDir + "/" + kUnpackedDir + "/" + relative; }
 };
 
-QString failureText(const std::function<void()> &call) {
-    try {
-        call();
-    } catch (const std::exception &e) {
-        return errorText(e);
-    }
-    return {};
-}
-
 }  // namespace
 
 class ExifToolLocatorTest : public QObject {
@@ -133,7 +124,7 @@ private Q_SLOTS:
         f.whichPrints(output);
         auto service = f.service();
         if (expected.isEmpty()) {
-            QCOMPARE(failureText([&] { service->ensureBinaryReady(); }), kNoUsable);
+            QCOMPARE(testing::failureText([&] { service->ensureBinaryReady(); }), kNoUsable);
         } else {
             QCOMPARE(service->ensureBinaryReady(), expected);
         }
@@ -209,8 +200,8 @@ private Q_SLOTS:
         else
             f.assets->files.clear();
         auto service = f.service();
-        QCOMPARE(failureText([&] { service->ensureBinaryReady(); }), kNoUsable);
-        QCOMPARE(failureText([&] { service->run({"-ver"}); }), kNoUsable);
+        QCOMPARE(testing::failureText([&] { service->ensureBinaryReady(); }), kNoUsable);
+        QCOMPARE(testing::failureText([&] { service->run({"-ver"}); }), kNoUsable);
         try {
             service->ensureBinaryReady();
         } catch (const StateError &e) {
@@ -284,7 +275,7 @@ private Q_SLOTS:
         ExifToolService service(MetadataTagMapper(), {[&] { return f.appDir; }, resources,
                                                       [&] { return f.supportDir; }, f.runner});
         if (placeholder) {
-            QCOMPARE(failureText([&] { service.ensureBinaryReady(); }), kNoUsable);
+            QCOMPARE(testing::failureText([&] { service.ensureBinaryReady(); }), kNoUsable);
             QVERIFY(!QFileInfo::exists(f.unpacked()));
         } else {
             QCOMPARE(service.ensureBinaryReady(), f.unpacked());

@@ -27,15 +27,6 @@ QStringList entries(const OrderedMap &map) {
     return out;
 }
 
-QString failureText(const std::function<void()> &call) {
-    try {
-        call();
-    } catch (const std::exception &e) {
-        return errorText(e);
-    }
-    return {};
-}
-
 std::unique_ptr<ExifToolService> serviceBeside(const QString &appDir, std::shared_ptr<ProcessRunner> runner) {
     auto assets = std::make_shared<FakeAssets>();
     assets->files["assets/tools/" BRANTLOW_ASSET_PLATFORM "/x64/exiftool"] = "PLACEHOLDER_BINARY";
@@ -209,15 +200,15 @@ private Q_SLOTS:
     void readFailures() {
         FakeExifTool tool;
         tool.set("read.err", " Error: boom \n");
-        QCOMPARE(failureText([&] { tool.service->readMetadata(tool.photo); }),
+        QCOMPARE(testing::failureText([&] { tool.service->readMetadata(tool.photo); }),
                  QString("Bad state: ExifTool read failed:  Error: boom \n"));
         tool.set("crash", "");
-        QCOMPARE(failureText([&] { tool.service->readMetadata(tool.photo); }),
+        QCOMPARE(testing::failureText([&] { tool.service->readMetadata(tool.photo); }),
                  QString("Bad state: ExifTool read failed: exiftool crashed"));
 
         RealExifTool real;
         const QString missing = real.dir.filePath("photos/missing.jpg");
-        QCOMPARE(failureText([&] { real.service->readMetadata(missing); }),
+        QCOMPARE(testing::failureText([&] { real.service->readMetadata(missing); }),
                  "Bad state: ExifTool read failed: Error: File not found - " + missing + "\n");
     }
 

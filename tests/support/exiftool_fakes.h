@@ -10,10 +10,21 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <functional>
 #include <mutex>
 #include <vector>
 
 namespace testing {
+
+// The text form of what `call` throws, or "" when it returns.
+inline QString failureText(const std::function<void()> &call) {
+    try {
+        call();
+    } catch (const std::exception &e) {
+        return errorText(e);
+    }
+    return {};
+}
 
 struct ProcessCall {
     QString program;
