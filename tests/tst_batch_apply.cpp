@@ -1,13 +1,16 @@
 #include "platform/file_moves.h"
+#include "platform/folder_lock.h"
 #include "services/batch_apply_service.h"
 #include "services/exif_reader_service.h"
 #include "services/exiftool_service.h"
 #include "state/providers.h"
+#include "support/exiftool_fakes.h"
 #include "support/test_support.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -123,12 +126,30 @@ private Q_SLOTS:
         QCOMPARE(planned.metadataWrites, 0);
         QStringList newNames;
         for (const auto &op : applied.operations) newNames << QFileInfo(op.newPath).fileName();
-        // Suffixes pile up on the current candidate; the upper-case extension is another name;
-        // Trip_1.jpg reaches its own name and stays.
-        QCOMPARE(newNames, (QStringList{"Trip_1_2.jpg", "Trip_1_2_3.jpg", "Trip.JPG", "Trip_1.jpg"}));
+        // The first free numbered name; the upper-case extension is another name; Trip_1.jpg
+        // reaches its own name and stays.
+        QCOMPARE(newNames, (QStringList{"Trip_2.jpg", "Trip_3.jpg", "Trip.JPG", "Trip_1.jpg"}));
         QCOMPARE(applied.renames, 3);
         QCOMPARE(testing::readFile(photos + "/Trip.jpg"), QByteArray("not part of the batch"));
-        QCOMPARE(filesIn(photos), (QStringList{"Trip.JPG", "Trip.jpg", "Trip_1.jpg", "Trip_1_2.jpg", "Trip_1_2_3.jpg"}));
+        QCOMPARE(filesIn(photos), (QStringList{"Trip.JPG", "Trip.jpg", "Trip_1.jpg", "Trip_2.jpg", "Trip_3.jpg"}));
+    }
+
+    void hundredPhotosOnOneNameNumberOnward() {
+        QList<PhotoItem> batch;
+        for (int i = 0; i < 100; ++i) {
+            const QString name = QString("p%1.jpg").arg(i, 3, 10, QChar('0'));
+            testing::writeFile(photos + "/" + name, QByteArray::number(i));
+            batch << PhotoItem{photos + "/" + name, name, {}, {}, true};
+        }
+        const BatchApplyResult planned = service().plan(rule("Trip"), batch, kEmptyTemplate);
+        const BatchApplyResult applied = service().apply(rule("Trip"), MetadataMergeStrategy::mergeOverwrite, {}, batch, kEmptyTemplate);
+        QCOMPARE(planned.operations, applied.operations);
+        QCOMPARE(applied.renames, 100);
+        QVERIFY(applied.warnings.isEmpty());
+        QCOMPARE(QFileInfo(applied.operations.at(0).newPath).fileName(), QString("Trip.jpg"));
+        QCOMPARE(QFileInfo(applied.operations.at(1).newPath).fileName(), QString("Trip_1.jpg"));
+        QCOMPARE(QFileInfo(applied.operations.at(99).newPath).fileName(), QString("Trip_99.jpg"));
+        QCOMPARE(testing::readFile(photos + "/Trip_42.jpg"), QByteArray("42"));
     }
 
     void planSeesNamesFreedByEarlierPhotos() {
@@ -150,6 +171,10 @@ private Q_SLOTS:
         QTest::newRow("slash in static text") << "../elsewhere/{title}" << "p.jpg";
         QTest::newRow("dot dot") << ".." << "p";
         QTest::newRow("empty") << "" << "p";
+        QTest::newRow("empty before the extension") << "" << "p.jpg";
+        QTest::newRow("dot") << "." << "p.jpg";
+        QTest::newRow("hidden") << ".{sequence}" << "p.jpg";
+        QTest::newRow("blank title") << "{title}" << "   .jpg";
         QTest::newRow("too long") << QString(300, 'x') << "p.jpg";
     }
     void namesThatAreNotPlainKeepThePhoto() {
@@ -226,14 +251,131 @@ private Q_SLOTS:
         QCOMPARE(r.renames, 1);  // the photo still gets its new name
     }
 
-    void unwritableUndoLogStillReturnsTheResult() {
+    void applyThatCannotBeRecordedChangesNothing() {
         // The documents "folder" is a file, so the log's folder cannot be made.
         testing::writeFile(platform->documents, "in the way");
-        const BatchApplyResult r = service().apply(rule("moved"), MetadataMergeStrategy::mergeOverwrite, {}, {photo("a.jpg")}, kEmptyTemplate);
+        const PhotoItem item = photo("a.jpg");
+        const QByteArray before = testing::readFile(item.path);
+        const QString error = testing::failureText(
+            [&] { service().apply(rule("moved"), MetadataMergeStrategy::mergeOverwrite, {}, {item}, kTemplate); });
+        QVERIFY2(error.startsWith("Bad state: The apply cannot be recorded for undo, so nothing was changed: "), qPrintable(error));
+        QCOMPARE(filesIn(photos), QStringList{"a.jpg"});
+        QCOMPARE(testing::readFile(item.path), before);
+    }
+
+    void blankSummaryTitleFallsBackToTheFileName() {
+        const PhotoItem item{photos + "/IMG_7.jpg", "IMG_7.jpg", {{"Title", "   "}}, {}, true};
+        testing::writeFile(item.path, "photo");
+        const BatchApplyResult r = service().apply(rule("{title}_x"), MetadataMergeStrategy::mergeOverwrite, {}, {item}, kEmptyTemplate);
+        QCOMPARE(r.operations.front().newPath, photos + "/IMG_7_x.jpg");
+    }
+
+    void onlyRegularFilesAreRenamed_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("folder") << "folder";
+        QTest::newRow("fifo") << "fifo";
+    }
+    void onlyRegularFilesAreRenamed() {
+        QFETCH(QString, kind);
+        const QList<PhotoItem> batch{photo("a.jpg"), photo("b.jpg")};
+        // After the list read the photo, something else took its place.
+        QFile::remove(batch[1].path);
+        if (kind == "folder")
+            QDir().mkpath(batch[1].path);
+        else
+            QCOMPARE(::mkfifo(QFile::encodeName(batch[1].path).constData(), 0600), 0);
+        const BatchApplyResult r = service().apply(rule("x{sequence}"), MetadataMergeStrategy::mergeOverwrite, {}, batch, kTemplate);
+        QCOMPARE(r.processed, 1);
         QCOMPARE(r.renames, 1);
-        QCOMPARE(r.pathUpdates.value(photos + "/a.jpg"), photos + "/moved.jpg");
-        QCOMPARE(r.warnings.size(), 1);
-        QVERIFY2(r.warnings.first().startsWith("Undo log could not be written: "), qPrintable(r.warnings.first()));
+        QCOMPARE(r.warnings, QStringList{"File not found: " + batch[1].path});
+        QVERIFY(QFileInfo::exists(batch[1].path));
+    }
+
+    void aNameTakenByThisBatchIsNotTheMissingPhoto() {
+        // b.jpg is gone; a.jpg takes its name, and b's turn must not handle a.jpg a second time.
+        const QList<PhotoItem> batch{photo("a.jpg"), PhotoItem{photos + "/b.jpg", "b.jpg", {}, {}, true}};
+        const BatchApplyResult r = service().apply(rule("b"), MetadataMergeStrategy::mergeOverwrite, {}, batch, kTemplate);
+        QCOMPARE(r.processed, 1);
+        QCOMPARE(r.operations.front(), (ApplyOperation{photos + "/a.jpg", photos + "/b.jpg"}));
+        QCOMPARE(r.warnings, QStringList{"File not found: " + photos + "/b.jpg"});
+    }
+
+    void stopRequestFinishesThePhotoUnderWayAndLogsIt() {
+        QList<PhotoItem> batch;
+        for (int i = 0; i < 6; ++i) batch << photo(QString("s%1.jpg").arg(i));
+        std::vector<ApplyOperation> done;
+        ApplyControl control;
+        control.photoDone = [&](const ApplyOperation &op) { done.push_back(op); };
+        control.stopRequested = [&] { return done.size() >= 2; };
+        const BatchApplyResult r =
+            service().apply(rule("done_{sequence}"), MetadataMergeStrategy::mergeOverwrite, {}, batch, kTemplate, control);
+        QVERIFY(r.stopped);
+        // Photos already being written when the stop came are finished too, never left half-done.
+        QVERIFY2(r.processed >= 2 && r.processed < 6, qPrintable(QString::number(r.processed)));
+        QCOMPARE(r.operations, done);
+        QCOMPARE(r.metadataWrites, r.processed);
+        for (const auto &op : r.operations) {
+            QVERIFY(QFileInfo::exists(op.newPath));
+            QCOMPARE(testing::exiftool({"-s3", "-XMP-dc:Title", op.newPath}).trimmed(), QString("Harbour at dusk"));
+        }
+        for (int i = r.processed; i < 6; ++i) {
+            QVERIFY(QFileInfo::exists(batch[i].path));
+            QCOMPARE(testing::exiftool({"-s3", "-XMP-dc:Title", batch[i].path}).trimmed(), QString());
+        }
+        const UndoLog log = undo_log::read(platform->documents);
+        QCOMPARE(log.operations, r.operations);
+    }
+
+    void aLockedFolderWaitsForTheOtherApply() {
+        const PhotoItem item = photo("a.jpg");
+        FolderLock other;
+        QCOMPARE(other.tryLock(photos), FolderLock::Outcome::locked);
+        QStringList waitedFor;
+        int polls = 0;
+        ApplyControl control;
+        control.waitingForFolder = [&](const QString &folder) { waitedFor << folder; };
+        // The other apply ends after a few polls; this one then runs.
+        control.stopRequested = [&] {
+            if (++polls == 3) other = FolderLock();
+            return false;
+        };
+        const BatchApplyResult r = service().apply(rule("z"), MetadataMergeStrategy::mergeOverwrite, {}, {item}, kEmptyTemplate, control);
+        QCOMPARE(waitedFor, QStringList{QFileInfo(photos).canonicalFilePath()});
+        QCOMPARE(r.renames, 1);
+
+        // Asked to stop while waiting: nothing is done and the last log stays.
+        QCOMPARE(other.tryLock(photos), FolderLock::Outcome::locked);
+        const QByteArray log = testing::readFile(service().undoLogPath());
+        control.stopRequested = [] { return true; };
+        const BatchApplyResult stopped =
+            service().apply(rule("y"), MetadataMergeStrategy::mergeOverwrite, {}, {PhotoItem{photos + "/z.jpg", "z.jpg", {}, {}, true}}, kEmptyTemplate, control);
+        QVERIFY(stopped.stopped);
+        QCOMPARE(stopped.processed, 0);
+        QVERIFY(QFileInfo::exists(photos + "/z.jpg"));
+        QCOMPARE(testing::readFile(service().undoLogPath()), log);
+    }
+
+    void orphanedJournalBecomesTheLog() {
+        // A run that was killed after its second rename: its journal names both, and the third
+        // record (made just before the power went) whose rename never happened.
+        testing::writeFile(photos + "/new1.jpg", "1");
+        testing::writeFile(photos + "/new2.jpg", "2");
+        testing::writeFile(photos + "/old3.jpg", "3");
+        const QString journal = platform->documents + "/apply_logs/apply-1-x.journal";
+        const QString line = "{\"originalPath\":\"%1/%2\",\"newPath\":\"%1/%3\"}\n";
+        testing::writeFile(journal, ("{\"template\":\"T\",\"convention\":\"C\"}\n" + line.arg(photos, "old1.jpg", "new1.jpg") +
+                                     line.arg(photos, "old2.jpg", "new2.jpg") + line.arg(photos, "old3.jpg", "new3.jpg") +
+                                     "{\"originalPath\":\"" + photos + "/old4.jp")
+                                        .toUtf8());
+        undo_log::recoverInterrupted(platform->documents);
+        QVERIFY(!QFileInfo::exists(journal));
+        const UndoLog log = undo_log::read(platform->documents);
+        QCOMPARE(log.templateName, QString("T"));
+        QCOMPARE(log.conventionName, QString("C"));
+        const std::vector<ApplyOperation> expected{{photos + "/old1.jpg", photos + "/new1.jpg"},
+                                                   {photos + "/old2.jpg", photos + "/new2.jpg"},
+                                                   {photos + "/old3.jpg", photos + "/old3.jpg"}};
+        QCOMPARE(log.operations, expected);
     }
 
     void unwritableFolderKeepsThePhoto() {

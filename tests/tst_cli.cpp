@@ -1,11 +1,16 @@
+#include "services/undo_log.h"
 #include "support/test_support.h"
 
 #include <QDir>
+#include <QStandardPaths>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <csignal>
+#include <fcntl.h>
 #include <nlohmann/json.hpp>
+#include <unistd.h>
 
 namespace {
 
@@ -53,8 +58,7 @@ class CliTest : public QObject {
     std::unique_ptr<QTemporaryDir> dir;
     QString home, photos;
 
-    Run run(const QStringList &args, const QString &path = {}) {
-        QProcess p;
+    QProcessEnvironment environment(const QString &path = {}) const {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("HOME", home);
         env.insert("XDG_CONFIG_HOME", home + "/.config");
@@ -62,10 +66,24 @@ class CliTest : public QObject {
         env.remove("QT_QPA_PLATFORM");
         env.remove("DISPLAY");
         if (!path.isNull()) env.insert("PATH", path);
-        p.setProcessEnvironment(env);
+        return env;
+    }
+    // Starts the program without waiting for it.
+    void start(QProcess &p, const QStringList &args) {
+        p.setProcessEnvironment(environment());
         p.start(program(), args);
+        QVERIFY(p.waitForStarted());
+    }
+    static Run finish(QProcess &p) {
         p.waitForFinished(120000);
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
+                QString::fromUtf8(p.readAllStandardError())};
+    }
+    Run run(const QStringList &args, const QString &path = {}) {
+        QProcess p;
+        p.setProcessEnvironment(environment(path));
+        p.start(program(), args);
+        return finish(p);
     }
     void writeLibraryFile(const QString &relative, const QByteArray &json) { testing::writeFile(home + "/Documents/" + relative, json); }
     QStringList names() { return QDir(photos).entryList(QDir::Files, QDir::Name); }
@@ -165,7 +183,7 @@ private Q_SLOTS:
         QCOMPARE(dry.out, QString("%1/Trip_Ann_Lee.jpg -> %1/Trip_Ann_Lee.jpg\n"
                                   "%1/a.jpg -> %1/Trip_Ann_Lee_1.jpg\n"
                                   "%1/b.png -> %1/Trip_Ann_Lee.png\n"
-                                  "%1/c.jpg -> %1/Trip_Ann_Lee_1_2.jpg\n"
+                                  "%1/c.jpg -> %1/Trip_Ann_Lee_2.jpg\n"
                                   "Processed 4 photo(s): 0 metadata write(s), 3 rename(s).\n")
                               .arg(photos));
 
@@ -184,7 +202,7 @@ private Q_SLOTS:
         }
         QVERIFY(applied.err.contains("[1/4] Trip_Ann_Lee.jpg\n"));
         QVERIFY(applied.err.contains("[4/4] c.jpg\n"));
-        QCOMPARE(sorted(names()), sorted({"Trip_Ann_Lee.jpg", "Trip_Ann_Lee_1.jpg", "Trip_Ann_Lee.png", "Trip_Ann_Lee_1_2.jpg",
+        QCOMPARE(sorted(names()), sorted({"Trip_Ann_Lee.jpg", "Trip_Ann_Lee_1.jpg", "Trip_Ann_Lee.png", "Trip_Ann_Lee_2.jpg",
                                           "notes.txt"}));
         QCOMPARE(testing::readFile(photos + "/Trip_Ann_Lee.jpg"), QByteArray("someone else's"));
         QVERIFY(QFileInfo::exists(home + "/Documents/apply_logs/last_apply.json"));
@@ -235,10 +253,154 @@ private Q_SLOTS:
         QCOMPARE(none.err.count('\n'), 1);
         const Run several = run({"apply", "--template", "Same", "--convention", "Default Pattern", photos});
         QCOMPARE(several.code, 2);
-        QVERIFY(several.err.contains("metadata template \"Same\" names 2 items; the library holds: "));
+        QVERIFY(several.err.contains("metadata template \"Same\" names 2 items (give <folder>/<id> to choose one); the library holds: "));
         QCOMPARE(run({"apply", "--template", "Same", photos}).code, 2);
         QCOMPARE(run({"apply", "--template", "A", "--convention", "B", "--mode", "merge", photos}).code, 2);
         QCOMPARE(names(), QStringList{"a.jpg"});
+    }
+
+    void twoAppliesAtOnceNeverDestroyAPhoto() {
+        writeLibraryFile("metadata_templates/Default/A.json",
+                         R"({"name": "A", "fields": {"XMP.Creator": "Ann", "XMP.Description": "from A", "XMP.Keywords": "a1, a2"}})");
+        writeLibraryFile("metadata_templates/Default/B.json",
+                         R"({"name": "B", "fields": {"XMP.Creator": "Bob", "XMP.Description": "from B", "XMP.Keywords": "b1"}})");
+        // The photos keep their names ({title} is the file name), so both applies write all of them.
+        writeLibraryFile("rename_conventions/Default/Same.json", R"({"name": "Same", "pattern": "{title}"})");
+        testing::writeImage(photos + "/p00.jpg", 640, 480);
+        for (int i = 1; i < 30; ++i) QFile::copy(photos + "/p00.jpg", photos + QString("/p%1.jpg").arg(i, 2, 10, QChar('0')));
+        QProcess first, second;
+        start(first, {"apply", "--template", "A", "--convention", "Same", photos});
+        start(second, {"apply", "--template", "B", "--convention", "Same", photos});
+        const Run a = finish(first), b = finish(second);
+        QCOMPARE(a.code, 0);
+        QCOMPARE(b.code, 0);
+        QVERIFY2((a.err + b.err).contains("Waiting for another apply in " + QFileInfo(photos).canonicalFilePath()),
+                 qPrintable(a.err + b.err));
+        QCOMPARE(names().size(), 30);
+        const auto all = nlohmann::ordered_json::parse(
+            testing::exiftool({"-j", "-ImageWidth", "-XMP-dc:Creator", "-XMP-dc:Description", "-XMP-dc:Subject", photos}).toStdString());
+        QCOMPARE(int(all.size()), 30);
+        for (const auto &photo : all) {
+            QCOMPARE(photo["ImageWidth"].get<int>(), 640);  // whole image data
+            const QString creator = str(photo["Creator"]);
+            QVERIFY(creator == "Ann" || creator == "Bob");
+            // Every tag of a photo comes from one template: the writes never mixed.
+            QCOMPARE(str(photo["Description"]), creator == "Ann" ? QString("from A") : QString("from B"));
+            QCOMPARE(QString::fromStdString(photo["Subject"].dump()), creator == "Ann" ? QString(R"(["a1","a2"])") : QString(R"("b1")"));
+        }
+    }
+
+    void interruptedApplyFinishesThePhotoAndReports_data() {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("INT") << int(SIGINT);
+        QTest::newRow("TERM") << int(SIGTERM);
+        QTest::newRow("HUP") << int(SIGHUP);
+    }
+    void interruptedApplyFinishesThePhotoAndReports() {
+        QFETCH(int, signal);
+        writeLibraryFile("metadata_templates/Default/T.json", R"({"name": "T", "fields": {"XMP.Title": "t", "XMP.Creator": "c"}})");
+        writeLibraryFile("rename_conventions/Default/K.json", R"({"name": "K", "pattern": "k_{sequence:3}"})");
+        for (int i = 0; i < 40; ++i) testing::writeImage(photos + QString("/p%1.jpg").arg(i, 2, 10, QChar('0')));
+        QProcess p;
+        start(p, {"apply", "--template", "T", "--convention", "K", photos});
+        QByteArray out;
+        QTRY_VERIFY_WITH_TIMEOUT((out += p.readAllStandardOutput()).count(" -> ") >= 3, 60000);
+        ::kill(pid_t(p.processId()), signal);
+        Run r = finish(p);
+        r.out.prepend(QString::fromUtf8(out));
+        QCOMPARE(r.code, 1);
+        const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
+        const qsizetype done = lines.filter(" -> ").size();
+        QVERIFY2(done >= 3 && done < 40, qPrintable(r.out));
+        QVERIFY(r.out.contains(QString("Processed %1 photo(s): %1 metadata write(s), %1 rename(s).").arg(done)));
+        QVERIFY2(r.err.contains(QString("stopped before the last photo: %1 of 40 photo(s) processed").arg(done)), qPrintable(r.err));
+        QCOMPARE(names().filter("k_").size(), done);
+        QCOMPARE(names().size(), 40);
+        const auto log = nlohmann::ordered_json::parse(testing::readFile(home + "/Documents/apply_logs/last_apply.json").toStdString());
+        QCOMPARE(qsizetype(log["operations"].size()), done);
+        QCOMPARE(QDir(home + "/Documents/apply_logs").entryList({"*.journal"}), QStringList());
+    }
+
+    void killedApplyLeavesATrueLog() {
+        writeLibraryFile("metadata_templates/Default/T.json", R"({"name": "T", "fields": {"XMP.Title": "t"}})");
+        writeLibraryFile("rename_conventions/Default/K.json", R"({"name": "K", "pattern": "k_{sequence:3}"})");
+        for (int i = 0; i < 40; ++i) testing::writeImage(photos + QString("/p%1.jpg").arg(i, 2, 10, QChar('0')));
+        QProcess p;
+        start(p, {"apply", "--template", "T", "--convention", "K", photos});
+        QByteArray out;
+        QTRY_VERIFY_WITH_TIMEOUT((out += p.readAllStandardOutput()).count(" -> ") >= 4, 60000);
+        p.kill();
+        p.waitForFinished();
+        const QString documents = home + "/Documents";
+        QCOMPARE(QDir(documents + "/apply_logs").entryList({"*.journal"}).size(), 1);
+        undo_log::recoverInterrupted(documents);
+        const UndoLog log = undo_log::read(documents);
+        // The log names exactly the renames on disk (a photo recorded just before the kill and not
+        // yet renamed is logged as keeping its name).
+        QStringList renamed;
+        for (const auto &op : log.operations) {
+            if (op.newPath == op.originalPath) {
+                QVERIFY(QFileInfo::exists(op.originalPath));
+                continue;
+            }
+            QVERIFY(QFileInfo::exists(op.newPath));
+            QVERIFY(!QFileInfo::exists(op.originalPath));
+            renamed << QFileInfo(op.newPath).fileName();
+        }
+        QCOMPARE(sorted(renamed), names().filter("k_"));
+        QVERIFY(renamed.size() >= 4);
+        QCOMPARE(names().size(), 40);
+    }
+
+    void itemsChosenByFolderAndNamesKeptAsTyped() {
+        writeLibraryFile("metadata_templates/A/Same.json", R"({"name": "50%3 off", "fields": {"XMP.Title": "from A"}})");
+        writeLibraryFile("metadata_templates/B/Same.json", R"({"name": "50%3 off", "fields": {"XMP.Title": "from B"}})");
+        testing::writeImage(photos + "/a.jpg");
+        const Run several = run({"apply", "--template", "50%3 off", "--convention", "Default Pattern", photos});
+        QCOMPARE(several.code, 2);
+        QVERIFY2(several.err.contains("metadata template \"50%3 off\" names 2 items"), qPrintable(several.err));
+        const Run chosen = run({"apply", "--template", "B/Same", "--convention", "Default/Default Pattern", photos});
+        QCOMPARE(chosen.code, 0);
+        QCOMPARE(testing::exiftool({"-s3", "-XMP-dc:Title", photos + "/" + names().first()}).trimmed(), QString("from B"));
+    }
+
+    void eachPhotoOnceAndOddNamesNamed() {
+        writeLibraryFile("metadata_templates/Default/Empty.json", R"({"name": "Empty", "fields": {}})");
+        testing::writeImage(photos + "/a.jpg");
+        QVERIFY(QFile::link(photos, dir->filePath("linked")));
+        // A name that is not valid UTF-8.
+        const QByteArray odd = QFile::encodeName(photos) + "/odd\xff.jpg";
+        QVERIFY(::close(::open(odd.constData(), O_CREAT | O_WRONLY, 0644)) == 0);
+        const Run r = run({"apply", "--template", "Empty", "--convention", "Default Pattern", photos, dir->filePath("linked")});
+        QCOMPARE(r.code, 0);
+        QVERIFY2(r.err.contains("(the file name is not valid UTF-8)"), qPrintable(r.err));
+        QVERIFY2(r.err.contains("skipped: " + dir->filePath("linked") + "/a.jpg (given more than once)"), qPrintable(r.err));
+        QVERIFY(r.out.contains("Processed 1 photo(s)"));
+    }
+
+    void unreadableLibraryFolderIsNamedAndLeftOut() {
+        writeLibraryFile("metadata_templates/Default/Ok.json", R"({"name": "Ok", "fields": {}})");
+        writeLibraryFile("metadata_templates/Locked/Hidden.json", R"({"name": "Hidden", "fields": {}})");
+        const QString locked = home + "/Documents/metadata_templates/Locked";
+        Run r;
+        if (::geteuid() == 0) {
+            // Root lists any folder: run the program as an ordinary user, who may use the rest.
+            if (QStandardPaths::findExecutable("setpriv").isEmpty()) QSKIP("root, and no setpriv to drop it");
+            QProcess::execute("chmod", {"-R", "a+rwX", dir->path()});
+            QProcess::execute("chmod", {"a+x", QFileInfo(dir->path()).absolutePath()});
+            QProcess::execute("chmod", {"0", locked});
+            QProcess p;
+            p.setProcessEnvironment(environment());
+            p.start("setpriv", QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", program(), "list", "templates"});
+            r = finish(p);
+        } else {
+            QFile::setPermissions(locked, QFileDevice::WriteOwner);
+            r = run({"list", "templates"});
+        }
+        QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QCOMPARE(r.code, 0);
+        QCOMPARE(r.out, QString("  Ok  [id: Ok] [folder: Default]\n"));
+        QVERIFY2(r.err.contains("could not read: " + locked), qPrintable(r.err));
     }
 
     void applyWithNothingToApplyKeepsTheUndoLog() {

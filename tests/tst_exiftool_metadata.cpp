@@ -27,13 +27,16 @@ QStringList entries(const OrderedMap &map) {
     return out;
 }
 
-std::unique_ptr<ExifToolService> serviceBeside(const QString &appDir, std::shared_ptr<ProcessRunner> runner) {
+std::unique_ptr<ExifToolService> serviceBeside(const QString &appDir, std::shared_ptr<ProcessRunner> runner,
+                                               bool longLived = false) {
     auto assets = std::make_shared<FakeAssets>();
     assets->files["assets/tools/" BRANTLOW_ASSET_PLATFORM "/x64/exiftool"] = "PLACEHOLDER_BINARY";
+    std::vector<std::shared_ptr<ExifToolSession>> sessions;
+    if (longLived) sessions.push_back(std::make_shared<ExifToolSession>());
     return std::make_unique<ExifToolService>(
         MetadataTagMapper(),
         ExifToolService::Seams{[appDir] { return appDir; }, assets, [appDir] { return appDir + "/support"; },
-                               std::move(runner)});
+                               std::move(runner), std::move(sessions)});
 }
 
 // A stand-in ExifTool in a temporary folder. It logs every command except the probe, answers
@@ -47,6 +50,7 @@ struct FakeExifTool {
     FakeExifTool() {
         testing::writeScript(dir.path(), "exiftool", R"(d=$(dirname "$0")
 [ "$1" = -ver ] && exit 0
+[ "$1" = -listw ] && exec /usr/bin/exiftool -listw
 for a in "$@"; do printf '%s\037' "$a"; done >> "$d/calls.log"; printf '\036' >> "$d/calls.log"
 [ -f "$d/crash" ] && kill -SEGV $$
 if [ "$1" = -j ]; then
@@ -83,9 +87,9 @@ exit 0)");
 struct RealExifTool {
     QTemporaryDir dir;
     std::shared_ptr<RecordingRunner> runner = std::make_shared<RecordingRunner>();
-    std::unique_ptr<ExifToolService> service = serviceBeside(dir.filePath("app"), runner);
+    std::unique_ptr<ExifToolService> service;
 
-    RealExifTool() {
+    explicit RealExifTool(bool longLived = false) : service(serviceBeside(dir.filePath("app"), runner, longLived)) {
         QDir().mkpath(dir.filePath("app"));
         service->ensureBinaryReady();
         runner->clear();
@@ -95,7 +99,13 @@ struct RealExifTool {
         testing::writeImage(path);
         return path;
     }
-    int commands() const { return int(runner->calls().size()); }
+    // Commands run, apart from the one that asks which tags are writable.
+    int commands() const {
+        int n = 0;
+        for (const auto &c : runner->calls())
+            if (c.arguments != QStringList{"-listw"}) ++n;
+        return n;
+    }
 };
 
 QStringList fileNames(const QString &folder) { return QDir(folder).entryList(QDir::Files | QDir::Hidden); }
@@ -238,8 +248,30 @@ private Q_SLOTS:
 
     // ---- Writing: command lines and warnings ----
 
+    void writeCommandLines_data() {
+        QTest::addColumn<bool>("perTag");
+        QTest::addColumn<QList<QStringList>>("expected");
+        const QString w = "-overwrite_original_in_place", photo = "%1";
+        const QString title = "-XMP-dc:Title=Sunset, \"bay\"\nline 2", objectName = "-IPTC:ObjectName=Sunset, \"bay\"\nline 2";
+        const QStringList subject{"-XMP-dc:Subject=", "-XMP-dc:Subject=alpha", "-XMP-dc:Subject=beta", "-XMP-dc:Subject=gamma"};
+        const QStringList keywords{"-IPTC:Keywords=", "-IPTC:Keywords=alpha", "-IPTC:Keywords=beta", "-IPTC:Keywords=gamma"};
+        const QStringList xmpSubject{"-XMP:Subject=", "-XMP:Subject=x"};
+        QTest::newRow("tag by tag") << true
+                                    << QList<QStringList>{QStringList{w} + subject + QStringList{photo},
+                                                          QStringList{w} + keywords + QStringList{photo},
+                                                          QStringList{w} + xmpSubject + QStringList{photo},
+                                                          {w, title, photo},
+                                                          {w, objectName, photo}};
+        // One command; XMP:Subject names the tag that XMP-dc:Subject wrote before it, so only the
+        // later value is sent.
+        QTest::newRow("one command") << false
+                                     << QList<QStringList>{QStringList{w} + keywords + xmpSubject + QStringList{title, objectName, photo}};
+    }
     void writeCommandLines() {
+        QFETCH(bool, perTag);
+        QFETCH(QList<QStringList>, expected);
         FakeExifTool tool;
+        tool.service->setPerTagWrites(perTag);
         const OrderedMap fields{{"XMP.Keywords", "alpha, beta,,gamma "},
                                 {"IPTC.Keywords", " , "},
                                 {"XMP.Headline", "  \n "},
@@ -247,14 +279,7 @@ private Q_SLOTS:
                                 {"xmp . title", " Sunset, \"bay\"\nline 2 "}};
         const MetadataWriteResult result =
             tool.service->writeMetadata(tool.photo, MetadataMergeStrategy::mergeOverwrite, fields);
-        const QString w = "-overwrite_original_in_place";
-        const QList<QStringList> expected{
-            {w, "-XMP-dc:Subject=", "-XMP-dc:Subject=alpha", "-XMP-dc:Subject=beta", "-XMP-dc:Subject=gamma", tool.photo},
-            {w, "-IPTC:Keywords=", "-IPTC:Keywords=alpha", "-IPTC:Keywords=beta", "-IPTC:Keywords=gamma", tool.photo},
-            {w, "-XMP:Subject=", "-XMP:Subject=x", tool.photo},
-            {w, "-XMP-dc:Title=Sunset, \"bay\"\nline 2", tool.photo},
-            {w, "-IPTC:ObjectName=Sunset, \"bay\"\nline 2", tool.photo},
-        };
+        for (QStringList &call : expected) call.last() = tool.photo;
         QCOMPARE(tool.calls(), expected);
         QCOMPARE(result.writes, 5);
         QCOMPARE(result.warnings, QStringList());
@@ -277,7 +302,7 @@ private Q_SLOTS:
             << replace << QVariantMap{{"read.out", "[]"}} << blank << 0 << QStringList() << 2;
         QTest::newRow("one tag fails, the rest goes on")
             << merge << QVariantMap{{"fail.tag", "-XMP-dc:Title="}} << titleAndIso << 2
-            << QStringList{"Failed writing XMP-dc:Title for %1: Error: cannot write -XMP-dc:Title=\n"} << 3;
+            << QStringList{"Failed writing XMP-dc:Title for %1: Error: cannot write -XMP-dc:Title=\n"} << 4;
         QTest::newRow("clear fails, nothing written")
             << replace << QVariantMap{{"clear.err", "Error: locked\n"}} << titleAndIso << 0
             << QStringList{"Failed clearing existing metadata for %1: Error: locked\n"} << 1;
@@ -290,7 +315,7 @@ private Q_SLOTS:
             << 2;
         QTest::newRow("only other groups remain")
             << replace << QVariantMap{{"read.out", R"([{"XMP-dc:Title": "t", "IFD0:Artist": "a", " :Odd": "x", "Exif-extra:Y": "y"}])"}}
-            << titleAndIso << 3 << QStringList() << 5;
+            << titleAndIso << 3 << QStringList() << 3;
         QTest::newRow("verification read fails")
             << replace << QVariantMap{{"read.err", "bad\n"}} << titleAndIso << 0
             << QStringList{"Metadata clear verification failed for %1: Bad state: ExifTool read failed: bad\n"} << 2;
@@ -300,7 +325,15 @@ private Q_SLOTS:
             << 2
             << QStringList{"Skipped FileName for %1: not a plain metadata tag name",
                            "Skipped System.Directory for %1: not a plain metadata tag name"}
-            << 2;
+            << 1;
+        QTest::newRow("option-like keys are no tags")
+            << merge << QVariantMap()
+            << OrderedMap{{"tagsFromFile", "/etc/passwd"}, {"csv", "-"}, {"XMP.Title", "t"}, {"json", "x.json"}}
+            << 2
+            << QStringList{"Skipped tagsFromFile for %1: not a plain metadata tag name",
+                           "Skipped csv for %1: not a plain metadata tag name",
+                           "Skipped json for %1: not a plain metadata tag name"}
+            << 1;
     }
     void writeOutcomes() {
         QFETCH(MetadataMergeStrategy, strategy);
@@ -367,9 +400,17 @@ private Q_SLOTS:
 
     // ---- Writing with the real ExifTool ----
 
-    void mergeWritesIntoEveryFormat_data() { readsTaggedFiles_data(); }
+    void mergeWritesIntoEveryFormat_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("commands");
+        QTest::newRow("jpeg") << "photo.jpg" << 1;
+        // IPTC in a PNG draws a warning from ExifTool, so the photo is written again tag by tag.
+        QTest::newRow("png") << "photo.png" << 12;
+        QTest::newRow("tiff") << "photo.tif" << 1;
+    }
     void mergeWritesIntoEveryFormat() {
         QFETCH(QString, name);
+        QFETCH(int, commands);
         RealExifTool real;
         const QString path = real.photo(name);
         testing::exiftool({"-overwrite_original", "-XMP-dc:Rights=Keep me", "-XMP-photoshop:Headline=Old",
@@ -383,7 +424,7 @@ private Q_SLOTS:
         const MetadataWriteResult result = real.service->writeMetadata(path, MetadataMergeStrategy::mergeOverwrite, fields);
         QCOMPARE(result.warnings, QStringList());
         QCOMPARE(result.writes, 11);
-        QCOMPARE(real.commands(), 11);
+        QCOMPARE(real.commands(), commands);
 
         const OrderedMap map = real.service->readMetadata(path);
         QCOMPARE(map.value("XMP-dc:Title"), QString("Sunset, over the bay\nsecond line"));
@@ -423,7 +464,7 @@ private Q_SLOTS:
         const MetadataWriteResult result = real.service->writeMetadata(path, MetadataMergeStrategy::replaceAll, fields);
         QCOMPARE(result.warnings, QStringList());
         QCOMPARE(result.writes, writes);
-        QCOMPARE(real.commands(), 2 + writes);
+        QCOMPARE(real.commands(), 2 + (writes ? 1 : 0));
 
         const OrderedMap map = real.service->readMetadata(path);
         for (const QString &gone : QStringList{"XMP-dc:Rights", "IFD0:Artist", "GPS:GPSLatitude"}) QVERIFY2(!map.contains(gone), qPrintable(gone));
@@ -557,6 +598,81 @@ private Q_SLOTS:
         QCOMPARE(QFileInfo::exists(path), kind != "missing");
         QCOMPARE(testing::readFile(path), content);
         QCOMPARE(fileNames(real.dir.filePath("photos")).size(), kind == "missing" ? 0 : 1);
+    }
+
+    void optionLikeKeysReadNoOtherFile_data() {
+        QTest::addColumn<bool>("longLived");
+        QTest::newRow("one process per command") << false;
+        QTest::newRow("long-lived") << true;
+    }
+    void optionLikeKeysReadNoOtherFile() {
+        QFETCH(bool, longLived);
+        RealExifTool real(longLived);
+        const QString path = real.photo("photo.jpg");
+        const QString donor = real.photo("donor.jpg");
+        testing::exiftool({"-overwrite_original", "-XMP-dc:Title=Donor title", "-EXIF:Artist=Donor", donor});
+        OrderedMap fields;
+        for (const QString &key : {"tagsFromFile", "addTagsFromFile", "csv", "json", "TagsFromFile#"}) {
+            fields.set(key, donor);
+            fields.set(key + QString(" "), "-");  // "-" would make ExifTool read its own input
+        }
+        fields.set("XMP.Rating", "3");
+        const MetadataWriteResult result = real.service->writeMetadata(path, MetadataMergeStrategy::mergeOverwrite, fields);
+        QCOMPARE(result.writes, 1);
+        QCOMPARE(result.warnings.size(), fields.size() - 1);
+        for (const QString &w : result.warnings) QVERIFY2(w.endsWith(": not a plain metadata tag name"), qPrintable(w));
+        const OrderedMap map = real.service->readMetadata(path);
+        QVERIFY(!map.contains("XMP-dc:Title"));
+        QVERIFY(!map.contains("IFD0:Artist"));
+        QCOMPARE(map.value("XMP-xmp:Rating"), QString("3"));
+    }
+
+    // ExifTool's numeric form of a tag is a tag name too.
+    void numericTagForm() {
+        RealExifTool real;
+        const QString path = real.photo("photo.jpg");
+        const MetadataWriteResult result =
+            real.service->writeMetadata(path, MetadataMergeStrategy::mergeOverwrite, {{"EXIF.Orientation#", "6"}});
+        QCOMPARE(result.warnings, QStringList());
+        QCOMPARE(result.writes, 1);
+        QCOMPARE(testing::exiftool({"-s3", "-n", "-EXIF:Orientation", path}).trimmed(), QString("6"));
+    }
+
+    void longValuesNeverStopTheNextField_data() { optionLikeKeysReadNoOtherFile_data(); }
+    void longValuesNeverStopTheNextField() {
+        QFETCH(bool, longLived);
+        RealExifTool real(longLived);
+        const QString path = real.photo("photo.jpg");
+        const QString plain = QString(200 * 1024, 'a');
+        // A line break and a "$" fit no argument line, so this one goes on a command line, where
+        // it is too long for the system.
+        const QString unpassable = "first line\n$HOME " + QString(200 * 1024, 'b');
+        const OrderedMap fields{{"XMP.Rights", plain},
+                                {"XMP.Source", unpassable},
+                                {"EXIF.Artist", QString(70 * 1024, 'c')},
+                                {"XMP.Title", "short"}};
+        const MetadataWriteResult result = real.service->writeMetadata(path, MetadataMergeStrategy::mergeOverwrite, fields);
+        QCOMPARE(result.warnings.size(), 2);
+        QVERIFY2(result.warnings[0].startsWith("Failed writing XMP:Source for " + path + ": "), qPrintable(result.warnings[0].left(200)));
+        QCOMPARE(result.warnings[1],
+                 "Skipped EXIF:Artist for " + path + ": the value would make the photo's EXIF data larger than 64 KB");
+        QCOMPARE(result.writes, 3);
+        const OrderedMap map = real.service->readMetadata(path);
+        QCOMPARE(map.value("XMP-dc:Rights"), plain);
+        QCOMPARE(map.value("XMP-dc:Title"), QString("short"));
+        QVERIFY(!map.contains("IFD0:Artist"));
+    }
+
+    void replaceAllKeepsTheOrientation() {
+        RealExifTool real;
+        const QString path = real.photo("portrait.jpg");
+        testing::exiftool({"-overwrite_original", "-n", "-EXIF:Orientation=6", "-XMP-dc:Title=Old", "-EXIF:Artist=a", path});
+        const MetadataWriteResult result =
+            real.service->writeMetadata(path, MetadataMergeStrategy::replaceAll, {{"XMP.Title", "New"}});
+        QCOMPARE(result.warnings, QStringList());
+        QCOMPARE(testing::exiftool({"-s3", "-n", "-EXIF:Orientation", path}).trimmed(), QString("6"));
+        QCOMPARE(testing::exiftool({"-s3", "-EXIF:Artist", path}).trimmed(), QString());
+        QCOMPARE(testing::exiftool({"-s3", "-XMP-dc:Title", path}).trimmed(), QString("New"));
     }
 
     // ExifTool given a folder would rewrite every photo in it.

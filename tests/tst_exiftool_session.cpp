@@ -23,7 +23,7 @@ class ExifToolSessionTest : public QObject {
         return std::make_unique<ExifToolService>(
             MetadataTagMapper(), ExifToolService::Seams{.executableDir = {}, .assets = resourceAssets(),
                                                         .supportDir = [this] { return dir.filePath("support"); },
-                                                        .processes = runner, .session = std::move(s)});
+                                                        .processes = runner, .sessions = s ? std::vector<std::shared_ptr<ExifToolSession>>{s} : std::vector<std::shared_ptr<ExifToolSession>>{}});
     }
     QString photo(const QString &name) {
         const QString path = dir.filePath(name);

@@ -6,6 +6,7 @@
 #include "models/workflow_records.h"
 #include "services/batch_apply_service.h"
 #include "services/exif_reader_service.h"
+#include "services/library_storage.h"
 #include "state/providers.h"
 #include "utils/errors.h"
 #include "utils/text.h"
@@ -18,7 +19,11 @@
 #include <QSet>
 #include <QTextStream>
 #include <QThreadPool>
+#include <atomic>
+#include <dirent.h>
+#include <csignal>
 #include <functional>
+#include <iterator>
 #include <variant>
 
 namespace cli {
@@ -68,7 +73,8 @@ const char *const kApplyHelp =
     "                               [--dry-run] [--json] PATH...\n"
     "\n"
     "Writes the metadata template T into each photo and renames it by the rename rule C, never replacing\n"
-    "another file. T and C name a library item by id, else by name (exactly, then ignoring case).\n"
+    "another file. T and C name a library item by <folder>/<id>, by id, else by name (exactly, then\n"
+    "ignoring case).\n"
     "PATH is a photo or a folder (its supported photos, not recursive, sorted by name).\n"
     "\n"
     "  --mode MODE   replaceAll (clear the photo's metadata first) or mergeOverwrite; default: the\n"
@@ -76,7 +82,36 @@ const char *const kApplyHelp =
     "  --dry-run     Change nothing; print the operations an apply would make\n"
     "  --json        One JSON object: processed, metadataWrites, renames, operations, warnings\n"
     "\n"
-    "Progress goes to stderr as \"[p/n] <file name>\".\n";
+    "Progress goes to stderr as \"[p/n] <file name>\"; each \"<old path> -> <new path>\" line is printed as\n"
+    "its photo is done. Each folder is locked against other applies while this one runs: a second\n"
+    "apply on the same folder waits for the first, saying so on stderr. INT, TERM or HUP finish the\n"
+    "photos under way, write the undo log, print what was done and exit with 1.\n";
+
+// Turns INT, TERM and HUP into a request to stop while it lives. Each handler fires once; the
+// next such signal has its usual effect.
+class StopOnSignals {
+public:
+    StopOnSignals() {
+        stop_.store(false);
+        struct sigaction action {};
+        action.sa_handler = [](int) { stop_.store(true); };
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESETHAND;
+        for (size_t i = 0; i < std::size(kSignals); ++i) ::sigaction(kSignals[i], &action, &saved_[i]);
+    }
+    ~StopOnSignals() {
+        for (size_t i = 0; i < std::size(kSignals); ++i) ::sigaction(kSignals[i], &saved_[i], nullptr);
+    }
+    StopOnSignals(const StopOnSignals &) = delete;
+    StopOnSignals &operator=(const StopOnSignals &) = delete;
+
+    static bool requested() { return stop_.load(); }
+
+private:
+    static constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+    static inline std::atomic<bool> stop_{false};
+    struct sigaction saved_[std::size(kSignals)];
+};
 
 class Output {
 public:
@@ -145,8 +180,6 @@ int listCommand(Registry &registry, const QStringList &args, Output &io) {
     const QStringList positional = parser.positionalArguments();
     if (positional.size() != 1 || (positional[0] != "templates" && positional[0] != "conventions"))
         return io.usage(QStringLiteral("list takes one of: templates, conventions"));
-    LibraryCatalogState catalog;
-    if (auto error = loadCatalog(registry, catalog)) return io.failure(*error);
     const bool json = parser.isSet("json");
     Json array = Json::array();
     auto print = [&](const QString &id, const QString &name, bool favorite, const QString &folder, const char *extraKey,
@@ -163,11 +196,15 @@ int listCommand(Registry &registry, const QStringList &args, Output &io) {
             io.out() << (favorite ? "* " : "  ") << name << "  [id: " << id << "] [folder: " << folder << "]\n";
         }
     };
+    QStringList unreadable;
     if (positional[0] == "templates") {
-        for (const auto &t : catalog.templates) print(t.id(), t.name(), t.isFavorite(), t.folderPath(), "fields", textMapJson(t.fields()));
+        for (const auto &t : registry.get(templateStorageServiceProvider).loadAll(&unreadable))
+            print(t.id(), t.name(), t.isFavorite(), t.folderPath(), "fields", textMapJson(t.fields()));
     } else {
-        for (const auto &c : catalog.conventions) print(c.id(), c.name(), c.isFavorite(), c.folderPath(), "pattern", toStdString(c.pattern()));
+        for (const auto &c : registry.get(renameConventionStorageServiceProvider).loadAll(&unreadable))
+            print(c.id(), c.name(), c.isFavorite(), c.folderPath(), "pattern", toStdString(c.pattern()));
     }
+    for (const QString &path : unreadable) io.note(QStringLiteral("could not read: %1").arg(path));
     if (json) io.json(array);
     return kRan;
 }
@@ -219,11 +256,14 @@ QString describe(const std::vector<Record> &items) {
     return names.isEmpty() ? QStringLiteral("none") : names.join(", ");
 }
 
-// An item named by id, else by exact name, else by name ignoring case; none or several is an error.
+// An item named by "<folder>/<id>", by id, else by exact name, else by name ignoring case; none
+// or several is an error. (Every text goes into the message in one pass, so a name holding "%1"
+// stays as typed.)
 template <class Record>
 std::variant<Record, QString> pick(const std::vector<Record> &items, const QString &wanted, const QString &noun) {
     using Match = std::function<bool(const Record &)>;
-    const Match rules[] = {[&](const Record &r) { return r.id() == wanted; },
+    const Match rules[] = {[&](const Record &r) { return r.folderPath() + u'/' + r.id() == wanted; },
+                           [&](const Record &r) { return r.id() == wanted; },
                            [&](const Record &r) { return r.name() == wanted; },
                            [&](const Record &r) { return r.name().compare(wanted, Qt::CaseInsensitive) == 0; }};
     for (const auto &rule : rules) {
@@ -232,13 +272,26 @@ std::variant<Record, QString> pick(const std::vector<Record> &items, const QStri
             if (rule(r)) found.push_back(&r);
         if (found.size() == 1) return *found.front();
         if (found.size() > 1) {
-            return QStringLiteral("%1 \"%2\" names %3 items; the library holds: %4")
-                .arg(noun, wanted)
-                .arg(found.size())
-                .arg(describe(items));
+            return QStringLiteral("%1 \"%2\" names %3 items (give <folder>/<id> to choose one); the library holds: %4")
+                .arg(noun, wanted, QString::number(found.size()), describe(items));
         }
     }
     return QStringLiteral("no %1 \"%2\"; the library holds: %3").arg(noun, wanted, describe(items));
+}
+
+// Entries of a folder whose names are not valid UTF-8, which Qt's listing leaves out without a
+// word; shown with replacement characters.
+QStringList undecodableNames(const QString &folder) {
+    QStringList names;
+    DIR *dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir) return names;
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArray raw(entry->d_name);
+        if (QFile::encodeName(QFile::decodeName(raw)) != raw) names << QString::fromUtf8(raw);
+    }
+    ::closedir(dir);
+    names.sort();
+    return names;
 }
 
 // The photos of the arguments as the photo list would take them; each skipped path is named.
@@ -250,14 +303,17 @@ QStringList photoPaths(const QStringList &given, Output &io) {
             // Hidden files (such as the "._" companions some cameras and disks leave) are not photos.
             for (const QString &name : QDir(path).entryList(QDir::Files, QDir::Name))
                 if (PhotoBrowserController::isSupportedImage(path + u'/' + name)) candidates << path + u'/' + name;
+            for (const QString &name : undecodableNames(path))
+                io.note(QStringLiteral("skipped: %1/%2 (the file name is not valid UTF-8)").arg(path, name));
             continue;
         }
         candidates << path;
     }
     QStringList kept;
-    QSet<QString> seen;
+    QSet<QString> seen;  // real paths: a photo reached through a link to its folder is the same photo
     for (const QString &path : candidates) {
-        if (seen.contains(path)) {
+        const QString real = QFileInfo(path).canonicalFilePath();
+        if (seen.contains(real.isEmpty() ? path : real)) {
             io.note(QStringLiteral("skipped: %1 (given more than once)").arg(path));
         } else if (!QFileInfo::exists(path)) {
             io.note(QStringLiteral("skipped: %1 (no such file)").arg(path));
@@ -266,7 +322,7 @@ QStringList photoPaths(const QStringList &given, Output &io) {
         } else {
             kept << path;
         }
-        seen.insert(path);
+        seen.insert(real.isEmpty() ? path : real);
     }
     return kept;
 }
@@ -314,18 +370,36 @@ int applyCommand(Registry &registry, const QStringList &args, Output &io) {
     const QList<PhotoItem> batch = photos.state().selectedPhotos();
 
     auto &service = registry.get(batchApplyServiceProvider);
+    const bool json = parser.isSet("json");
     BatchApplyResult result;
     if (parser.isSet("dry-run")) {
         result = service.plan(convention, batch, metadataTemplate);
+        if (!json)
+            for (const auto &op : result.operations) io.out() << op.originalPath << " -> " << op.newPath << "\n";
     } else {
-        result = service.apply(convention, strategy,
-                               [&io](const BatchApplyProgress &p) {
-                                   io.note(QStringLiteral("[%1/%2] %3").arg(p.position).arg(p.total).arg(pathtext::baseName(p.path)));
-                               },
-                               batch, metadataTemplate);
+        // INT, TERM and HUP finish the photos under way, write the undo log and report; a second
+        // one ends the program at once (the journal still records what was done).
+        const StopOnSignals signals;
+        ApplyControl control;
+        control.stopRequested = [] { return StopOnSignals::requested(); };
+        control.waitingForFolder = [&io](const QString &folder) {
+            io.note(QStringLiteral("Waiting for another apply in %1 to finish...").arg(folder));
+        };
+        if (!json) {
+            control.photoDone = [&io](const ApplyOperation &op) {
+                io.out() << op.originalPath << " -> " << op.newPath << "\n";
+                io.out().flush();
+            };
+        }
+        result = service.apply(
+            convention, strategy,
+            [&io](const BatchApplyProgress &p) {
+                io.note(QStringLiteral("[%1/%2] %3").arg(QString::number(p.position), QString::number(p.total), pathtext::baseName(p.path)));
+            },
+            batch, metadataTemplate, control);
     }
 
-    if (parser.isSet("json")) {
+    if (json) {
         Json out = Json::object();
         out["processed"] = result.processed;
         out["metadataWrites"] = result.metadataWrites;
@@ -334,17 +408,19 @@ int applyCommand(Registry &registry, const QStringList &args, Output &io) {
         Json warnings = Json::array();
         for (const QString &w : result.warnings) warnings.push_back(toStdString(w));
         out["warnings"] = std::move(warnings);
+        if (result.stopped) out["stopped"] = true;
         io.json(out);
-        return kRan;
+    } else {
+        io.out() << QStringLiteral("Processed %1 photo(s): %2 metadata write(s), %3 rename(s).")
+                        .arg(QString::number(result.processed), QString::number(result.metadataWrites),
+                             QString::number(result.renames))
+                 << "\n";
+        for (const QString &w : result.warnings) io.out() << "warning: " << oneLine(w) << "\n";
     }
-    for (const auto &op : result.operations) io.out() << op.originalPath << " -> " << op.newPath << "\n";
-    io.out() << QStringLiteral("Processed %1 photo(s): %2 metadata write(s), %3 rename(s).")
-                    .arg(result.processed)
-                    .arg(result.metadataWrites)
-                    .arg(result.renames)
-             << "\n";
-    for (const QString &w : result.warnings) io.out() << "warning: " << oneLine(w) << "\n";
-    return kRan;
+    if (!result.stopped) return kRan;
+    io.out().flush();
+    return io.failure(QStringLiteral("stopped before the last photo: %1 of %2 photo(s) processed")
+                          .arg(QString::number(result.processed), QString::number(batch.size())));
 }
 
 }  // namespace

@@ -10,6 +10,9 @@
 #include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -108,6 +111,10 @@ public:
         process.setProgram(program);
         process.setArguments(arguments);
         if (!workingDir.isEmpty()) process.setWorkingDirectory(workingDir);
+#ifdef Q_OS_UNIX
+        // A group of its own, so a Ctrl-C meant for the program does not reach the child.
+        process.setChildProcessModifier([] { ::setpgid(0, 0); });
+#endif
         process.start();
         if (!process.waitForStarted(-1)) throw IoError(process.errorString());
         process.closeWriteChannel();

@@ -4,6 +4,7 @@
 #include "models/photo_item.h"
 #include "models/workflow_records.h"
 #include "platform/platform.h"
+#include "services/undo_log.h"
 
 #include <QDateTime>
 #include <QList>
@@ -19,15 +20,6 @@ struct BatchApplyProgress {
     QString path;
 };
 
-struct ApplyOperation {
-    QString originalPath;
-    QString newPath;
-    friend bool operator==(const ApplyOperation &, const ApplyOperation &) = default;
-};
-
-// Operation records as JSON: objects with "originalPath" then "newPath".
-Json operationsJson(const std::vector<ApplyOperation> &operations);
-
 struct BatchApplyResult {
     int processed = 0;
     OrderedMap pathUpdates;  // old full path to the path after the apply
@@ -35,10 +27,25 @@ struct BatchApplyResult {
     int metadataWrites = 0;
     QStringList warnings;
     std::vector<ApplyOperation> operations;  // one per processed photo, in list order
+    bool stopped = false;                    // asked to stop before the last photo
+};
+
+// What a caller may follow and steer while an apply runs. Every callback runs on the applying
+// thread: a caller off the UI thread must pass its updates over.
+struct ApplyControl {
+    // After each processed photo, with its operation record, in photo order.
+    std::function<void(const ApplyOperation &)> photoDone;
+    // Asked between photos (and while waiting for a folder); true ends the batch once the photos
+    // already under way are written and renamed.
+    std::function<bool()> stopRequested;
+    // Another apply holds a folder of this batch; this one waits for it.
+    std::function<void(const QString &folder)> waitingForFolder;
 };
 
 // Carries out one apply: for each photo in order, writes the template into the file and renames
-// it by the convention, never replacing another file; then writes the undo log.
+// it by the convention, never replacing another file; then writes the undo log. Each folder of
+// the batch is locked against other applies for the whole run, and each operation is recorded
+// durably before its rename, so an interrupted run still leaves a true undo log.
 class BatchApplyService {
 public:
     using ProgressCallback = std::function<void(const BatchApplyProgress &)>;
@@ -49,11 +56,13 @@ public:
     BatchApplyService(std::shared_ptr<ExifToolService> exifTool, std::shared_ptr<Directories> directories,
                       Clock clock = {});
 
-    // Never fails: a failure to write the undo log is reported as a warning. Runs on the calling
-    // thread, and so does `progress`: a caller off the UI thread must pass its updates over.
+    // Metadata of the next photos is written while the current one is renamed; every rename, its
+    // name search and its progress report happen in photo order. Runs on the calling thread, and
+    // so do the callbacks. Throws only when the apply cannot be recorded, before anything changes;
+    // a log that cannot be written at the end is reported as a warning.
     BatchApplyResult apply(const RenameConvention &convention, MetadataMergeStrategy strategy,
                            const ProgressCallback &progress, const QList<PhotoItem> &photos,
-                           const MetadataTemplate &metadataTemplate);
+                           const MetadataTemplate &metadataTemplate, const ApplyControl &control = {});
 
     // The names an apply would give, computed without changing anything on disk: the free-name
     // search runs against the folders as the apply would find them photo after photo. Writes
@@ -68,13 +77,12 @@ private:
     class FileSpace;
     class DiskSpace;
     class PlannedSpace;
-    using MetadataStep = std::function<void(const PhotoItem &, BatchApplyResult &)>;
+    class MetadataWriter;
 
     BatchApplyResult run(const RenameConvention &convention, const QList<PhotoItem> &photos,
-                         const MetadataTemplate &metadataTemplate, FileSpace &files, const MetadataStep &writeMetadata,
-                         const ProgressCallback &progress) const;
-    void writeUndoLog(const RenameConvention &convention, const std::vector<ApplyOperation> &operations,
-                      const MetadataTemplate &metadataTemplate) const;
+                         const MetadataTemplate &metadataTemplate, FileSpace &files, MetadataWriter *writer,
+                         const ProgressCallback &progress, const ApplyControl &control,
+                         ApplyJournal *journal) const;
 
     std::shared_ptr<ExifToolService> exifTool_;
     std::shared_ptr<Directories> directories_;

@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QTemporaryFile>
+#include <QThread>
 #include <charconv>
 #include <cmath>
 #include <nlohmann/json.hpp>
@@ -239,17 +241,93 @@ bool ExifToolService::isBinaryUsable(const QString &path) {
 
 // ---- Running ----
 
-std::shared_ptr<ExifToolSession> ExifToolService::sessionFromEnvironment() {
-    if (qEnvironmentVariable("BRANTLOW_EXIFTOOL_MODE") == QLatin1String("oneshot")) return nullptr;
-    return std::make_shared<ExifToolSession>();
+int ExifToolService::configuredProcessCount() {
+    bool ok = false;
+    const int wanted = qEnvironmentVariable("BRANTLOW_EXIFTOOL_PROCESSES").toInt(&ok);
+    if (ok && wanted > 0) return std::min(wanted, 16);
+    return std::clamp(QThread::idealThreadCount(), 1, 16);
+}
+
+std::vector<std::shared_ptr<ExifToolSession>> ExifToolService::sessionsFromEnvironment() {
+    if (qEnvironmentVariable("BRANTLOW_EXIFTOOL_MODE") == QLatin1String("oneshot")) return {};
+    std::vector<std::shared_ptr<ExifToolSession>> sessions;
+    for (int i = configuredProcessCount(); i > 0; --i) sessions.push_back(std::make_shared<ExifToolSession>());
+    return sessions;
+}
+
+bool ExifToolService::perTagWritesFromEnvironment() {
+    return qEnvironmentVariable("BRANTLOW_EXIFTOOL_WRITES") == QLatin1String("per-tag");
+}
+
+int ExifToolService::processCount() const {
+    return seams_.sessions.empty() ? configuredProcessCount() : static_cast<int>(seams_.sessions.size());
 }
 
 ProcessResult ExifToolService::run(const QStringList &arguments) {
     const QString program = ensureBinaryReady();
-    if (seams_.session) {
-        if (auto result = seams_.session->run(program, arguments)) return *result;
+    if (!seams_.sessions.empty()) {
+        size_t index = 0;
+        {
+            std::unique_lock lock(sessionsMutex_);
+            sessionBusy_.resize(seams_.sessions.size());
+            sessionFreed_.wait(lock, [this] { return std::find(sessionBusy_.begin(), sessionBusy_.end(), false) != sessionBusy_.end(); });
+            index = static_cast<size_t>(std::find(sessionBusy_.begin(), sessionBusy_.end(), false) - sessionBusy_.begin());
+            sessionBusy_[index] = true;
+        }
+        std::optional<ProcessResult> result;
+        try {
+            result = seams_.sessions[index]->run(program, arguments);
+        } catch (...) {
+            result.reset();
+        }
+        {
+            std::lock_guard lock(sessionsMutex_);
+            sessionBusy_[index] = false;
+        }
+        sessionFreed_.notify_one();
+        if (result) return *result;
     }
-    return seams_.processes->run(program, arguments, folderOf(program));
+    return runSeparately(program, arguments);
+}
+
+// Long argument lists go in an argument file, so no value is too long for the system's limit.
+ProcessResult ExifToolService::runSeparately(const QString &program, const QStringList &arguments) {
+    constexpr qsizetype kCommandLineBytes = 32 * 1024;
+    qsizetype bytes = 0;
+    for (const QString &a : arguments) bytes += a.size() * 3 + 1;
+    if (bytes <= kCommandLineBytes) return seams_.processes->run(program, arguments, folderOf(program));
+
+    QByteArray lines;
+    for (const QString &a : arguments) {
+        const auto line = ExifToolSession::argumentLine(a);
+        if (!line) return seams_.processes->run(program, arguments, folderOf(program));
+        lines += *line;
+    }
+    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/brantlow-exiftool-XXXXXX.args"));
+    if (!file.open() || file.write(lines) != lines.size() || !file.flush())
+        throw IoError(QStringLiteral("Cannot write an argument file: %1").arg(file.errorString()));
+    return seams_.processes->run(program, {QStringLiteral("-@"), file.fileName()}, folderOf(program));
+}
+
+QSet<QString> ExifToolService::writableTagNames(const QString &program) {
+    {
+        std::lock_guard lock(writableMutex_);
+        if (auto it = writableTags_.constFind(program); it != writableTags_.constEnd()) return *it;
+    }
+    QSet<QString> names;
+    try {
+        const ProcessResult listed = run({QStringLiteral("-listw")});
+        if (listed.exitCode == 0) {
+            static const QRegularExpression space(QStringLiteral("\\s+"));
+            const QString body = listed.stdoutText.mid(listed.stdoutText.indexOf(u':') + 1);
+            for (const QString &name : body.split(space, Qt::SkipEmptyParts)) names.insert(name.toLower());
+        }
+    } catch (const std::exception &) {
+        return {};  // asked again next time
+    }
+    std::lock_guard lock(writableMutex_);
+    writableTags_.insert(program, names);
+    return names;
 }
 
 // ---- Reading ----
@@ -285,6 +363,162 @@ QString ExifToolService::normalizeGroupKey(const QString &key) {
 
 // ---- Writing ----
 
+// One tag write of a template, or a field that is skipped with a warning.
+struct ExifToolService::PlannedWrite {
+    QString tag;          // empty for a skipped field
+    QStringList values;   // the whole value, or a list tag's items
+    bool isList = false;
+    QString skipWarning;
+};
+
+namespace {
+
+// Tag names of the file's EXIF block, which a JPEG holds in one segment of at most 64 KB.
+bool isExifTag(const QString &tag) {
+    static const QStringList groups{"exif", "ifd0", "ifd1", "exififd", "subifd", "gps", "interopifd"};
+    const qsizetype colon = tag.indexOf(u':');
+    return colon > 0 && groups.contains(tag.left(colon).toLower());
+}
+
+QString tagName(const QString &tag) {
+    QString name = tag.mid(tag.lastIndexOf(u':') + 1).toLower();
+    if (name.endsWith(u'#')) name.chop(1);
+    return name;
+}
+
+// The family of a tag's group as far as one tag can be spelled in several: "XMP-dc" and "XMP"
+// both name XMP tags; "IFD0" and "EXIF" both name EXIF tags.
+QString groupFamily(const QString &tag) {
+    const qsizetype colon = tag.indexOf(u':');
+    if (colon < 0) return {};
+    const QString group = tag.left(colon).toLower();
+    if (group.startsWith(QLatin1String("xmp"))) return QStringLiteral("xmp");
+    if (isExifTag(tag)) return QStringLiteral("exif");
+    return group;
+}
+
+// True when two tag names may write the same tag of the file.
+bool sameTag(const QString &a, const QString &b) {
+    if (tagName(a) != tagName(b)) return false;
+    const QString fa = groupFamily(a), fb = groupFamily(b);
+    return fa.isEmpty() || fb.isEmpty() || fa == fb;
+}
+
+QStringList assignment(const QString &tag, const QStringList &values, bool isList) {
+    if (!isList) return {u'-' + tag + u'=' + values.first()};
+    // The list is emptied, then each "=" adds one item. ("+=" would keep the items already in
+    // the file, and a second apply would repeat every item.)
+    QStringList out{u'-' + tag + u'='};
+    for (const QString &item : values) out << u'-' + tag + u'=' + item;
+    return out;
+}
+
+// The size of a JPEG's EXIF segment (0 when it has none), or none for a file that is not a JPEG.
+std::optional<qint64> jpegExifBytes(const QString &path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    if (file.read(2) != QByteArray("\xFF\xD8", 2)) return std::nullopt;
+    for (;;) {
+        const QByteArray marker = file.read(4);
+        if (marker.size() < 4 || static_cast<uchar>(marker[0]) != 0xFF) return 0;
+        const uchar type = static_cast<uchar>(marker[1]);
+        const qint64 length = (static_cast<uchar>(marker[2]) << 8) | static_cast<uchar>(marker[3]);
+        if (type == 0xDA || type == 0xD9) return 0;  // image data: no EXIF before it
+        if (type == 0xE1) {
+            const QByteArray head = file.peek(6);
+            if (head == QByteArray("Exif\0\0", 6)) return length;
+        }
+        if (!file.seek(file.pos() + length - 2)) return 0;
+    }
+}
+
+}  // namespace
+
+std::vector<ExifToolService::PlannedWrite> ExifToolService::planWrites(const QString &program, const QString &path,
+                                                                       const OrderedMap &fields) {
+    const QSet<QString> writable = writableTagNames(program);
+    std::vector<PlannedWrite> plan;
+    for (const auto &[key, rawValue] : fields) {
+        const QString value = text::trim(rawValue);
+        if (value.isEmpty()) continue;
+        QStringList tags;
+        for (const QString &tag : mapper_.tagsForField(key))
+            if (writable.contains(tagName(tag)) && !tags.contains(tag)) tags << tag;
+        if (tags.isEmpty()) {
+            plan.push_back({{}, {}, false, QStringLiteral("Skipped %1 for %2: not a plain metadata tag name").arg(key, path)});
+            continue;
+        }
+        for (const QString &tag : tags) {
+            if (!MetadataTagMapper::isListTag(tag)) {
+                plan.push_back({tag, {value}, false, {}});
+                continue;
+            }
+            QStringList items;
+            for (const QString &item : value.split(u','))
+                if (const QString trimmed = text::trim(item); !trimmed.isEmpty()) items.append(trimmed);
+            if (!items.isEmpty()) plan.push_back({tag, items, true, {}});
+        }
+    }
+
+    // EXIF values that would not fit in a JPEG's one EXIF segment are refused: ExifTool would
+    // spread them over several segments, which other programs read only in part.
+    qint64 added = 0;
+    for (const PlannedWrite &w : plan)
+        if (isExifTag(w.tag)) added += w.values.join(u',').toUtf8().size() + 13;
+    const auto present = added > 0 ? jpegExifBytes(path) : std::nullopt;
+    constexpr qint64 kExifSegmentBytes = 65533;
+    if (present && *present + added > kExifSegmentBytes) {
+        // The tags' current values give their room back when they are replaced.
+        QStringList query{QStringLiteral("-j"), QStringLiteral("-b")};
+        for (const PlannedWrite &w : plan)
+            if (isExifTag(w.tag)) query << u'-' + w.tag;
+        qint64 room = kExifSegmentBytes - *present;
+        try {
+            const ProcessResult current = run(query << fileArgument(path));
+            const Json json = Json::parse(current.stdoutText.toStdString(), nullptr, false);
+            if (json.is_array() && !json.empty() && json.front().is_object())
+                for (auto it = json.front().begin(); it != json.front().end(); ++it)
+                    if (it.key() != "SourceFile") room += static_cast<qint64>(valueText(it.value()).toUtf8().size());
+        } catch (const std::exception &) {
+        }
+        for (PlannedWrite &w : plan) {
+            if (!isExifTag(w.tag)) continue;
+            const qint64 bytes = w.values.join(u',').toUtf8().size() + 13;
+            if (bytes <= room) {
+                room -= bytes;
+                continue;
+            }
+            w.skipWarning = QStringLiteral("Skipped %1 for %2: the value would make the photo's EXIF data larger than 64 KB")
+                                .arg(w.tag, path);
+            w.tag.clear();
+        }
+    }
+    return plan;
+}
+
+void ExifToolService::writeTagByTag(const QString &path, const std::vector<PlannedWrite> &plan,
+                                    MetadataWriteResult &result) {
+    const QString file = fileArgument(path);
+    for (const PlannedWrite &w : plan) {
+        if (w.tag.isEmpty()) {
+            result.warnings.append(w.skipWarning);
+            continue;
+        }
+        const QStringList arguments =
+            QStringList{QStringLiteral("-overwrite_original_in_place")} + assignment(w.tag, w.values, w.isList) + QStringList{file};
+        try {
+            const ProcessResult written = run(arguments);
+            if (written.exitCode == 0)
+                ++result.writes;
+            else
+                result.warnings.append(QStringLiteral("Failed writing %1 for %2: %3").arg(w.tag, path, written.stderrText));
+        } catch (const std::exception &e) {
+            // One tag that cannot be passed to ExifTool never stops the next.
+            result.warnings.append(QStringLiteral("Failed writing %1 for %2: %3").arg(w.tag, path, errorText(e)));
+        }
+    }
+}
+
 MetadataWriteResult ExifToolService::writeMetadata(const QString &path, MetadataMergeStrategy strategy,
                                                    const OrderedMap &fields) {
     MetadataWriteResult result;
@@ -293,6 +527,7 @@ MetadataWriteResult ExifToolService::writeMetadata(const QString &path, Metadata
         result.warnings.append(QStringLiteral("Failed writing metadata for %1: not a file").arg(path));
         return result;
     }
+    const QString program = ensureBinaryReady();  // no ExifTool at all fails the photo
     if (strategy == MetadataMergeStrategy::replaceAll) {
         const MetadataClearResult cleared = clearAllMetadata(path);
         if (!cleared.success) {
@@ -300,49 +535,52 @@ MetadataWriteResult ExifToolService::writeMetadata(const QString &path, Metadata
             return result;
         }
     }
-    const QString file = fileArgument(path);
-    const QString overwrite = QStringLiteral("-overwrite_original_in_place");
-    for (const auto &[key, rawValue] : fields) {
-        const QString value = text::trim(rawValue);
-        if (value.isEmpty()) continue;
-        QStringList tags = mapper_.tagsForField(key);
-        if (tags.isEmpty()) {
-            result.warnings.append(
-                QStringLiteral("Skipped %1 for %2: not a plain metadata tag name").arg(key, path));
-            continue;
+    const std::vector<PlannedWrite> plan = planWrites(program, path, fields);
+    if (perTagWrites_) {
+        writeTagByTag(path, plan, result);
+        return result;
+    }
+
+    // One command: where several writes name the same tag, only the last one is sent, as it is
+    // the one that would remain after writing tag by tag.
+    QStringList arguments{QStringLiteral("-overwrite_original_in_place")};
+    int writes = 0;
+    for (size_t i = 0; i < plan.size(); ++i) {
+        const PlannedWrite &w = plan[i];
+        if (w.tag.isEmpty()) continue;
+        ++writes;
+        const bool replacedLater = std::any_of(plan.begin() + static_cast<qsizetype>(i) + 1, plan.end(),
+                                               [&](const PlannedWrite &later) { return !later.tag.isEmpty() && sameTag(later.tag, w.tag); });
+        if (!replacedLater) arguments << assignment(w.tag, w.values, w.isList);
+    }
+    if (writes > 0) {
+        ProcessResult written;
+        bool clean = false;
+        try {
+            written = run(arguments << fileArgument(path));
+            clean = written.exitCode == 0 && text::trim(written.stderrText).isEmpty();
+        } catch (const std::exception &) {
         }
-        tags.removeDuplicates();
-        for (const QString &tag : tags) {
-            QStringList arguments{overwrite};
-            if (MetadataTagMapper::isListTag(tag)) {
-                QStringList items;
-                for (const QString &item : value.split(u','))
-                    if (const QString trimmed = text::trim(item); !trimmed.isEmpty()) items.append(trimmed);
-                if (items.isEmpty()) continue;
-                arguments.append(u'-' + tag + u'=');
-                // Each "=" after the first adds one item to the new list. ("+=" would keep the
-                // items already in the file, and a second apply would repeat every item.)
-                for (const QString &item : items) arguments.append(u'-' + tag + u'=' + item);
-            } else {
-                arguments.append(u'-' + tag + u'=' + value);
-            }
-            arguments.append(file);
-            const ProcessResult written = run(arguments);
-            if (written.exitCode == 0)
-                ++result.writes;
-            else
-                result.warnings.append(
-                    QStringLiteral("Failed writing %1 for %2: %3").arg(tag, path, written.stderrText));
+        if (!clean) {
+            // Tag by tag, so each failing tag is named as it would be on its own.
+            writeTagByTag(path, plan, result);
+            return result;
         }
     }
+    result.writes = writes;
+    for (const PlannedWrite &w : plan)
+        if (w.tag.isEmpty()) result.warnings.append(w.skipWarning);
     return result;
 }
 
 ExifToolService::MetadataClearResult ExifToolService::clearAllMetadata(const QString &path) {
+    // The orientation is copied back in the same command: without it a portrait photo would show
+    // on its side.
     const ProcessResult cleared = run({QStringLiteral("-overwrite_original_in_place"), QStringLiteral("-all="),
                                        QStringLiteral("--icc_profile:all"), QStringLiteral("-xmp:all="),
                                        QStringLiteral("-iptc:all="), QStringLiteral("-exif:all="),
-                                       fileArgument(path)});
+                                       QStringLiteral("-tagsFromFile"), QStringLiteral("@"),
+                                       QStringLiteral("-Orientation"), fileArgument(path)});
     if (cleared.exitCode != 0)
         return {false, QStringLiteral("Failed clearing existing metadata for %1: %2").arg(path, cleared.stderrText)};
 

@@ -6,12 +6,16 @@
 #include "services/exiftool_session.h"
 #include "services/metadata_tag_mapper.h"
 
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 // The outcome of writing a template into one photo: one write per ExifTool command that
 // succeeded, and the warnings in the order they arose.
@@ -31,32 +35,51 @@ public:
         std::shared_ptr<AssetSource> assets;
         std::function<QString()> supportDir;
         std::shared_ptr<ProcessRunner> processes;
-        // Runs commands through one long-lived ExifTool; none runs one process per command.
-        std::shared_ptr<ExifToolSession> session;
+        // Long-lived ExifTools, each taking one command at a time; none runs one process per command.
+        std::vector<std::shared_ptr<ExifToolSession>> sessions;
     };
 
-    // A long-lived session unless BRANTLOW_EXIFTOOL_MODE=oneshot asks for one process per command.
-    static std::shared_ptr<ExifToolSession> sessionFromEnvironment();
+    // As many ExifTool processes as BRANTLOW_EXIFTOOL_PROCESSES says, else as the machine has cores.
+    static int configuredProcessCount();
+    // That many long-lived sessions, or none when BRANTLOW_EXIFTOOL_MODE=oneshot asks for one
+    // process per command.
+    static std::vector<std::shared_ptr<ExifToolSession>> sessionsFromEnvironment();
+    // BRANTLOW_EXIFTOOL_WRITES=per-tag: one ExifTool command per tag instead of one per photo.
+    static bool perTagWritesFromEnvironment();
 
     ExifToolService(MetadataTagMapper mapper, Seams seams);
+
+    // How many commands may run at once: the sessions, or in one-process-per-command mode the
+    // configured count.
+    int processCount() const;
+    void setPerTagWrites(bool perTag) { perTagWrites_ = perTag; }
 
     // The program path, searched for when none is remembered or the remembered file has gone.
     // Throws StateError when no usable copy is found.
     QString ensureBinaryReady();
     // Runs ExifTool with the arguments, in the folder that holds it, through the session when there
-    // is one (a command the session cannot take runs as a process of its own). The exit code is
-    // left to the caller. Throws when no ExifTool is found (StateError) or it cannot be started
-    // (IoError).
+    // is one (a command the session cannot take runs as a process of its own, with long argument
+    // lists passed in an argument file). Commands from several threads run at once on the free
+    // sessions, or wait for one. The exit code is left to the caller. Throws when no ExifTool is
+    // found (StateError) or it cannot be started (IoError).
     ProcessResult run(const QStringList &arguments);
 
     // Every tag of the file as "<Group>:<Tag>" -> text, in ExifTool's order. Throws StateError
     // "ExifTool read failed: <stderr>" on a non-zero exit code, and a parse error for output that
     // is not the expected JSON.
     OrderedMap readMetadata(const QString &path);
-    // Writes each non-blank field into the file, one ExifTool command per tag; replaceAll clears
-    // the file's metadata first and checks that it is gone. ExifTool's failures become warnings.
+    // Writes each non-blank field into the file; replaceAll clears the file's metadata first
+    // (keeping the colour profile and the orientation) and checks that it is gone. All tags go in
+    // one ExifTool command; when that reports any error or warning, the photo is written again
+    // tag by tag, so the count and the warnings are those of one command per tag. Tags that the
+    // running ExifTool does not list as writable, and those that act on the file itself, are
+    // skipped with a warning. ExifTool's failures become warnings; a missing ExifTool throws.
     MetadataWriteResult writeMetadata(const QString &path, MetadataMergeStrategy strategy,
                                       const OrderedMap &fields);
+
+    // The names (lower-cased, without group) of the tags the ExifTool at `program` can write,
+    // asked once per program ("-listw"). Empty when it cannot tell.
+    QSet<QString> writableTagNames(const QString &program);
 
     const MetadataTagMapper &tagMapper() const { return mapper_; }
 
@@ -77,6 +100,11 @@ private:
     static bool fileAlreadyMatches(const QString &file, const QByteArray &bytes);
     bool isBinaryUsable(const QString &path);
 
+    struct PlannedWrite;
+    std::vector<PlannedWrite> planWrites(const QString &program, const QString &path, const OrderedMap &fields);
+    void writeTagByTag(const QString &path, const std::vector<PlannedWrite> &plan, MetadataWriteResult &result);
+    ProcessResult runSeparately(const QString &program, const QStringList &arguments);
+
     MetadataClearResult clearAllMetadata(const QString &path);
     static std::optional<QString> metadataGroupName(const QString &key);
     static QString normalizeGroupKey(const QString &key);
@@ -85,4 +113,10 @@ private:
     Seams seams_;
     std::mutex mutex_;  // guards rememberedPath_ and serialises searches
     std::optional<QString> rememberedPath_;
+    std::mutex writableMutex_;
+    QHash<QString, QSet<QString>> writableTags_;
+    std::mutex sessionsMutex_;
+    std::condition_variable sessionFreed_;
+    std::vector<bool> sessionBusy_;
+    bool perTagWrites_ = perTagWritesFromEnvironment();
 };

@@ -149,8 +149,12 @@ public:
         pid_ = Launcher::instance().spawn([&]() -> pid_t {
             const pid_t pid = ::fork();
             if (pid != 0) return pid;
+            // A group of its own: a Ctrl-C meant for the program does not cut a write short. When
+            // the program ends, ExifTool gets the interrupt it handles safely: a file it is
+            // rewriting in place is finished first, a half-written copy is removed.
+            ::setpgid(0, 0);
 #ifdef __linux__
-            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            ::prctl(PR_SET_PDEATHSIG, SIGINT);
             if (::getppid() != parent) ::_exit(127);
 #endif
             ::dup2(in[0], 0);

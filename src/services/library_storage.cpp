@@ -88,11 +88,17 @@ bool enterFolder(const fs::path &dir, std::vector<fs::path> &ancestors) {
     return true;
 }
 
-void collectJsonFiles(const fs::path &dir, const QString &prefix, std::vector<fs::path> &ancestors, QStringList &out) {
+void collectJsonFiles(const fs::path &dir, const QString &prefix, std::vector<fs::path> &ancestors, QStringList &out,
+                      QStringList *unreadable) {
     for (const FolderEntry &entry : listFolder(dir)) {
         if (entry.isFolder) {
             if (!enterFolder(entry.path, ancestors)) continue;
-            collectJsonFiles(entry.path, prefix + entry.name + u'/', ancestors, out);
+            // A sub-folder that cannot be listed is left out, as an unreadable file is.
+            try {
+                collectJsonFiles(entry.path, prefix + entry.name + u'/', ancestors, out, unreadable);
+            } catch (const IoError &) {
+                if (unreadable) unreadable->append(fromNative(entry.path));
+            }
             ancestors.pop_back();
         } else if (entry.isFile && entry.name.toLower().endsWith(QLatin1String(".json"))) {
             out.append(prefix + entry.name);
@@ -106,7 +112,11 @@ TemplateFolderNode toTreeNode(const fs::path &dir, const QString &name, const QS
     for (const FolderEntry &entry : listFolder(dir)) {
         if (!entry.isFolder || !enterFolder(entry.path, ancestors)) continue;
         const QString childPath = relativePath.isEmpty() ? entry.name : relativePath + u'/' + entry.name;
-        node.children.push_back(toTreeNode(entry.path, entry.name, childPath, ancestors));
+        try {
+            node.children.push_back(toTreeNode(entry.path, entry.name, childPath, ancestors));
+        } catch (const IoError &) {
+            node.children.push_back({entry.name, childPath, {}});  // a folder that cannot be listed
+        }
         ancestors.pop_back();
     }
     std::stable_sort(node.children.begin(), node.children.end(),
@@ -135,12 +145,12 @@ std::optional<Record> readItem(const QString &root, const QString &relativePath)
 
 }  // namespace
 
-QStringList listLibraryFiles(const QString &root) {
+QStringList listLibraryFiles(const QString &root, QStringList *unreadable) {
     const fs::path dir = nativePath(root);
     std::vector<fs::path> ancestors;
     enterFolder(dir, ancestors);
     QStringList out;
-    collectJsonFiles(dir, QString(), ancestors, out);
+    collectJsonFiles(dir, QString(), ancestors, out, unreadable);
     return out;
 }
 
@@ -174,11 +184,14 @@ QString LibraryStorage<Record>::folderFor(const QString &root, const QString &fo
 }
 
 template <class Record>
-std::vector<Record> LibraryStorage<Record>::loadAll() const {
+std::vector<Record> LibraryStorage<Record>::loadAll(QStringList *unreadable) const {
     const QString root = ensureRootDirectory();
     std::vector<Record> items;
-    for (const QString &relativePath : listLibraryFiles(root)) {
-        if (auto item = readItem<Record>(root, relativePath)) items.push_back(std::move(*item));
+    for (const QString &relativePath : listLibraryFiles(root, unreadable)) {
+        if (auto item = readItem<Record>(root, relativePath))
+            items.push_back(std::move(*item));
+        else if (unreadable)
+            unreadable->append(root + u'/' + relativePath);
     }
     sortLibraryItems(items);
     return items;

@@ -24,8 +24,9 @@ void sortLibraryItems(std::vector<Record> &items) {
 // Every regular file below `root`, at any depth, whose name ends with ".json" in any letter case,
 // as paths relative to `root` with "/" between components. Depth first; the entries of each folder
 // in code-unit order of their names. Symbolic links are followed, except to a folder's own
-// ancestors. Throws IoError when a folder cannot be listed.
-QStringList listLibraryFiles(const QString &root);
+// ancestors. A sub-folder that cannot be listed is left out and named in `unreadable`; throws
+// IoError when the root itself cannot be listed.
+QStringList listLibraryFiles(const QString &root, QStringList *unreadable = nullptr);
 
 // One library of workflow items stored as one JSON file per item below a root folder in the
 // documents directory. Every operation works on the disk afresh and first makes sure the root and
@@ -45,8 +46,9 @@ public:
 
     // The library root, after making sure it is complete.
     QString ensureRootDirectory() const;
-    // Every readable item, in the library order. Files that cannot be read or understood are left out.
-    std::vector<Record> loadAll() const;
+    // Every readable item, in the library order. Files that cannot be read or understood, and
+    // folders that cannot be listed, are left out (and named in `unreadable`).
+    std::vector<Record> loadAll(QStringList *unreadable = nullptr) const;
     // The root's folder tree; children sorted by lower-cased name.
     TemplateFolderNode loadFolderTree() const;
     // Writes the record into its folder ("" stands for "Default") under its sanitised name. With

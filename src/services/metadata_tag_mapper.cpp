@@ -39,10 +39,10 @@ const std::vector<Row> &table() {
 }
 
 // An optional group and a tag name, each of letters, digits, '-' and '_', starting with a letter
-// or digit (a leading '-' would read as an option).
+// or digit (a leading '-' would read as an option); the name may end in '#' (the numeric form).
 bool isPlainTagName(const QString &tag) {
     static const QRegularExpression pattern(QRegularExpression::anchoredPattern(
-        QStringLiteral("(?:[A-Za-z0-9][A-Za-z0-9_-]*:)?[A-Za-z0-9][A-Za-z0-9_-]*")));
+        QStringLiteral("(?:[A-Za-z0-9][A-Za-z0-9_-]*:)?[A-Za-z0-9][A-Za-z0-9_-]*#?")));
     return pattern.match(tag).hasMatch();
 }
 
@@ -52,7 +52,8 @@ bool isPlainTagName(const QString &tag) {
 bool isFileSystemTag(const QString &tag) {
     const qsizetype colon = tag.indexOf(u':');
     const QString group = colon < 0 ? QString() : tag.left(colon).toLower();
-    const QString name = tag.mid(colon + 1).toLower();
+    QString name = tag.mid(colon + 1).toLower();
+    if (name.endsWith(u'#')) name.chop(1);
     static const QStringList blockedGroups{"file", "system", "macos", "windows"};
     static const QStringList blockedNames{"directory", "hardlink", "symlink", "testname", "geotag",
                                           "geosync", "geotime", "zoneidentifier", "all"};

@@ -10,6 +10,7 @@ public:
     // in lower case. Any other key becomes one tag made from the key itself ("XMP.Rating" ->
     // "XMP:Rating"), but only when that is a plain tag name that leaves the file's name, place,
     // links and permissions alone; otherwise the list is empty and the field writes nothing.
+    // Whether ExifTool can write a tag is asked of ExifTool itself when writing.
     QStringList tagsForField(const QString &key) const;
 
     // True for tags that hold a list and are written item by item ("XMP-dc:Subject", "IPTC:Keywords").

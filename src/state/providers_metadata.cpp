@@ -14,7 +14,7 @@ const Provider<ExifToolService> exifToolServiceProvider{
                 .assets = platform.assets,
                 .supportDir = [directories] { return directories ? directories->supportDir() : QString(); },
                 .processes = platform.processes,
-                .session = ExifToolService::sessionFromEnvironment(),
+                .sessions = ExifToolService::sessionsFromEnvironment(),
             });
     }};
 

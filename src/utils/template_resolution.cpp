@@ -52,6 +52,6 @@ std::optional<QString> resolvedTitle(const OrderedMap &resolved, ResolutionVaria
 QString previewTitle(const OrderedMap &resolved, const OrderedMap &summary, const QString &fileName,
                      ResolutionVariant variant) {
     if (auto title = resolvedTitle(resolved, variant)) return *title;
-    if (const QString *title = summary.find(QStringLiteral("Title"))) return *title;
+    if (const QString *title = summary.find(QStringLiteral("Title")); title && !isBlank(*title)) return *title;
     return pathtext::withoutExtension(fileName);
 }

@@ -1,0 +1,35 @@
+#include "platform/folder_lock.h"
+
+#include <QFile>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#include <utility>
+
+FolderLock::~FolderLock() {
+    if (fd_ >= 0) ::close(fd_);  // closing releases the lock
+}
+
+FolderLock::FolderLock(FolderLock &&other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+
+FolderLock &FolderLock::operator=(FolderLock &&other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+}
+
+FolderLock::Outcome FolderLock::tryLock(const QString &folder) {
+    if (fd_ >= 0) return Outcome::locked;
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return Outcome::unavailable;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        fd_ = fd;
+        return Outcome::locked;
+    }
+    const int code = errno;
+    ::close(fd);
+    return code == EWOULDBLOCK ? Outcome::busy : Outcome::unavailable;
+}
