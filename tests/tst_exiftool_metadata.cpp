@@ -1,4 +1,5 @@
 #include "services/exiftool_service.h"
+#include "services/exiftool_session.h"
 #include "support/exiftool_fakes.h"
 #include "support/test_support.h"
 
@@ -7,6 +8,7 @@
 
 #include <QColorSpace>
 #include <QDir>
+#include <nlohmann/json.hpp>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
@@ -244,6 +246,33 @@ private Q_SLOTS:
         QCOMPARE(map.value("XMP-xmp:Rating"), QString("5"));
         QCOMPARE(map.value("System:FileName"), name);
         QCOMPARE(real.commands(), 1);
+    }
+
+    // Photos read together give what each gives alone, failures included.
+    void batchReadMatchesSingleReads() {
+        RealExifTool real(true);
+        const QString a = real.photo("a.jpg"), b = real.photo("b.png"), broken = real.dir.filePath("photos/broken.jpg");
+        testing::exiftool({"-overwrite_original", "-XMP-dc:Title=A", a});
+        testing::writeFile(broken, "not an image");
+        for (const QStringList &paths : {QStringList{a, b}, QStringList{a, broken, b, real.dir.filePath("photos/gone.jpg")}}) {
+            const auto together = real.service->readMetadataBatch(paths);
+            QCOMPARE(qsizetype(together.size()), paths.size());
+            for (qsizetype i = 0; i < paths.size(); ++i) {
+                const QString alone = testing::failureText([&] { real.service->readMetadata(paths[i]); });
+                const auto &outcome = together[size_t(i)];
+                QCOMPARE(outcome.error ? errorText(outcome.error) : QString(), alone);
+                if (outcome.error) continue;
+                // All but what changes from one read to the next (the time, a new GUID, ...).
+                OrderedMap single = real.service->readMetadata(paths[i]), batch = *outcome.value;
+                for (const char *key : {"ExifTool:NewGUID", "ExifTool:Now", "ExifTool:ProcessingTime", "System:FileAccessDate"}) {
+                    single.set(key, "");
+                    batch.set(key, "");
+                }
+                QCOMPARE(batch.keys(), single.keys());
+                QCOMPARE(batch, single);
+            }
+        }
+        QCOMPARE(real.service->readMetadataBatch({a, b})[0].value->value("XMP-dc:Title"), QString("A"));
     }
 
     // ---- Writing: command lines and warnings ----
@@ -661,6 +690,74 @@ private Q_SLOTS:
         QCOMPARE(map.value("XMP-dc:Rights"), plain);
         QCOMPARE(map.value("XMP-dc:Title"), QString("short"));
         QVERIFY(!map.contains("IFD0:Artist"));
+    }
+
+    // One command per photo leaves the photo, the count and the warnings exactly as one command
+    // per tag does.
+    void oneCommandMatchesTagByTag_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<MetadataMergeStrategy>("strategy");
+        QTest::addColumn<OrderedMap>("fields");
+        const auto merge = MetadataMergeStrategy::mergeOverwrite;
+        const OrderedMap lists{{"XMP.Keywords", "alpha, beta,,gamma"}, {"IPTC.Keywords", "x, y"}, {"XMP.Subject", "z"}};
+        const OrderedMap repeated{{"XMP.Creator", "Ann"}, {"IPTC.Creator", "Bob"}, {"XMP.Author", "Cy"},
+                                  {"XMP.Description", "d"}, {"IPTC.Caption", "e"}, {"IPTC.Headline", "h"}, {"XMP.Headline", "H"}};
+        const OrderedMap blanks{{"XMP.Title", " "}, {"XMP.Headline", "kept"}, {"IPTC.Headline", ""}, {"XMP.Keywords", " , "}};
+        // IPTC has no ISO tag and the ISO value is no number: ExifTool warns about both.
+        const OrderedMap failing{{"IPTC.ISO", "100"}, {"XMP.Title", "t"}, {"EXIF.ISO", "not a number"},
+                                 {"XMP.Bogus", "1"}, {"EXIF.Make", "Maker"}};
+        const OrderedMap everything{{"XMP.Title", "Sunset"}, {"XMP.Copyright", "© Ann"}, {"EXIF.DateTimeOriginal", "2026:05:01 10:30:22"},
+                                    {"EXIF.FNumber", "2.8"}, {"XMP.Rating", "4"}, {"XMP.CreatorContactInfo", "a@b.c"},
+                                    {"IPTC.CreatorJobTitle", "Shooter"}, {"XMP.Keywords", "k1, k2"}};
+        for (const QString &file : {"photo.jpg", "photo.png", "photo.tif"}) {
+            QTest::addRow("%s lists", qPrintable(file)) << file << merge << lists;
+            QTest::addRow("%s repeated tags", qPrintable(file)) << file << merge << repeated;
+            QTest::addRow("%s blank values", qPrintable(file)) << file << merge << blanks;
+            QTest::addRow("%s failing tags", qPrintable(file)) << file << merge << failing;
+            QTest::addRow("%s every kind, replacing", qPrintable(file)) << file << MetadataMergeStrategy::replaceAll << everything;
+        }
+        QTest::newRow("not an image") << "notes.jpg" << merge << repeated;
+        QTest::newRow("missing file") << "missing.jpg" << merge << lists;
+    }
+    void oneCommandMatchesTagByTag() {
+        QFETCH(QString, file);
+        QFETCH(MetadataMergeStrategy, strategy);
+        QFETCH(OrderedMap, fields);
+        RealExifTool real(true);
+        QStringList folders{real.dir.filePath("tag-by-tag"), real.dir.filePath("one-command")};
+        for (const QString &folder : folders) {
+            const QString path = folder + "/" + file;
+            if (file == "notes.jpg") {
+                testing::writeFile(path, "just text");
+            } else if (file != "missing.jpg") {
+                testing::writeImage(path);
+                testing::exiftool({"-overwrite_original", "-XMP-dc:Title=Old", "-IPTC:Keywords=old", "-EXIF:Artist=Old", path});
+            }
+        }
+        QList<MetadataWriteResult> results;
+        QList<nlohmann::ordered_json> metadata;
+        for (int i = 0; i < 2; ++i) {
+            real.service->setPerTagWrites(i == 0);
+            const QString path = folders[i] + "/" + file;
+            MetadataWriteResult result = real.service->writeMetadata(path, strategy, fields);
+            for (QString &w : result.warnings) w.replace(folders[i], "<folder>");
+            results << result;
+            // Everything but what tells the two files apart (name, folder, times).
+            auto json = nlohmann::ordered_json::parse(
+                testing::exiftool({"-j", "-G1", "-a", "-struct", "--System:all", "--ExifTool:all", path}).toStdString(), nullptr, false);
+            metadata << (json.is_array() && !json.empty() ? json[0] : nlohmann::ordered_json::object());
+            metadata.last().erase("SourceFile");
+            // A checksum of the IPTC block's bytes, whose datasets may stand in another order.
+            metadata.last().erase("File:CurrentIPTCDigest");
+        }
+        QCOMPARE(results[1].warnings, results[0].warnings);
+        QCOMPARE(results[1].writes, results[0].writes);
+        QStringList differences;
+        for (const auto &[a, b] : {std::pair(metadata[0], metadata[1]), std::pair(metadata[1], metadata[0])})
+            for (auto it = a.begin(); it != a.end(); ++it)
+                if (!b.contains(it.key()) || b[it.key()] != it.value())
+                    differences << QString::fromStdString(it.key() + ": " + it.value().dump());
+        QVERIFY2(differences.isEmpty(), qPrintable(differences.join("\n")));
     }
 
     void replaceAllKeepsTheOrientation() {

@@ -8,6 +8,7 @@
 #include "services/exif_reader_service.h"
 #include "services/library_storage.h"
 #include "state/providers.h"
+#include "utils/background.h"
 #include "utils/errors.h"
 #include "utils/text.h"
 
@@ -20,6 +21,8 @@
 #include <QTextStream>
 #include <QThreadPool>
 #include <atomic>
+#include <deque>
+#include <future>
 #include <dirent.h>
 #include <csignal>
 #include <functional>
@@ -221,16 +224,31 @@ int readCommand(Registry &registry, const QStringList &args, Output &io) {
     const bool json = parser.isSet("json");
     Json array = Json::array();
     int code = kRan;
-    for (const QString &given : paths) {
-        const QString path = absolute(given);
-        OrderedMap metadata;
-        try {
-            metadata = reader.readAllMetadata(path);
-        } catch (const std::exception &e) {
-            io.note(QStringLiteral("Failed to read metadata for %1: %2").arg(pathtext::baseName(path), errorText(e)));
+    // Several runs of photos are read at once; each photo is printed in the order given.
+    QStringList absolutePaths;
+    for (const QString &given : paths) absolutePaths << absolute(given);
+    const QList<QStringList> chunks = ExifReaderService::readingChunks(absolutePaths, reader.parallelism());
+    std::deque<std::future<std::vector<Outcome<OrderedMap>>>> running;
+    std::vector<Outcome<OrderedMap>> ready;
+    qsizetype nextChunk = 0;
+    size_t nextReady = 0;
+    for (const QString &path : absolutePaths) {
+        if (nextReady == ready.size()) {
+            while (nextChunk < chunks.size() && running.size() < static_cast<size_t>(2 * reader.parallelism()))
+                running.push_back(std::async(std::launch::async, [&reader, chunk = chunks.at(nextChunk++)] {
+                    return reader.readAllMetadataBatch(chunk);
+                }));
+            ready = running.front().get();
+            running.pop_front();
+            nextReady = 0;
+        }
+        Outcome<OrderedMap> read = std::move(ready[nextReady++]);
+        if (read.error) {
+            io.note(QStringLiteral("Failed to read metadata for %1: %2").arg(pathtext::baseName(path), errorText(read.error)));
             code = kFailed;
             continue;
         }
+        const OrderedMap &metadata = *read.value;
         const OrderedMap summary = ExifReaderService::buildSummary(metadata);
         if (json) {
             Json item = Json::object();
@@ -362,21 +380,27 @@ int applyCommand(Registry &registry, const QStringList &args, Output &io) {
     const QStringList paths = photoPaths(parser.positionalArguments(), io);
     // An apply of nothing would still replace the undo log of the last real one.
     if (paths.isEmpty()) return io.failure(QStringLiteral("no photos to apply"));
-    // Read every photo as the photo list does; read failures are reported and the photo stays.
-    PhotoBrowserController photos(registry.shared(fileSelectionServiceProvider), registry.shared(exifReaderServiceProvider),
-                                  [&io](const QString &message) { io.note(message); });
-    QCoro::waitFor(photos.addPaths(paths));
-    photos.selectAllPhotos();
-    const QList<PhotoItem> batch = photos.state().selectedPhotos();
-
     auto &service = registry.get(batchApplyServiceProvider);
+    auto &reader = registry.get(exifReaderServiceProvider);
     const bool json = parser.isSet("json");
+    auto noteReadFailure = [&io](const QString &path, const QString &error) {
+        io.note(QStringLiteral("Failed to read metadata for %1: %2").arg(pathtext::baseName(path), error));
+    };
     BatchApplyResult result;
     if (parser.isSet("dry-run")) {
-        result = service.plan(convention, batch, metadataTemplate);
+        // Read every photo as the photo list does; read failures are reported and the photo stays.
+        PhotoBrowserController photos(registry.shared(fileSelectionServiceProvider), registry.shared(exifReaderServiceProvider),
+                                      [&io](const QString &message) { io.note(message); });
+        QCoro::waitFor(photos.addPaths(paths));
+        photos.selectAllPhotos();
+        result = service.plan(convention, photos.state().selectedPhotos(), metadataTemplate);
         if (!json)
             for (const auto &op : result.operations) io.out() << op.originalPath << " -> " << op.newPath << "\n";
     } else {
+        // The photos are read as the photo list reads them, each just ahead of its write.
+        QList<PhotoItem> batch;
+        for (const QString &path : paths)
+            batch << PhotoItem{path, pathtext::baseName(path), OrderedMap{{QStringLiteral("Status"), PhotoBrowserController::kPlaceholderStatus}}, {}, true};
         // INT, TERM and HUP finish the photos under way, write the undo log and report; a second
         // one ends the program at once (the journal still records what was done).
         const StopOnSignals signals;
@@ -385,6 +409,8 @@ int applyCommand(Registry &registry, const QStringList &args, Output &io) {
         control.waitingForFolder = [&io](const QString &folder) {
             io.note(QStringLiteral("Waiting for another apply in %1 to finish...").arg(folder));
         };
+        control.readMetadata = [&reader](const QStringList &chunk) { return reader.readAllMetadataBatch(chunk); };
+        control.readFailed = noteReadFailure;
         if (!json) {
             control.photoDone = [&io](const ApplyOperation &op) {
                 io.out() << op.originalPath << " -> " << op.newPath << "\n";
@@ -420,7 +446,7 @@ int applyCommand(Registry &registry, const QStringList &args, Output &io) {
     if (!result.stopped) return kRan;
     io.out().flush();
     return io.failure(QStringLiteral("stopped before the last photo: %1 of %2 photo(s) processed")
-                          .arg(QString::number(result.processed), QString::number(batch.size())));
+                          .arg(QString::number(result.processed), QString::number(paths.size())));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/file_moves.h"
 #include "platform/folder_lock.h"
+#include "services/exif_reader_service.h"
 #include "services/exiftool_service.h"
 #include "utils/errors.h"
 #include "utils/rename_pattern.h"
@@ -63,51 +64,123 @@ private:
     QSet<QString> taken_, freed_;
 };
 
-// Writes the template into the photos, a few photos ahead of the renames: as many at once as
-// ExifTool runs processes. Each outcome is taken in photo order.
-class BatchApplyService::MetadataWriter {
+// Brings the photos to their renames in order: reads the metadata of photos given without it a
+// few runs ahead, and writes the template into photos already read, as many at once as ExifTool
+// runs processes. A photo is always read before it is written.
+class BatchApplyService::Pipeline {
 public:
-    struct Outcome {
+    struct WriteOutcome {
         bool wrote = false;
         QStringList warnings;
     };
 
-    MetadataWriter(ExifToolService &tool, MetadataMergeStrategy strategy, const OrderedMap &fields,
-                   const QList<PhotoItem> &photos)
-        : tool_(tool), strategy_(strategy), fields_(fields), photos_(photos) {}
-    ~MetadataWriter() {
-        for (auto &[i, running] : running_) running.wait();
+    // `tool` is null when nothing is written (no ExifTool, or a plan).
+    Pipeline(ExifToolService *tool, MetadataMergeStrategy strategy, const OrderedMap &fields, QList<PhotoItem> photos,
+             const ApplyControl &control)
+        : tool_(tool), strategy_(strategy), fields_(fields), photos_(std::move(photos)), control_(control),
+          width_(tool ? tool->processCount() : 1), readIndex_(photos_.size(), -1) {
+        if (!control_.readMetadata) return;
+        QStringList paths;
+        for (const PhotoItem &photo : photos_) paths << photo.path;
+        qsizetype first = 0;
+        for (const QStringList &chunk : ExifReaderService::readingChunks(paths, width_)) {
+            for (qsizetype k = 0; k < chunk.size(); ++k) readIndex_[static_cast<size_t>(first + k)] = static_cast<int>(reads_.size());
+            reads_.push_back({first, chunk, {}, false});
+            first += chunk.size();
+        }
+    }
+    ~Pipeline() {
+        for (auto &[i, running] : writes_) running.wait();
+        for (Read &read : reads_)
+            if (read.future.valid()) read.future.wait();
     }
 
-    bool started(int i) const { return running_.count(i) != 0; }
+    int size() const { return static_cast<int>(photos_.size()); }
+    const QString &path(int i) const { return photos_.at(i).path; }
 
-    void start(int i) {
-        if (started(i)) return;
-        running_.emplace(i, std::async(std::launch::async, [this, i] { return write(photos_.at(i)); }));
+    // Starts what can start from photo i on: the reads of the next runs, and the writes of the
+    // next photos whose metadata is in. `isPhoto` tells which photos may be written.
+    void advance(int i, bool startWrites, const std::function<bool(int)> &isPhoto) {
+        if (i < size() && readIndex_[static_cast<size_t>(i)] >= 0) {
+            const int current = readIndex_[static_cast<size_t>(i)];
+            for (int r = current; r < std::min<int>(static_cast<int>(reads_.size()), current + 2 * width_); ++r) startRead(r);
+        }
+        if (!tool_ || !startWrites) return;
+        for (int j = i; j < std::min(size(), i + width_); ++j)
+            if (!writeStarted(j) && readDone(j, false) && isPhoto(j)) startWrite(j);
     }
 
-    // The outcome of photo i: the write started ahead, or one made now.
-    Outcome take(int i) {
-        auto it = running_.find(i);
-        if (it == running_.end()) return write(photos_.at(i));
-        Outcome outcome = it->second.get();
-        running_.erase(it);
+    // The photo with its metadata, once read.
+    const PhotoItem &photo(int i) {
+        readDone(i, true);
+        return photos_.at(i);
+    }
+
+    bool writes() const { return tool_ != nullptr; }
+    bool writeStarted(int i) const { return writes_.count(i) != 0; }
+
+    // The outcome of photo i's write: the one started ahead, or one made now.
+    WriteOutcome takeWrite(int i) {
+        auto it = writes_.find(i);
+        if (it == writes_.end()) return write(photo(i));
+        WriteOutcome outcome = it->second.get();
+        writes_.erase(it);
         return outcome;
     }
 
     // Drops the outcome of a write that no longer counts, once it has ended.
-    void discard(int i) {
-        if (auto it = running_.find(i); it != running_.end()) {
+    void discardWrite(int i) {
+        if (auto it = writes_.find(i); it != writes_.end()) {
             it->second.wait();
-            running_.erase(it);
+            writes_.erase(it);
         }
     }
 
 private:
-    Outcome write(const PhotoItem &photo) const {
-        Outcome out;
+    struct Read {
+        qsizetype first;
+        QStringList paths;
+        std::future<std::vector<Outcome<OrderedMap>>> future;
+        bool landed;
+    };
+
+    void startRead(int r) {
+        Read &read = reads_[static_cast<size_t>(r)];
+        if (read.landed || read.future.valid()) return;
+        read.future = std::async(std::launch::async, [this, paths = read.paths] { return control_.readMetadata(paths); });
+    }
+
+    // True when photo i's metadata is in; with `wait`, waits for it.
+    bool readDone(int i, bool wait) {
+        const int r = readIndex_[static_cast<size_t>(i)];
+        if (r < 0) return true;
+        Read &read = reads_[static_cast<size_t>(r)];
+        if (read.landed) return true;
+        startRead(r);
+        if (!wait && read.future.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+        std::vector<Outcome<OrderedMap>> outcomes = read.future.get();
+        for (qsizetype k = 0; k < read.paths.size(); ++k) {
+            PhotoItem &photo = photos_[read.first + k];
+            Outcome<OrderedMap> &outcome = outcomes[static_cast<size_t>(k)];
+            if (outcome.error) {
+                if (control_.readFailed) control_.readFailed(photo.path, errorText(outcome.error));
+                continue;
+            }
+            photo.metadataSummary = ExifReaderService::buildSummary(*outcome.value);
+            photo.fullMetadata = std::move(*outcome.value);
+        }
+        read.landed = true;
+        return true;
+    }
+
+    void startWrite(int i) {
+        writes_.emplace(i, std::async(std::launch::async, [this, photo = photos_.at(i)] { return write(photo); }));
+    }
+
+    WriteOutcome write(const PhotoItem &photo) const {
+        WriteOutcome out;
         try {
-            const MetadataWriteResult written = tool_.writeMetadata(photo.path, strategy_, fields_);
+            const MetadataWriteResult written = tool_->writeMetadata(photo.path, strategy_, fields_);
             out.wrote = written.writes > 0;
             out.warnings = written.warnings;
         } catch (const std::exception &e) {
@@ -116,11 +189,15 @@ private:
         return out;
     }
 
-    ExifToolService &tool_;
+    ExifToolService *tool_;
     const MetadataMergeStrategy strategy_;
     const OrderedMap &fields_;
-    const QList<PhotoItem> &photos_;
-    std::map<int, std::future<Outcome>> running_;
+    QList<PhotoItem> photos_;
+    const ApplyControl &control_;
+    const int width_;
+    std::vector<Read> reads_;
+    std::vector<int> readIndex_;  // per photo, its read, or -1 when it came with its metadata
+    std::map<int, std::future<WriteOutcome>> writes_;
 };
 
 namespace {
@@ -184,44 +261,39 @@ BatchApplyService::BatchApplyService(std::shared_ptr<ExifToolService> exifTool, 
 
 QString BatchApplyService::undoLogPath() const { return undo_log::path(directories_->documentsDir()); }
 
-BatchApplyResult BatchApplyService::run(const RenameConvention &convention, const QList<PhotoItem> &photos,
-                                        const MetadataTemplate &metadataTemplate, FileSpace &files,
-                                        MetadataWriter *writer, const ProgressCallback &progress,
+BatchApplyResult BatchApplyService::run(const RenameConvention &convention, const MetadataTemplate &metadataTemplate,
+                                        FileSpace &files, Pipeline &pipeline, const ProgressCallback &progress,
                                         const ApplyControl &control, ApplyJournal *journal) const {
     BatchApplyResult result;
-    const int total = static_cast<int>(photos.size());
-    const int ahead = writer ? exifTool_->processCount() : 0;
+    const int total = pipeline.size();
     QSet<QString> renamedTo;  // names given in this batch: what is there now is not the photo once there
     bool stopping = false;
-    auto isPhoto = [&](int i) {
-        return files.isPhoto(photos.at(i).path) && !renamedTo.contains(QDir::cleanPath(photos.at(i).path));
+    std::function<bool(int)> isPhoto = [&](int i) {
+        const QString &path = pipeline.path(i);
+        return files.isPhoto(path) && !renamedTo.contains(QDir::cleanPath(path));
     };
 
     for (int i = 0; i < total; ++i) {
         if (!stopping && control.stopRequested && control.stopRequested()) stopping = true;
         // Once asked to stop, only the photos already being written are finished.
-        if (stopping && !(writer && writer->started(i))) {
+        if (stopping && !pipeline.writeStarted(i)) {
             result.stopped = true;
             break;
         }
-        if (writer && !stopping) {
-            for (int j = i; j < std::min(total, i + ahead); ++j)
-                if (!writer->started(j) && isPhoto(j)) writer->start(j);
-        }
-        const PhotoItem &photo = photos.at(i);
+        pipeline.advance(i, !stopping, isPhoto);
+        const PhotoItem &photo = pipeline.photo(i);
         const int position = i + 1;
         if (!isPhoto(i)) {
-            if (writer) writer->discard(i);
+            pipeline.discardWrite(i);
             result.warnings << QStringLiteral("File not found: %1").arg(photo.path);
             continue;
         }
         if (progress) progress({position, total, photo.path});
-        if (writer) {
-            MetadataWriter::Outcome written = writer->take(i);
+        if (pipeline.writes()) {
+            Pipeline::WriteOutcome written = pipeline.takeWrite(i);
             if (written.wrote) ++result.metadataWrites;
             result.warnings << written.warnings;
         }
-
         const OrderedMap resolved =
             resolveTemplateMetadata(photo.fullMetadata, &metadataTemplate.fields(), ResolutionVariant::batchApply);
         const QString title =
@@ -312,11 +384,11 @@ BatchApplyResult BatchApplyService::apply(const RenameConvention &convention, Me
     }
 
     DiskSpace disk;
-    std::optional<MetadataWriter> writer;
-    if (writeMetadata) writer.emplace(*exifTool_, strategy, metadataTemplate.fields(), photos);
-    BatchApplyResult result = run(convention, photos, metadataTemplate, disk, writer ? &*writer : nullptr, progress,
-                                  control, journal.get());
-    writer.reset();
+    BatchApplyResult result;
+    {
+        Pipeline pipeline(writeMetadata ? exifTool_.get() : nullptr, strategy, metadataTemplate.fields(), photos, control);
+        result = run(convention, metadataTemplate, disk, pipeline, progress, control, journal.get());
+    }
     result.warnings = engineWarnings + result.warnings;
     try {
         journal->finish(result.operations);
@@ -331,5 +403,7 @@ BatchApplyResult BatchApplyService::apply(const RenameConvention &convention, Me
 BatchApplyResult BatchApplyService::plan(const RenameConvention &convention, const QList<PhotoItem> &photos,
                                          const MetadataTemplate &metadataTemplate) const {
     PlannedSpace planned;
-    return run(convention, photos, metadataTemplate, planned, nullptr, {}, {}, nullptr);
+    const ApplyControl none;
+    Pipeline pipeline(nullptr, MetadataMergeStrategy::mergeOverwrite, metadataTemplate.fields(), photos, none);
+    return run(convention, metadataTemplate, planned, pipeline, {}, none, nullptr);
 }

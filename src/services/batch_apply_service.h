@@ -5,6 +5,7 @@
 #include "models/workflow_records.h"
 #include "platform/platform.h"
 #include "services/undo_log.h"
+#include "utils/background.h"
 
 #include <QDateTime>
 #include <QList>
@@ -40,6 +41,12 @@ struct ApplyControl {
     std::function<bool()> stopRequested;
     // Another apply holds a folder of this batch; this one waits for it.
     std::function<void(const QString &folder)> waitingForFolder;
+    // For photos given without their metadata (the command line): reads the full maps of several
+    // photos, in order. The apply then reads each photo just ahead of writing it, so reading and
+    // writing share the ExifTool processes; a photo that cannot be read keeps its placeholders
+    // and is reported through `readFailed`.
+    std::function<std::vector<Outcome<OrderedMap>>(const QStringList &paths)> readMetadata;
+    std::function<void(const QString &path, const QString &error)> readFailed;
 };
 
 // Carries out one apply: for each photo in order, writes the template into the file and renames
@@ -77,12 +84,11 @@ private:
     class FileSpace;
     class DiskSpace;
     class PlannedSpace;
-    class MetadataWriter;
+    class Pipeline;
 
-    BatchApplyResult run(const RenameConvention &convention, const QList<PhotoItem> &photos,
-                         const MetadataTemplate &metadataTemplate, FileSpace &files, MetadataWriter *writer,
-                         const ProgressCallback &progress, const ApplyControl &control,
-                         ApplyJournal *journal) const;
+    BatchApplyResult run(const RenameConvention &convention, const MetadataTemplate &metadataTemplate,
+                         FileSpace &files, Pipeline &pipeline, const ProgressCallback &progress,
+                         const ApplyControl &control, ApplyJournal *journal) const;
 
     std::shared_ptr<ExifToolService> exifTool_;
     std::shared_ptr<Directories> directories_;

@@ -38,6 +38,8 @@ QString ifdName(const std::string &group) {
 
 ExifReaderService::ExifReaderService(std::shared_ptr<ExifToolService> exifTool) : exifTool_(std::move(exifTool)) {}
 
+int ExifReaderService::parallelism() const { return exifTool_->processCount(); }
+
 OrderedMap ExifReaderService::readAllMetadata(const QString &path) {
     if (!QFileInfo(path).isFile()) return OrderedMap{{QStringLiteral("Status"), QStringLiteral("File not found")}};
     try {
@@ -47,6 +49,54 @@ OrderedMap ExifReaderService::readAllMetadata(const QString &path) {
         // Any ExifTool failure, including none being usable, leads to the built-in reader.
     }
     return readExif(path);
+}
+
+std::vector<Outcome<OrderedMap>> ExifReaderService::readAllMetadataBatch(const QStringList &paths) {
+    std::vector<Outcome<OrderedMap>> out(static_cast<size_t>(paths.size()));
+    QStringList files;
+    std::vector<size_t> fileIndex;
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        if (!QFileInfo(paths.at(i)).isFile()) {
+            out[static_cast<size_t>(i)].value = OrderedMap{{QStringLiteral("Status"), QStringLiteral("File not found")}};
+            continue;
+        }
+        files << paths.at(i);
+        fileIndex.push_back(static_cast<size_t>(i));
+    }
+    std::vector<Outcome<OrderedMap>> read;
+    try {
+        read = exifTool_->readMetadataBatch(files);
+    } catch (...) {
+        read.assign(static_cast<size_t>(files.size()), Outcome<OrderedMap>{std::nullopt, std::current_exception()});
+    }
+    for (size_t k = 0; k < fileIndex.size(); ++k) {
+        Outcome<OrderedMap> &slot = out[fileIndex[k]];
+        if (!read[k].error && !read[k].value->isEmpty()) {
+            slot = std::move(read[k]);
+            continue;
+        }
+        try {
+            slot.value = readExif(files.at(static_cast<qsizetype>(k)));
+        } catch (...) {
+            slot.error = std::current_exception();
+        }
+    }
+    return out;
+}
+
+QList<QStringList> ExifReaderService::readingChunks(const QStringList &paths, int parallelism) {
+    constexpr qsizetype kMaxChunk = 8;
+    const qsizetype width = std::max(1, parallelism);
+    QList<QStringList> chunks;
+    for (qsizetype start = 0; start < paths.size();) {
+        const qsizetype remaining = paths.size() - start;
+        // Two runs per process are under way at once, so runs of a quarter of the rest keep the
+        // processes busy to the end.
+        const qsizetype size = std::clamp<qsizetype>((remaining + 2 * width - 1) / (2 * width), 1, kMaxChunk);
+        chunks << paths.mid(start, size);
+        start += size;
+    }
+    return chunks;
 }
 
 OrderedMap ExifReaderService::readExif(const QString &path) {

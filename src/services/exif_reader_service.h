@@ -1,9 +1,13 @@
 #pragma once
 
 #include "models/ordered_map.h"
+#include "utils/background.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <memory>
+#include <vector>
 
 class ExifToolService;
 
@@ -17,10 +21,19 @@ public:
     // when that fails or is empty, the EXIF tags of the file as "<IFD> <Tag>" -> printable text.
     // Throws IoError when the file cannot be read or holds no image the EXIF reader knows.
     OrderedMap readAllMetadata(const QString &path);
+    // The same for several photos, read together: one outcome per path, in order.
+    std::vector<Outcome<OrderedMap>> readAllMetadataBatch(const QStringList &paths);
+    // The paths cut into runs that are read together, so that the reads keep every ExifTool
+    // process busy and the first results come soon: at most 8 photos a run, smaller ones towards
+    // the end.
+    static QList<QStringList> readingChunks(const QStringList &paths, int parallelism);
 
     // "Title", "Date", "Author", "GPS" (each when its EXIF source keys are present) and "Tags"
     // ("<count> found").
     static OrderedMap buildSummary(const OrderedMap &metadata);
+
+    // How many reads are worth running at once: as many as ExifTool runs processes.
+    int parallelism() const;
 
 private:
     static OrderedMap readExif(const QString &path);

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QThread>
 #include <charconv>
@@ -310,46 +311,106 @@ ProcessResult ExifToolService::runSeparately(const QString &program, const QStri
 }
 
 QSet<QString> ExifToolService::writableTagNames(const QString &program) {
-    {
-        std::lock_guard lock(writableMutex_);
-        if (auto it = writableTags_.constFind(program); it != writableTags_.constEnd()) return *it;
-    }
+    // Asking ExifTool loads every tag table, which takes it most of a second: the answer is kept
+    // for the run, and on disk for as long as the program file stays the same.
+    std::lock_guard lock(writableMutex_);
+    if (auto it = writableTags_.constFind(program); it != writableTags_.constEnd()) return *it;
+    const QFileInfo programFile(program.contains(u'/') ? program : QStandardPaths::findExecutable(program));
+    const QString stamp = QStringLiteral("%1\n%2 %3\n").arg(programFile.absoluteFilePath(), QString::number(programFile.size()),
+                                                         QString::number(programFile.lastModified().toMSecsSinceEpoch()));
+    const QString support = seams_.supportDir ? seams_.supportDir() : QString();
+    const QString cacheFile = support.isEmpty() ? QString() : support + QStringLiteral("/exiftool-writable-tags.txt");
     QSet<QString> names;
-    try {
-        const ProcessResult listed = run({QStringLiteral("-listw")});
-        if (listed.exitCode == 0) {
-            static const QRegularExpression space(QStringLiteral("\\s+"));
+    static const QRegularExpression space(QStringLiteral("\\s+"));
+    if (QFile cached(cacheFile); !cacheFile.isEmpty() && cached.open(QIODevice::ReadOnly)) {
+        const QString text = QString::fromUtf8(cached.readAll());
+        if (text.startsWith(stamp))
+            for (const QString &name : text.mid(stamp.size()).split(space, Qt::SkipEmptyParts)) names.insert(name);
+    }
+    if (names.isEmpty()) {
+        try {
+            const ProcessResult listed = run({QStringLiteral("-listw")});
+            if (listed.exitCode != 0) return {};
             const QString body = listed.stdoutText.mid(listed.stdoutText.indexOf(u':') + 1);
             for (const QString &name : body.split(space, Qt::SkipEmptyParts)) names.insert(name.toLower());
+        } catch (const std::exception &) {
+            return {};  // asked again next time
         }
-    } catch (const std::exception &) {
-        return {};  // asked again next time
+        if (!cacheFile.isEmpty() && !names.isEmpty() && QDir().mkpath(support)) {
+            QSaveFile file(cacheFile);
+            if (file.open(QIODevice::WriteOnly)) {
+                file.write((stamp + QStringList(names.begin(), names.end()).join(u' ')).toUtf8());
+                file.commit();
+            }
+        }
     }
-    std::lock_guard lock(writableMutex_);
     writableTags_.insert(program, names);
     return names;
 }
 
 // ---- Reading ----
 
+QStringList ExifToolService::readArguments() {
+    return {QStringLiteral("-j"), QStringLiteral("-G1"), QStringLiteral("-a"), QStringLiteral("-s"),
+            QStringLiteral("-ee"), QStringLiteral("-api"), QStringLiteral("RequestAll=2")};
+}
+
+OrderedMap ExifToolService::metadataMap(const Json &object) {
+    OrderedMap map;
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (it.key() == "SourceFile") continue;
+        map.set(normalizeGroupKey(QString::fromStdString(it.key())), valueText(it.value()));
+    }
+    return map;
+}
+
 OrderedMap ExifToolService::readMetadata(const QString &path) {
-    const ProcessResult result = run({QStringLiteral("-j"), QStringLiteral("-G1"), QStringLiteral("-a"),
-                                      QStringLiteral("-s"), QStringLiteral("-ee"), QStringLiteral("-api"),
-                                      QStringLiteral("RequestAll=2"), fileArgument(path)});
+    const ProcessResult result = run(readArguments() << fileArgument(path));
     if (result.exitCode != 0) throw StateError(QStringLiteral("ExifTool read failed: ") + result.stderrText);
 
     // The runner has already replaced malformed UTF-8, so the parser sees valid text.
     const Json json = Json::parse(result.stdoutText.toStdString());
     if (!json.is_array()) throw std::runtime_error("Unexpected ExifTool output: not a JSON array");
-    OrderedMap map;
-    if (json.empty()) return map;
+    if (json.empty()) return {};
     const Json &first = json.front();
     if (!first.is_object()) throw std::runtime_error("Unexpected ExifTool output: the first element is not an object");
-    for (auto it = first.begin(); it != first.end(); ++it) {
-        if (it.key() == "SourceFile") continue;
-        map.set(normalizeGroupKey(QString::fromStdString(it.key())), valueText(it.value()));
+    return metadataMap(first);
+}
+
+std::vector<Outcome<OrderedMap>> ExifToolService::readMetadataBatch(const QStringList &paths) {
+    auto oneByOne = [&] {
+        std::vector<Outcome<OrderedMap>> out;
+        for (const QString &path : paths) {
+            try {
+                out.push_back({readMetadata(path), nullptr});
+            } catch (...) {
+                out.push_back({std::nullopt, std::current_exception()});
+            }
+        }
+        return out;
+    };
+    if (paths.size() < 2) return oneByOne();
+    QStringList files;
+    for (const QString &path : paths) files << fileArgument(path);
+    const ProcessResult result = run(readArguments() + files);
+    // With several files ExifTool sums up on its error output ("    3 image files read"); anything
+    // more means a file needs a look of its own.
+    static const QRegularExpression summary(QStringLiteral("^ *\\d+ image files read\\n?$"));
+    if (result.exitCode != 0 || !summary.match(result.stderrText).hasMatch()) return oneByOne();
+    const Json json = Json::parse(result.stdoutText.toStdString(), nullptr, false);
+    if (!json.is_array() || json.size() != static_cast<size_t>(paths.size())) return oneByOne();
+    std::vector<Outcome<OrderedMap>> out;
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        const Json &item = json[static_cast<size_t>(i)];
+        auto source = item.is_object() ? item.find("SourceFile") : item.end();
+        if (source == item.end() || !source->is_string() || QString::fromStdString(source->get<std::string>()) != files.at(i))
+            return oneByOne();
+        OrderedMap map = metadataMap(item);
+        // The file's place in the command, which a photo read alone always has as 0.
+        if (map.contains(QStringLiteral("ExifTool:FileSequence"))) map.set(QStringLiteral("ExifTool:FileSequence"), QStringLiteral("0"));
+        out.push_back({std::move(map), nullptr});
     }
-    return map;
+    return out;
 }
 
 QString ExifToolService::normalizeGroupKey(const QString &key) {

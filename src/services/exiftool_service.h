@@ -5,8 +5,10 @@
 #include "platform/platform.h"
 #include "services/exiftool_session.h"
 #include "services/metadata_tag_mapper.h"
+#include "utils/background.h"
 
 #include <QHash>
+#include <nlohmann/json.hpp>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -68,6 +70,9 @@ public:
     // "ExifTool read failed: <stderr>" on a non-zero exit code, and a parse error for output that
     // is not the expected JSON.
     OrderedMap readMetadata(const QString &path);
+    // Reads several photos in one ExifTool command, with the same maps and the same failures as
+    // reading each alone: when the command reports anything amiss, each photo is read again alone.
+    std::vector<Outcome<OrderedMap>> readMetadataBatch(const QStringList &paths);
     // Writes each non-blank field into the file; replaceAll clears the file's metadata first
     // (keeping the colour profile and the orientation) and checks that it is gone. All tags go in
     // one ExifTool command; when that reports any error or warning, the photo is written again
@@ -108,6 +113,8 @@ private:
     MetadataClearResult clearAllMetadata(const QString &path);
     static std::optional<QString> metadataGroupName(const QString &key);
     static QString normalizeGroupKey(const QString &key);
+    static QStringList readArguments();
+    static OrderedMap metadataMap(const nlohmann::ordered_json &object);
 
     MetadataTagMapper mapper_;
     Seams seams_;

@@ -9,6 +9,7 @@
 #include <QCoroFuture>
 #include <QFileInfo>
 #include <QSet>
+#include <deque>
 
 QList<PhotoItem> PhotoBrowserState::selectedPhotos() const {
     QList<PhotoItem> out;
@@ -59,29 +60,56 @@ QCoro::Task<> PhotoBrowserController::addPaths(QStringList paths) {
                                .isLoading = true,
                                .focusedPhotoPath = state().focusedPhotoPath.value_or(added.first()),
                                .clearError = true}));
-    for (const QString &path : added) {
-        auto loading = loadMetadataForPath(path);
-        co_await loading;
-    }
+    auto loading = loadMetadataInOrder(added);
+    co_await loading;
     setState(state().copyWith({.isLoading = false}));
 }
 
-QCoro::Task<> PhotoBrowserController::loadMetadataForPath(QString path) {
+QCoro::Task<> PhotoBrowserController::loadMetadataInOrder(QStringList paths) {
+    // Several runs of photos are read at once (as many as ExifTool runs processes); each result
+    // lands in the list in the order of the paths, as if they were read one after another.
+    const int width = reader_->parallelism();
+    const QList<QStringList> chunks = ExifReaderService::readingChunks(paths, width);
+    std::deque<std::pair<QStringList, QFuture<std::vector<Outcome<MetadataRead>>>>> running;
+    qsizetype next = 0;
+    while (next < chunks.size() || !running.empty()) {
+        while (next < chunks.size() && running.size() < static_cast<size_t>(2 * width)) {
+            running.emplace_back(chunks.at(next), readMetadata(chunks.at(next)));
+            ++next;
+        }
+        auto [chunk, reading] = std::move(running.front());
+        running.pop_front();
+        const auto outcomes = co_await reading;
+        for (qsizetype i = 0; i < chunk.size(); ++i) landMetadata(chunk.at(i), outcomes.at(static_cast<size_t>(i)));
+    }
+}
+
+QFuture<std::vector<Outcome<PhotoBrowserController::MetadataRead>>> PhotoBrowserController::readMetadata(
+    const QStringList &paths) const {
     auto reader = reader_;
-    auto reading = runInBackground([reader, path] {
-        OrderedMap full = reader->readAllMetadata(path);
-        OrderedMap summary = ExifReaderService::buildSummary(full);
-        return std::make_pair(std::move(full), std::move(summary));
+    return QtConcurrent::run([reader, paths] {
+        std::vector<Outcome<MetadataRead>> out;
+        for (auto &read : reader->readAllMetadataBatch(paths)) {
+            if (read.error) {
+                out.push_back({std::nullopt, read.error});
+                continue;
+            }
+            OrderedMap summary = ExifReaderService::buildSummary(*read.value);
+            out.push_back({MetadataRead{std::move(*read.value), std::move(summary)}, nullptr});
+        }
+        return out;
     });
-    const auto outcome = co_await reading;
+}
+
+void PhotoBrowserController::landMetadata(const QString &path, const Outcome<MetadataRead> &outcome) {
     if (outcome.error) {
         setError(QStringLiteral("Failed to read metadata for %1: %2").arg(pathtext::baseName(path), errorText(outcome.error)));
-        co_return;
+        return;
     }
     // The list as it is now: photos may have been added, removed or renamed meanwhile.
     QList<PhotoItem> photos = state().photos;
     for (auto &p : photos) {
-        if (p.path == path) p = p.copyWith({.metadataSummary = outcome.value->second, .fullMetadata = outcome.value->first});
+        if (p.path == path) p = p.copyWith({.metadataSummary = outcome.value->summary, .fullMetadata = outcome.value->full});
     }
     setState(state().copyWith({.photos = photos, .clearError = true}));
 }
@@ -175,9 +203,7 @@ QCoro::Task<> PhotoBrowserController::refreshAllMetadata() {
     for (const auto &p : state().photos) paths << p.path;
     if (paths.isEmpty()) co_return;
     setState(state().copyWith({.isLoading = true}));
-    for (const QString &path : paths) {
-        auto loading = loadMetadataForPath(path);
-        co_await loading;
-    }
+    auto loading = loadMetadataInOrder(paths);
+    co_await loading;
     setState(state().copyWith({.isLoading = false}));
 }

@@ -2,6 +2,7 @@
 
 #include "models/photo_item.h"
 #include "state/state_holder.h"
+#include "utils/background.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -69,7 +70,12 @@ public:
     static inline const QString kPlaceholderStatus = QStringLiteral("Reading metadata...");
 
 private:
-    QCoro::Task<> loadMetadataForPath(QString path);
+    struct MetadataRead {
+        OrderedMap full, summary;
+    };
+    QCoro::Task<> loadMetadataInOrder(QStringList paths);
+    QFuture<std::vector<Outcome<MetadataRead>>> readMetadata(const QStringList &paths) const;
+    void landMetadata(const QString &path, const Outcome<MetadataRead> &outcome);
     void setError(const QString &message);
 
     std::shared_ptr<FileSelectionService> files_;
