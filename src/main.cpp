@@ -1,4 +1,7 @@
+#include "utils/background.h"
 #include "app/brantlow_metadata_app.h"
+#include "app/root_scaffold.h"
+#include "features/main/presentation/main_screen.h"
 #include "cli/cli.h"
 #include "platform/widgets/gui_platform.h"
 #include "state/registry.h"
@@ -45,9 +48,11 @@ int main(int argc, char **argv) {
         Registry registry(guiPlatform());
         BrantlowMetadataApp shell(registry);
         shell.show();
+        // Photos opened from the desktop ("Open With", or paths on the command line).
+        if (const QStringList paths = cli::windowPaths(args); !paths.isEmpty()) shell.window()->mainScreen()->openPaths(paths);
         rc = QApplication::exec();
         // Work still running on the pool holds services of the registry.
-        QThreadPool::globalInstance()->waitForDone();
+        waitForBackgroundWork();
     }
     return rc;
 }

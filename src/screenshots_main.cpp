@@ -1,19 +1,27 @@
-// Renders the window offscreen into PNG files, one per destination and theme:
+// Renders the window offscreen into PNG files, one per screen state and theme:
 //   brantlow-screenshots DIR
+#include "utils/background.h"
 #include "app/brantlow_metadata_app.h"
 #include "app/root_scaffold.h"
+#include "features/main/presentation/main_screen.h"
+#include "features/photo_browser/application/photo_browser_controller.h"
 #include "features/settings/application/app_settings_controller.h"
 #include "platform/widgets/gui_platform.h"
+#include "services/thumbnail_service.h"
 #include "state/providers.h"
 #include "state/registry.h"
 
 #include <QApplication>
 #include <QCoroTask>
 #include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <QTimer>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -21,6 +29,44 @@ void settle(int ms = 300) {
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+// Real photos: painted scenes saved as JPEG, a portrait one, tagged by ExifTool; and a file that
+// is not an image.
+QStringList makePhotos(const QString &dir) {
+    QDir().mkpath(dir);
+    QStringList paths;
+    const char *names[] = {"Harbour at dusk.jpg", "IMG_2041.jpg", "IMG_2042.jpg", "Lighthouse.jpg", "IMG_2044.jpg",
+                           "Market day with a rather long file name.jpg", "IMG_2046.jpg", "Portrait.jpg", "IMG_2048.jpg",
+                           "Boats.jpg", "IMG_2050.jpg"};
+    int i = 0;
+    for (const char *name : names) {
+        const bool portrait = QString::fromLatin1(name) == QLatin1String("Portrait.jpg");
+        QImage image(portrait ? 600 : 900, portrait ? 900 : 600, QImage::Format_RGB32);
+        QLinearGradient sky(0, 0, 0, image.height());
+        sky.setColorAt(0, QColor::fromHsv((i * 33 + 190) % 360, 120, 235));
+        sky.setColorAt(1, QColor::fromHsv((i * 33 + 20) % 360, 160, 120));
+        QPainter p(&image);
+        p.fillRect(image.rect(), sky);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor::fromHsv((i * 47) % 360, 90, 70));
+        p.drawRect(0, image.height() * 2 / 3, image.width(), image.height() / 3);
+        p.setBrush(QColor(255, 236, 170));
+        p.drawEllipse(QPoint(image.width() * (2 + i % 5) / 8, image.height() / 3), 50, 50);
+        p.end();
+        const QString path = dir + u'/' + QString::fromLatin1(name);
+        image.save(path, "JPEG", 90);
+        paths << path;
+        ++i;
+    }
+    QProcess::execute("exiftool", {"-q", "-overwrite_original", "-Artist=Ann Lee", "-Make=Canon", "-Model=Canon EOS R6",
+                                   "-DateTimeOriginal=2026:05:01 10:30:22", "-XMP-dc:Title=Evening light", dir});
+    QFile broken(dir + "/Damaged.jpg");
+    broken.open(QIODevice::WriteOnly);
+    broken.write("not really a JPEG");
+    broken.close();
+    paths.insert(2, dir + "/Damaged.jpg");
+    return paths;
 }
 
 }  // namespace
@@ -40,30 +86,74 @@ int main(int argc, char **argv) {
     Platform platform = guiPlatform();
     platform.directories = fixedDirectories(home.filePath(QStringLiteral("Documents")), home.filePath(QStringLiteral("support")));
     platform.store = settingsStore(home.filePath(QStringLiteral("settings.ini")));
+    const QStringList photoPaths = makePhotos(home.filePath(QStringLiteral("photos")));
 
     int rc = 0;
     {
         Registry registry(platform);
         BrantlowMetadataApp shell(registry, [] { return false; });
         auto &settings = registry.get(appSettingsControllerProvider);
+        auto &photos = registry.get(photoBrowserControllerProvider);
         QCoro::waitFor(settings.loaded());
-        shell.window()->resize(1300, 900);
+        RootScaffold *window = shell.window();
+        MainScreen *main = window->mainScreen();
         shell.show();
-        const std::pair<AppThemePreset, const char *> themes[] = {{AppThemePreset::light, "light"},
-                                                                   {AppThemePreset::dark, "dark"}};
+
+        auto shoot = [&](const QString &name, QSize size, const std::function<void()> &setUp) {
+            window->resize(size);
+            setUp();
+            settle();
+            // Wait for the previews in view.
+            for (int i = 0; i < 50 && main->thumbnails().pendingCount() > 0; ++i) settle(50);
+            settle(250);
+            const QString file = QStringLiteral("%1/%2.png").arg(outDir, name);
+            if (!window->grab().save(file)) rc = 1;
+            std::printf("%s\n", qPrintable(file));
+        };
+
+        const std::pair<AppThemePreset, const char *> themes[] = {{AppThemePreset::light, "light"}, {AppThemePreset::dark, "dark"}};
         for (const auto &[preset, themeName] : themes) {
+            const QString t = QString::fromLatin1(themeName);
             settings.setThemePreset(preset);
-            for (int i = 0; i < 3; ++i) {
-                shell.window()->selectDestination(i);
-                settle();
-                const QString name = QStringLiteral("%1/%2-%3.png")
-                                         .arg(outDir, RootScaffold::destinationLabels().at(i).toLower(),
-                                              QString::fromLatin1(themeName));
-                if (!shell.window()->grab().save(name)) rc = 1;
-                std::printf("%s\n", qPrintable(name));
+            settle(400);
+            window->selectDestination(0);
+            shoot("main-empty-" + t, {1300, 900}, [] {});
+            shoot("main-drag-over-" + t, {1300, 900}, [&] { photos.setDragging(true); });
+            photos.setDragging(false);
+            QCoro::waitFor(photos.addPaths(photoPaths));
+            settings.setPhotoViewMode(PhotoViewMode::grid);
+            shoot("main-grid-" + t, {1300, 900}, [&] {
+                photos.toggleSelection(photoPaths.at(1));
+                photos.toggleSelection(photoPaths.at(4));
+                photos.focusPhoto(photoPaths.at(1));
+            });
+            shoot("main-grid-large-" + t, {1300, 900}, [&] { settings.setPhotoGridSize(360); });
+            settings.setPhotoGridSize(220);
+            shoot("main-list-" + t, {1300, 900}, [&] { settings.setPhotoViewMode(PhotoViewMode::list); });
+            settings.setPhotoViewMode(PhotoViewMode::grid);
+            shoot("main-compact-900x650-" + t, {900, 650}, [] {});
+            shoot("main-1000x900-panel-below-" + t, {1000, 900}, [] {});
+            shoot("main-1100x900-" + t, {1100, 900}, [] {});
+            shoot("main-error-short-" + t, {1300, 900}, [&] {
+                settings.setShowFullErrorDetails(false);
+                const QString damaged = home.filePath("photos/Also damaged " + t + ".jpg");
+                QFile file(damaged);
+                file.open(QIODevice::WriteOnly);
+                file.write("not an image");
+                file.close();
+                QCoro::waitFor(photos.addPaths({damaged}));
+            });
+            shoot("main-error-full-" + t, {1300, 900}, [&] { settings.setShowFullErrorDetails(true); });
+            settings.setShowFullErrorDetails(false);
+            photos.clearError();
+            photos.selectAllPhotos();
+            photos.removeSelectedPhotos();
+            for (int i = 1; i < 3; ++i) {
+                window->selectDestination(i);
+                shoot(RootScaffold::destinationLabels().at(i).toLower() + u'-' + t, {1300, 900}, [] {});
             }
         }
-        QThreadPool::globalInstance()->waitForDone();
+        waitForBackgroundWork();
     }
     return rc;
 }

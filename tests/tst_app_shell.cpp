@@ -1,3 +1,4 @@
+#include "utils/background.h"
 #include "app/brantlow_metadata_app.h"
 #include "app/notices.h"
 #include "app/root_scaffold.h"
@@ -68,7 +69,7 @@ private Q_SLOTS:
     }
     void cleanup() {
         app.reset();
-        QThreadPool::globalInstance()->waitForDone();
+        waitForBackgroundWork();
         registry.reset();
     }
 

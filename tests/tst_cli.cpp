@@ -105,9 +105,13 @@ private Q_SLOTS:
         for (const char *word : {"list templates|conventions", "read [--json] PATH", "apply --template T --convention C"})
             QVERIFY2(help.out.contains(word), word);
         QVERIFY(run({"apply", "--help"}).out.contains("--dry-run"));
-        const Run unknown = run({"frobnicate"});
+        const Run unknown = run({"--frobnicate"});
         QCOMPARE(unknown.code, 2);
         QCOMPARE(unknown.err.count('\n'), 1);
+        // Anything else is a path to open in the window, which needs a display.
+        const Run path = run({"frobnicate.jpg"});
+        QCOMPARE(path.code, 1);
+        QVERIFY2(path.err.contains("No display is available for the window"), qPrintable(path.err));
         QCOMPARE(run({"list", "pictures"}).code, 2);
         QCOMPARE(run({"list", "templates", "--bogus"}).code, 2);
         QCOMPARE(run({"read"}).code, 2);

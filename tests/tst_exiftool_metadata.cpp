@@ -641,9 +641,9 @@ private Q_SLOTS:
         const QString donor = real.photo("donor.jpg");
         testing::exiftool({"-overwrite_original", "-XMP-dc:Title=Donor title", "-EXIF:Artist=Donor", donor});
         OrderedMap fields;
-        for (const QString &key : {"tagsFromFile", "addTagsFromFile", "csv", "json", "TagsFromFile#"}) {
+        for (const char *key : {"tagsFromFile", "addTagsFromFile", "csv", "json", "TagsFromFile#"}) {
             fields.set(key, donor);
-            fields.set(key + QString(" "), "-");  // "-" would make ExifTool read its own input
+            fields.set(QString(key) + " ", "-");  // "-" would make ExifTool read its own input
         }
         fields.set("XMP.Rating", "3");
         const MetadataWriteResult result = real.service->writeMetadata(path, MetadataMergeStrategy::mergeOverwrite, fields);
@@ -709,7 +709,7 @@ private Q_SLOTS:
         const OrderedMap everything{{"XMP.Title", "Sunset"}, {"XMP.Copyright", "© Ann"}, {"EXIF.DateTimeOriginal", "2026:05:01 10:30:22"},
                                     {"EXIF.FNumber", "2.8"}, {"XMP.Rating", "4"}, {"XMP.CreatorContactInfo", "a@b.c"},
                                     {"IPTC.CreatorJobTitle", "Shooter"}, {"XMP.Keywords", "k1, k2"}};
-        for (const QString &file : {"photo.jpg", "photo.png", "photo.tif"}) {
+        for (const QString file : {"photo.jpg", "photo.png", "photo.tif"}) {
             QTest::addRow("%s lists", qPrintable(file)) << file << merge << lists;
             QTest::addRow("%s repeated tags", qPrintable(file)) << file << merge << repeated;
             QTest::addRow("%s blank values", qPrintable(file)) << file << merge << blanks;

@@ -1,3 +1,4 @@
+#include "utils/background.h"
 #include "features/library/application/library_catalog_controller.h"
 #include "features/rename/application/rename_library_controller.h"
 #include "features/templates/application/template_library_controller.h"
@@ -89,7 +90,7 @@ private Q_SLOTS:
     }
     void cleanup() {
         registry.reset();
-        QThreadPool::globalInstance()->waitForDone();
+        waitForBackgroundWork();
     }
 
     void registryMakesEachEntryOnce() {
@@ -244,7 +245,7 @@ private Q_SLOTS:
             auto controller = std::make_unique<TemplateLibraryController>(storage);
             QVERIFY(controller->state().isLoading);
             controller.reset();
-            QThreadPool::globalInstance()->waitForDone();
+            waitForBackgroundWork();
             QTest::qWait(20);  // lets the dropped refresh resume and end
         }
     }

@@ -1,3 +1,4 @@
+#include "utils/background.h"
 #include "features/photo_browser/application/photo_browser_controller.h"
 #include "features/settings/application/app_settings_controller.h"
 #include "services/file_selection_service.h"
@@ -45,7 +46,7 @@ private Q_SLOTS:
         QDir().mkpath(folder);
     }
     void cleanup() {
-        QThreadPool::globalInstance()->waitForDone();
+        waitForBackgroundWork();
         registry.reset();
     }
 

@@ -1,3 +1,4 @@
+#include "utils/background.h"
 #include "features/library/application/library_catalog_controller.h"
 #include "features/photo_browser/application/photo_browser_controller.h"
 #include "features/rename/application/rename_library_controller.h"
@@ -75,7 +76,7 @@ private Q_SLOTS:
             const auto tool = registry.shared(exifToolServiceProvider);
             QCOMPARE(tool.use_count(), 4L);  // the registry, the reader, the batch apply and this test
             QCoro::waitFor(registry.get(appSettingsControllerProvider).loaded());
-            QThreadPool::globalInstance()->waitForDone();
+            waitForBackgroundWork();
             QCoreApplication::processEvents();
         }
     }

@@ -82,6 +82,7 @@ void BrantlowMetadataApp::applyTheme(bool animate) {
         snapshot->show();
         snapshot->raise();
     }
+    theme::setCurrent(scheme_);
     qApp->setPalette(theme::palette(scheme_));
     qApp->setStyleSheet(theme::styleSheet(scheme_));
     applied_ = true;

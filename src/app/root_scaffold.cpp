@@ -8,6 +8,7 @@
 #include "utils/links.h"
 #include "utils/widgets/web_page.h"
 
+#include <QCloseEvent>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -123,7 +124,10 @@ RootScaffold::RootScaffold(Registry &registry, QWidget *parent) : QWidget(parent
     navLayout->addStretch(1);
     for (int i = 0; i < 3; ++i) {
         auto *button = new NavigationButton(destinationLabels().at(i), QString::fromLatin1(kIcons[i]), nav);
-        connect(button, &QAbstractButton::clicked, this, [this, i] { selectDestination(i); });
+        // However a destination is chosen (pointer, keyboard, accessibility), the page follows.
+        connect(button, &QAbstractButton::toggled, this, [this, i](bool checked) {
+            if (checked) selectDestination(i);
+        });
         navButtons_.append(button);
         navLayout->addWidget(button);
         navLayout->addSpacing(24);
@@ -150,6 +154,15 @@ void RootScaffold::selectDestination(int index) {
     title_->setText(title());
     mainScreen_->setActive(index == 0);
     Q_EMIT destinationChanged(index);
+}
+
+void RootScaffold::closeEvent(QCloseEvent *event) {
+    if (mainScreen_->isApplying()) {
+        mainScreen_->stopApplyAndClose();
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 void RootScaffold::changeEvent(QEvent *event) {

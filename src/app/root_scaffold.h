@@ -54,6 +54,8 @@ Q_SIGNALS:
 
 protected:
     void changeEvent(QEvent *event) override;
+    // Closing while an apply runs lets the photos under way finish, writes the undo log, then closes.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void refreshIcons();

@@ -5,13 +5,6 @@ namespace {
 
 QColor hex(const char *s) { return QColor(QString::fromLatin1(s)); }
 
-// a over b with weight t of a.
-QColor blend(const QColor &a, const QColor &b, double t) {
-    return QColor::fromRgbF(static_cast<float>(a.redF() * t + b.redF() * (1 - t)),
-                            static_cast<float>(a.greenF() * t + b.greenF() * (1 - t)),
-                            static_cast<float>(a.blueF() * t + b.blueF() * (1 - t)));
-}
-
 // Fills the roles that the fixed dark schemes leave open from the listed ones.
 ColorScheme deriveDark(QColor primary, QColor onPrimary, QColor secondary, QColor onSecondary, QColor surface,
                        QColor onSurface, QColor highest, QColor error, QColor onError, QColor background,
@@ -56,6 +49,22 @@ ColorScheme deriveDark(QColor primary, QColor onPrimary, QColor secondary, QColo
 }
 
 }  // namespace
+
+QColor blend(const QColor &a, const QColor &b, double t) {
+    return QColor::fromRgbF(static_cast<float>(a.redF() * t + b.redF() * (1 - t)),
+                            static_cast<float>(a.greenF() * t + b.greenF() * (1 - t)),
+                            static_cast<float>(a.blueF() * t + b.blueF() * (1 - t)));
+}
+
+namespace {
+ColorScheme &currentScheme() {
+    static ColorScheme scheme = buildColorScheme(false);
+    return scheme;
+}
+}  // namespace
+
+const ColorScheme &current() { return currentScheme(); }
+void setCurrent(const ColorScheme &scheme) { currentScheme() = scheme; }
 
 ColorScheme buildColorScheme(bool dark) {
     ColorScheme s;
@@ -191,6 +200,7 @@ QScrollBar:vertical { background: transparent; width: 10px; margin: 2px; }
 QScrollBar:horizontal { background: transparent; height: 10px; margin: 2px; }
 QScrollBar::handle:vertical, QScrollBar::handle:horizontal { background: @outlineVariant; border-radius: 3px; min-height: 24px; min-width: 24px; }
 QScrollBar::handle:hover { background: @outline; }
+QScrollBar[idle="true"]::handle:vertical { background: transparent; }
 QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }
 QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }
 QCheckBox { spacing: 10px; }
@@ -200,6 +210,41 @@ QWidget#Notice QLabel { color: @inverseOnSurface; }
 QWidget#Notice QPushButton { background: transparent; color: @inversePrimary; padding: 6px 12px; }
 QWidget#Notice QPushButton:hover { background: @hoverInverse; }
 QWidget#Notice QToolButton { background: transparent; border: none; }
+QWidget#MainScreen, QWidget#WorkflowLibraryScreen, QWidget#SettingsScreen { background: @window; }
+QFrame[panel="true"] { background: @surfaceContainerLow; border: 1px solid @outlineVariant; border-radius: 16px; }
+QFrame[outlined="true"] { background: @window; border: 1px solid @outlineVariant; border-radius: 16px; }
+QFrame[chip="true"] { background: transparent; border: 1px solid @outlineVariant; border-radius: 8px; }
+QFrame[chip="true"] QLabel { font-size: 13px; background: transparent; border: none; }
+QFrame[errorNotice="true"] { background: @errorContainer; border-radius: 12px; }
+QFrame[errorNotice="true"] QLabel { color: @onErrorContainer; background: transparent; }
+QFrame[errorNotice="true"] QPushButton { color: @onErrorContainer; background: transparent; padding: 6px 12px; }
+QFrame[errorNotice="true"] QPushButton:hover { background: @errorHover; }
+QToolButton[variant="tonalIcon"] { background: @secondaryContainer; border: none; border-radius: 20px; padding: 8px; }
+QToolButton[variant="tonalIcon"]:hover { background: @secondaryContainerHover; }
+QToolButton[variant="tonalIcon"]:disabled { background: @disabledBg; }
+QPushButton[segment] { background: transparent; color: @onSurface; border: 1px solid @outline; border-radius: 0;
+  padding: 7px 16px; font-weight: 500; }
+QPushButton[segment]:hover { background: @hoverOnSurface; }
+QPushButton[segment="first"] { border-top-left-radius: 18px; border-bottom-left-radius: 18px; border-right: none; }
+QPushButton[segment="middle"] { border-right: none; }
+QPushButton[segment="last"] { border-top-right-radius: 18px; border-bottom-right-radius: 18px; }
+QPushButton[segment="only"] { border-radius: 18px; }
+QPushButton[segment]:checked { background: @secondaryContainer; color: @onSecondaryContainer; }
+QLabel[role="small"] { font-size: 12px; }
+QLabel[role="muted"] { font-size: 12px; color: @onSurfaceVariant; }
+QSlider::groove:horizontal { height: 4px; background: @surfaceContainerHighest; border-radius: 2px; }
+QSlider::sub-page:horizontal { background: @primary; border-radius: 2px; }
+QSlider::handle:horizontal { background: @primary; width: 18px; height: 18px; margin: -7px 0; border-radius: 9px; }
+QTextBrowser { background: transparent; border: none; padding: 0; }
+QListView#PhotoView { background: transparent; border: none; }
+QFrame[raised="true"] { background: @surfaceContainer; border: 1px solid @outlineVariant; border-radius: 16px; }
+QFrame[divider="true"] { background: @outlineVariant; border: none; max-height: 1px; }
+QLabel[role="newName"] { font-size: 12px; font-weight: 600; }
+QLabel[role="dialogTitle"] { font-size: 22px; color: @onSurface; }
+QProgressBar { background: @surfaceContainerHighest; border: none; border-radius: 2px; }
+QProgressBar::chunk { background: @primary; border-radius: 2px; }
+QScrollArea { background: transparent; }
+QScrollArea > QWidget > QWidget { background: transparent; }
 )css");
     auto overlay = [&](const QColor &fg, const QColor &bg, double a) { return c(blend(fg, bg, a)); };
     const std::pair<const char *, QString> vars[] = {
@@ -228,6 +273,9 @@ QWidget#Notice QToolButton { background: transparent; border: none; }
         {"@inverseOnSurface", c(s.inverseOnSurface)},
         {"@inversePrimary", c(s.inversePrimary)},
         {"@disabledBg", c(disabledBg)},
+        {"@onErrorContainer", c(s.onErrorContainer)},
+        {"@errorContainer", c(s.errorContainer)},
+        {"@errorHover", overlay(s.onErrorContainer, s.errorContainer, 0.1)},
         {"@disabledFg", c(disabledFg)},
     };
     for (const auto &[name, value] : vars) css.replace(QLatin1String(name), value);

@@ -35,4 +35,11 @@ ColorScheme schemeFor(AppThemePreset preset, bool systemIsDark);
 QPalette palette(const ColorScheme &scheme);
 QString styleSheet(const ColorScheme &scheme);
 
+// The scheme the application shows now, for widgets that paint themselves.
+const ColorScheme &current();
+void setCurrent(const ColorScheme &scheme);
+
+// a over b with weight t of a.
+QColor blend(const QColor &a, const QColor &b, double t);
+
 }  // namespace theme

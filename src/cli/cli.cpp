@@ -6,6 +6,7 @@
 #include "models/workflow_records.h"
 #include "services/batch_apply_service.h"
 #include "services/exif_reader_service.h"
+#include "services/file_selection_service.h"
 #include "services/library_storage.h"
 #include "state/providers.h"
 #include "utils/background.h"
@@ -23,7 +24,6 @@
 #include <atomic>
 #include <deque>
 #include <future>
-#include <dirent.h>
 #include <csignal>
 #include <functional>
 #include <iterator>
@@ -41,8 +41,11 @@ const QStringList kWindowOptions{QStringLiteral("-platform"), QStringLiteral("-s
 
 const char *const kUsage =
     "Usage: brantlow-metadata [COMMAND] [OPTIONS]\n"
+    "       brantlow-metadata [PATH...]\n"
     "\n"
-    "Without a command, opens the window.\n"
+    "Without a command, opens the window; with paths (photos, or folders of photos), opens it with\n"
+    "those photos added, in order (a folder adds its supported photos, not recursive, sorted by name;\n"
+    "unsupported or missing paths are skipped).\n"
     "\n"
     "Commands:\n"
     "  list templates|conventions [--json]   List the library's metadata templates or rename rules\n"
@@ -297,36 +300,11 @@ std::variant<Record, QString> pick(const std::vector<Record> &items, const QStri
     return QStringLiteral("no %1 \"%2\"; the library holds: %3").arg(noun, wanted, describe(items));
 }
 
-// Entries of a folder whose names are not valid UTF-8, which Qt's listing leaves out without a
-// word; shown with replacement characters.
-QStringList undecodableNames(const QString &folder) {
-    QStringList names;
-    DIR *dir = ::opendir(QFile::encodeName(folder).constData());
-    if (!dir) return names;
-    while (const dirent *entry = ::readdir(dir)) {
-        const QByteArray raw(entry->d_name);
-        if (QFile::encodeName(QFile::decodeName(raw)) != raw) names << QString::fromUtf8(raw);
-    }
-    ::closedir(dir);
-    names.sort();
-    return names;
-}
-
 // The photos of the arguments as the photo list would take them; each skipped path is named.
 QStringList photoPaths(const QStringList &given, Output &io) {
-    QStringList candidates;
-    for (const QString &arg : given) {
-        const QString path = absolute(arg);
-        if (QFileInfo(path).isDir()) {
-            // Hidden files (such as the "._" companions some cameras and disks leave) are not photos.
-            for (const QString &name : QDir(path).entryList(QDir::Files, QDir::Name))
-                if (PhotoBrowserController::isSupportedImage(path + u'/' + name)) candidates << path + u'/' + name;
-            for (const QString &name : undecodableNames(path))
-                io.note(QStringLiteral("skipped: %1/%2 (the file name is not valid UTF-8)").arg(path, name));
-            continue;
-        }
-        candidates << path;
-    }
+    QStringList undecodable;
+    const QStringList candidates = FileSelectionService::photoPathsIn(given, &undecodable);
+    for (const QString &path : undecodable) io.note(QStringLiteral("skipped: %1 (the file name is not valid UTF-8)").arg(path));
     QStringList kept;
     QSet<QString> seen;  // real paths: a photo reached through a link to its folder is the same photo
     for (const QString &path : candidates) {
@@ -451,9 +429,25 @@ int applyCommand(Registry &registry, const QStringList &args, Output &io) {
 
 }  // namespace
 
+const QStringList kCommands{QStringLiteral("list"), QStringLiteral("read"), QStringLiteral("apply"), QStringLiteral("undo")};
+
 bool wantsCommandLine(const QStringList &args) {
     if (args.isEmpty()) return false;
-    return !kWindowOptions.contains(args.first());
+    const QString &first = args.first();
+    if (kWindowOptions.contains(first)) return false;
+    return kCommands.contains(first) || first.startsWith(u'-');
+}
+
+QStringList windowPaths(const QStringList &args) {
+    QStringList paths;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        if (kWindowOptions.contains(args.at(i))) {
+            if (args.at(i) != QLatin1String("-reverse")) ++i;  // the option's value
+            continue;
+        }
+        paths << args.at(i);
+    }
+    return paths;
 }
 
 int run(int argc, char **argv) {
@@ -487,7 +481,7 @@ int run(int argc, char **argv) {
                 code = io.failure(errorText(e));
             }
             io.out().flush();
-            QThreadPool::globalInstance()->waitForDone();
+            waitForBackgroundWork();
         }
         return code;
     }

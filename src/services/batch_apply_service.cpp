@@ -294,12 +294,8 @@ BatchApplyResult BatchApplyService::run(const RenameConvention &convention, cons
             if (written.wrote) ++result.metadataWrites;
             result.warnings << written.warnings;
         }
-        const OrderedMap resolved =
-            resolveTemplateMetadata(photo.fullMetadata, &metadataTemplate.fields(), ResolutionVariant::batchApply);
-        const QString title =
-            previewTitle(resolved, photo.metadataSummary, photo.fileName, ResolutionVariant::batchApply);
-        const QString name = applyRenamePattern(convention.pattern(), clock_(), title, position, resolved,
-                                                pathtext::extension(photo.fileName));
+        const QString name = newFileName(convention.pattern(), clock_(), photo, &metadataTemplate.fields(), position,
+                                         ResolutionVariant::batchApply);
 
         const QString source = QDir::cleanPath(photo.path);
         QString target = source;

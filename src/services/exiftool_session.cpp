@@ -153,6 +153,9 @@ public:
             // the program ends, ExifTool gets the interrupt it handles safely: a file it is
             // rewriting in place is finished first, a half-written copy is removed.
             ::setpgid(0, 0);
+            // Background work: what the window draws comes first.
+            if (::nice(4) == -1) {
+            }
 #ifdef __linux__
             ::prctl(PR_SET_PDEATHSIG, SIGINT);
             if (::getppid() != parent) ::_exit(127);

@@ -1,6 +1,18 @@
 #include "services/file_selection_service.h"
 
 #include "utils/errors.h"
+#include "utils/text.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <dirent.h>
+
+bool FileSelectionService::isSupportedImage(const QString &path) {
+    if (!kSupportedExtensions.contains(pathtext::extension(path).toLower())) return false;
+    const QFileInfo info(path);
+    return info.exists() && info.isFile();
+}
 
 QStringList FileSelectionService::pickPhotoPaths() {
     if (!dialogs_) throw StateError(QStringLiteral("No file dialog is available without a window."));
@@ -8,4 +20,39 @@ QStringList FileSelectionService::pickPhotoPaths() {
     for (const QString &p : dialogs_->openFiles(QString(), {"jpg", "jpeg", "png", "heic", "tif", "tiff", "webp"}))
         if (!p.isEmpty()) paths << p;
     return paths;
+}
+
+namespace {
+
+// Entries of a folder whose names are not valid UTF-8, shown with replacement characters.
+QStringList undecodableNames(const QString &folder) {
+    QStringList names;
+    DIR *dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir) return names;
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArray raw(entry->d_name);
+        if (QFile::encodeName(QFile::decodeName(raw)) != raw) names << QString::fromUtf8(raw);
+    }
+    ::closedir(dir);
+    names.sort();
+    return names;
+}
+
+}  // namespace
+
+QStringList FileSelectionService::photoPathsIn(const QStringList &given, QStringList *undecodable) {
+    QStringList out;
+    for (const QString &arg : given) {
+        const QString path = QDir::cleanPath(QFileInfo(arg).absoluteFilePath());
+        if (!QFileInfo(path).isDir()) {
+            out << path;
+            continue;
+        }
+        // Hidden files (such as the "._" companions some cameras and disks leave) are not photos.
+        for (const QString &name : QDir(path).entryList(QDir::Files, QDir::Name))
+            if (isSupportedImage(path + u'/' + name)) out << path + u'/' + name;
+        if (undecodable)
+            for (const QString &name : undecodableNames(path)) *undecodable << path + u'/' + name;
+    }
+    return out;
 }

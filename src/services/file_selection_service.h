@@ -5,13 +5,22 @@
 #include <QStringList>
 #include <memory>
 
-// Lets the user pick photos in the native open dialog.
+// Lets the user pick photos in the native open dialog, and turns given paths into photos.
 class FileSelectionService {
 public:
+    static inline const QStringList kSupportedExtensions{".jpg", ".jpeg", ".png", ".heic", ".tif", ".tiff", ".webp"};
+    // A supported extension (any letter case) and an existing regular file (links followed).
+    static bool isSupportedImage(const QString &path);
+
     explicit FileSelectionService(std::shared_ptr<FileDialogs> dialogs) : dialogs_(std::move(dialogs)) {}
 
     // The chosen files in the dialog's order; empty when cancelled. Several files may be chosen.
     QStringList pickPhotoPaths();
+
+    // Paths given on a command line or opened from the desktop, as absolute paths: a file as it
+    // is, a folder as its photos (supported, not hidden, not recursive, sorted by name). Entries of
+    // a folder whose names are not valid UTF-8 go to `undecodable` (Qt's listing leaves them out).
+    static QStringList photoPathsIn(const QStringList &given, QStringList *undecodable = nullptr);
 
 private:
     std::shared_ptr<FileDialogs> dialogs_;

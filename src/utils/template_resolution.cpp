@@ -1,5 +1,6 @@
 #include "utils/template_resolution.h"
 
+#include "utils/rename_pattern.h"
 #include "utils/text.h"
 
 #include <QStringList>
@@ -54,4 +55,11 @@ QString previewTitle(const OrderedMap &resolved, const OrderedMap &summary, cons
     if (auto title = resolvedTitle(resolved, variant)) return *title;
     if (const QString *title = summary.find(QStringLiteral("Title")); title && !isBlank(*title)) return *title;
     return pathtext::withoutExtension(fileName);
+}
+
+QString newFileName(const QString &pattern, const QDateTime &when, const PhotoItem &photo, const OrderedMap *fields,
+                    qint64 sequence, ResolutionVariant variant) {
+    const OrderedMap resolved = resolveTemplateMetadata(photo.fullMetadata, fields, variant);
+    const QString title = previewTitle(resolved, photo.metadataSummary, photo.fileName, variant);
+    return applyRenamePattern(pattern, when, title, sequence, resolved, pathtext::extension(photo.fileName));
 }

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "models/ordered_map.h"
+#include "models/photo_item.h"
+
+#include <QDateTime>
 
 #include <QString>
 #include <optional>
@@ -25,3 +28,10 @@ std::optional<QString> resolvedTitle(const OrderedMap &resolved, ResolutionVaria
 // name without its extension.
 QString previewTitle(const OrderedMap &resolved, const OrderedMap &summary, const QString &fileName,
                      ResolutionVariant variant);
+
+// The new file name of a photo: the pattern applied with the date-time, the preview title, the
+// sequence number, the photo's metadata after the template (`fields` may be null) and the
+// extension of its file name. The one computation behind the apply, its confirmation, the
+// rename preview and the dry run.
+QString newFileName(const QString &pattern, const QDateTime &when, const PhotoItem &photo, const OrderedMap *fields,
+                    qint64 sequence, ResolutionVariant variant);

@@ -1,20 +1,175 @@
 #pragma once
 
-#include "app/screen_page.h"
+#include "models/app_settings.h"
+#include "models/photo_item.h"
+#include "models/workflow_records.h"
+
+#include <QCoroTask>
+#include <QListView>
+#include <QPointer>
+#include <QWidget>
+#include <atomic>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
 
 class Registry;
+class AppSettingsController;
+class LibraryCatalogController;
+class PhotoBrowserController;
+class PhotoListModel;
+class PhotoDelegate;
+class ThumbnailService;
+class QBoxLayout;
+class QLabel;
+class QSlider;
+class QStackedLayout;
+class QTextBrowser;
+class QVariantAnimation;
+class Chip;
+class ElidedLabel;
+class FlowLayout;
+class SegmentedButton;
+class QPushButton;
+class QToolButton;
+class WorkflowBar;
+class RenamePreviewPanel;
+class ApplyActionBar;
+struct BatchApplyResult;
 
-// The "Main" destination: the photos, the workflow bar and the apply bar.
-class MainScreen : public ScreenPage {
+// The photo list as a grid of cards or a list of rows. In the grid, the cards follow the size of
+// the view: n = ceil(w / (e + 8)) columns of (w - 8 (n - 1)) / n, each 1/0.82 as high as wide.
+class PhotoListView : public QListView {
     Q_OBJECT
 public:
+    explicit PhotoListView(QWidget *parent = nullptr);
+    void setLayoutMode(PhotoViewMode mode, double gridSize);
+    // Grid cards' width and height for the view's current width.
+    QSizeF cardSize() const;
+    int columns() const { return columns_; }
+
+Q_SIGNALS:
+    void visibleRowsChanged();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void rowsInserted(const QModelIndex &parent, int start, int end) override;
+
+private:
+    void relayout();
+
+    PhotoViewMode mode_ = PhotoViewMode::grid;
+    double gridSize_ = kDefaultPhotoGridSize;
+    int columns_ = 1;
+    QSizeF card_;
+};
+
+// The "Main" destination: the photo workspace. A drop target and the toolbar over the photo
+// grid or list, the metadata side panel, and (from the next pieces) the workflow bar, the rename
+// preview and the apply bar. Its layout follows the area it is given; its keyboard shortcuts act
+// while it is the destination shown.
+class MainScreen : public QWidget {
+    Q_OBJECT
+public:
+    // The labels of a grid size: "Small", "Small+", "Medium", "Large-", "Large".
+    static QString gridSizeLabel(double size);
+
     MainScreen(Registry &registry, bool isActive, QWidget *parent = nullptr);
+    ~MainScreen() override;
 
     bool isActive() const { return isActive_; }
     // True exactly while the "Main" destination is shown; shortcuts act only then.
     void setActive(bool active) { isActive_ = active; }
+    bool isCompact() const { return compact_; }
+    bool isApplying() const { return applying_; }
+
+    // The photo whose metadata the side panel shows: the focus when it is listed, else the first
+    // selected photo, else the first photo.
+    std::optional<QString> focusedPhotoPath() const;
+
+    ThumbnailService &thumbnails() const { return *thumbnails_; }
+    PhotoListView *photoView() const { return view_; }
+
+    // Adds photos opened from the desktop: files, and the photos of folders (sorted by name).
+    QCoro::Task<> openPaths(QStringList paths);
+
+    // The template and convention an apply would use: the one chosen here when the catalog has
+    // it, else the settings' default when the catalog has that, else none.
+    std::optional<MetadataTemplate> effectiveTemplate() const;
+    std::optional<RenameConvention> effectiveConvention() const;
+
+    // Apply, from the button or the shortcut: asks for confirmation (unless switched off), runs
+    // the batch off the UI thread, then brings the list and the catalog up to date and reports.
+    void applySelection();
+    // Asks a running apply to stop after the photos under way; the window then closes.
+    void stopApplyAndClose();
+
+Q_SIGNALS:
+    // An apply has ended, with its result (none when it failed as a whole).
+    void applyFinished();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    class DropColumn;
+    class EmptyPanel;
+    class ErrorNotice;
+    class SidePanel;
+
+    void buildToolbar();
+    QCoro::Task<> confirmAndApply(MetadataMergeStrategy strategy, RenameConvention convention, QList<PhotoItem> photos,
+                                  MetadataTemplate metadataTemplate);
+    QCoro::Task<bool> showApplyConfirmationDialog(const RenameConvention &convention, const QList<PhotoItem> &photos,
+                                                  const MetadataTemplate &metadataTemplate);
+    QCoro::Task<> apply(MetadataMergeStrategy strategy, RenameConvention convention, QList<PhotoItem> photos,
+                        MetadataTemplate metadataTemplate);
+    QCoro::Task<> showApplyWarningsDialog(QStringList warnings);
+    void report(const BatchApplyResult &result);
+    void refresh();
+    void relayout();
+    void requestVisiblePreviews();
+    void runShortcut(PhotoShortcutCommand command);
+
     Registry &registry_;
+    PhotoBrowserController &photos_;
+    AppSettingsController &settings_;
+    LibraryCatalogController &catalog_;
+    std::unique_ptr<ThumbnailService> thumbnails_;
     bool isActive_;
+    bool compact_ = false;
+    bool applying_ = false;
+    double applyProgress_ = 0;
+    std::optional<QString> currentApplyFile_;
+    bool previewExpanded_ = false;
+    std::optional<QString> selectedTemplateId_, selectedConventionId_;
+    std::shared_ptr<std::atomic<bool>> stopApply_;
+    bool closeWhenApplied_ = false;
+
+    QBoxLayout *outer_;
+    DropColumn *column_;
+    QBoxLayout *columnLayout_;
+    EmptyPanel *empty_;
+    ErrorNotice *error_;
+    QWidget *toolbar_;
+    Chip *countChip_;
+    QPushButton *pickButton_;
+    QToolButton *removeButton_;
+    SegmentedButton *viewToggle_;
+    QWidget *sizeBox_;
+    QSlider *sizeSlider_;
+    QLabel *sizeLabel_;
+    QWidget *area_;
+    PhotoListView *view_;
+    PhotoListModel *model_;
+    PhotoDelegate *delegate_;
+    SidePanel *side_;
+    WorkflowBar *workflowBar_;
+    RenamePreviewPanel *previewPanel_;
+    ApplyActionBar *applyBar_;
+    std::map<PhotoShortcutCommand, std::function<void()>> shortcutActions_;
 };

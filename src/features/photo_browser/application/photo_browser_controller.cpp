@@ -8,6 +8,7 @@
 
 #include <QCoroFuture>
 #include <QFileInfo>
+#include <QPointer>
 #include <QSet>
 #include <deque>
 
@@ -30,12 +31,7 @@ PhotoBrowserState PhotoBrowserState::copyWith(const PhotoBrowserChanges &c) cons
     return s;
 }
 
-bool PhotoBrowserController::isSupportedImage(const QString &path) {
-    const QString extension = pathtext::extension(path).toLower();
-    if (!kSupportedExtensions.contains(extension)) return false;
-    const QFileInfo info(path);
-    return info.exists() && info.isFile();
-}
+bool PhotoBrowserController::isSupportedImage(const QString &path) { return FileSelectionService::isSupportedImage(path); }
 
 PhotoBrowserController::PhotoBrowserController(std::shared_ptr<FileSelectionService> files,
                                                std::shared_ptr<ExifReaderService> reader, ErrorCallback onError)
@@ -60,9 +56,10 @@ QCoro::Task<> PhotoBrowserController::addPaths(QStringList paths) {
                                .isLoading = true,
                                .focusedPhotoPath = state().focusedPhotoPath.value_or(added.first()),
                                .clearError = true}));
+    QPointer<QObject> alive(this);
     auto loading = loadMetadataInOrder(added);
     co_await loading;
-    setState(state().copyWith({.isLoading = false}));
+    if (alive) setState(state().copyWith({.isLoading = false}));
 }
 
 QCoro::Task<> PhotoBrowserController::loadMetadataInOrder(QStringList paths) {
@@ -79,7 +76,9 @@ QCoro::Task<> PhotoBrowserController::loadMetadataInOrder(QStringList paths) {
         }
         auto [chunk, reading] = std::move(running.front());
         running.pop_front();
+        QPointer<QObject> alive(this);
         const auto outcomes = co_await reading;
+        if (!alive) co_return;  // the list has gone with the program
         for (qsizetype i = 0; i < chunk.size(); ++i) landMetadata(chunk.at(i), outcomes.at(static_cast<size_t>(i)));
     }
 }
@@ -87,7 +86,7 @@ QCoro::Task<> PhotoBrowserController::loadMetadataInOrder(QStringList paths) {
 QFuture<std::vector<Outcome<PhotoBrowserController::MetadataRead>>> PhotoBrowserController::readMetadata(
     const QStringList &paths) const {
     auto reader = reader_;
-    return QtConcurrent::run([reader, paths] {
+    return QtConcurrent::run(&backgroundPool(), [reader, paths] {
         std::vector<Outcome<MetadataRead>> out;
         for (auto &read : reader->readAllMetadataBatch(paths)) {
             if (read.error) {
@@ -203,7 +202,8 @@ QCoro::Task<> PhotoBrowserController::refreshAllMetadata() {
     for (const auto &p : state().photos) paths << p.path;
     if (paths.isEmpty()) co_return;
     setState(state().copyWith({.isLoading = true}));
+    QPointer<QObject> alive(this);
     auto loading = loadMetadataInOrder(paths);
     co_await loading;
-    setState(state().copyWith({.isLoading = false}));
+    if (alive) setState(state().copyWith({.isLoading = false}));
 }

@@ -46,7 +46,6 @@ class PhotoBrowserController : public StateHolder<PhotoBrowserState> {
 public:
     using ErrorCallback = std::function<void(const QString &)>;
 
-    static inline const QStringList kSupportedExtensions{".jpg", ".jpeg", ".png", ".heic", ".tif", ".tiff", ".webp"};
     // A supported extension (any letter case) and an existing regular file (links followed).
     static bool isSupportedImage(const QString &path);
 

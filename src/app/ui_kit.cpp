@@ -1,0 +1,365 @@
+#include "app/ui_kit.h"
+
+#include "app/icons.h"
+#include "app/theme.h"
+
+#include <QAbstractScrollArea>
+#include <QButtonGroup>
+#include <QCoroSignal>
+#include <QDialog>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTimer>
+
+// ---- FlowLayout ----
+
+FlowLayout::FlowLayout(QWidget *parent, int hSpacing, int vSpacing)
+    : QLayout(parent), hSpacing_(hSpacing), vSpacing_(vSpacing) {
+    setContentsMargins(0, 0, 0, 0);
+}
+
+FlowLayout::~FlowLayout() {
+    while (QLayoutItem *item = takeAt(0)) delete item;
+}
+
+void FlowLayout::addItem(QLayoutItem *item) { items_.append(item); }
+
+QLayoutItem *FlowLayout::takeAt(int index) {
+    if (index < 0 || index >= items_.size()) return nullptr;
+    return items_.takeAt(index);
+}
+
+void FlowLayout::setGeometry(const QRect &rect) {
+    QLayout::setGeometry(rect);
+    doLayout(rect, false);
+}
+
+QSize FlowLayout::minimumSize() const {
+    QSize size;
+    for (const QLayoutItem *item : items_) size = size.expandedTo(item->minimumSize());
+    const QMargins m = contentsMargins();
+    return size + QSize(m.left() + m.right(), m.top() + m.bottom());
+}
+
+int FlowLayout::doLayout(const QRect &rect, bool testOnly) const {
+    const QMargins m = contentsMargins();
+    const QRect area = rect.adjusted(m.left(), m.top(), -m.right(), -m.bottom());
+    int x = area.x(), y = area.y(), lineHeight = 0;
+    // Items of one line share its height and are centred in it.
+    QList<std::pair<QLayoutItem *, QRect>> line;
+    auto flush = [&] {
+        for (auto &[item, r] : line) {
+            r.moveTop(r.top() + (lineHeight - r.height()) / 2);
+            if (!testOnly) item->setGeometry(r);
+        }
+        line.clear();
+    };
+    for (QLayoutItem *item : items_) {
+        if (item->isEmpty()) continue;
+        const QSize hint = item->sizeHint().boundedTo(QSize(area.width(), QWIDGETSIZE_MAX));
+        if (x > area.x() && x + hint.width() > area.right() + 1) {
+            flush();
+            x = area.x();
+            y += lineHeight + vSpacing_;
+            lineHeight = 0;
+        }
+        line.append({item, QRect(QPoint(x, y), hint)});
+        x += hint.width() + hSpacing_;
+        lineHeight = std::max(lineHeight, hint.height());
+    }
+    flush();
+    return y + lineHeight - rect.y() + m.bottom();
+}
+
+// ---- Icons that follow the theme ----
+
+namespace {
+
+// Re-tints its target's icon whenever the palette changes.
+class IconTinter : public QObject {
+public:
+    static constexpr const char *kName = "iconTinter";
+    IconTinter(QWidget *target, QString name, int size, std::function<QColor()> color)
+        : QObject(target), target_(target), name_(std::move(name)), size_(size), color_(std::move(color)) {
+        setObjectName(kName);
+        target->installEventFilter(this);
+        apply();
+    }
+    void set(QString name, int size, std::function<QColor()> color) {
+        name_ = std::move(name);
+        size_ = size;
+        color_ = std::move(color);
+        apply();
+    }
+    void apply() {
+        const QColor c = color_();
+        if (auto *b = qobject_cast<QAbstractButton *>(target_)) {
+            b->setIcon(icons::tinted(name_, c, size_));
+            b->setIconSize(QSize(size_, size_));
+        } else if (auto *l = qobject_cast<QLabel *>(target_)) {
+            l->setPixmap(icons::tintedPixmap(name_, c, size_, l->devicePixelRatioF()));
+        }
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (watched == target_ && (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange ||
+                                   event->type() == QEvent::EnabledChange))
+            apply();
+        return false;
+    }
+
+private:
+    QWidget *target_;
+    QString name_;
+    int size_;
+    std::function<QColor()> color_;
+};
+
+void tint(QWidget *target, const QString &name, int size, std::function<QColor()> color) {
+    // (No meta-object of its own: found by name.)
+    if (auto *existing = target->findChild<QObject *>(QLatin1String(IconTinter::kName), Qt::FindDirectChildrenOnly))
+        static_cast<IconTinter *>(existing)->set(name, size, std::move(color));
+    else
+        new IconTinter(target, name, size, std::move(color));
+}
+
+}  // namespace
+
+void setThemedIcon(QAbstractButton *b, const QString &iconName, int size, QPalette::ColorRole role) {
+    tint(b, iconName, size, [b, role] {
+        return b->palette().color(b->isEnabled() ? QPalette::Active : QPalette::Disabled, role);
+    });
+}
+
+void setThemedIcon(QLabel *l, const QString &iconName, int size, const QColor &color) {
+    tint(l, iconName, size, [color] { return color; });
+}
+
+// ---- Chip ----
+
+Chip::Chip(const QString &iconName, const QString &text, QWidget *parent) : QFrame(parent), iconName_(iconName) {
+    setProperty("chip", true);
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(8, 4, 10, 4);
+    layout->setSpacing(6);
+    icon_ = new QLabel(this);
+    label_ = new QLabel(text, this);
+    layout->addWidget(icon_);
+    layout->addWidget(label_);
+    icon_->setVisible(!iconName.isEmpty());
+    setAccessibleName(text);
+    refreshIcon();
+}
+
+void Chip::setText(const QString &text) {
+    label_->setText(text);
+    setAccessibleName(text);
+}
+
+QString Chip::text() const { return label_->text(); }
+
+void Chip::setIcon(const QString &iconName, const QColor &color) {
+    iconName_ = iconName;
+    iconColor_ = color;
+    icon_->setVisible(!iconName.isEmpty());
+    refreshIcon();
+}
+
+void Chip::changeEvent(QEvent *event) {
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) refreshIcon();
+    QFrame::changeEvent(event);
+}
+
+void Chip::refreshIcon() {
+    if (iconName_.isEmpty()) return;
+    const QColor color = iconColor_.isValid() ? iconColor_ : palette().color(QPalette::WindowText);
+    icon_->setPixmap(icons::tintedPixmap(iconName_, color, 16, devicePixelRatioF()));
+}
+
+// ---- SegmentedButton ----
+
+SegmentedButton::SegmentedButton(QWidget *parent) : QWidget(parent), group_(new QButtonGroup(this)) {
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    group_->setExclusive(true);
+    connect(group_, &QButtonGroup::idClicked, this, &SegmentedButton::chosen);
+}
+
+QPushButton *SegmentedButton::addSegment(const QString &text, const QString &iconName) {
+    auto *b = new QPushButton(text, this);
+    b->setCheckable(true);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setAccessibleName(text);
+    if (!iconName.isEmpty()) setThemedIcon(b, iconName, 18);
+    group_->addButton(b, static_cast<int>(buttons_.size()));
+    buttons_.append(b);
+    layout()->addWidget(b);
+    // The ends are rounded, the inner edges square.
+    for (int i = 0; i < buttons_.size(); ++i) {
+        const bool first = i == 0, last = i == buttons_.size() - 1;
+        buttons_[i]->setProperty("segment", first && last ? "only" : first ? "first" : last ? "last" : "middle");
+        buttons_[i]->style()->unpolish(buttons_[i]);
+        buttons_[i]->style()->polish(buttons_[i]);
+    }
+    return b;
+}
+
+void SegmentedButton::setCurrent(int index) {
+    if (auto *b = group_->button(index)) b->setChecked(true);
+}
+
+int SegmentedButton::current() const { return group_->checkedId(); }
+
+// ---- SwitchButton ----
+
+SwitchButton::SwitchButton(QWidget *parent) : QAbstractButton(parent) {
+    setCheckable(true);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void SwitchButton::paintEvent(QPaintEvent *) {
+    const ColorScheme &s = theme::current();
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF track(1, (height() - 30) / 2.0, 50, 30);
+    const bool on = isChecked();
+    QColor trackColor = on ? s.primary : s.surfaceContainerHighest;
+    QColor border = on ? s.primary : s.outline;
+    QColor thumb = on ? s.onPrimary : s.outline;
+    if (!isEnabled()) {
+        trackColor = theme::blend(trackColor, s.surface, 0.38);
+        border = theme::blend(border, s.surface, 0.38);
+        thumb = theme::blend(thumb, s.surface, 0.38);
+    }
+    p.setPen(QPen(border, 2));
+    p.setBrush(trackColor);
+    p.drawRoundedRect(track.adjusted(1, 1, -1, -1), 14, 14);
+    const qreal d = on ? 22 : 15;
+    const QPointF centre(on ? track.right() - 15 : track.left() + 15, track.center().y());
+    p.setPen(Qt::NoPen);
+    p.setBrush(thumb);
+    p.drawEllipse(centre, d / 2, d / 2);
+    if (hasFocus()) {
+        p.setPen(QPen(s.primary, 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(track.adjusted(-1, -1, 1, 1), 16, 16);
+    }
+}
+
+// ---- Buttons and labels ----
+
+QToolButton *iconButton(const QString &iconName, const QString &tooltip, QWidget *parent, int iconSize) {
+    auto *b = new QToolButton(parent);
+    b->setProperty("variant", QStringLiteral("icon"));
+    b->setToolTip(tooltip);
+    b->setAccessibleName(tooltip);
+    b->setCursor(Qt::PointingHandCursor);
+    setThemedIcon(b, iconName, iconSize, QPalette::WindowText);
+    return b;
+}
+
+QPushButton *button(const QString &text, const QString &variant, QWidget *parent, const QString &iconName) {
+    auto *b = new QPushButton(text, parent);
+    b->setProperty("variant", variant);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setAccessibleName(text);
+    if (!iconName.isEmpty()) setThemedIcon(b, iconName, 18);
+    return b;
+}
+
+QLabel *label(const QString &text, const QString &role, QWidget *parent) {
+    auto *l = new QLabel(text, parent);
+    if (!role.isEmpty()) l->setProperty("role", role);
+    return l;
+}
+
+ElidedLabel::ElidedLabel(const QString &text, QWidget *parent) : QLabel(parent) {
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    setFullText(text);
+}
+
+void ElidedLabel::setFullText(const QString &text) {
+    full_ = text;
+    setAccessibleName(text);
+    refresh();
+}
+
+QSize ElidedLabel::minimumSizeHint() const { return {0, QLabel::minimumSizeHint().height()}; }
+
+void ElidedLabel::resizeEvent(QResizeEvent *event) {
+    QLabel::resizeEvent(event);
+    refresh();
+}
+
+void ElidedLabel::refresh() {
+    const QString shown = fontMetrics().elidedText(full_, Qt::ElideRight, std::max(0, width()));
+    if (shown != text()) setText(shown);
+    setToolTip(shown != full_ ? full_ : QString());
+}
+
+// ---- Scroll bars ----
+
+namespace {
+
+// Shows the vertical scroll bar's thumb while the content moves, then hides it again. The bar
+// keeps its place, so nothing else moves when the thumb shows.
+class TransientScrollBar : public QObject {
+public:
+    static constexpr const char *kName = "transientScrollBar";
+    explicit TransientScrollBar(QAbstractScrollArea *area) : QObject(area), bar_(area->verticalScrollBar()), timer_(new QTimer(this)) {
+        setObjectName(kName);
+        timer_->setSingleShot(true);
+        timer_->setInterval(900);
+        connect(timer_, &QTimer::timeout, this, [this] { setIdle(enabled_); });
+        connect(bar_, &QScrollBar::valueChanged, this, [this] {
+            if (!enabled_) return;
+            setIdle(false);
+            timer_->start();
+        });
+    }
+    void setEnabled(bool on) {
+        if (on == enabled_) return;
+        enabled_ = on;
+        timer_->stop();
+        setIdle(on);
+    }
+
+private:
+    void setIdle(bool idle) {
+        if (bar_->property("idle").toBool() == idle) return;
+        bar_->setProperty("idle", idle);
+        bar_->style()->unpolish(bar_);
+        bar_->style()->polish(bar_);
+        bar_->update();
+    }
+
+    QScrollBar *bar_;
+    QTimer *timer_;
+    bool enabled_ = false;
+};
+
+}  // namespace
+
+void setScrollThumbAlwaysVisible(QAbstractScrollArea *area, bool always) {
+    auto *found = area->findChild<QObject *>(QLatin1String(TransientScrollBar::kName), Qt::FindDirectChildrenOnly);
+    auto *transient = found ? static_cast<TransientScrollBar *>(found) : new TransientScrollBar(area);
+    transient->setEnabled(!always);
+}
+
+// ---- Dialogs ----
+
+QCoro::Task<int> execDialog(QDialog *dialog) {
+    QPointer<QDialog> guard(dialog);
+    dialog->setAttribute(Qt::WA_DeleteOnClose, false);
+    dialog->open();
+    auto finished = qCoro(dialog, &QDialog::finished);
+    const int result = co_await finished;
+    if (guard) guard->deleteLater();
+    co_return result;
+}

@@ -1,0 +1,132 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QCoroTask>
+#include <QFrame>
+#include <QLabel>
+#include <QLayout>
+#include <QList>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+
+class QAbstractScrollArea;
+class QButtonGroup;
+class QDialog;
+class QTimer;
+
+// Small building blocks shared by the screens: wrapping rows, chips, segmented buttons, switches,
+// icon buttons that follow the theme, and awaiting a dialog.
+
+// Lays its items out left to right and wraps them onto further lines.
+class FlowLayout : public QLayout {
+public:
+    explicit FlowLayout(QWidget *parent = nullptr, int hSpacing = 8, int vSpacing = 8);
+    ~FlowLayout() override;
+
+    void addItem(QLayoutItem *item) override;
+    int count() const override { return static_cast<int>(items_.size()); }
+    QLayoutItem *itemAt(int index) const override { return items_.value(index); }
+    QLayoutItem *takeAt(int index) override;
+    Qt::Orientations expandingDirections() const override { return {}; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return doLayout(QRect(0, 0, width, 0), true); }
+    void setGeometry(const QRect &rect) override;
+    QSize sizeHint() const override { return minimumSize(); }
+    QSize minimumSize() const override;
+
+private:
+    int doLayout(const QRect &rect, bool testOnly) const;
+    QList<QLayoutItem *> items_;
+    int hSpacing_, vSpacing_;
+};
+
+// An icon that follows the theme: set by name, tinted with a palette role (or a fixed colour)
+// each time the palette changes.
+void setThemedIcon(QAbstractButton *button, const QString &iconName, int size = 18,
+                   QPalette::ColorRole role = QPalette::ButtonText);
+void setThemedIcon(QLabel *label, const QString &iconName, int size, const QColor &color);
+
+// A compact rounded label with an optional leading icon.
+class Chip : public QFrame {
+    Q_OBJECT
+public:
+    explicit Chip(const QString &iconName = {}, const QString &text = {}, QWidget *parent = nullptr);
+    void setText(const QString &text);
+    QString text() const;
+    void setIcon(const QString &iconName, const QColor &color = {});
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void refreshIcon();
+    QLabel *icon_;
+    QLabel *label_;
+    QString iconName_;
+    QColor iconColor_;
+};
+
+// Two or more exclusive buttons joined in one outlined row.
+class SegmentedButton : public QWidget {
+    Q_OBJECT
+public:
+    explicit SegmentedButton(QWidget *parent = nullptr);
+    QPushButton *addSegment(const QString &text, const QString &iconName);
+    void setCurrent(int index);
+    int current() const;
+    QPushButton *segment(int index) const { return buttons_.value(index); }
+
+Q_SIGNALS:
+    void chosen(int index);
+
+private:
+    QButtonGroup *group_;
+    QList<QPushButton *> buttons_;
+};
+
+// A Material switch.
+class SwitchButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    explicit SwitchButton(QWidget *parent = nullptr);
+    QSize sizeHint() const override { return {52, 32}; }
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+};
+
+// A tool button showing only an icon; its tooltip is also its accessible name.
+QToolButton *iconButton(const QString &iconName, const QString &tooltip, QWidget *parent, int iconSize = 20);
+
+// A push button of a variant ("filled", "tonal", "outlined", "text") with an optional icon.
+QPushButton *button(const QString &text, const QString &variant, QWidget *parent, const QString &iconName = {});
+
+// A label with a style role ("title", "muted", "small", "headline", ...).
+QLabel *label(const QString &text, const QString &role, QWidget *parent);
+
+// A label that cuts its text with an ellipsis to fit its width; the whole text stays its
+// accessible name and tooltip.
+class ElidedLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit ElidedLabel(const QString &text = {}, QWidget *parent = nullptr);
+    void setFullText(const QString &text);
+    QString fullText() const { return full_; }
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void refresh();
+    QString full_;
+};
+
+// The scroll bar of `area` shows only while the content is being scrolled, or always (as a
+// plain scroll bar) when `always` is set.
+void setScrollThumbAlwaysVisible(QAbstractScrollArea *area, bool always);
+
+// Shows a modal dialog and completes with its result when it closes (accepted, rejected or a
+// button's own code). The dialog is deleted afterwards.
+QCoro::Task<int> execDialog(QDialog *dialog);

@@ -1,0 +1,409 @@
+#include "features/main/presentation/apply_pieces.h"
+
+#include "app/icons.h"
+#include "app/notices.h"
+#include "app/theme.h"
+#include "app/ui_kit.h"
+#include "platform/platform.h"
+#include "utils/template_resolution.h"
+
+#include <QAbstractItemView>
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVariantAnimation>
+
+namespace {
+
+constexpr int kFadeMs = 180;
+
+QFrame *divider(QWidget *parent) {
+    auto *line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setProperty("divider", true);
+    line->setFixedHeight(1);
+    return line;
+}
+
+// A small spinning arc in the primary colour.
+class Spinner : public QWidget {
+public:
+    explicit Spinner(QWidget *parent) : QWidget(parent), timer_(new QTimer(this)) {
+        setFixedSize(16, 16);
+        timer_->setInterval(16);
+        connect(timer_, &QTimer::timeout, this, [this] {
+            angle_ = (angle_ + 12) % 360;
+            update();
+        });
+    }
+
+protected:
+    void showEvent(QShowEvent *) override { timer_->start(); }
+    void hideEvent(QHideEvent *) override { timer_->stop(); }
+    void paintEvent(QPaintEvent *) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(palette().color(QPalette::ButtonText), 2, Qt::SolidLine, Qt::RoundCap));
+        p.drawArc(QRectF(rect()).adjusted(2, 2, -2, -2), -angle_ * 16, 270 * 16);
+    }
+
+private:
+    QTimer *timer_;
+    int angle_ = 0;
+};
+
+// A labelled drop-down: the label above the field.
+QComboBox *selector(const QString &labelText, QWidget *parent, QBoxLayout *into) {
+    auto *box = new QWidget(parent);
+    auto *layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    auto *caption = label(labelText, QStringLiteral("muted"), box);
+    auto *combo = new QComboBox(box);
+    combo->setAccessibleName(labelText);
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setMinimumContentsLength(8);
+    combo->setMaxVisibleItems(8);  // about 320 high
+    combo->view()->setTextElideMode(Qt::ElideRight);
+    caption->setBuddy(combo);
+    layout->addWidget(caption);
+    layout->addWidget(combo);
+    into->addWidget(box, 1);
+    return combo;
+}
+
+// Fills a selector unless it already shows the same items and choice.
+template <class Record>
+void fill(QComboBox *combo, QString &key, const std::vector<Record> &items, const std::optional<QString> &chosen) {
+    QString next = chosen.value_or(QString()) + u'\n';
+    for (const Record &r : items) next += r.id() + u'\t' + r.name() + (r.isFavorite() ? u'*' : u' ') + u'\n';
+    if (next == key) return;
+    key = next;
+    const QSignalBlocker block(combo);
+    combo->clear();
+    int current = -1;
+    for (const Record &r : items) {
+        if (chosen && r.id() == *chosen && current < 0) current = combo->count();
+        combo->addItem((r.isFavorite() ? QStringLiteral("\u2605 ") : QString()) + r.name(), r.id());
+    }
+    combo->setCurrentIndex(current);
+}
+
+}  // namespace
+
+// ---- Workflow bar ----
+
+WorkflowBar::WorkflowBar(QWidget *parent) : QFrame(parent) {
+    setObjectName(QStringLiteral("WorkflowBar"));
+    setProperty("outlined", true);
+    layout_ = new QBoxLayout(QBoxLayout::LeftToRight, this);
+    layout_->setContentsMargins(12, 10, 12, 12);
+    layout_->setSpacing(10);
+    templates_ = selector(QStringLiteral("Metadata template"), this, layout_);
+    conventions_ = selector(QStringLiteral("Naming convention"), this, layout_);
+    connect(templates_, &QComboBox::activated, this, [this](int i) { Q_EMIT templateChosen(templates_->itemData(i).toString()); });
+    connect(conventions_, &QComboBox::activated, this,
+            [this](int i) { Q_EMIT conventionChosen(conventions_->itemData(i).toString()); });
+}
+
+void WorkflowBar::showChoices(const std::vector<MetadataTemplate> &templates, const std::vector<RenameConvention> &conventions,
+                              const std::optional<QString> &templateId, const std::optional<QString> &conventionId) {
+    fill(templates_, templatesKey_, templates, templateId);
+    fill(conventions_, conventionsKey_, conventions, conventionId);
+}
+
+void WorkflowBar::resizeEvent(QResizeEvent *event) {
+    QFrame::resizeEvent(event);
+    const bool wide = width() >= 720;
+    layout_->setDirection(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    layout_->setSpacing(wide ? 10 : 8);
+}
+
+// ---- Rename preview ----
+
+RenamePreviewPanel::RenamePreviewPanel(QWidget *parent) : QFrame(parent) {
+    setObjectName(QStringLiteral("RenamePreviewPanel"));
+    setProperty("panel", true);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(14, 10, 10, 10);
+    layout->setSpacing(8);
+    auto *header = new QHBoxLayout;
+    header->setSpacing(10);
+    auto *icon = new QLabel(this);
+    setThemedIcon(icon, QStringLiteral("drive_file_rename"), 20, theme::current().primary);
+    auto *titles = new QVBoxLayout;
+    titles->setSpacing(0);
+    titles->addWidget(label(QStringLiteral("Rename Preview"), QStringLiteral("title"), this));
+    subtitle_ = new ElidedLabel(QString(), this);
+    subtitle_->setProperty("role", QStringLiteral("muted"));
+    titles->addWidget(subtitle_);
+    toggle_ = button(QString(), QStringLiteral("text"), this);
+    toggle_->setLayoutDirection(Qt::RightToLeft);  // the arrow after the word
+    connect(toggle_, &QPushButton::clicked, this, &RenamePreviewPanel::toggleRequested);
+    header->addWidget(icon);
+    header->addLayout(titles, 1);
+    header->addWidget(toggle_);
+    layout->addLayout(header);
+
+    body_ = new QWidget(this);
+    auto *bodyLayout = new QVBoxLayout(body_);
+    bodyLayout->setContentsMargins(0, 0, 0, 0);
+    bodyLayout->setSpacing(4);
+    nothing_ = label(QStringLiteral("No selected photos yet."), QStringLiteral("supporting"), body_);
+    scroll_ = new QScrollArea(body_);
+    scroll_->setWidgetResizable(true);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list_ = new QWidget(scroll_);
+    list_->setObjectName(QStringLiteral("PreviewRows"));
+    listLayout_ = new QVBoxLayout(list_);
+    listLayout_->setContentsMargins(0, 0, 8, 0);
+    listLayout_->setSpacing(0);
+    scroll_->setWidget(list_);
+    more_ = label(QString(), QStringLiteral("muted"), body_);
+    bodyLayout->addWidget(nothing_);
+    bodyLayout->addWidget(scroll_);
+    bodyLayout->addWidget(more_);
+    layout->addWidget(body_);
+    fade_ = new QGraphicsOpacityEffect(body_);
+    body_->setGraphicsEffect(fade_);
+    fadeAnimation_ = new QVariantAnimation(this);
+    fadeAnimation_->setDuration(kFadeMs);
+    connect(fadeAnimation_, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) { fade_->setOpacity(v.toDouble()); });
+    connect(fadeAnimation_, &QVariantAnimation::finished, this, [this] {
+        if (!expanded_) body_->hide();
+        fade_->setEnabled(false);  // drawn directly once still
+    });
+    body_->hide();
+}
+
+QString RenamePreviewPanel::subtitle() const { return subtitle_->fullText(); }
+QString RenamePreviewPanel::moreText() const { return more_->isVisibleTo(this) ? more_->text() : QString(); }
+
+void RenamePreviewPanel::setExpanded(bool expanded) {
+    if (expanded == expanded_) return;
+    expanded_ = expanded;
+    fadeAnimation_->stop();
+    fade_->setEnabled(true);
+    fadeAnimation_->setStartValue(expanded ? 0.0 : 1.0);
+    fadeAnimation_->setEndValue(expanded ? 1.0 : 0.0);
+    if (expanded) body_->show();
+    fadeAnimation_->start();
+}
+
+void RenamePreviewPanel::showPreview(const QList<PhotoItem> &selected, const MetadataTemplate *metadataTemplate,
+                                     const RenameConvention *convention, bool expanded, bool compact) {
+    const int n = static_cast<int>(selected.size());
+    if (n == 0)
+        subtitle_->setFullText(QStringLiteral("Select photos to preview names"));
+    else if (!convention)
+        subtitle_->setFullText(QStringLiteral("%1 selected \u00B7 choose a naming convention").arg(n));
+    else
+        subtitle_->setFullText(QStringLiteral("%1 selected \u00B7 %2").arg(QString::number(n), convention->name()));
+    toggle_->setText(expanded ? QStringLiteral("Hide") : QStringLiteral("Preview"));
+    toggle_->setAccessibleName(toggle_->text());
+    setThemedIcon(toggle_, expanded ? QStringLiteral("keyboard_arrow_down") : QStringLiteral("keyboard_arrow_up"), 18,
+                  QPalette::Link);
+    setExpanded(expanded);
+
+    const int shown = std::min(n, compact ? 5 : 8);
+    rows_.clear();
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int i = 0; i < shown; ++i) {
+        const PhotoItem &photo = selected.at(i);
+        const QString newName = convention ? newFileName(convention->pattern(), now, photo,
+                                                         metadataTemplate ? &metadataTemplate->fields() : nullptr, i + 1,
+                                                         ResolutionVariant::previewPanel)
+                                           : photo.fileName;
+        rows_.append({photo.fileName, newName});
+    }
+    nothing_->setVisible(n == 0);
+    scroll_->setVisible(n > 0);
+    more_->setVisible(n > shown);
+    more_->setText(QStringLiteral("+ %1 more file(s)").arg(n - shown));
+
+    // The rows, rebuilt: a handful of widgets.
+    while (QLayoutItem *item = listLayout_->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    const ColorScheme &s = theme::current();
+    for (int i = 0; i < rows_.size(); ++i) {
+        if (i > 0) listLayout_->addWidget(divider(list_));
+        auto *row = new QWidget(list_);
+        auto *rowLayout = new QHBoxLayout(row);
+        rowLayout->setContentsMargins(0, 6, 0, 6);
+        rowLayout->setSpacing(8);
+        auto *from = new ElidedLabel(rows_[i].first, row);
+        from->setProperty("role", QStringLiteral("small"));
+        auto *arrow = new QLabel(row);
+        arrow->setPixmap(icons::tintedPixmap(QStringLiteral("arrow_forward"), s.onSurfaceVariant, 14, devicePixelRatioF()));
+        auto *to = new ElidedLabel(rows_[i].second, row);
+        to->setProperty("role", QStringLiteral("newName"));
+        rowLayout->addWidget(from, 1);
+        rowLayout->addWidget(arrow);
+        rowLayout->addWidget(to, 1);
+        listLayout_->addWidget(row);
+    }
+    const int maxHeight = compact ? 150 : 220;
+    list_->adjustSize();
+    scroll_->setFixedHeight(std::min(maxHeight, list_->sizeHint().height()));
+    setScrollThumbAlwaysVisible(scroll_, rows_.size() > 4);
+}
+
+// ---- Apply bar ----
+
+ApplyActionBar::ApplyActionBar(QWidget *parent) : QFrame(parent) {
+    setObjectName(QStringLiteral("ApplyActionBar"));
+    setProperty("raised", true);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    progress_ = new QProgressBar(this);
+    progress_->setTextVisible(false);
+    progress_->setFixedHeight(4);
+    progress_->setAccessibleName(QStringLiteral("Apply progress"));
+    layout->addWidget(progress_);
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(16, 10, 12, 10);
+    row->setSpacing(12);
+    status_ = new ElidedLabel(QString(), this);
+    status_->setProperty("role", QStringLiteral("muted"));
+    button_ = button(QStringLiteral("Apply"), QStringLiteral("filled"), this);
+    button_->setObjectName(QStringLiteral("ApplyButton"));
+    spinner_ = new Spinner(button_);
+    connect(button_, &QPushButton::clicked, this, &ApplyActionBar::applyRequested);
+    row->addWidget(status_, 1);
+    row->addWidget(button_);
+    layout->addLayout(row);
+}
+
+QString ApplyActionBar::status() const { return status_->fullText(); }
+
+void ApplyActionBar::showState(bool canApply, bool applying, double progress, const std::optional<QString> &currentFile,
+                               int selected) {
+    progress_->setVisible(applying);
+    if (progress > 0) {
+        progress_->setRange(0, 1000);
+        progress_->setValue(int(progress * 1000));
+    } else {
+        progress_->setRange(0, 0);  // moving, until the first photo is reported
+    }
+    if (applying)
+        status_->setFullText(currentFile.value_or(QStringLiteral("Applying changes...")));
+    else if (selected > 0)
+        status_->setFullText(QStringLiteral("%1 photo(s) ready").arg(selected));
+    else
+        status_->setFullText(QStringLiteral("Select photos, a template, and a naming convention."));
+    button_->setText(applying ? QStringLiteral("Applying...") : QStringLiteral("Apply"));
+    button_->setAccessibleName(button_->text());
+    button_->setEnabled(canApply);
+    if (applying) {
+        button_->setIcon(QIcon());
+        button_->setStyleSheet(QStringLiteral("padding-left: 44px;"));
+        spinner_->move(20, (button_->height() - spinner_->height()) / 2);
+        spinner_->show();
+    } else {
+        spinner_->hide();
+        button_->setStyleSheet(QString());
+        setThemedIcon(button_, QStringLiteral("done_all"), 18);
+    }
+}
+
+// ---- Dialogs ----
+
+ConfirmApplyDialog::ConfirmApplyDialog(const QList<std::pair<QString, QString>> &pairs, const QString &conventionName,
+                                       const QString &templateName, QWidget *parent)
+    : QDialog(parent) {
+    setWindowTitle(QStringLiteral("Confirm Apply"));
+    setObjectName(QStringLiteral("ConfirmApplyDialog"));
+    resize(760, 420);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 20, 24, 16);
+    layout->setSpacing(12);
+    layout->addWidget(label(QStringLiteral("Confirm Apply"), QStringLiteral("dialogTitle"), this));
+    auto *text = label(QStringLiteral("This will change %1 photo(s) using \"%2\" and \"%3\".")
+                           .arg(QString::number(pairs.size()), conventionName, templateName),
+                       QString(), this);
+    text->setWordWrap(true);
+    layout->addWidget(text);
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("NamePairs"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *list = new QWidget(scroll);
+    auto *listLayout = new QVBoxLayout(list);
+    listLayout->setContentsMargins(0, 0, 8, 0);
+    listLayout->setSpacing(0);
+    for (int i = 0; i < pairs.size(); ++i) {
+        if (i > 0) listLayout->addWidget(divider(list));
+        auto *entry = new QWidget(list);
+        auto *entryLayout = new QVBoxLayout(entry);
+        entryLayout->setContentsMargins(4, 6, 4, 6);
+        entryLayout->setSpacing(2);
+        entryLayout->addWidget(new ElidedLabel(pairs[i].first, entry));
+        auto *to = new ElidedLabel(pairs[i].second, entry);
+        to->setProperty("role", QStringLiteral("muted"));
+        entryLayout->addWidget(to);
+        listLayout->addWidget(entry);
+    }
+    listLayout->addStretch(1);
+    scroll->setWidget(list);
+    setScrollThumbAlwaysVisible(scroll, pairs.size() > 8);
+    layout->addWidget(scroll, 1);
+    dontShow_ = new QCheckBox(QStringLiteral("Don't show again"), this);
+    layout->addWidget(dontShow_);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    QPushButton *cancel = button(QStringLiteral("Cancel"), QStringLiteral("text"), this);
+    QPushButton *accept = button(QStringLiteral("Accept"), QStringLiteral("filled"), this);
+    accept->setDefault(true);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(accept, &QPushButton::clicked, this, &QDialog::accept);
+    buttons->addWidget(cancel);
+    buttons->addWidget(accept);
+    layout->addLayout(buttons);
+}
+
+bool ConfirmApplyDialog::dontShowAgain() const { return dontShow_->isChecked(); }
+
+ApplyWarningsDialog::ApplyWarningsDialog(const QStringList &warnings, std::shared_ptr<Clipboard> clipboard, QWidget *parent)
+    : QDialog(parent) {
+    setWindowTitle(QStringLiteral("Apply warnings"));
+    setObjectName(QStringLiteral("ApplyWarningsDialog"));
+    resize(720, 320);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 20, 24, 16);
+    layout->setSpacing(12);
+    layout->addWidget(label(QStringLiteral("Apply warnings"), QStringLiteral("dialogTitle"), this));
+    auto *text = new QPlainTextEdit(warnings.join(u'\n'), this);
+    text->setObjectName(QStringLiteral("WarningsText"));
+    text->setAccessibleName(QStringLiteral("Warnings"));
+    text->setReadOnly(true);
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    layout->addWidget(text, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    QPushButton *copy = button(QStringLiteral("Copy all"), QStringLiteral("text"), this, QStringLiteral("content_copy"));
+    QPushButton *close = button(QStringLiteral("Close"), QStringLiteral("filled"), this);
+    const QString all = warnings.join(u'\n');
+    connect(copy, &QPushButton::clicked, this, [this, clipboard, all] {
+        if (clipboard) clipboard->setText(all);
+        if (isVisible()) showNotice(parentWidget(), {.text = QStringLiteral("Warnings copied to clipboard."), .durationMs = 4000});
+    });
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    buttons->addWidget(copy);
+    buttons->addWidget(close);
+    layout->addLayout(buttons);
+}

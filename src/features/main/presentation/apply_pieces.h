@@ -1,0 +1,122 @@
+#pragma once
+
+#include "models/photo_item.h"
+#include "models/workflow_records.h"
+
+#include <QDialog>
+#include <QFrame>
+#include <optional>
+#include <vector>
+
+class Clipboard;
+class ElidedLabel;
+class QBoxLayout;
+class QCheckBox;
+class QComboBox;
+class QGraphicsOpacityEffect;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QScrollArea;
+class QVariantAnimation;
+class QVBoxLayout;
+
+// The pieces of the main screen that turn a selection into an apply: the workflow bar (template
+// and convention), the rename preview, the apply bar, and the two dialogs of an apply. Each shows
+// what it is given; the main screen holds the state.
+
+// The two selectors, side by side from a width of 720, else one above the other.
+class WorkflowBar : public QFrame {
+    Q_OBJECT
+public:
+    explicit WorkflowBar(QWidget *parent = nullptr);
+    void showChoices(const std::vector<MetadataTemplate> &templates, const std::vector<RenameConvention> &conventions,
+                     const std::optional<QString> &templateId, const std::optional<QString> &conventionId);
+    QComboBox *templateSelector() const { return templates_; }
+    QComboBox *conventionSelector() const { return conventions_; }
+
+Q_SIGNALS:
+    void templateChosen(const QString &id);
+    void conventionChosen(const QString &id);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QBoxLayout *layout_;
+    QComboBox *templates_;
+    QComboBox *conventions_;
+    QString templatesKey_, conventionsKey_;
+};
+
+// The selected photos' current and new names.
+class RenamePreviewPanel : public QFrame {
+    Q_OBJECT
+public:
+    explicit RenamePreviewPanel(QWidget *parent = nullptr);
+    // New names are computed on every call, so date and time tokens follow the clock.
+    void showPreview(const QList<PhotoItem> &selected, const MetadataTemplate *metadataTemplate,
+                     const RenameConvention *convention, bool expanded, bool compact);
+    QString subtitle() const;
+    // The rows shown: current name and new name.
+    QList<std::pair<QString, QString>> rows() const { return rows_; }
+    QString moreText() const;
+
+Q_SIGNALS:
+    void toggleRequested();
+
+private:
+    void setExpanded(bool expanded);
+
+    ElidedLabel *subtitle_;
+    QPushButton *toggle_;
+    QWidget *body_;
+    QGraphicsOpacityEffect *fade_;
+    QVariantAnimation *fadeAnimation_;
+    QLabel *nothing_;
+    QScrollArea *scroll_;
+    QWidget *list_;
+    QVBoxLayout *listLayout_;
+    QLabel *more_;
+    bool expanded_ = false;
+    QList<std::pair<QString, QString>> rows_;
+};
+
+// Readiness or progress, and the Apply button.
+class ApplyActionBar : public QFrame {
+    Q_OBJECT
+public:
+    explicit ApplyActionBar(QWidget *parent = nullptr);
+    void showState(bool canApply, bool applying, double progress, const std::optional<QString> &currentFile, int selected);
+    QString status() const;
+    QPushButton *applyButton() const { return button_; }
+    QProgressBar *progressBar() const { return progress_; }
+
+Q_SIGNALS:
+    void applyRequested();
+
+private:
+    QProgressBar *progress_;
+    ElidedLabel *status_;
+    QPushButton *button_;
+    QWidget *spinner_;
+};
+
+// "Confirm Apply": the name pairs, and "Don't show again".
+class ConfirmApplyDialog : public QDialog {
+    Q_OBJECT
+public:
+    ConfirmApplyDialog(const QList<std::pair<QString, QString>> &pairs, const QString &conventionName,
+                       const QString &templateName, QWidget *parent);
+    bool dontShowAgain() const;
+
+private:
+    QCheckBox *dontShow_;
+};
+
+// "Apply warnings": every warning, selectable, and "Copy all".
+class ApplyWarningsDialog : public QDialog {
+    Q_OBJECT
+public:
+    ApplyWarningsDialog(const QStringList &warnings, std::shared_ptr<Clipboard> clipboard, QWidget *parent);
+};

@@ -1,0 +1,166 @@
+#include "features/main/presentation/photo_delegate.h"
+
+#include "app/icons.h"
+#include "app/theme.h"
+#include "features/main/presentation/photo_list_model.h"
+#include "services/thumbnail_service.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QTextLayout>
+
+namespace {
+
+// The text in at most `lines` lines of `width`, the last one cut with an ellipsis.
+QStringList wrapped(const QString &text, const QFont &font, int width, int lines) {
+    QStringList out;
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    int start = 0;
+    while (out.size() < lines) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid()) break;
+        line.setLineWidth(width);
+        start = line.textStart();
+        out << text.mid(start, line.textLength());
+    }
+    layout.endLayout();
+    if (!out.isEmpty() && start + out.last().size() < text.size()) {
+        const QFontMetrics metrics(font);
+        out.last() = metrics.elidedText(text.mid(start), Qt::ElideRight, width);
+    }
+    return out;
+}
+
+// Draws `image` filling `box`, cropped to keep its proportions (cover). A preview made for the box
+// is drawn pixel for pixel.
+void drawCover(QPainter *painter, const QRect &box, const QImage &image, qreal dpr) {
+    if (image.size() == QSize(int(box.width() * dpr), int(box.height() * dpr))) {
+        QImage exact = image;
+        exact.setDevicePixelRatio(dpr);
+        painter->drawImage(box.topLeft(), exact);
+        return;
+    }
+    const QSizeF source = image.size();
+    const double scale = std::max(box.width() / source.width(), box.height() / source.height());
+    const QSizeF shown(box.width() / scale, box.height() / scale);
+    const QRectF crop(QPointF((source.width() - shown.width()) / 2, (source.height() - shown.height()) / 2), shown);
+    painter->drawImage(QRectF(box), image, crop);
+}
+
+}  // namespace
+
+PhotoDelegate::PhotoDelegate(ThumbnailService *thumbnails, QListView *view)
+    : QStyledItemDelegate(view), thumbnails_(thumbnails), view_(view) {}
+
+QSize PhotoDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const {
+    if (grid()) return view_->gridSize();
+    return {option.rect.width(), rowHeight() + kGap};
+}
+
+QRect PhotoDelegate::previewRect(const QRect &cell) const {
+    if (grid()) {
+        const QRect card = cell.adjusted(0, 0, -kGap, -kGap);
+        return card.adjusted(1, 1, -1, -kNameHeight);
+    }
+    const QRect row = cell.adjusted(0, 0, 0, -kGap);
+    const int size = rowPreviewSize();
+    return {row.left() + (row.height() - size) / 2, row.top() + (row.height() - size) / 2, size, size};
+}
+
+void PhotoDelegate::paintPreview(QPainter *painter, const QRect &box, const QString &path, int radius) const {
+    const ColorScheme &s = theme::current();
+    QPainterPath clip;
+    clip.addRoundedRect(QRectF(box), radius, radius);
+    painter->save();
+    painter->setClipPath(clip);
+    painter->fillRect(box, s.surfaceContainerHighest);
+    const qreal dpr = view_->devicePixelRatioF();
+    const auto preview = thumbnails_->cached({path, QSize(int(box.width() * dpr), int(box.height() * dpr))});
+    if (preview && !preview->failed) {
+        drawCover(painter, box, preview->image, dpr);
+    } else if (preview && preview->failed) {
+        painter->fillRect(box, s.surface);
+        const bool small = box.height() < 80;
+        const int iconSize = small ? 20 : 32;
+        const QPixmap icon = icons::tintedPixmap(QStringLiteral("broken_image"), s.onSurfaceVariant, iconSize, dpr);
+        if (small) {
+            painter->drawPixmap(box.center() - QPoint(iconSize / 2, iconSize / 2), icon);
+        } else {
+            QFont font = painter->font();
+            font.setPixelSize(12);
+            painter->setFont(font);
+            painter->setPen(s.onSurfaceVariant);
+            const QRect textRect(box.left(), box.center().y() + 4, box.width(), 18);
+            painter->drawPixmap(QPoint(box.center().x() - iconSize / 2, box.center().y() - iconSize - 2), icon);
+            painter->drawText(textRect, Qt::AlignHCenter | Qt::AlignTop,
+                              QFontMetrics(font).elidedText(QStringLiteral("Preview unavailable"), Qt::ElideRight, box.width() - 8));
+        }
+    }
+    painter->restore();
+}
+
+void PhotoDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const {
+    const ColorScheme &s = theme::current();
+    const QString path = index.data(PhotoListModel::PathRole).toString();
+    const QString name = index.data(Qt::DisplayRole).toString();
+    const bool selected = index.data(PhotoListModel::SelectedRole).toBool();
+    const bool hovered = option.state.testFlag(QStyle::State_MouseOver);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    QFont font = view_->font();
+
+    if (grid()) {
+        const QRectF card = QRectF(option.rect.adjusted(0, 0, -kGap, -kGap));
+        const qreal border = selected ? 2 : 1;
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(hovered ? theme::blend(s.onSurface, s.surfaceContainerLow, 0.05) : s.surfaceContainerLow);
+        painter->drawRoundedRect(card, 12, 12);
+        paintPreview(painter, previewRect(option.rect), path, 11);
+        font.setPixelSize(12);
+        painter->setFont(font);
+        painter->setPen(s.onSurface);
+        const QRect nameBox = option.rect.adjusted(8, 0, -kGap - 8, -kGap).adjusted(0, option.rect.height() - kGap - kNameHeight, 0, 0);
+        const QStringList lines = wrapped(name, font, nameBox.width(), 2);
+        const int lineHeight = QFontMetrics(font).lineSpacing();
+        int y = nameBox.top() + (nameBox.height() - lineHeight * int(lines.size())) / 2;
+        for (const QString &line : lines) {
+            painter->drawText(QRect(nameBox.left(), y, nameBox.width(), lineHeight), Qt::AlignHCenter | Qt::AlignVCenter, line);
+            y += lineHeight;
+        }
+        painter->setPen(QPen(selected ? s.primary : s.outlineVariant, border));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRoundedRect(card.adjusted(border / 2, border / 2, -border / 2, -border / 2), 12, 12);
+    } else {
+        const QRectF row = QRectF(option.rect.adjusted(0, 0, -1, -kGap));
+        const qreal border = selected ? 2 : 1;
+        QColor fill = selected ? s.primaryContainer : s.surfaceContainerLow;
+        if (hovered) fill = theme::blend(s.onSurface, fill, 0.05);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(fill);
+        painter->drawRoundedRect(row, 12, 12);
+        const QRect preview = previewRect(option.rect);
+        paintPreview(painter, preview, path, 8);
+        font.setPixelSize(compactRows_ ? 12 : 14);
+        painter->setFont(font);
+        const int checkSize = 20;
+        const int textLeft = preview.right() + 12;
+        const int textRight = int(row.right()) - 12 - (selected ? checkSize + 8 : 0);
+        const QStringList lines = wrapped(name, font, std::max(10, textRight - textLeft), 2);
+        const int lineHeight = QFontMetrics(font).lineSpacing();
+        int y = int(row.center().y()) - lineHeight * int(lines.size()) / 2;
+        painter->setPen(selected ? s.onPrimaryContainer : s.onSurface);
+        for (const QString &line : lines) {
+            painter->drawText(QRect(textLeft, y, textRight - textLeft, lineHeight), Qt::AlignLeft | Qt::AlignVCenter, line);
+            y += lineHeight;
+        }
+        if (selected) {
+            const QPixmap check = icons::tintedPixmap(QStringLiteral("check_circle-fill"), s.primary, checkSize, view_->devicePixelRatioF());
+            painter->drawPixmap(QPoint(textRight + 8, int(row.center().y()) - checkSize / 2), check);
+        }
+        painter->setPen(QPen(selected ? s.primary : s.outlineVariant, border));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRoundedRect(row.adjusted(border / 2, border / 2, -border / 2, -border / 2), 12, 12);
+    }
+    painter->restore();
+}
