@@ -3,6 +3,8 @@
 #include "utils/background.h"
 #include "app/brantlow_metadata_app.h"
 #include "app/root_scaffold.h"
+#include "app/notices.h"
+#include "features/main/presentation/apply_pieces.h"
 #include "features/main/presentation/main_screen.h"
 #include "features/photo_browser/application/photo_browser_controller.h"
 #include "features/settings/application/app_settings_controller.h"
@@ -12,6 +14,9 @@
 #include "state/registry.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QPushButton>
 #include <QCoroTask>
 #include <QDir>
 #include <QImage>
@@ -87,6 +92,20 @@ int main(int argc, char **argv) {
     platform.directories = fixedDirectories(home.filePath(QStringLiteral("Documents")), home.filePath(QStringLiteral("support")));
     platform.store = settingsStore(home.filePath(QStringLiteral("settings.ini")));
     const QStringList photoPaths = makePhotos(home.filePath(QStringLiteral("photos")));
+    auto writeLibraryFile = [&](const QString &relative, const QByteArray &json) {
+        const QString path = home.filePath(QStringLiteral("Documents/") + relative);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(json);
+    };
+    writeLibraryFile("metadata_templates/Default/Travel.json",
+                     R"({"name": "Travel", "isFavorite": true, "fields": {"XMP.Title": "Harbour at dusk", "XMP.Creator": "Ann Lee",
+                         "XMP.Keywords": "harbour, boats, dusk", "XMP.Copyright": "© 2026 Ann Lee", "IPTC.Headline": "Evening light"}})");
+    writeLibraryFile("metadata_templates/Clients/Acme_Portrait.json",
+                     R"({"name": "Acme portrait session with a long name", "isFavorite": false, "fields": {"XMP.Title": "Portrait"}})");
+    writeLibraryFile("rename_conventions/Default/Trip.json",
+                     R"({"name": "Trip by date", "isFavorite": false, "pattern": "{year}-{month}-{day}_{title}_{sequence:3}"})");
 
     int rc = 0;
     {
@@ -146,6 +165,74 @@ int main(int argc, char **argv) {
             shoot("main-error-full-" + t, {1300, 900}, [&] { settings.setShowFullErrorDetails(true); });
             settings.setShowFullErrorDetails(false);
             photos.clearError();
+
+            // The workflow bar, the rename preview and the apply bar.
+            auto *bar = main->findChild<WorkflowBar *>();
+            auto *preview = main->findChild<RenamePreviewPanel *>();
+            const auto choose = [&] {
+                QComboBox *conventions = bar->conventionSelector();
+                const int index = conventions->findText(QStringLiteral("Trip by date"));
+                conventions->setCurrentIndex(index);
+                Q_EMIT conventions->activated(index);
+                QComboBox *templates = bar->templateSelector();
+                const int t = templates->findText(QStringLiteral("\u2605 Travel"));
+                templates->setCurrentIndex(t);
+                Q_EMIT templates->activated(t);
+            };
+            photos.clearSelection();
+            for (int i = 0; i < 9; ++i) photos.toggleSelection(photoPaths.at(i < 2 ? i : i + 1));
+            choose();
+            shoot("main-apply-ready-" + t, {1300, 900}, [] {});
+            if (preview->findChild<QPushButton *>()->text() == QLatin1String("Preview")) preview->findChild<QPushButton *>()->click();
+            shoot("main-preview-wide-" + t, {1300, 900}, [] {});
+            shoot("main-workflow-stacked-" + t, {1040, 900}, [] {});
+            shoot("main-preview-compact-" + t, {900, 650}, [] {});
+            window->resize(1300, 900);
+            settle();
+            // The confirmation, then an apply under way (on copies, so the next theme starts alike).
+            main->applySelection();
+            settle(500);
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                if (w->objectName() != QLatin1String("ConfirmApplyDialog") || !w->isVisible()) continue;
+                const QString file = QStringLiteral("%1/dialog-confirm-apply-%2.png").arg(outDir, t);
+                if (!w->grab().save(file)) rc = 1;
+                std::printf("%s\n", qPrintable(file));
+                static_cast<QDialog *>(w)->reject();
+            }
+            settle();
+            const QString copies = home.filePath("copies-" + t);
+            QDir().mkpath(copies);
+            QStringList copied;
+            for (const QString &p : photoPaths) {
+                const QString to = copies + u'/' + QFileInfo(p).fileName();
+                QFile::copy(p, to);
+                copied << to;
+            }
+            photos.selectAllPhotos();
+            photos.removeSelectedPhotos();
+            QCoro::waitFor(photos.addPaths(copied));
+            photos.selectAllPhotos();
+            settings.setShowApplyConfirmation(false);
+            settings.setShowFullErrorDetails(true);
+            main->applySelection();
+            settle(120);
+            {
+                const QString file = QStringLiteral("%1/main-applying-%2.png").arg(outDir, t);
+                if (!window->grab().save(file)) rc = 1;
+                std::printf("%s\n", qPrintable(file));
+            }
+            for (int i = 0; i < 200 && main->isApplying(); ++i) settle(50);
+            settle(600);
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                if (w->objectName() != QLatin1String("ApplyWarningsDialog") || !w->isVisible()) continue;
+                const QString file = QStringLiteral("%1/dialog-apply-warnings-%2.png").arg(outDir, t);
+                if (!w->grab().save(file)) rc = 1;
+                std::printf("%s\n", qPrintable(file));
+                static_cast<QDialog *>(w)->accept();
+            }
+            settings.setShowApplyConfirmation(true);
+            settings.setShowFullErrorDetails(false);
+            window->noticeHost()->dismiss();
             photos.selectAllPhotos();
             photos.removeSelectedPhotos();
             for (int i = 1; i < 3; ++i) {

@@ -1,5 +1,10 @@
 #include "app/theme.h"
 
+#include "app/icons.h"
+
+#include <QDir>
+#include <QFileInfo>
+
 namespace theme {
 namespace {
 
@@ -158,6 +163,17 @@ QPalette palette(const ColorScheme &s) {
     return p;
 }
 
+namespace {
+
+// A style sheet names images by file: the tinted icon is written once per colour.
+QString tintedIconFile(const QString &name, const QColor &color) {
+    const QString path = QDir::temp().filePath(QStringLiteral("brantlow-%1-%2.png").arg(name, color.name().mid(1)));
+    if (!QFileInfo::exists(path)) icons::tintedPixmap(name, color, 40).save(path);
+    return path;
+}
+
+}  // namespace
+
 QString styleSheet(const ColorScheme &s) {
     auto c = [](const QColor &col) { return col.name(QColor::HexRgb); };
     const QColor disabledBg = blend(s.onSurface, s.surface, 0.12);
@@ -235,7 +251,10 @@ QLabel[role="muted"] { font-size: 12px; color: @onSurfaceVariant; }
 QSlider::groove:horizontal { height: 4px; background: @surfaceContainerHighest; border-radius: 2px; }
 QSlider::sub-page:horizontal { background: @primary; border-radius: 2px; }
 QSlider::handle:horizontal { background: @primary; width: 18px; height: 18px; margin: -7px 0; border-radius: 9px; }
-QTextBrowser { background: transparent; border: none; padding: 0; }
+QPlainTextEdit#MetadataList { background: transparent; border: none; padding: 0; }
+QComboBox { padding-right: 32px; }
+QComboBox::drop-down { border: none; background: transparent; width: 32px; subcontrol-origin: padding; subcontrol-position: center right; }
+QComboBox::down-arrow { image: url(@arrowIcon); width: 20px; height: 20px; }
 QListView#PhotoView { background: transparent; border: none; }
 QFrame[raised="true"] { background: @surfaceContainer; border: 1px solid @outlineVariant; border-radius: 16px; }
 QFrame[divider="true"] { background: @outlineVariant; border: none; max-height: 1px; }
@@ -279,6 +298,7 @@ QScrollArea > QWidget > QWidget { background: transparent; }
         {"@disabledFg", c(disabledFg)},
     };
     for (const auto &[name, value] : vars) css.replace(QLatin1String(name), value);
+    css.replace(QLatin1String("@arrowIcon"), tintedIconFile(QStringLiteral("arrow_drop_down"), s.onSurfaceVariant));
     return css;
 }
 

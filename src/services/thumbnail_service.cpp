@@ -183,6 +183,13 @@ void ThumbnailService::drain() {
         }
         QImage image = preview(job.second.path, job.second.size);
         const bool failed = image.isNull();
+        if (failed && keyFor(job.second) != job.first) {
+            // The file changed while it was read (an apply writing it): not a broken file. It is
+            // decoded again when next wanted.
+            std::lock_guard lock(mutex_);
+            running_.remove(job.first);
+            continue;
+        }
         insert(job.first, Preview{failed, std::move(image)});
         Q_EMIT ready(job.second.path);
     }

@@ -254,9 +254,11 @@ void RenamePreviewPanel::showPreview(const QList<PhotoItem> &selected, const Met
         rowLayout->addWidget(to, 1);
         listLayout_->addWidget(row);
     }
+    // Widgets added to a shown parent stay hidden until shown.
+    for (QWidget *w : list_->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) w->show();
     const int maxHeight = compact ? 150 : 220;
-    list_->adjustSize();
-    scroll_->setFixedHeight(std::min(maxHeight, list_->sizeHint().height()));
+    listLayout_->activate();
+    scroll_->setFixedHeight(std::min(maxHeight, listLayout_->sizeHint().height()));
     setScrollThumbAlwaysVisible(scroll_, rows_.size() > 4);
 }
 
@@ -322,7 +324,7 @@ void ApplyActionBar::showState(bool canApply, bool applying, double progress, co
 // ---- Dialogs ----
 
 ConfirmApplyDialog::ConfirmApplyDialog(const QList<std::pair<QString, QString>> &pairs, const QString &conventionName,
-                                       const QString &templateName, QWidget *parent)
+                                       const QString &templateName, std::function<void()> dontShowAgain, QWidget *parent)
     : QDialog(parent) {
     setWindowTitle(QStringLiteral("Confirm Apply"));
     setObjectName(QStringLiteral("ConfirmApplyDialog"));
@@ -369,13 +371,14 @@ ConfirmApplyDialog::ConfirmApplyDialog(const QList<std::pair<QString, QString>> 
     QPushButton *accept = button(QStringLiteral("Accept"), QStringLiteral("filled"), this);
     accept->setDefault(true);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(accept, &QPushButton::clicked, this, &QDialog::accept);
+    connect(accept, &QPushButton::clicked, this, [this, dontShowAgain] {
+        if (dontShow_->isChecked() && dontShowAgain) dontShowAgain();
+        QDialog::accept();
+    });
     buttons->addWidget(cancel);
     buttons->addWidget(accept);
     layout->addLayout(buttons);
 }
-
-bool ConfirmApplyDialog::dontShowAgain() const { return dontShow_->isChecked(); }
 
 ApplyWarningsDialog::ApplyWarningsDialog(const QStringList &warnings, std::shared_ptr<Clipboard> clipboard, QWidget *parent)
     : QDialog(parent) {

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QFrame>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -106,9 +107,10 @@ private:
 class ConfirmApplyDialog : public QDialog {
     Q_OBJECT
 public:
+    // `dontShowAgain` runs when the dialog is accepted with "Don't show again" checked, before it
+    // closes.
     ConfirmApplyDialog(const QList<std::pair<QString, QString>> &pairs, const QString &conventionName,
-                       const QString &templateName, QWidget *parent);
-    bool dontShowAgain() const;
+                       const QString &templateName, std::function<void()> dontShowAgain, QWidget *parent);
 
 private:
     QCheckBox *dontShow_;

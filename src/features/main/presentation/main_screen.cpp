@@ -777,15 +777,12 @@ QCoro::Task<bool> MainScreen::showApplyConfirmationDialog(const RenameConvention
     for (int i = 0; i < photos.size(); ++i)
         pairs.append({photos.at(i).fileName, newFileName(convention.pattern(), now, photos.at(i), &metadataTemplate.fields(), i + 1,
                                                          ResolutionVariant::mainScreen)});
-    QPointer<MainScreen> alive(this);
-    auto *dialog = new ConfirmApplyDialog(pairs, convention.name(), metadataTemplate.name(), window());
-    QPointer<ConfirmApplyDialog> guard(dialog);
+    // "Don't show again" takes effect only when accepted.
+    auto *dialog = new ConfirmApplyDialog(pairs, convention.name(), metadataTemplate.name(),
+                                          [this] { settings_.setShowApplyConfirmation(false); }, window());
     auto closing = execDialog(dialog);
     const int result = co_await closing;
-    if (result != QDialog::Accepted) co_return false;
-    // Checked "Don't show again" takes effect only when accepted.
-    if (alive && guard && guard->dontShowAgain()) settings_.setShowApplyConfirmation(false);
-    co_return true;
+    co_return result == QDialog::Accepted;
 }
 
 QCoro::Task<> MainScreen::apply(MetadataMergeStrategy strategy, RenameConvention convention, QList<PhotoItem> photos,

@@ -1,0 +1,312 @@
+#include "app/brantlow_metadata_app.h"
+#include "app/notices.h"
+#include "app/root_scaffold.h"
+#include "features/library/application/library_catalog_controller.h"
+#include "features/main/presentation/apply_pieces.h"
+#include "features/main/presentation/main_screen.h"
+#include "features/photo_browser/application/photo_browser_controller.h"
+#include "features/settings/application/app_settings_controller.h"
+#include "services/undo_log.h"
+#include "state/providers.h"
+#include "support/test_support.h"
+#include "utils/background.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace {
+
+QDialog *openDialog(const QString &name) {
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == name && w->isVisible()) return qobject_cast<QDialog *>(w);
+    return nullptr;
+}
+
+QPushButton *buttonOf(QWidget *parent, const QString &text) {
+    for (QPushButton *b : parent->findChildren<QPushButton *>())
+        if (b->text() == text) return b;
+    return nullptr;
+}
+
+}  // namespace
+
+class ApplyFlowTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<testing::TestPlatform> platform;
+    std::unique_ptr<Registry> registry;
+    std::unique_ptr<BrantlowMetadataApp> app;
+    QString photosDir;
+
+    PhotoBrowserController &photos() { return registry->get(photoBrowserControllerProvider); }
+    AppSettingsController &settings() { return registry->get(appSettingsControllerProvider); }
+    LibraryCatalogController &catalog() { return registry->get(libraryCatalogControllerProvider); }
+    MainScreen *screen() { return app->window()->mainScreen(); }
+    template <class T = QWidget>
+    T *find(const QString &name) { return screen()->findChild<T *>(name); }
+    QString notice() { return app->window()->noticeHost()->currentText(); }
+
+    void library(const QString &relative, const QByteArray &json) {
+        testing::writeFile(platform->documents + "/" + relative, json);
+    }
+    QStringList addPhotos(const QStringList &names, bool select = true) {
+        QStringList paths;
+        for (const QString &name : names) {
+            const QString path = photosDir + "/" + name;
+            if (!QFileInfo::exists(path)) testing::writeImage(path);
+            paths << path;
+        }
+        QCoro::waitFor(photos().addPaths(paths));
+        if (select)
+            for (const QString &p : paths) photos().toggleSelection(p);
+        return paths;
+    }
+    QStringList names() { return QDir(photosDir).entryList(QDir::Files, QDir::Name); }
+    void chooseConvention(const QString &name) {
+        QComboBox *combo = find<WorkflowBar>("WorkflowBar")->conventionSelector();
+        const int index = combo->findText(name, Qt::MatchEndsWith);
+        QVERIFY2(index >= 0, qPrintable(name));
+        combo->setCurrentIndex(index);
+        Q_EMIT combo->activated(index);
+    }
+    void waitForApply() { QTRY_VERIFY_WITH_TIMEOUT(!screen()->isApplying(), 60000); }
+
+private Q_SLOTS:
+    void init() {
+        dir = std::make_unique<QTemporaryDir>();
+        platform = std::make_unique<testing::TestPlatform>(dir->path());
+        photosDir = dir->filePath("photos");
+        QDir().mkpath(photosDir);
+        library("metadata_templates/Default/Travel.json",
+                R"({"name": "Travel", "isFavorite": true, "fields": {"XMP.Title": "Harbour", "XMP.Creator": "Ann Lee"}})");
+        library("metadata_templates/Default/Plain.json", R"({"name": "Plain", "isFavorite": false, "fields": {}})");
+        library("rename_conventions/Default/Trip.json", R"({"name": "Trip", "isFavorite": false, "pattern": "{title}"})");
+        registry = std::make_unique<Registry>(platform->platform);
+        app = std::make_unique<BrantlowMetadataApp>(*registry, [] { return false; });
+        QCoro::waitFor(settings().loaded());
+        QCoro::waitFor(catalog().refresh());
+        settings().setDefaultTemplateId(QString("Travel"));
+        app->window()->resize(1300, 900);
+        app->show();
+        QVERIFY(QTest::qWaitForWindowExposed(app->window()));
+    }
+    void cleanup() {
+        app.reset();
+        waitForBackgroundWork();
+        registry.reset();
+    }
+
+    void previewRowsAndMore_data() {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QString>("more");
+        QTest::newRow("wide") << QSize(1300, 900) << 8 << "+ 1 more file(s)";
+        QTest::newRow("compact") << QSize(900, 700) << 5 << "+ 4 more file(s)";
+    }
+    void previewRowsAndMore() {
+        QFETCH(QSize, window);
+        QFETCH(int, rows);
+        QFETCH(QString, more);
+        app->window()->resize(window);
+        QStringList files;
+        for (int i = 0; i < 9; ++i) files << QString("IMG_%1.jpg").arg(i);
+        addPhotos(files);
+        chooseConvention("Trip");
+        auto *panel = find<RenamePreviewPanel>("RenamePreviewPanel");
+        QVERIFY(screen()->isCompact() == (window.width() < 1000));
+        QTest::mouseClick(buttonOf(panel, "Preview"), Qt::LeftButton);
+        QVERIFY(buttonOf(panel, "Hide"));
+        QCOMPARE(panel->rows().size(), rows);
+        QCOMPARE(panel->moreText(), more);
+        // The rows are on screen, each with its two names.
+        auto *list = panel->findChild<QWidget *>("PreviewRows");
+        QTRY_VERIFY(list->isVisible());
+        QVERIFY(list->visibleRegion().boundingRect().height() >= std::min(rows * 24, window.width() < 1000 ? 140 : 200));
+        QCOMPARE(panel->subtitle(), QString("9 selected \u00B7 Trip"));
+        // The template's title makes every new name.
+        QCOMPARE(panel->rows().first(), (std::pair<QString, QString>("IMG_0.jpg", "Harbour.jpg")));
+    }
+
+    void noConventionShowsTheNamesAsTheyAre() {
+        addPhotos({"a.jpg", "b.jpg", "c.jpg"});
+        auto *panel = find<RenamePreviewPanel>("RenamePreviewPanel");
+        QCOMPARE(panel->subtitle(), QString("3 selected \u00B7 choose a naming convention"));
+        QCOMPARE(panel->rows().at(1), (std::pair<QString, QString>("b.jpg", "b.jpg")));
+        auto *bar = find<ApplyActionBar>("ApplyActionBar");
+        QCOMPARE(bar->status(), QString("3 photo(s) ready"));
+        QVERIFY(!bar->applyButton()->isEnabled());
+        photos().clearSelection();
+        QCOMPARE(bar->status(), QString("Select photos, a template, and a naming convention."));
+        QCOMPARE(panel->subtitle(), QString("Select photos to preview names"));
+        // The shortcut with something missing says what is needed and starts nothing.
+        QTest::keyClick(app->window(), Qt::Key_Return, Qt::ControlModifier);
+        QCOMPARE(notice(), QString("Select photos, a metadata template, and a naming convention first."));
+    }
+
+    void selectorsShowFavouritesAndFallBackToTheDefault() {
+        addPhotos({"a.jpg"});
+        QComboBox *templates = find<WorkflowBar>("WorkflowBar")->templateSelector();
+        QCOMPARE(templates->itemText(0), QString("\u2605 Travel"));
+        QCOMPARE(templates->currentText(), QString("\u2605 Travel"));  // the default
+        templates->setCurrentIndex(1);
+        Q_EMIT templates->activated(1);
+        QCOMPARE(screen()->effectiveTemplate()->name(), QString("Plain"));
+        QVERIFY(!settings().state().defaultTemplateId || *settings().state().defaultTemplateId == "Travel");  // unchanged
+        // The chosen template is deleted: the default takes its place.
+        QFile::remove(platform->documents + "/metadata_templates/Default/Plain.json");
+        QCoro::waitFor(catalog().refresh());
+        QCOMPARE(screen()->effectiveTemplate()->name(), QString("Travel"));
+        QCOMPARE(templates->currentText(), QString("\u2605 Travel"));
+    }
+
+    void confirmationCancelledOrAccepted() {
+        const QStringList paths = addPhotos({"Harbour.jpg", "b.jpg"});
+        chooseConvention("Trip");
+        QTest::mouseClick(find<ApplyActionBar>("ApplyActionBar")->applyButton(), Qt::LeftButton);
+        QTRY_VERIFY(openDialog("ConfirmApplyDialog"));
+        QDialog *dialog = openDialog("ConfirmApplyDialog");
+        QStringList texts;
+        for (QLabel *l : dialog->findChildren<QLabel *>()) texts << l->text();
+        QVERIFY(texts.contains("This will change 2 photo(s) using \"Trip\" and \"Travel\"."));
+        QVERIFY(texts.contains("b.jpg"));
+        QVERIFY(texts.contains("Harbour.jpg"));
+        // Cancelling with "Don't show again" checked changes nothing.
+        dialog->findChild<QCheckBox *>()->setChecked(true);
+        QTest::mouseClick(buttonOf(dialog, "Cancel"), Qt::LeftButton);
+        QTRY_VERIFY(!openDialog("ConfirmApplyDialog"));
+        QVERIFY(settings().state().showApplyConfirmation);
+        QVERIFY(!screen()->isApplying());
+        QCOMPARE(names(), (QStringList{"Harbour.jpg", "b.jpg"}));
+
+        // Accepting with it checked turns the confirmation off before the batch.
+        QTest::mouseClick(find<ApplyActionBar>("ApplyActionBar")->applyButton(), Qt::LeftButton);
+        QTRY_VERIFY(openDialog("ConfirmApplyDialog"));
+        dialog = openDialog("ConfirmApplyDialog");
+        dialog->findChild<QCheckBox *>()->setChecked(true);
+        QTest::mouseClick(buttonOf(dialog, "Accept"), Qt::LeftButton);
+        QVERIFY(!settings().state().showApplyConfirmation);
+        waitForApply();
+        QTRY_COMPARE(notice(), QString("Processed 2 photo(s): 2 metadata write(s), 1 rename(s)."));
+        QCOMPARE(names(), (QStringList{"Harbour.jpg", "Harbour_1.jpg"}));
+        // The list took the new names and the fresh metadata.
+        QCOMPARE(photos().state().photos.at(1).fileName, QString("Harbour_1.jpg"));
+        QCOMPARE(photos().state().photos.at(1).fullMetadata.value("XMP-dc:Title"), QString("Harbour"));
+        // The undo log names both photos.
+        const UndoLog log = undo_log::read(platform->documents);
+        QCOMPARE(log.templateName, QString("Travel"));
+        QCOMPARE(log.conventionName, QString("Trip"));
+        QCOMPARE(log.operations.size(), size_t(2));
+        QCOMPARE(log.operations.at(1).newPath, photosDir + "/Harbour_1.jpg");
+        QCOMPARE(testing::exiftool({"-s3", "-XMP-dc:Creator", photosDir + "/Harbour_1.jpg"}).trimmed(), QString("Ann Lee"));
+    }
+
+    void noConfirmationStartsAtOnceAndTheNextPreviewsFreshMetadata() {
+        settings().setShowApplyConfirmation(false);
+        addPhotos({"one.jpg"});
+        library("rename_conventions/Default/ByTitle.json", R"({"name": "ByTitle", "pattern": "t_{metadata:dc:title}"})");
+        QCoro::waitFor(catalog().refresh());
+        chooseConvention("Trip");
+        QTest::keyClick(app->window(), Qt::Key_Return, Qt::ControlModifier);
+        QVERIFY(screen()->isApplying());
+        QVERIFY(!openDialog("ConfirmApplyDialog"));
+        waitForApply();
+        QCOMPARE(names(), QStringList{"Harbour.jpg"});
+        // The title the apply wrote is in the list's metadata now, so the next names use it.
+        settings().setShowApplyConfirmation(true);
+        settings().setDefaultTemplateId(QString("Plain"));
+        chooseConvention("ByTitle");
+        QTest::keyClick(app->window(), Qt::Key_Return, Qt::ControlModifier);
+        QTRY_VERIFY(openDialog("ConfirmApplyDialog"));
+        QStringList texts;
+        for (QLabel *l : openDialog("ConfirmApplyDialog")->findChildren<QLabel *>()) texts << l->text();
+        QVERIFY2(texts.contains("Harbour.jpg") && texts.contains("t_Harbour.jpg"), qPrintable(texts.join('|')));
+        QTest::mouseClick(buttonOf(openDialog("ConfirmApplyDialog"), "Cancel"), Qt::LeftButton);
+    }
+
+    void warningsOpenTheirDialogAndStayInTheLog() {
+        settings().setShowApplyConfirmation(false);
+        settings().setShowFullErrorDetails(true);
+        testing::writeFile(photosDir + "/notes.jpg", "not an image");
+        addPhotos({"notes.jpg"});
+        chooseConvention("Trip");
+        QTest::mouseClick(find<ApplyActionBar>("ApplyActionBar")->applyButton(), Qt::LeftButton);
+        waitForApply();
+        QTRY_VERIFY(openDialog("ApplyWarningsDialog"));
+        QDialog *dialog = openDialog("ApplyWarningsDialog");
+        const QString text = dialog->findChild<QPlainTextEdit *>()->toPlainText();
+        QVERIFY2(text.startsWith("Failed writing XMP-dc:Title for " + photosDir + "/notes.jpg"), qPrintable(text));
+        QVERIFY(settings().state().errorLog.first().contains("Failed writing"));
+        QTest::mouseClick(buttonOf(dialog, "Copy all"), Qt::LeftButton);
+        QCOMPARE(platform->clipboard->text(), text);
+        QTest::mouseClick(buttonOf(dialog, "Close"), Qt::LeftButton);
+        QTRY_VERIFY(!openDialog("ApplyWarningsDialog"));
+        // The notice after the counts offers "View", which opens the dialog again.
+        QTRY_VERIFY_WITH_TIMEOUT(notice().startsWith("Completed with "), 10000);
+        QVERIFY(notice().endsWith(" warning(s)."));
+        QPushButton *view = buttonOf(app->window()->noticeHost(), "View");
+        QVERIFY(view && view->isVisible());
+        QTest::mouseClick(view, Qt::LeftButton);
+        QTRY_VERIFY(openDialog("ApplyWarningsDialog"));
+        QTest::mouseClick(buttonOf(openDialog("ApplyWarningsDialog"), "Close"), Qt::LeftButton);
+    }
+
+    void shortWarningNoticeWithoutFullDetails() {
+        settings().setShowApplyConfirmation(false);
+        testing::writeFile(photosDir + "/notes.jpg", "not an image");
+        addPhotos({"notes.jpg"});
+        chooseConvention("Trip");
+        QTest::mouseClick(find<ApplyActionBar>("ApplyActionBar")->applyButton(), Qt::LeftButton);
+        waitForApply();
+        QTRY_VERIFY_WITH_TIMEOUT(notice() == "Completed with warning(s). Details are saved in Settings.", 10000);
+        QVERIFY(!openDialog("ApplyWarningsDialog"));
+    }
+
+    void whileApplyingTheBarAndShortcutsWait() {
+        settings().setShowApplyConfirmation(false);
+        QStringList files;
+        for (int i = 0; i < 16; ++i) files << QString("p%1.jpg").arg(i, 2, 10, QChar('0'));
+        addPhotos(files);
+        chooseConvention("Trip");
+        QTest::mouseClick(find<ApplyActionBar>("ApplyActionBar")->applyButton(), Qt::LeftButton);
+        QVERIFY(screen()->isApplying());
+        auto *bar = find<ApplyActionBar>("ApplyActionBar");
+        QCOMPARE(bar->applyButton()->text(), QString("Applying..."));
+        QVERIFY(!bar->applyButton()->isEnabled());
+        QVERIFY(bar->progressBar()->isVisible());
+        QTest::keyClick(app->window(), Qt::Key_Delete);  // would remove the selected photos
+        QCOMPARE(photos().state().photos.size(), 16);
+        QTRY_VERIFY(bar->progressBar()->maximum() > 0);  // determinate once a photo is reported
+        waitForApply();
+        QCOMPARE(bar->applyButton()->text(), QString("Apply"));
+        QCOMPARE(photos().state().photos.size(), 16);
+    }
+
+    void closingDuringAnApplyFinishesThePhotosUnderWay() {
+        settings().setShowApplyConfirmation(false);
+        QStringList files;
+        for (int i = 0; i < 40; ++i) files << QString("c%1.jpg").arg(i, 2, 10, QChar('0'));
+        addPhotos(files);
+        library("rename_conventions/Default/Numbered.json", R"({"name": "Numbered", "pattern": "n_{sequence:2}"})");
+        QCoro::waitFor(catalog().refresh());
+        chooseConvention("Numbered");
+        QTest::mouseClick(find<ApplyActionBar>("ApplyActionBar")->applyButton(), Qt::LeftButton);
+        QTRY_VERIFY(find<ApplyActionBar>("ApplyActionBar")->progressBar()->maximum() > 0);
+        QVERIFY(!app->window()->close());  // refused while the photos under way finish
+        QVERIFY(app->window()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!app->window()->isVisible(), 60000);
+        const QStringList renamed = names().filter("n_");
+        QVERIFY2(!renamed.isEmpty() && renamed.size() < 40, qPrintable(QString::number(renamed.size())));
+        const UndoLog log = undo_log::read(platform->documents);
+        QCOMPARE(log.operations.size(), size_t(renamed.size()));
+        for (const auto &op : log.operations) QCOMPARE(testing::exiftool({"-s3", "-XMP-dc:Title", op.newPath}).trimmed(), QString("Harbour"));
+    }
+};
+
+BRANTLOW_TEST_MAIN(ApplyFlowTest)
+#include "tst_apply_flow.moc"
