@@ -8,6 +8,7 @@
 #include "services/exif_reader_service.h"
 #include "services/file_selection_service.h"
 #include "services/library_storage.h"
+#include "services/undo_service.h"
 #include "state/providers.h"
 #include "utils/background.h"
 #include "utils/errors.h"
@@ -52,6 +53,7 @@ const char *const kUsage =
     "  read [--json] PATH...                 Show each photo's metadata and its summary\n"
     "  apply --template T --convention C [--mode replaceAll|mergeOverwrite] [--dry-run] [--json] PATH...\n"
     "                                        Write a template into photos and rename them\n"
+    "  undo [--dry-run] [--json]             Put back the names the last apply gave\n"
     "\n"
     "Options:\n"
     "  -h, --help     Show this help; after a command, that command's help\n"
@@ -95,6 +97,19 @@ const char *const kApplyHelp =
 
 // Turns INT, TERM and HUP into a request to stop while it lives. Each handler fires once; the
 // next such signal has its usual effect.
+const char *const kUndoHelp =
+    "Usage: brantlow-metadata undo [--dry-run] [--json]\n"
+    "\n"
+    "Reads the undo log of the last apply and, in reverse order, renames each photo back to its\n"
+    "original path, never replacing another file. Metadata written by the apply is not restored.\n"
+    "Prints one \"<new path> -> <original path>\" line per photo put back, then \"Restored <k> name(s).\" and\n"
+    "the warnings. Running it twice is harmless: the second run restores nothing.\n"
+    "\n"
+    "  --dry-run     Rename nothing; print what would happen\n"
+    "  --json        One JSON object: restored, operations, warnings\n"
+    "\n"
+    "Exit codes: 0 it ran (warnings included), 1 the undo log cannot be used, 2 wrong usage.\n";
+
 class StopOnSignals {
 public:
     StopOnSignals() {
@@ -427,6 +442,35 @@ int applyCommand(Registry &registry, const QStringList &args, Output &io) {
                           .arg(QString::number(result.processed), QString::number(paths.size())));
 }
 
+int undoCommand(Registry &registry, const QStringList &args, Output &io) {
+    QCommandLineParser parser;
+    parser.addOption({"dry-run", "dry run"});
+    parser.addOption({"json", "JSON output"});
+    if (auto code = parse(parser, args, kUndoHelp, io)) return *code;
+    if (!parser.positionalArguments().isEmpty()) return io.usage(QStringLiteral("undo takes no paths"));
+    const UndoService service(registry.platform().directories);
+    UndoResult result;
+    try {
+        result = service.undo(parser.isSet("dry-run"));
+    } catch (const StateError &e) {
+        return io.failure(e.message());
+    }
+    if (parser.isSet("json")) {
+        Json out = Json::object();
+        out["restored"] = result.restored;
+        out["operations"] = operationsJson(result.operations);
+        Json warnings = Json::array();
+        for (const QString &w : result.warnings) warnings.push_back(toStdString(w));
+        out["warnings"] = std::move(warnings);
+        io.json(out);
+        return kRan;
+    }
+    for (const auto &op : result.operations) io.out() << op.newPath << " -> " << op.originalPath << "\n";
+    io.out() << QStringLiteral("Restored %1 name(s).").arg(result.restored) << "\n" << UndoService::kMetadataNote << "\n";
+    for (const QString &w : result.warnings) io.out() << "warning: " << oneLine(w) << "\n";
+    return kRan;
+}
+
 }  // namespace
 
 const QStringList kCommands{QStringLiteral("list"), QStringLiteral("read"), QStringLiteral("apply"), QStringLiteral("undo")};
@@ -467,7 +511,8 @@ int run(int argc, char **argv) {
         return kRan;
     }
     using Command = int (*)(Registry &, const QStringList &, Output &);
-    const std::pair<const char *, Command> commands[] = {{"list", listCommand}, {"read", readCommand}, {"apply", applyCommand}};
+    const std::pair<const char *, Command> commands[] = {
+        {"list", listCommand}, {"read", readCommand}, {"apply", applyCommand}, {"undo", undoCommand}};
     for (const auto &[name, handler] : commands) {
         if (command != QLatin1String(name)) continue;
         // The parser expects the program name first; the command takes its place.

@@ -1,6 +1,9 @@
 #include "platform/folder_lock.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <set>
+#include <QThread>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -32,4 +35,31 @@ FolderLock::Outcome FolderLock::tryLock(const QString &folder) {
     const int code = errno;
     ::close(fd);
     return code == EWOULDBLOCK ? Outcome::busy : Outcome::unavailable;
+}
+
+std::optional<std::vector<FolderLock>> lockFolders(const QStringList &folders,
+                                                   const std::function<void(const QString &)> &waiting,
+                                                   const std::function<bool()> &stopRequested) {
+    std::vector<FolderLock> locks;
+    for (const QString &folder : folders) {
+        FolderLock lock;
+        bool told = false;
+        while (lock.tryLock(folder) == FolderLock::Outcome::busy) {
+            if (!told && waiting) waiting(folder);
+            told = true;
+            if (stopRequested && stopRequested()) return std::nullopt;
+            QThread::msleep(100);
+        }
+        locks.push_back(std::move(lock));
+    }
+    return locks;
+}
+
+QStringList foldersToLock(const QStringList &files) {
+    std::set<QString> folders;
+    for (const QString &file : files) {
+        const QString folder = QFileInfo(QFileInfo(file).absolutePath()).canonicalFilePath();
+        if (!folder.isEmpty()) folders.insert(folder);
+    }
+    return QStringList(folders.begin(), folders.end());
 }

@@ -224,32 +224,11 @@ QString numberedCandidate(const QString &name, int n) {
     return name.left(name.size() - extension.size()) + u'_' + QString::number(n) + extension;
 }
 
-// The folders of the batch, each once, in a fixed order (so two applies never wait on each
-// other's locks in turn).
+// The folders of the batch, each once.
 QStringList foldersOf(const QList<PhotoItem> &photos) {
-    std::set<QString> folders;
-    for (const PhotoItem &photo : photos) {
-        const QString folder = QFileInfo(QFileInfo(photo.path).absolutePath()).canonicalFilePath();
-        if (!folder.isEmpty()) folders.insert(folder);
-    }
-    return QStringList(folders.begin(), folders.end());
-}
-
-// Locks every folder, waiting for other applies. Empty when asked to stop while waiting.
-std::optional<std::vector<FolderLock>> lockFolders(const QStringList &folders, const ApplyControl &control) {
-    std::vector<FolderLock> locks;
-    for (const QString &folder : folders) {
-        FolderLock lock;
-        bool told = false;
-        while (lock.tryLock(folder) == FolderLock::Outcome::busy) {
-            if (!told && control.waitingForFolder) control.waitingForFolder(folder);
-            told = true;
-            if (control.stopRequested && control.stopRequested()) return std::nullopt;
-            QThread::msleep(100);
-        }
-        locks.push_back(std::move(lock));
-    }
-    return locks;
+    QStringList paths;
+    for (const PhotoItem &photo : photos) paths << photo.path;
+    return foldersToLock(paths);
 }
 
 }  // namespace
@@ -364,7 +343,7 @@ BatchApplyResult BatchApplyService::apply(const RenameConvention &convention, Me
         writeMetadata = false;
     }
 
-    auto locks = lockFolders(foldersOf(photos), control);
+    auto locks = lockFolders(foldersOf(photos), control.waitingForFolder, control.stopRequested);
     if (!locks) {
         BatchApplyResult stopped;
         stopped.stopped = true;
