@@ -6,6 +6,8 @@
 #include "app/notices.h"
 #include "features/main/presentation/apply_pieces.h"
 #include "features/main/presentation/main_screen.h"
+#include "features/workflows/presentation/workflow_editors.h"
+#include "features/workflows/presentation/workflow_library_screen.h"
 #include "features/photo_browser/application/photo_browser_controller.h"
 #include "features/settings/application/app_settings_controller.h"
 #include "platform/widgets/gui_platform.h"
@@ -15,6 +17,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QToolButton>
 #include <QDialog>
 #include <QPushButton>
 #include <QCoroTask>
@@ -235,10 +240,61 @@ int main(int argc, char **argv) {
             window->noticeHost()->dismiss();
             photos.selectAllPhotos();
             photos.removeSelectedPhotos();
-            for (int i = 1; i < 3; ++i) {
-                window->selectDestination(i);
-                shoot(RootScaffold::destinationLabels().at(i).toLower() + u'-' + t, {1300, 900}, [] {});
+            // The workflow library.
+            window->selectDestination(1);
+            WorkflowLibraryScreen *library = window->workflowLibraryScreen();
+            settings.setDefaultTemplateId(QStringLiteral("Travel"));
+            settings.setDefaultConventionId(QStringLiteral("Default Pattern"));
+            library->setKind(WorkflowLibraryScreen::Kind::metadata);
+            shoot("workflows-templates-" + t, {1300, 900}, [] {});
+            library->setKind(WorkflowLibraryScreen::Kind::rename);
+            shoot("workflows-rules-" + t, {1300, 900}, [] {});
+            shoot("workflows-rules-narrow-" + t, {900, 700}, [] {});
+            window->resize(1300, 900);
+            library->findChild<QLineEdit *>(QStringLiteral("SearchField"))->setText(QStringLiteral("nothing like this"));
+            Q_EMIT library->findChild<QLineEdit *>(QStringLiteral("SearchField"))->textEdited(QStringLiteral("nothing like this"));
+            shoot("workflows-empty-search-" + t, {1300, 900}, [] {});
+            library->findChild<QLineEdit *>(QStringLiteral("SearchField"))->setText(QString());
+            Q_EMIT library->findChild<QLineEdit *>(QStringLiteral("SearchField"))->textEdited(QString());
+            settle();
+            // The item menu, open (its loop runs until the picture is taken).
+            if (auto *more = library->findChild<QToolButton *>(QStringLiteral("MoreActions"))) {
+                QTimer::singleShot(400, [&] {
+                    if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+                        QPixmap shot = window->grab();
+                        QPainter p(&shot);
+                        p.drawPixmap(menu->mapTo(window, QPoint(0, 0)) - window->mapTo(window, QPoint(0, 0)), menu->grab());
+                        p.end();
+                        const QString file = QStringLiteral("%1/workflows-item-menu-%2.png").arg(outDir, t);
+                        shot.save(file);
+                        std::printf("%s\n", qPrintable(file));
+                        menu->close();
+                    }
+                });
+                more->click();
+                settle();
             }
+            // The editors and the duplicate dialog, each on its own.
+            const auto shootDialog = [&](QDialog *dialog, const QString &name) {
+                dialog->show();
+                settle(400);
+                const QString file = QStringLiteral("%1/%2-%3.png").arg(outDir, name, t);
+                if (!dialog->grab().save(file)) rc = 1;
+                std::printf("%s\n", qPrintable(file));
+                dialog->deleteLater();
+            };
+            shootDialog(new RenameRuleEditorDialog(std::nullopt, window), "editor-rule-new");
+            auto *ruleEditor = new RenameRuleEditorDialog(RenameConvention("Trip", "Trip by date", "{year}-{month}:{day}", false, ""), window);
+            shootDialog(ruleEditor, "editor-rule-warnings");
+            shootDialog(new MetadataTemplateEditorDialog(std::nullopt, window), "editor-template-new");
+            auto *templateEditor = new MetadataTemplateEditorDialog(
+                MetadataTemplate("Travel", "Travel", true, "Default",
+                                 {{"XMP.Title", "Harbour at dusk"}, {"XMP.Creator", "Ann Lee"}, {"EXIF.ISO", ""}, {"Custom.Field", "kept"}}),
+                window);
+            shootDialog(templateEditor, "editor-template-editing");
+            library->setKind(WorkflowLibraryScreen::Kind::metadata);
+            window->selectDestination(2);
+            shoot("settings-" + t, {1300, 900}, [] {});
         }
         waitForBackgroundWork();
     }

@@ -259,6 +259,17 @@ QListView#PhotoView { background: transparent; border: none; }
 QFrame[raised="true"] { background: @surfaceContainer; border: 1px solid @outlineVariant; border-radius: 16px; }
 QFrame[divider="true"] { background: @outlineVariant; border: none; max-height: 1px; }
 QLabel[role="newName"] { font-size: 12px; font-weight: 600; }
+QLabel[role="code"] { font-family: "DejaVu Sans Mono", monospace; font-size: 12px; color: @onSurfaceVariant; }
+QLabel[role="error"] { font-size: 12px; color: @error; }
+QFrame[sample="true"] { background: @secondaryContainer; border: none; border-radius: 12px; }
+QFrame[sample="true"] QLabel { color: @onSecondaryContainer; background: transparent; }
+QFrame[chip="true"][compact="true"] { border-radius: 6px; }
+QFrame[chip="true"][compact="true"] QLabel { font-size: 12px; }
+QPushButton[variant="filterChip"] { background: transparent; color: @onSurfaceVariant; border: 1px solid @outline;
+  border-radius: 8px; padding: 6px 12px; }
+QPushButton[variant="filterChip"]:checked { background: @secondaryContainer; color: @onSecondaryContainer; border: none; }
+QFrame[card="true"] QLabel { background: transparent; border: none; }
+QFrame[card="true"] QFrame[chip="true"] { background: transparent; }
 QLabel[role="dialogTitle"] { font-size: 22px; color: @onSurface; }
 QProgressBar { background: @surfaceContainerHighest; border: none; border-radius: 2px; }
 QProgressBar::chunk { background: @primary; border-radius: 2px; }
@@ -295,6 +306,7 @@ QScrollArea > QWidget > QWidget { background: transparent; }
         {"@onErrorContainer", c(s.onErrorContainer)},
         {"@errorContainer", c(s.errorContainer)},
         {"@errorHover", overlay(s.onErrorContainer, s.errorContainer, 0.1)},
+        {"@error", c(s.error)},  // after the longer names that begin with it
         {"@disabledFg", c(disabledFg)},
     };
     for (const auto &[name, value] : vars) css.replace(QLatin1String(name), value);

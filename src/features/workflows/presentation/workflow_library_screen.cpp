@@ -1,5 +1,817 @@
 #include "features/workflows/presentation/workflow_library_screen.h"
 
+#include "app/icons.h"
+#include "app/notices.h"
+#include "app/theme.h"
+#include "app/ui_kit.h"
+#include "features/library/application/library_catalog_controller.h"
+#include "features/rename/application/rename_library_controller.h"
+#include "features/settings/application/app_settings_controller.h"
+#include "features/templates/application/template_library_controller.h"
+#include "features/workflows/presentation/workflow_editors.h"
+#include "services/import_export_service.h"
+#include "state/providers.h"
+#include "utils/background.h"
+#include "utils/errors.h"
+#include "utils/rename_pattern.h"
+
+#include <QCoroFuture>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QProgressBar>
+#include <QScrollArea>
+#include <QStackedLayout>
+#include <QToolButton>
+
+namespace {
+
+constexpr int kCardHeight = 164;
+constexpr int kMaxCardWidth = 440;
+constexpr int kGap = 12;
+
+using Kind = WorkflowLibraryScreen::Kind;
+using Action = WorkflowLibraryScreen::Action;
+
+struct Words {
+    QString segment, searchHint, create, emptyTitle, emptyText, emptyButton, deleteQuestion, defaultNotice, noun, plural,
+        exportTitle, exportNotice, allTitle, allFile;
+};
+
+const Words &words(Kind kind) {
+    static const Words metadata{
+        "Metadata", "Search Metadata Templates", "New Template", "No metadata templates yet",
+        "Create reusable metadata presets for titles, descriptions, keywords, copyright, and creators.", "Create Template",
+        "Delete template \"%1\"?", "\"%1\" is now the default metadata template.", "template", "metadata templates",
+        "Export metadata template", "Template exported: %1", "Export all metadata templates", "all_metadata_templates.zip"};
+    static const Words rename{
+        "Rename", "Search Rename Rules", "New Rule", "No rename rules yet",
+        "Create naming patterns that turn batches into predictable, organized filenames.", "Create Rule",
+        "Delete rename rule \"%1\"?", "\"%1\" is now the default naming convention.", "rename rule", "rename rules",
+        "Export rename rule", "Rename rule exported: %1", "Export all rename rules", "all_rename_rules.zip"};
+    return kind == Kind::metadata ? metadata : rename;
+}
+
+// A card: tapping it (anywhere but its buttons) edits the item.
+class Card : public QFrame {
+public:
+    Card(std::function<void()> tapped, QWidget *parent) : QFrame(parent), tapped_(std::move(tapped)) {
+        setProperty("card", true);
+        setCursor(Qt::PointingHandCursor);
+        setFixedHeight(kCardHeight);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) tapped_();
+    }
+
+private:
+    std::function<void()> tapped_;
+};
+
+// The top row of a card: the favourite button, the name, the item menu.
+QHBoxLayout *cardHeader(QWidget *card, const QString &name, bool favorite, std::function<void()> toggleFavorite,
+                        std::function<void(Action)> act) {
+    auto *row = new QHBoxLayout;
+    row->setSpacing(6);
+    const QString tip = favorite ? QStringLiteral("Remove favorite") : QStringLiteral("Mark favorite");
+    QToolButton *star = iconButton(QStringLiteral("star"), tip, card, 20);
+    star->setObjectName(QStringLiteral("FavoriteButton"));
+    if (favorite) {
+        // A filled amber star in every theme.
+        auto *filled = new QToolButton(card);
+        filled->setProperty("variant", QStringLiteral("icon"));
+        filled->setToolTip(tip);
+        filled->setAccessibleName(tip);
+        filled->setObjectName(QStringLiteral("FavoriteButton"));
+        filled->setCursor(Qt::PointingHandCursor);
+        filled->setIcon(icons::tinted(QStringLiteral("star-fill"), QColor(0xF5, 0xA6, 0x23), 20));
+        filled->setIconSize(QSize(20, 20));
+        delete star;
+        star = filled;
+    }
+    QObject::connect(star, &QToolButton::clicked, card, std::move(toggleFavorite));
+    auto *title = new ElidedLabel(name, card);
+    title->setProperty("role", QStringLiteral("title"));
+    QToolButton *more = iconButton(QStringLiteral("more_vert"), QStringLiteral("More actions"), card, 20);
+    more->setObjectName(QStringLiteral("MoreActions"));
+    QObject::connect(more, &QToolButton::clicked, card, [more, act] {
+        QMenu menu(more);
+        const ColorScheme &s = theme::current();
+        const std::pair<const char *, std::pair<const char *, Action>> entries[] = {
+            {"Edit", {"edit", Action::edit}},
+            {"Duplicate", {"content_copy", Action::duplicate}},
+            {"Export", {"share", Action::exportItem}},
+            {"Set as Default", {"check_circle", Action::setDefault}}};
+        for (const auto &[text, rest] : entries) {
+            QAction *a = menu.addAction(icons::tinted(QString::fromLatin1(rest.first), s.onSurface, 18), QString::fromLatin1(text));
+            a->setData(int(rest.second));
+        }
+        menu.addSeparator();
+        menu.addAction(icons::tinted(QStringLiteral("delete"), s.onSurface, 18), QStringLiteral("Delete"))->setData(int(Action::remove));
+        if (QAction *chosen = menu.exec(more->mapToGlobal(QPoint(0, more->height())))) act(Action(chosen->data().toInt()));
+    });
+    row->addWidget(star);
+    row->addWidget(title, 1);
+    row->addWidget(more);
+    return row;
+}
+
+Chip *compactChip(const QString &text, QWidget *parent, const QString &icon = {}) {
+    auto *chip = new Chip(icon, text, parent);
+    chip->setProperty("compact", true);
+    if (!icon.isEmpty()) chip->setIcon(icon, theme::current().primary);
+    return chip;
+}
+
+QWidget *templateCard(const MetadataTemplate &t, bool isDefault, std::function<void()> toggleFavorite,
+                      std::function<void(Action)> act, QWidget *parent) {
+    auto *card = new Card([act] { act(Action::edit); }, parent);
+    card->setAccessibleName(t.name());
+    auto *layout = new QVBoxLayout(card);
+    layout->setContentsMargins(14, 14, 14, 14);
+    layout->setSpacing(6);
+    layout->addLayout(cardHeader(card, t.name(), t.isFavorite(), std::move(toggleFavorite), act));
+    layout->addWidget(label(QStringLiteral("%1 metadata field(s)").arg(t.fields().size()), QStringLiteral("muted"), card));
+    layout->addStretch(1);
+    auto *chips = new QWidget(card);
+    auto *flow = new FlowLayout(chips, 6, 6);
+    if (isDefault) flow->addWidget(compactChip(QStringLiteral("Default"), chips, QStringLiteral("check_circle")));
+    const QStringList keys = t.fields().keys();
+    if (keys.isEmpty()) flow->addWidget(compactChip(QStringLiteral("No fields yet"), chips));
+    for (const QString &key : keys.mid(0, 4)) flow->addWidget(compactChip(key, chips));
+    if (keys.size() > 4) flow->addWidget(compactChip(QStringLiteral("+%1").arg(keys.size() - 4), chips));
+    layout->addWidget(chips);
+    return card;
+}
+
+QWidget *ruleCard(const RenameConvention &c, bool isDefault, std::function<void()> toggleFavorite,
+                  std::function<void(Action)> act, QWidget *parent) {
+    auto *card = new Card([act] { act(Action::edit); }, parent);
+    card->setAccessibleName(c.name());
+    auto *layout = new QVBoxLayout(card);
+    layout->setContentsMargins(14, 14, 14, 14);
+    layout->setSpacing(6);
+    layout->addLayout(cardHeader(card, c.name(), c.isFavorite(), std::move(toggleFavorite), act));
+    auto *pattern = new ElidedLabel(c.pattern(), card);
+    pattern->setProperty("role", QStringLiteral("code"));
+    layout->addWidget(pattern);
+    if (isDefault) {
+        layout->addSpacing(2);
+        auto *row = new QHBoxLayout;
+        row->addWidget(compactChip(QStringLiteral("Default"), card, QStringLiteral("check_circle")));
+        row->addStretch(1);
+        layout->addLayout(row);
+    }
+    layout->addStretch(1);
+    auto *sample = new QFrame(card);
+    sample->setProperty("sample", true);
+    auto *sampleLayout = new QHBoxLayout(sample);
+    sampleLayout->setContentsMargins(10, 10, 10, 10);
+    sampleLayout->setSpacing(8);
+    auto *arrow = new QLabel(sample);
+    setThemedIcon(arrow, QStringLiteral("arrow_forward"), 16, theme::current().primary);
+    auto *name = new ElidedLabel(applyRenamePattern(c.pattern(), rename_samples::date(0), QStringLiteral("Sample"), 1,
+                                                    rename_samples::metadata(), QStringLiteral(".jpg")),
+                                 sample);
+    name->setObjectName(QStringLiteral("SampleName"));
+    name->setProperty("role", QStringLiteral("newName"));
+    sampleLayout->addWidget(arrow);
+    sampleLayout->addWidget(name, 1);
+    layout->addWidget(sample);
+    return card;
+}
+
+}  // namespace
+
+// Cards 164 high and at most 440 wide: n = ceil(w / 452) columns sharing the width.
+class WorkflowLibraryScreen::CardGrid : public QWidget {
+public:
+    using QWidget::QWidget;
+    void setCards(const QList<QWidget *> &cards) {
+        qDeleteAll(cards_);
+        cards_ = cards;
+        for (QWidget *c : cards_) c->show();
+        relayout();
+    }
+    const QList<QWidget *> &cards() const { return cards_; }
+
+protected:
+    void resizeEvent(QResizeEvent *) override { relayout(); }
+
+private:
+    void relayout() {
+        const int w = std::max(1, width());
+        const int n = std::max(1, (w + kMaxCardWidth + kGap - 1) / (kMaxCardWidth + kGap));
+        const double cardWidth = (w - kGap * (n - 1)) / double(n);
+        for (int i = 0; i < cards_.size(); ++i) {
+            const int col = i % n, row = i / n;
+            const int x = int(std::round(col * (cardWidth + kGap)));
+            cards_[i]->setGeometry(x, row * (kCardHeight + kGap), int(std::round((col + 1) * (cardWidth + kGap) - kGap)) - x,
+                                   kCardHeight);
+        }
+        const int rows = (int(cards_.size()) + n - 1) / n;
+        setMinimumHeight(rows > 0 ? rows * (kCardHeight + kGap) - kGap : 0);
+    }
+    QList<QWidget *> cards_;
+};
+
+QString WorkflowLibraryScreen::resolveImportedName(const QString &base, const QStringList &names) {
+    QSet<QString> taken;
+    for (const QString &n : names) taken.insert(n.toLower());
+    for (int n = 2;; ++n) {
+        const QString candidate = base + u' ' + QString::number(n);
+        if (!taken.contains(candidate.toLower())) return candidate;
+    }
+}
+
 WorkflowLibraryScreen::WorkflowLibraryScreen(Registry &registry, QWidget *parent)
-    : ScreenPage(QStringLiteral("Workflows"), QStringLiteral("Metadata templates and rename rules."), parent),
-      registry_(registry) {}
+    : QWidget(parent), registry_(registry), templates_(registry.get(templateLibraryControllerProvider)),
+      conventions_(registry.get(renameLibraryControllerProvider)), settings_(registry.get(appSettingsControllerProvider)),
+      catalog_(registry.get(libraryCatalogControllerProvider)) {
+    setObjectName(QStringLiteral("WorkflowLibraryScreen"));
+    setAttribute(Qt::WA_StyledBackground, true);
+    stack_ = new QStackedLayout(this);
+
+    auto *loading = new QWidget(this);
+    auto *loadingLayout = new QVBoxLayout(loading);
+    auto *bar = new QProgressBar(loading);
+    bar->setRange(0, 0);
+    bar->setFixedSize(160, 4);
+    bar->setAccessibleName(QStringLiteral("Loading"));
+    loadingLayout->addWidget(bar, 0, Qt::AlignCenter);
+    stack_->addWidget(loading);
+
+    pane_ = new QWidget(this);
+    auto *paneLayout = new QVBoxLayout(pane_);
+    paneLayout->setContentsMargins(12, 12, 12, 12);
+    paneLayout->setSpacing(12);
+    auto *header = new QFrame(pane_);
+    header->setProperty("panel", true);
+    auto *headerLayout = new QVBoxLayout(header);
+    headerLayout->setContentsMargins(14, 12, 14, 12);
+    headerLayout->setSpacing(12);
+    auto *controls = new QWidget(header);
+    auto *flow = new FlowLayout(controls, 10, 10);
+    kindToggle_ = new SegmentedButton(controls);
+    kindToggle_->setObjectName(QStringLiteral("KindToggle"));
+    kindToggle_->addSegment(QStringLiteral("Metadata"), QStringLiteral("layers"));
+    kindToggle_->addSegment(QStringLiteral("Rename"), QStringLiteral("drive_file_rename"));
+    connect(kindToggle_, &SegmentedButton::chosen, this, [this](int i) { setKind(i == 0 ? Kind::metadata : Kind::rename); });
+    count_ = new Chip(QStringLiteral("inventory_2"), QString(), controls);
+    count_->setObjectName(QStringLiteral("CountChip"));
+    favorites_ = button(QStringLiteral("Favorites"), QStringLiteral("filterChip"), controls, QStringLiteral("star"));
+    favorites_->setObjectName(QStringLiteral("FavoritesFilter"));
+    favorites_->setCheckable(true);
+    connect(favorites_, &QPushButton::toggled, this, [this](bool on) {
+        favoritesOnly_ = on;
+        rebuild();
+    });
+    QPushButton *importButton = button(QStringLiteral("Import"), QStringLiteral("outlined"), controls, QStringLiteral("download"));
+    connect(importButton, &QPushButton::clicked, this, [this] { importItems(); });
+    QPushButton *exportButton = button(QStringLiteral("Export All"), QStringLiteral("outlined"), controls, QStringLiteral("share"));
+    connect(exportButton, &QPushButton::clicked, this, [this] { exportAll(); });
+    QToolButton *refresh = iconButton(QStringLiteral("refresh"), QStringLiteral("Refresh"), controls);
+    connect(refresh, &QToolButton::clicked, this, [this] { refreshCurrentKind(); });
+    for (QWidget *w : std::initializer_list<QWidget *>{kindToggle_, count_, favorites_, importButton, exportButton, refresh})
+        flow->addWidget(w);
+    headerLayout->addWidget(controls);
+    auto *searchRow = new QHBoxLayout;
+    searchRow->setSpacing(12);
+    search_ = new QLineEdit(header);
+    search_->setObjectName(QStringLiteral("SearchField"));
+    search_->setClearButtonEnabled(true);
+    search_->addAction(icons::tinted(QStringLiteral("search"), theme::current().onSurfaceVariant, 18), QLineEdit::LeadingPosition);
+    connect(search_, &QLineEdit::textEdited, this, [this](const QString &text) {
+        if (kind_ == Kind::metadata)
+            templates_.setSearchQuery(text);
+        else
+            conventions_.setSearchQuery(text);
+    });
+    create_ = button(QString(), QStringLiteral("filled"), header, QStringLiteral("add"));
+    create_->setObjectName(QStringLiteral("CreateButton"));
+    connect(create_, &QPushButton::clicked, this, [this] { openCreateEditor(); });
+    searchRow->addWidget(search_, 1);
+    searchRow->addWidget(create_);
+    headerLayout->addLayout(searchRow);
+    paneLayout->addWidget(header);
+
+    scroll_ = new QScrollArea(pane_);
+    scroll_->setWidgetResizable(true);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid_ = new CardGrid(scroll_);
+    grid_->setObjectName(QStringLiteral("CardGrid"));
+    scroll_->setWidget(grid_);
+    paneLayout->addWidget(scroll_, 1);
+
+    empty_ = new QWidget(pane_);
+    empty_->setObjectName(QStringLiteral("EmptyState"));
+    auto *emptyOuter = new QVBoxLayout(empty_);
+    auto *emptyBox = new QWidget(empty_);
+    emptyBox->setMaximumWidth(420);
+    auto *emptyLayout = new QVBoxLayout(emptyBox);
+    emptyIcon_ = new QLabel(emptyBox);
+    emptyIcon_->setAlignment(Qt::AlignCenter);
+    emptyTitle_ = label(QString(), QStringLiteral("headline"), emptyBox);
+    emptyTitle_->setAlignment(Qt::AlignCenter);
+    emptyTitle_->setWordWrap(true);
+    emptyText_ = label(QString(), QStringLiteral("supporting"), emptyBox);
+    emptyText_->setAlignment(Qt::AlignCenter);
+    emptyText_->setWordWrap(true);
+    emptyButton_ = button(QString(), QStringLiteral("filled"), emptyBox, QStringLiteral("add"));
+    connect(emptyButton_, &QPushButton::clicked, this, [this] { openCreateEditor(); });
+    emptyLayout->addWidget(emptyIcon_);
+    emptyLayout->addSpacing(12);
+    emptyLayout->addWidget(emptyTitle_);
+    emptyLayout->addSpacing(8);
+    emptyLayout->addWidget(emptyText_);
+    emptyLayout->addSpacing(16);
+    emptyLayout->addWidget(emptyButton_, 0, Qt::AlignHCenter);
+    emptyOuter->addStretch(1);
+    emptyOuter->addWidget(emptyBox, 0, Qt::AlignHCenter);
+    emptyOuter->addStretch(2);
+    paneLayout->addWidget(empty_, 1);
+    stack_->addWidget(pane_);
+
+    connect(&templates_, &StateNotifier::changed, this, &WorkflowLibraryScreen::rebuild);
+    connect(&conventions_, &StateNotifier::changed, this, &WorkflowLibraryScreen::rebuild);
+    connect(&settings_, &StateNotifier::changed, this, &WorkflowLibraryScreen::rebuild);
+    kindToggle_->setCurrent(0);
+    rebuild();
+}
+
+void WorkflowLibraryScreen::setKind(Kind kind) {
+    if (kind == kind_) return;
+    kind_ = kind;
+    kindToggle_->setCurrent(kind == Kind::metadata ? 0 : 1);
+    // The field shows the query that filters the list shown: each kind keeps its own.
+    const QSignalBlocker block(search_);
+    search_->setText(kind == Kind::metadata ? templates_.state().searchQuery : conventions_.state().searchQuery);
+    rebuild();
+}
+
+QString WorkflowLibraryScreen::countText() const { return count_->text(); }
+QStringList WorkflowLibraryScreen::cardNames() const { return shownNames_; }
+
+void WorkflowLibraryScreen::rebuild() {
+    const bool metadata = kind_ == Kind::metadata;
+    const bool loading = metadata ? templates_.state().isLoading : conventions_.state().isLoading;
+    stack_->setCurrentIndex(loading ? 0 : 1);
+    const Words &w = words(kind_);
+    search_->setPlaceholderText(QStringLiteral("Search ") + (metadata ? QStringLiteral("Metadata Templates") : QStringLiteral("Rename Rules")));
+    search_->setAccessibleName(search_->placeholderText());
+    create_->setText(w.create);
+    create_->setAccessibleName(w.create);
+    const QString shownQuery = metadata ? templates_.state().searchQuery : conventions_.state().searchQuery;
+    if (search_->text() != shownQuery) {
+        const QSignalBlocker block(search_);
+        search_->setText(shownQuery);
+    }
+
+    QList<QWidget *> cards;
+    shownNames_.clear();
+    QPointer<WorkflowLibraryScreen> self(this);
+    const auto &defaults = settings_.state();
+    if (metadata) {
+        for (const MetadataTemplate &t : templates_.state().filteredTemplates()) {
+            if (favoritesOnly_ && !t.isFavorite()) continue;
+            shownNames_ << t.name();
+            cards << templateCard(t, defaults.defaultTemplateId == t.id(), [this, id = t.id()] { toggleFavorite(id); },
+                                  [this, t](Action a) { templateAction(t, a); }, grid_);
+        }
+    } else {
+        for (const RenameConvention &c : conventions_.state().filteredConventions()) {
+            if (favoritesOnly_ && !c.isFavorite()) continue;
+            shownNames_ << c.name();
+            cards << ruleCard(c, defaults.defaultConventionId == c.id(), [this, id = c.id()] { toggleFavorite(id); },
+                              [this, c](Action a) { conventionAction(c, a); }, grid_);
+        }
+    }
+    grid_->setCards(cards);
+    count_->setText(QStringLiteral("%1 item(s)").arg(cards.size()));
+    scroll_->setVisible(!cards.isEmpty());
+    empty_->setVisible(cards.isEmpty());
+    emptyIcon_->setPixmap(icons::tintedPixmap(metadata ? QStringLiteral("layers") : QStringLiteral("drive_file_rename"),
+                                              theme::current().primary, 52, devicePixelRatioF()));
+    emptyTitle_->setText(w.emptyTitle);
+    emptyText_->setText(w.emptyText);
+    emptyButton_->setText(w.emptyButton);
+    emptyButton_->setAccessibleName(w.emptyButton);
+}
+
+void WorkflowLibraryScreen::showSnack(const QString &message) {
+    if (isVisible()) showNotice(this, {.text = message, .durationMs = 4000});
+}
+
+void WorkflowLibraryScreen::reportFailure(const QString &what, const QString &error) {
+    const QString message = what + QStringLiteral(": ") + error;
+    settings_.recordError(message);
+    showNotice(this, {.text = message, .durationMs = 6000});
+}
+
+QCoro::Task<> WorkflowLibraryScreen::refreshCatalog() {
+    auto refreshing = catalog_.refresh();
+    co_await refreshing;
+}
+
+QCoro::Task<> WorkflowLibraryScreen::refreshCurrentKind() {
+    if (kind_ == Kind::metadata) {
+        auto refreshing = templates_.refresh();
+        co_await refreshing;
+    } else {
+        auto refreshing = conventions_.refresh();
+        co_await refreshing;
+    }
+}
+
+// ---- Editors ----
+
+QCoro::Task<std::optional<MetadataTemplate>> WorkflowLibraryScreen::editTemplate(std::optional<MetadataTemplate> existing) {
+    auto *dialog = new MetadataTemplateEditorDialog(existing, window());
+    QPointer<MetadataTemplateEditorDialog> guard(dialog);
+    std::optional<MetadataTemplate> result;
+    connect(dialog, &QDialog::accepted, this, [&result, dialog] { result = dialog->result(); });
+    auto closing = execDialog(dialog);
+    co_await closing;
+    co_return result;
+}
+
+QCoro::Task<std::optional<RenameConvention>> WorkflowLibraryScreen::editConvention(std::optional<RenameConvention> existing) {
+    auto *dialog = new RenameRuleEditorDialog(existing, window());
+    std::optional<RenameConvention> result;
+    connect(dialog, &QDialog::accepted, this, [&result, dialog] { result = dialog->result(); });
+    auto closing = execDialog(dialog);
+    co_await closing;
+    co_return result;
+}
+
+QCoro::Task<> WorkflowLibraryScreen::openTemplateEditor(std::optional<MetadataTemplate> existing) {
+    QPointer<WorkflowLibraryScreen> alive(this);
+    auto editing = editTemplate(existing);
+    const auto result = co_await editing;
+    if (!alive || !result) co_return;
+    try {
+        auto saving = templates_.saveTemplate(*result, existing ? std::optional(existing->id()) : std::nullopt);
+        co_await saving;
+    } catch (const std::exception &e) {
+        if (alive) reportFailure(QStringLiteral("Could not save the template \"%1\"").arg(result->name()), errorText(e));
+        co_return;
+    }
+    if (!alive) co_return;
+    auto refreshing = refreshCatalog();
+    co_await refreshing;
+}
+
+QCoro::Task<> WorkflowLibraryScreen::openRenameEditor(std::optional<RenameConvention> existing) {
+    QPointer<WorkflowLibraryScreen> alive(this);
+    auto editing = editConvention(existing);
+    const auto result = co_await editing;
+    if (!alive || !result) co_return;
+    try {
+        auto saving = conventions_.saveConvention(*result, existing ? std::optional(existing->id()) : std::nullopt);
+        co_await saving;
+    } catch (const std::exception &e) {
+        if (alive) reportFailure(QStringLiteral("Could not save the rename rule \"%1\"").arg(result->name()), errorText(e));
+        co_return;
+    }
+    if (!alive) co_return;
+    auto refreshing = refreshCatalog();
+    co_await refreshing;
+}
+
+QCoro::Task<> WorkflowLibraryScreen::openCreateEditor() {
+    if (kind_ == Kind::metadata) {
+        auto editing = openTemplateEditor(std::nullopt);
+        co_await editing;
+    } else {
+        auto editing = openRenameEditor(std::nullopt);
+        co_await editing;
+    }
+}
+
+// ---- Card actions ----
+
+QCoro::Task<bool> WorkflowLibraryScreen::confirmDelete(const QString &message) {
+    auto *dialog = new QDialog(window());
+    dialog->setObjectName(QStringLiteral("ConfirmDeleteDialog"));
+    dialog->setWindowTitle(QStringLiteral("Confirm delete"));
+    auto *layout = new QVBoxLayout(dialog);
+    layout->setContentsMargins(24, 20, 24, 16);
+    layout->setSpacing(16);
+    layout->addWidget(label(QStringLiteral("Confirm delete"), QStringLiteral("dialogTitle"), dialog));
+    auto *text = label(message, QString(), dialog);
+    text->setWordWrap(true);
+    layout->addWidget(text);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    QPushButton *cancel = button(QStringLiteral("Cancel"), QStringLiteral("text"), dialog);
+    QPushButton *remove = button(QStringLiteral("Delete"), QStringLiteral("filled"), dialog);
+    connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    connect(remove, &QPushButton::clicked, dialog, &QDialog::accept);
+    buttons->addWidget(cancel);
+    buttons->addWidget(remove);
+    layout->addLayout(buttons);
+    auto closing = execDialog(dialog);
+    const int result = co_await closing;
+    co_return result == QDialog::Accepted;
+}
+
+QCoro::Task<> WorkflowLibraryScreen::templateAction(MetadataTemplate item, Action action) {
+    QPointer<WorkflowLibraryScreen> alive(this);
+    const Words &w = words(Kind::metadata);
+    auto *io = &registry_.get(importExportServiceProvider);
+    try {
+        switch (action) {
+        case Action::edit: {
+            auto editing = openTemplateEditor(item);
+            co_await editing;
+            break;
+        }
+        case Action::duplicate: {
+            QStringList names;
+            for (const auto &t : templates_.state().templates) names << t.name();
+            const QString name = resolveImportedName(QStringLiteral("Copy of ") + item.name(), names);
+            MetadataTemplate copy = item.copyWith({.id = name, .name = name, .isFavorite = false});
+            auto saving = templates_.saveTemplate(copy);
+            // The copy is edited under the id it was stored under, so renaming it moves that file.
+            const QString storedId = co_await saving;
+            copy = copy.copyWith({.id = storedId});
+            if (!alive) co_return;
+            auto refreshing = refreshCatalog();
+            co_await refreshing;
+            if (!alive) co_return;
+            auto editing = openTemplateEditor(copy);
+            co_await editing;
+            break;
+        }
+        case Action::exportItem: {
+            const auto path = io->chooseSavePath({QStringLiteral("json")}, item.name() + QStringLiteral(".json"), w.exportTitle);
+            if (!path) break;
+            auto writing = runInBackground([io, p = *path, json = ImportExportService::templateExportJson(item)] { io->exportSingleJson(p, json); });
+            auto written = co_await writing;
+            written.take();
+            if (alive) showSnack(w.exportNotice.arg(QFileInfo(*path).fileName()));
+            break;
+        }
+        case Action::setDefault:
+            settings_.setDefaultTemplateId(item.id());
+            showSnack(w.defaultNotice.arg(item.name()));
+            break;
+        case Action::remove: {
+            auto asking = confirmDelete(w.deleteQuestion.arg(item.name()));
+            const bool confirmed = co_await asking;
+            if (!confirmed || !alive) break;
+            auto deleting = templates_.deleteTemplate(item);
+            co_await deleting;
+            if (!alive) co_return;
+            auto refreshing = refreshCatalog();
+            co_await refreshing;
+            break;
+        }
+        }
+    } catch (const std::exception &e) {
+        if (alive) reportFailure(QStringLiteral("Could not complete the action on \"%1\"").arg(item.name()), errorText(e));
+    }
+}
+
+QCoro::Task<> WorkflowLibraryScreen::conventionAction(RenameConvention item, Action action) {
+    QPointer<WorkflowLibraryScreen> alive(this);
+    const Words &w = words(Kind::rename);
+    auto *io = &registry_.get(importExportServiceProvider);
+    try {
+        switch (action) {
+        case Action::edit: {
+            auto editing = openRenameEditor(item);
+            co_await editing;
+            break;
+        }
+        case Action::duplicate: {
+            QStringList names;
+            for (const auto &c : conventions_.state().conventions) names << c.name();
+            const QString name = resolveImportedName(QStringLiteral("Copy of ") + item.name(), names);
+            RenameConvention copy = item.copyWith({.id = name, .name = name, .isFavorite = false});
+            auto saving = conventions_.saveConvention(copy);
+            const QString storedId = co_await saving;
+            copy = copy.copyWith({.id = storedId});
+            if (!alive) co_return;
+            auto refreshing = refreshCatalog();
+            co_await refreshing;
+            if (!alive) co_return;
+            auto editing = openRenameEditor(copy);
+            co_await editing;
+            break;
+        }
+        case Action::exportItem: {
+            const auto path = io->chooseSavePath({QStringLiteral("json")}, item.name() + QStringLiteral(".json"), w.exportTitle);
+            if (!path) break;
+            auto writing = runInBackground([io, p = *path, json = ImportExportService::renameExportJson(item)] { io->exportSingleJson(p, json); });
+            auto written = co_await writing;
+            written.take();
+            if (alive) showSnack(w.exportNotice.arg(QFileInfo(*path).fileName()));
+            break;
+        }
+        case Action::setDefault:
+            settings_.setDefaultConventionId(item.id());
+            showSnack(w.defaultNotice.arg(item.name()));
+            break;
+        case Action::remove: {
+            auto asking = confirmDelete(w.deleteQuestion.arg(item.name()));
+            const bool confirmed = co_await asking;
+            if (!confirmed || !alive) break;
+            auto deleting = conventions_.deleteConvention(item);
+            co_await deleting;
+            if (!alive) co_return;
+            auto refreshing = refreshCatalog();
+            co_await refreshing;
+            break;
+        }
+        }
+    } catch (const std::exception &e) {
+        if (alive) reportFailure(QStringLiteral("Could not complete the action on \"%1\"").arg(item.name()), errorText(e));
+    }
+}
+
+QCoro::Task<> WorkflowLibraryScreen::toggleFavorite(const QString &id) {
+    QPointer<WorkflowLibraryScreen> alive(this);
+    try {
+        if (kind_ == Kind::metadata) {
+            for (const MetadataTemplate &t : templates_.state().templates) {
+                if (t.id() != id) continue;
+                auto saving = templates_.saveTemplate(t.copyWith({.isFavorite = !t.isFavorite()}), t.id());
+                co_await saving;
+                break;
+            }
+        } else {
+            for (const RenameConvention &c : conventions_.state().conventions) {
+                if (c.id() != id) continue;
+                auto saving = conventions_.saveConvention(c.copyWith({.isFavorite = !c.isFavorite()}), c.id());
+                co_await saving;
+                break;
+            }
+        }
+    } catch (const std::exception &e) {
+        if (alive) reportFailure(QStringLiteral("Could not change the favourite mark"), errorText(e));
+        co_return;
+    }
+    if (!alive) co_return;
+    auto refreshing = refreshCatalog();
+    co_await refreshing;
+}
+
+// ---- Import and export ----
+
+QCoro::Task<int> WorkflowLibraryScreen::askImportConflict(const QString &name, const QString &noun) {
+    auto *dialog = new QDialog(window());
+    dialog->setObjectName(QStringLiteral("DuplicateDialog"));
+    dialog->setWindowTitle(QStringLiteral("Duplicate ") + noun);
+    auto *layout = new QVBoxLayout(dialog);
+    layout->setContentsMargins(24, 20, 24, 16);
+    layout->setSpacing(16);
+    layout->addWidget(label(QStringLiteral("Duplicate ") + noun, QStringLiteral("dialogTitle"), dialog));
+    auto *text = label(QStringLiteral("\"%1\" already exists. What should happen?").arg(name), QString(), dialog);
+    text->setWordWrap(true);
+    layout->addWidget(text);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    enum Answer { skip = 10, keepBoth, replace };
+    const std::tuple<const char *, const char *, int> choices[] = {
+        {"Skip", "text", skip}, {"Keep Both", "text", keepBoth}, {"Replace", "filled", replace}};
+    for (const auto &[text, variant, code] : choices) {
+        QPushButton *b = button(QString::fromLatin1(text), QString::fromLatin1(variant), dialog);
+        connect(b, &QPushButton::clicked, dialog, [dialog, code = code] { dialog->done(code); });
+        buttons->addWidget(b);
+    }
+    layout->addLayout(buttons);
+    auto closing = execDialog(dialog);
+    const int result = co_await closing;
+    // A dialog closed without an answer skips.
+    co_return result == keepBoth ? 1 : result == replace ? 2 : 0;
+}
+
+QCoro::Task<> WorkflowLibraryScreen::importItems() {
+    QPointer<WorkflowLibraryScreen> alive(this);
+    const Kind kind = kind_;
+    const Words &w = words(kind);
+    auto *io = &registry_.get(importExportServiceProvider);
+    QStringList paths;
+    try {
+        paths = io->chooseImportFiles();
+    } catch (const std::exception &e) {
+        reportFailure(QStringLiteral("Import failed"), errorText(e));
+        co_return;
+    }
+    if (paths.isEmpty()) co_return;
+    auto loading = runInBackground([io, paths] { return io->loadImportPayloads(paths); });
+    auto loaded = co_await loading;
+    if (!alive) co_return;
+    if (loaded.error) {
+        // Nothing is saved when a file cannot be read.
+        reportFailure(QStringLiteral("Import failed, nothing was imported"), errorText(loaded.error));
+        co_return;
+    }
+    const ImportItemKind wanted = kind == Kind::metadata ? ImportItemKind::metadataTemplate : ImportItemKind::renameConvention;
+    std::vector<Json> chosen;
+    for (const ImportPayload &p : *loaded.value)
+        if (p.kind == wanted) chosen.push_back(p.object);
+    const int n = int(chosen.size());
+    const int m = int(loaded.value->size()) - n;
+
+    // Names already there, and each item as it is saved, so later items of this import clash too.
+    QStringList existingNames;
+    QStringList existingIds;
+    if (kind == Kind::metadata)
+        for (const auto &t : templates_.state().templates) existingNames << t.name(), existingIds << t.id();
+    else
+        for (const auto &c : conventions_.state().conventions) existingNames << c.name(), existingIds << c.id();
+    int imported = 0;
+    std::optional<QString> failure;
+    for (const Json &object : chosen) {
+        try {
+            // The item and, on a clash, the id of the record it clashes with.
+            QString name, id;
+            std::optional<MetadataTemplate> t;
+            std::optional<RenameConvention> c;
+            if (kind == Kind::metadata) {
+                t = ImportExportService::toTemplate(object).copyWith({.isFavorite = false});
+                name = t->name();
+            } else {
+                c = ImportExportService::toConvention(object).copyWith({.isFavorite = false});
+                name = c->name();
+            }
+            std::optional<QString> originalId;
+            qsizetype clash = -1;
+            for (qsizetype i = 0; i < existingNames.size(); ++i)
+                if (existingNames[i].toLower() == name.toLower()) {
+                    clash = i;
+                    break;
+                }
+            if (clash >= 0) {
+                auto asking = askImportConflict(name, w.noun);
+                const int answer = co_await asking;
+                if (!alive) co_return;
+                if (answer == 0) continue;  // skip
+                if (answer == 1) {
+                    name = resolveImportedName(name, existingNames);
+                    if (t) t = t->copyWith({.name = name});
+                    if (c) c = c->copyWith({.name = name});
+                } else {
+                    originalId = existingIds[clash];
+                }
+            }
+            if (t) {
+                auto saving = templates_.saveTemplate(*t, originalId);
+                id = co_await saving;
+            } else {
+                auto saving = conventions_.saveConvention(*c, originalId);
+                id = co_await saving;
+            }
+            if (!alive) co_return;
+            existingNames << name;
+            existingIds << id;  // the id it was stored under: a later "Replace" removes that file only
+            ++imported;
+        } catch (const std::exception &e) {
+            if (!alive) co_return;
+            failure = errorText(e);
+        }
+        if (failure) break;
+    }
+    // The items saved before a failure stay saved and show.
+    auto refreshing = refreshCatalog();
+    co_await refreshing;
+    if (!alive) co_return;
+    if (failure) {
+        reportFailure(QStringLiteral("Import stopped after %1 %2").arg(QString::number(imported), w.plural), *failure);
+        co_return;
+    }
+    showSnack(QStringLiteral("%1 %2 imported").arg(QString::number(n), w.plural) +
+              (m > 0 ? QStringLiteral(" (%1 skipped)").arg(m) : QString()));
+}
+
+QCoro::Task<> WorkflowLibraryScreen::exportAll() {
+    QPointer<WorkflowLibraryScreen> alive(this);
+    const Kind kind = kind_;
+    const Words &w = words(kind);
+    auto *io = &registry_.get(importExportServiceProvider);
+    try {
+        const auto path = io->chooseSavePath({QStringLiteral("zip")}, w.allFile, w.allTitle);
+        if (!path) co_return;
+        std::function<QString()> root;
+        if (kind == Kind::metadata) {
+            auto storage = registry_.shared(templateStorageServiceProvider);
+            root = [storage] { return storage->ensureRootDirectory(); };
+        } else {
+            auto storage = registry_.shared(renameConventionStorageServiceProvider);
+            root = [storage] { return storage->ensureRootDirectory(); };
+        }
+        auto writing = runInBackground([io, p = *path, root] { io->exportAllAsZip(p, root()); });
+        auto written = co_await writing;
+        written.take();
+        if (alive) showSnack(QStringLiteral("Exported %1: %2").arg(w.plural, QFileInfo(*path).fileName()));
+    } catch (const std::exception &e) {
+        if (alive) reportFailure(QStringLiteral("Export failed"), errorText(e));
+    }
+}

@@ -1,0 +1,470 @@
+#include "features/workflows/presentation/workflow_editors.h"
+
+#include "app/icons.h"
+#include "app/theme.h"
+#include "app/ui_kit.h"
+#include "utils/rename_pattern.h"
+#include "utils/text.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+
+namespace {
+
+const QString kDefaultRulePattern = QStringLiteral("{year}-{month}-{day}_{sequence:3}_{metadata:author}");
+
+QFrame *card(QWidget *parent) {
+    auto *frame = new QFrame(parent);
+    frame->setProperty("card", true);
+    return frame;
+}
+
+QFrame *divider(QWidget *parent) {
+    auto *line = new QFrame(parent);
+    line->setProperty("divider", true);
+    line->setFixedHeight(1);
+    return line;
+}
+
+QLabel *errorLabel(QWidget *parent) {
+    auto *l = label(QString(), QStringLiteral("error"), parent);
+    l->setWordWrap(true);
+    l->hide();
+    return l;
+}
+
+void setError(QLabel *l, const QString &text) {
+    l->setText(text);
+    l->setVisible(!text.isEmpty());
+}
+
+// The action row of an editor: "Cancel" and the save button.
+QHBoxLayout *actionRow(QDialog *dialog, const QString &saveText, std::function<void()> save) {
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    QPushButton *cancel = button(QStringLiteral("Cancel"), QStringLiteral("text"), dialog);
+    QPushButton *saveButton = button(saveText, QStringLiteral("filled"), dialog, QStringLiteral("save"));
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    QObject::connect(saveButton, &QPushButton::clicked, dialog, std::move(save));
+    row->addWidget(cancel);
+    row->addWidget(saveButton);
+    return row;
+}
+
+// A titled card for the right-hand column; its content scrolls when taller than the room.
+QVBoxLayout *previewCard(QWidget *parent, QBoxLayout *into, const QString &title, const QString &iconName, int stretch) {
+    auto *frame = card(parent);
+    auto *outer = new QVBoxLayout(frame);
+    outer->setContentsMargins(16, 14, 8, 12);
+    auto *header = new QHBoxLayout;
+    auto *icon = new QLabel(frame);
+    setThemedIcon(icon, iconName, 20, theme::current().primary);
+    header->addWidget(icon);
+    header->addWidget(label(title, QStringLiteral("title"), frame), 1);
+    outer->addLayout(header);
+    auto *scroll = new QScrollArea(frame);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *content = new QWidget(scroll);
+    auto *layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 8, 8, 0);
+    layout->setSpacing(10);
+    scroll->setWidget(content);
+    outer->addWidget(scroll, 1);
+    into->addWidget(frame, stretch);
+    return layout;
+}
+
+void clearLayout(QLayout *layout) {
+    while (QLayoutItem *item = layout->takeAt(0)) {
+        if (item->widget()) item->widget()->deleteLater();
+        if (item->layout()) clearLayout(item->layout());
+        delete item;
+    }
+}
+
+}  // namespace
+
+// ---- Rename rule editor ----
+
+RenameRuleEditorDialog::RenameRuleEditorDialog(const std::optional<RenameConvention> &existing, QWidget *parent)
+    : QDialog(parent), existing_(existing) {
+    setObjectName(QStringLiteral("RenameRuleEditor"));
+    const QString title = existing ? QStringLiteral("Edit Rename Rule") : QStringLiteral("Create Rename Rule");
+    setWindowTitle(title);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 20, 24, 16);
+    layout->addWidget(label(title, QStringLiteral("dialogTitle"), this));
+    auto *content = new QWidget(this);
+    content->setFixedSize(920, 560);
+    auto *columns = new QHBoxLayout(content);
+    columns->setContentsMargins(0, 8, 0, 0);
+    columns->setSpacing(14);
+
+    auto *leftScroll = new QScrollArea(content);
+    leftScroll->setWidgetResizable(true);
+    leftScroll->setFrameShape(QFrame::NoFrame);
+    auto *left = new QWidget(leftScroll);
+    auto *leftLayout = new QVBoxLayout(left);
+    leftLayout->setContentsMargins(0, 0, 8, 0);
+    leftLayout->setSpacing(4);
+    leftLayout->addWidget(label(QStringLiteral("Rule name"), QStringLiteral("muted"), left));
+    name_ = new QLineEdit(existing ? existing->name() : QString(), left);
+    name_->setAccessibleName(QStringLiteral("Rule name"));
+    leftLayout->addWidget(name_);
+    nameError_ = errorLabel(left);
+    leftLayout->addWidget(nameError_);
+    leftLayout->addSpacing(12);
+    leftLayout->addWidget(label(QStringLiteral("Pattern"), QStringLiteral("muted"), left));
+    pattern_ = new QPlainTextEdit(existing ? existing->pattern() : kDefaultRulePattern, left);
+    pattern_->setObjectName(QStringLiteral("PatternField"));
+    pattern_->setAccessibleName(QStringLiteral("Pattern"));
+    pattern_->setFixedHeight(pattern_->fontMetrics().lineSpacing() * 3 + 20);
+    pattern_->moveCursor(QTextCursor::End);
+    leftLayout->addWidget(pattern_);
+    patternHint_ = label(QStringLiteral("Example: {year}-{month}-{day}_{sequence:3}_{metadata:author}"), QStringLiteral("muted"), left);
+    patternHint_->setWordWrap(true);
+    leftLayout->addWidget(patternHint_);
+    leftLayout->addSpacing(12);
+    const QList<std::pair<QString, QStringList>> groups{
+        {QStringLiteral("Date tokens"), {"{year}", "{month}", "{day}", "{hour}", "{minute}", "{second}"}},
+        {QStringLiteral("Sequence tokens"), {"{sequence}", "{sequence:2}", "{sequence:3}"}},
+        {QStringLiteral("Metadata tokens"),
+         {"{metadata:author}", "{metadata:camera model}", "{metadata:iso}", "{metadata:lensmodel}", "{metadata:datetimeoriginal}"}}};
+    for (const auto &[groupTitle, tokens] : groups) {
+        auto *group = card(left);
+        auto *groupLayout = new QVBoxLayout(group);
+        groupLayout->setContentsMargins(14, 12, 14, 14);
+        groupLayout->addWidget(label(groupTitle, QStringLiteral("title"), group));
+        auto *wrap = new QWidget(group);
+        auto *flow = new FlowLayout(wrap, 8, 8);
+        for (const QString &token : tokens) {
+            QPushButton *b = button(token, QStringLiteral("tonal"), wrap);
+            b->setFocusPolicy(Qt::NoFocus);  // the pattern keeps its cursor and selection
+            connect(b, &QPushButton::clicked, this, [this, token] { insertToken(token); });
+            flow->addWidget(b);
+        }
+        groupLayout->addWidget(wrap);
+        leftLayout->addWidget(group);
+        leftLayout->addSpacing(8);
+    }
+    leftLayout->addStretch(1);
+    leftScroll->setWidget(left);
+    columns->addWidget(leftScroll, 5);
+    preview_ = previewCard(content, columns, QStringLiteral("Live preview"), QStringLiteral("drive_file_rename"), 4);
+    layout->addWidget(content);
+    layout->addLayout(actionRow(this, QStringLiteral("Save Rule"), [this] { save(); }));
+
+    connect(name_, &QLineEdit::textChanged, this, [this] { setError(nameError_, {}); });
+    connect(pattern_, &QPlainTextEdit::textChanged, this, &RenameRuleEditorDialog::refreshPreview);
+    refreshPreview();
+}
+
+QString RenameRuleEditorDialog::nameError() const { return nameError_->isHidden() ? QString() : nameError_->text(); }
+QString RenameRuleEditorDialog::patternError() const { return patternErrorShown_ ? patternHint_->text() : QString(); }
+
+QList<std::pair<QString, QString>> RenameRuleEditorDialog::sampleRows() const {
+    QList<std::pair<QString, QString>> rows;
+    const QString pattern = pattern_->toPlainText();  // exactly as typed
+    for (int n = 1; n <= 4; ++n)
+        rows.append({QStringLiteral("IMG_%1.jpg").arg(999 + n),
+                     applyRenamePattern(pattern, rename_samples::date(22), QStringLiteral("Sample %1").arg(n), n,
+                                        rename_samples::metadata(), QStringLiteral(".jpg"))});
+    return rows;
+}
+
+QStringList RenameRuleEditorDialog::warnings() const {
+    const QString pattern = text::trim(pattern_->toPlainText());
+    QStringList out;
+    if (pattern.isEmpty()) out << QStringLiteral("Pattern cannot be empty.");
+    if (!pattern.contains(QLatin1String("{sequence"))) out << QStringLiteral("Add a sequence token to avoid duplicate filenames.");
+    static const QRegularExpression braces(QStringLiteral("\\{[^}]+\\}"));
+    static const QRegularExpression unsafe(QStringLiteral("[\\\\/:*?\"<>|]"));
+    if (QString(pattern).remove(braces).contains(unsafe)) out << QStringLiteral("Static text contains unsafe filename characters.");
+    QSet<QString> outputs;
+    for (const auto &row : sampleRows()) outputs.insert(row.second);
+    if (outputs.size() < 4) out << QStringLiteral("Preview contains duplicate output names.");
+    return out;
+}
+
+void RenameRuleEditorDialog::insertToken(const QString &token) {
+    QTextCursor cursor = pattern_->textCursor();
+    cursor.insertText(token);  // over the selection, or at the cursor
+    pattern_->setTextCursor(cursor);
+}
+
+void RenameRuleEditorDialog::refreshPreview() {
+    clearLayout(preview_);
+    const ColorScheme &s = theme::current();
+    for (const auto &[file, output] : sampleRows()) {
+        auto *pair = new QWidget;
+        auto *pairLayout = new QVBoxLayout(pair);
+        pairLayout->setContentsMargins(0, 0, 0, 0);
+        pairLayout->setSpacing(2);
+        auto *source = new ElidedLabel(file, pair);
+        source->setProperty("role", QStringLiteral("small"));
+        auto *row = new QHBoxLayout;
+        auto *arrow = new QLabel(pair);
+        arrow->setPixmap(icons::tintedPixmap(QStringLiteral("arrow_forward"), s.onSurfaceVariant, 14, devicePixelRatioF()));
+        auto *target = new ElidedLabel(output, pair);
+        target->setProperty("role", QStringLiteral("newName"));
+        row->addWidget(arrow);
+        row->addWidget(target, 1);
+        pairLayout->addWidget(source);
+        pairLayout->addLayout(row);
+        preview_->addWidget(pair);
+    }
+    const QStringList found = warnings();
+    if (!found.isEmpty()) preview_->addWidget(divider(nullptr));
+    for (const QString &warning : found) {
+        auto *row = new QWidget;
+        auto *rowLayout = new QHBoxLayout(row);
+        rowLayout->setContentsMargins(0, 0, 0, 0);
+        auto *icon = new QLabel(row);
+        icon->setPixmap(icons::tintedPixmap(QStringLiteral("warning"), s.error, 16, devicePixelRatioF()));
+        auto *text = label(warning, QStringLiteral("small"), row);
+        text->setWordWrap(true);
+        rowLayout->addWidget(icon, 0, Qt::AlignTop);
+        rowLayout->addWidget(text, 1);
+        preview_->addWidget(row);
+    }
+    preview_->addStretch(1);
+}
+
+void RenameRuleEditorDialog::save() {
+    const QString name = text::trim(name_->text());
+    const QString pattern = text::trim(pattern_->toPlainText());
+    if (name.isEmpty() || pattern.isEmpty()) {
+        setError(nameError_, name.isEmpty() ? QStringLiteral("Enter a rename rule name before saving.") : QString());
+        patternErrorShown_ = pattern.isEmpty();
+        patternHint_->setText(patternErrorShown_ ? QStringLiteral("Enter a naming pattern before saving.")
+                                                 : QStringLiteral("Example: {year}-{month}-{day}_{sequence:3}_{metadata:author}"));
+        patternHint_->setProperty("role", patternErrorShown_ ? QStringLiteral("error") : QStringLiteral("muted"));
+        patternHint_->style()->unpolish(patternHint_);
+        patternHint_->style()->polish(patternHint_);
+        return;
+    }
+    result_ = RenameConvention(existing_ ? existing_->id() : name, name, pattern, existing_ ? existing_->isFavorite() : false,
+                               existing_ ? existing_->folderPath() : QString());
+    accept();
+}
+
+// ---- Metadata template editor ----
+
+const QList<std::pair<QString, QStringList>> &MetadataTemplateEditorDialog::fieldGroups() {
+    static const QList<std::pair<QString, QStringList>> groups{
+        {QStringLiteral("Common"), {"XMP.Title", "XMP.Description", "XMP.Keywords", "XMP.Headline", "XMP.Creator", "XMP.Copyright"}},
+        {QStringLiteral("IPTC"),
+         {"IPTC.Headline", "IPTC.Keywords", "IPTC.Caption", "IPTC.CopyrightNotice", "IPTC.Creator", "IPTC.CreatorJobTitle"}},
+        {QStringLiteral("EXIF"),
+         {"EXIF.DateTimeOriginal", "EXIF.ISO", "EXIF.FNumber", "EXIF.FocalLength", "EXIF.Make", "EXIF.Model",
+          "EXIF.LensModel", "EXIF.ExposureTime", "EXIF.Flash", "EXIF.WhiteBalance"}},
+        {QStringLiteral("Advanced"), {"XMP.CreatorContactInfo", "XMP.Rights", "XMP.Subject", "XMP.Rating"}}};
+    return groups;
+}
+
+namespace {
+
+// An expandable section's header: clicking it opens or closes the section.
+class SectionHeader : public QWidget {
+public:
+    SectionHeader(std::function<void()> toggle, QWidget *parent) : QWidget(parent), toggle_(std::move(toggle)) {
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) toggle_();
+    }
+
+private:
+    std::function<void()> toggle_;
+};
+
+}  // namespace
+
+MetadataTemplateEditorDialog::MetadataTemplateEditorDialog(const std::optional<MetadataTemplate> &existing, QWidget *parent)
+    : QDialog(parent), existing_(existing) {
+    setObjectName(QStringLiteral("MetadataTemplateEditor"));
+    const QString title = existing ? QStringLiteral("Edit Metadata Template") : QStringLiteral("Create Metadata Template");
+    setWindowTitle(title);
+    if (existing) {
+        for (const auto &[key, value] : existing->fields()) {
+            selected_ << key;
+            values_.insert(key, value);
+        }
+    }
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 20, 24, 16);
+    layout->addWidget(label(title, QStringLiteral("dialogTitle"), this));
+    auto *content = new QWidget(this);
+    content->setFixedSize(920, 620);
+    auto *contentLayout = new QVBoxLayout(content);
+    contentLayout->setContentsMargins(0, 8, 0, 0);
+    contentLayout->setSpacing(4);
+    contentLayout->addWidget(label(QStringLiteral("Template name"), QStringLiteral("muted"), content));
+    name_ = new QLineEdit(existing ? existing->name() : QString(), content);
+    name_->setAccessibleName(QStringLiteral("Template name"));
+    contentLayout->addWidget(name_);
+    nameError_ = errorLabel(content);
+    contentLayout->addWidget(nameError_);
+    contentLayout->addSpacing(12);
+    auto *columns = new QHBoxLayout;
+    columns->setSpacing(14);
+
+    auto *groupsScroll = new QScrollArea(content);
+    groupsScroll->setWidgetResizable(true);
+    groupsScroll->setFrameShape(QFrame::NoFrame);
+    groupsScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    auto *groupsWidget = new QWidget(groupsScroll);
+    auto *groupsLayout = new QVBoxLayout(groupsWidget);
+    groupsLayout->setContentsMargins(0, 0, 8, 0);
+    groupsLayout->setSpacing(10);
+    for (const auto &[group, keys] : fieldGroups()) {
+        auto *section = card(groupsWidget);
+        auto *sectionLayout = new QVBoxLayout(section);
+        sectionLayout->setContentsMargins(14, 10, 14, 10);
+        auto *body = new QWidget(section);
+        auto *header = new SectionHeader([this, g = group] {
+            QWidget *b = groupBodies_.value(g);
+            b->setVisible(!b->isVisible());
+        }, section);
+        auto *headerLayout = new QVBoxLayout(header);
+        headerLayout->setContentsMargins(0, 0, 0, 0);
+        headerLayout->setSpacing(0);
+        headerLayout->addWidget(label(group, QStringLiteral("title"), header));
+        auto *subtitle = label(QString(), QStringLiteral("muted"), header);
+        headerLayout->addWidget(subtitle);
+        groupSubtitles_.insert(group, subtitle);
+        sectionLayout->addWidget(header);
+        auto *bodyLayout = new QVBoxLayout(body);
+        bodyLayout->setContentsMargins(0, 6, 0, 0);
+        bodyLayout->setSpacing(4);
+        for (const QString &key : keys) {
+            auto *row = new QHBoxLayout;
+            row->addWidget(label(key, QString(), body), 1);
+            auto *toggle = new SwitchButton(body);
+            toggle->setAccessibleName(key);
+            toggle->setChecked(selected_.contains(key));
+            row->addWidget(toggle);
+            bodyLayout->addLayout(row);
+            auto *value = new QLineEdit(values_.value(key), body);
+            value->setAccessibleName(key + QStringLiteral(" value"));
+            value->setVisible(toggle->isChecked());
+            bodyLayout->addWidget(value);
+            switches_.insert(key, toggle);
+            valueFields_.insert(key, value);
+            connect(toggle, &SwitchButton::toggled, this, [this, key](bool on) { setFieldSelected(key, on); });
+            connect(value, &QLineEdit::textChanged, this, [this, key](const QString &text) {
+                values_.insert(key, text);
+                refresh();
+            });
+        }
+        body->setVisible(group == QLatin1String("Common"));
+        groupBodies_.insert(group, body);
+        sectionLayout->addWidget(body);
+        groupsLayout->addWidget(section);
+    }
+    groupsLayout->addStretch(1);
+    groupsScroll->setWidget(groupsWidget);
+    columns->addWidget(groupsScroll, 5);
+
+    QVBoxLayout *preview = previewCard(content, columns, QStringLiteral("Template preview"), QStringLiteral("layers"), 3);
+    countLine_ = label(QString(), QString(), nullptr);
+    preview->addWidget(countLine_);
+    auto *note = label(QStringLiteral("Blank values preserve existing metadata during apply."), QStringLiteral("muted"), nullptr);
+    note->setWordWrap(true);
+    preview->addWidget(note);
+    preview->addWidget(divider(nullptr));
+    nothingChosen_ = label(QStringLiteral("Choose fields to build this template."), QStringLiteral("supporting"), nullptr);
+    nothingChosen_->setWordWrap(true);
+    preview->addWidget(nothingChosen_);
+    previewRows_ = new QVBoxLayout;
+    previewRows_->setSpacing(8);
+    preview->addLayout(previewRows_);
+    preview->addStretch(1);
+    contentLayout->addLayout(columns, 1);
+    layout->addWidget(content);
+    layout->addLayout(actionRow(this, QStringLiteral("Save Template"), [this] { save(); }));
+    connect(name_, &QLineEdit::textChanged, this, [this] { setError(nameError_, {}); });
+    refresh();
+}
+
+void MetadataTemplateEditorDialog::setFieldSelected(const QString &key, bool on) {
+    selected_.removeAll(key);
+    if (on) selected_.append(key);
+    if (auto *toggle = switches_.value(key); toggle && toggle->isChecked() != on) {
+        const QSignalBlocker block(toggle);
+        toggle->setChecked(on);
+    }
+    if (auto *field = valueFields_.value(key)) {
+        field->setVisible(on);
+        const QSignalBlocker block(field);
+        field->setText(values_.value(key));
+    }
+    refresh();
+}
+
+void MetadataTemplateEditorDialog::setFieldValue(const QString &key, const QString &value) {
+    if (auto *field = valueFields_.value(key))
+        field->setText(value);
+    else
+        values_.insert(key, value);
+}
+
+QString MetadataTemplateEditorDialog::countLine() const { return countLine_->text(); }
+QString MetadataTemplateEditorDialog::nameError() const { return nameError_->isHidden() ? QString() : nameError_->text(); }
+QString MetadataTemplateEditorDialog::groupSubtitle(const QString &group) const { return groupSubtitles_.value(group)->text(); }
+bool MetadataTemplateEditorDialog::isGroupExpanded(const QString &group) const { return groupBodies_.value(group)->isVisibleTo(this); }
+
+QList<std::pair<QString, QString>> MetadataTemplateEditorDialog::previewRows() const {
+    QList<std::pair<QString, QString>> rows;
+    for (const QString &key : selected_.mid(0, 10)) {
+        const QString value = values_.value(key);
+        rows.append({key, value.isEmpty() ? QStringLiteral("Preserve existing") : value});
+    }
+    return rows;
+}
+
+void MetadataTemplateEditorDialog::refresh() {
+    countLine_->setText(QStringLiteral("%1 field(s) will be written.").arg(selected_.size()));
+    for (const auto &[group, keys] : fieldGroups()) {
+        const auto count = std::count_if(keys.begin(), keys.end(), [this](const QString &k) { return selected_.contains(k); });
+        groupSubtitles_.value(group)->setText(QStringLiteral("%1 selected").arg(count));
+    }
+    nothingChosen_->setVisible(selected_.isEmpty());
+    clearLayout(previewRows_);
+    for (const auto &[key, value] : previewRows()) {
+        auto *row = new QWidget;
+        auto *rowLayout = new QVBoxLayout(row);
+        rowLayout->setContentsMargins(0, 0, 0, 0);
+        rowLayout->setSpacing(0);
+        rowLayout->addWidget(label(key, QString(), row));
+        auto *shown = new ElidedLabel(value, row);
+        shown->setProperty("role", QStringLiteral("muted"));
+        rowLayout->addWidget(shown);
+        previewRows_->addWidget(row);
+    }
+}
+
+void MetadataTemplateEditorDialog::save() {
+    const QString name = text::trim(name_->text());
+    if (name.isEmpty()) {
+        setError(nameError_, QStringLiteral("Enter a template name before saving."));
+        return;
+    }
+    OrderedMap fields;
+    for (const QString &key : selected_) fields.set(key, values_.value(key));  // exactly as typed
+    result_ = MetadataTemplate(existing_ ? existing_->id() : name, name, existing_ ? existing_->isFavorite() : false,
+                               existing_ ? existing_->folderPath() : QString(), fields);
+    accept();
+}

@@ -1,0 +1,385 @@
+#include "app/brantlow_metadata_app.h"
+#include "app/notices.h"
+#include "app/root_scaffold.h"
+#include "app/ui_kit.h"
+#include "features/library/application/library_catalog_controller.h"
+#include "features/rename/application/rename_library_controller.h"
+#include "features/settings/application/app_settings_controller.h"
+#include "features/templates/application/template_library_controller.h"
+#include "features/workflows/presentation/workflow_editors.h"
+#include "features/workflows/presentation/workflow_library_screen.h"
+#include "state/providers.h"
+#include "support/test_support.h"
+#include "utils/background.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+using Kind = WorkflowLibraryScreen::Kind;
+using Action = WorkflowLibraryScreen::Action;
+
+namespace {
+
+template <class T = QDialog>
+T *openDialog(const QString &name) {
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == name && w->isVisible()) return qobject_cast<T *>(w);
+    return nullptr;
+}
+
+QPushButton *buttonOf(QWidget *parent, const QString &text) {
+    for (QPushButton *b : parent->findChildren<QPushButton *>())
+        if (b->text() == text) return b;
+    return nullptr;
+}
+
+QStringList texts(QWidget *parent) {
+    QStringList out;
+    for (QLabel *l : parent->findChildren<QLabel *>())
+        if (l->isVisibleTo(parent) && !l->text().isEmpty()) out << l->text();
+    return out;
+}
+
+}  // namespace
+
+class WorkflowScreenTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<testing::TestPlatform> platform;
+    std::unique_ptr<Registry> registry;
+    std::unique_ptr<BrantlowMetadataApp> app;
+
+    WorkflowLibraryScreen *screen() { return app->window()->workflowLibraryScreen(); }
+    AppSettingsController &settings() { return registry->get(appSettingsControllerProvider); }
+    TemplateLibraryController &templates() { return registry->get(templateLibraryControllerProvider); }
+    RenameLibraryController &rules() { return registry->get(renameLibraryControllerProvider); }
+    LibraryCatalogController &catalog() { return registry->get(libraryCatalogControllerProvider); }
+    QString notice() { return app->window()->noticeHost()->currentText(); }
+    QString templatesDir() { return platform->documents + "/metadata_templates"; }
+    QString rulesDir() { return platform->documents + "/rename_conventions"; }
+    void library(const QString &relative, const QByteArray &json) { testing::writeFile(platform->documents + "/" + relative, json); }
+    void reload() {
+        QCoro::waitFor(templates().refresh());
+        QCoro::waitFor(rules().refresh());
+        QCoro::waitFor(catalog().refresh());
+    }
+    QWidget *card(const QString &name) {
+        for (QWidget *c : screen()->findChild<QWidget *>("CardGrid")->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+            if (c->accessibleName() == name) return c;
+        return nullptr;
+    }
+    std::optional<MetadataTemplate> templateNamed(const QString &name) {
+        for (const auto &t : templates().state().templates)
+            if (t.name() == name) return t;
+        return std::nullopt;
+    }
+    std::optional<RenameConvention> ruleNamed(const QString &name) {
+        for (const auto &c : rules().state().conventions)
+            if (c.name() == name) return c;
+        return std::nullopt;
+    }
+
+private Q_SLOTS:
+    void init() {
+        dir = std::make_unique<QTemporaryDir>();
+        platform = std::make_unique<testing::TestPlatform>(dir->path());
+        library("metadata_templates/Default/Portrait.json",
+                R"({"name": "Portrait", "isFavorite": false, "fields": {"XMP.Title": "t", "XMP.Creator": "c", "EXIF.ISO": "100",
+                    "XMP.Keywords": "k", "IPTC.Headline": "h", "XMP.Rating": "5"}})");
+        library("metadata_templates/Default/Empty.json", R"({"name": "Empty", "isFavorite": true, "fields": {}})");
+        registry = std::make_unique<Registry>(platform->platform);
+        app = std::make_unique<BrantlowMetadataApp>(*registry, [] { return false; });
+        QCoro::waitFor(settings().loaded());
+        reload();
+        app->window()->resize(1300, 900);
+        app->show();
+        app->window()->selectDestination(1);
+        QVERIFY(QTest::qWaitForWindowExposed(app->window()));
+    }
+    void cleanup() {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *d = qobject_cast<QDialog *>(w); d && d->isVisible()) d->reject();
+        app.reset();
+        waitForBackgroundWork();
+        registry.reset();
+    }
+
+    void templateCardsShowTheirFields() {
+        QCOMPARE(screen()->cardNames(), (QStringList{"Empty", "Portrait"}));  // favourites first
+        QCOMPARE(screen()->countText(), QString("2 item(s)"));
+        const QStringList portrait = texts(card("Portrait"));
+        QVERIFY2(portrait.contains("6 metadata field(s)"), qPrintable(portrait.join('|')));
+        for (const char *chip : {"XMP.Title", "XMP.Creator", "EXIF.ISO", "XMP.Keywords", "+2"}) QVERIFY2(portrait.contains(chip), chip);
+        QVERIFY(!portrait.contains("IPTC.Headline"));
+        QVERIFY(texts(card("Empty")).contains("No fields yet"));
+        QCOMPARE(card("Empty")->findChild<QToolButton *>("FavoriteButton")->toolTip(), QString("Remove favorite"));
+        QCOMPARE(card("Portrait")->findChild<QToolButton *>("FavoriteButton")->toolTip(), QString("Mark favorite"));
+        // Set as Default: the chip moves, and the notice says so.
+        QCoro::waitFor(screen()->templateAction(*templateNamed("Portrait"), Action::setDefault));
+        QCOMPARE(notice(), QString("\"Portrait\" is now the default metadata template."));
+        QVERIFY(texts(card("Portrait")).contains("Default"));
+        QVERIFY(!texts(card("Empty")).contains("Default"));
+    }
+
+    void ruleCardsShowTheirSampleName() {
+        library("rename_conventions/Default/Title.json", R"({"name": "Title only", "pattern": "{title}"})");
+        reload();
+        screen()->setKind(Kind::rename);
+        QCOMPARE(screen()->cardNames(), (QStringList{"Default Pattern", "Title only"}));
+        QCOMPARE(card("Default Pattern")->findChild<ElidedLabel *>("SampleName")->fullText(), QString("2026-05-01_001_tobin_brantlow.jpg"));
+        QCOMPARE(card("Title only")->findChild<ElidedLabel *>("SampleName")->fullText(), QString("Sample.jpg"));
+    }
+
+    void searchFavoritesAndTheEmptyState() {
+        auto *search = screen()->findChild<QLineEdit *>("SearchField");
+        QTest::keyClicks(search, "PORT");
+        QCOMPARE(screen()->cardNames(), QStringList{"Portrait"});
+        QTest::keyClicks(search, "x");
+        QCOMPARE(screen()->countText(), QString("0 item(s)"));
+        QVERIFY(screen()->findChild<QWidget *>("EmptyState")->isVisible());
+        QVERIFY(texts(screen()->findChild<QWidget *>("EmptyState")).contains("No metadata templates yet"));
+        // Each kind keeps its own query, and the field shows the one of the kind shown.
+        screen()->setKind(Kind::rename);
+        QCOMPARE(search->text(), QString());
+        QCOMPARE(screen()->cardNames(), QStringList{"Default Pattern"});
+        screen()->setKind(Kind::metadata);
+        QCOMPARE(search->text(), QString("PORTx"));
+        search->clear();
+        Q_EMIT search->textEdited(QString());
+        QTest::mouseClick(screen()->findChild<QPushButton *>("FavoritesFilter"), Qt::LeftButton);
+        QCOMPARE(screen()->cardNames(), QStringList{"Empty"});
+        screen()->setKind(Kind::rename);
+        QCOMPARE(screen()->cardNames(), QStringList{"Default Pattern"});  // the default rule is a favourite
+    }
+
+    void duplicateSavesACopyAndOpensIt() {
+        QCoro::Task<> task = screen()->templateAction(*templateNamed("Portrait"), Action::duplicate);
+        QTRY_VERIFY(openDialog("MetadataTemplateEditor"));
+        const auto copy = templateNamed("Copy of Portrait 2");
+        QVERIFY(copy && !copy->isFavorite());
+        QCOMPARE(copy->fields(), templateNamed("Portrait")->fields());
+        QCOMPARE(copy->folderPath(), QString("Default"));
+        // Renaming the copy in its editor moves its file; nothing is left behind.
+        auto *editor = openDialog<MetadataTemplateEditorDialog>("MetadataTemplateEditor");
+        editor->nameField()->setText("Renamed copy");
+        QTest::mouseClick(buttonOf(editor, "Save Template"), Qt::LeftButton);
+        QCoro::waitFor(task);
+        QCOMPARE(QDir(templatesDir() + "/Default").entryList(QDir::Files, QDir::Name),
+                 (QStringList{"Empty.json", "Portrait.json", "Renamed_copy.json"}));
+        // A second duplicate takes the next free name.
+        QCoro::Task<> again = screen()->templateAction(*templateNamed("Portrait"), Action::duplicate);
+        QTRY_VERIFY(openDialog("MetadataTemplateEditor"));
+        QTest::mouseClick(buttonOf(openDialog("MetadataTemplateEditor"), "Cancel"), Qt::LeftButton);
+        QCoro::waitFor(again);
+        QVERIFY(templateNamed("Copy of Portrait 2"));  // the cancelled editor keeps the copy
+    }
+
+    void deleteAsksFirst() {
+        QCoro::Task<> task = screen()->templateAction(*templateNamed("Portrait"), Action::remove);
+        QTRY_VERIFY(openDialog("ConfirmDeleteDialog"));
+        QVERIFY(texts(openDialog("ConfirmDeleteDialog")).contains("Delete template \"Portrait\"?"));
+        QTest::mouseClick(buttonOf(openDialog("ConfirmDeleteDialog"), "Cancel"), Qt::LeftButton);
+        QCoro::waitFor(task);
+        QVERIFY(templateNamed("Portrait"));
+        task = screen()->templateAction(*templateNamed("Portrait"), Action::remove);
+        QTRY_VERIFY(openDialog("ConfirmDeleteDialog"));
+        QTest::mouseClick(buttonOf(openDialog("ConfirmDeleteDialog"), "Delete"), Qt::LeftButton);
+        QCoro::waitFor(task);
+        QVERIFY(!templateNamed("Portrait"));
+        QCOMPARE(catalog().state().templates.size(), size_t(1));
+    }
+
+    void favoriteToggles() {
+        QTest::mouseClick(card("Portrait")->findChild<QToolButton *>("FavoriteButton"), Qt::LeftButton);
+        QTRY_VERIFY(templateNamed("Portrait")->isFavorite());
+        QTRY_COMPARE(screen()->cardNames(), (QStringList{"Empty", "Portrait"}));
+        QVERIFY(testing::readFile(templatesDir() + "/Default/Portrait.json").contains("\"isFavorite\": true"));
+    }
+
+    // ---- The rename rule editor ----
+
+    void ruleEditorPreviewsAndWarns_data() {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QStringList>("warnings");
+        QTest::newRow("default") << "{year}-{month}-{day}_{sequence:3}_{metadata:author}" << QStringList();
+        QTest::newRow("empty") << "" << QStringList{"Pattern cannot be empty.", "Add a sequence token to avoid duplicate filenames.",
+                                                   "Preview contains duplicate output names."};
+        QTest::newRow("no sequence") << "{year}-{month}" << QStringList{"Add a sequence token to avoid duplicate filenames.",
+                                                                      "Preview contains duplicate output names."};
+        QTest::newRow("plain sequence") << "{year}_{sequence}" << QStringList();
+        QTest::newRow("unsafe static text") << "a:b_{sequence}" << QStringList{"Static text contains unsafe filename characters."};
+        QTest::newRow("colon inside a token") << "{metadata:a:b}_{sequence}" << QStringList();
+    }
+    void ruleEditorPreviewsAndWarns() {
+        QFETCH(QString, pattern);
+        QFETCH(QStringList, warnings);
+        RenameRuleEditorDialog editor(std::nullopt);
+        editor.patternField()->setPlainText(pattern);
+        QCOMPARE(editor.warnings(), warnings);
+        if (QTest::currentDataTag() == QLatin1String("default")) {
+            QCOMPARE(editor.sampleRows().first(), (std::pair<QString, QString>("IMG_1000.jpg", "2026-05-01_001_tobin_brantlow.jpg")));
+            QCOMPARE(editor.sampleRows().last(), (std::pair<QString, QString>("IMG_1003.jpg", "2026-05-01_004_tobin_brantlow.jpg")));
+        }
+    }
+
+    void ruleEditorTokensAndSaving() {
+        RenameRuleEditorDialog editor(RenameConvention("Trip", "Trip", "A_B_C", true, "Clients"));
+        QCOMPARE(editor.windowTitle(), QString("Edit Rename Rule"));
+        // A selection is replaced and the cursor goes after the token.
+        QTextCursor cursor = editor.patternField()->textCursor();
+        cursor.setPosition(2);
+        cursor.setPosition(3, QTextCursor::KeepAnchor);
+        editor.patternField()->setTextCursor(cursor);
+        QTest::mouseClick(buttonOf(&editor, "{day}"), Qt::LeftButton);
+        QCOMPARE(editor.patternField()->toPlainText(), QString("A_{day}_C"));
+        QCOMPARE(editor.patternField()->textCursor().position(), 7);
+        QVERIFY(!editor.patternField()->textCursor().hasSelection());
+        // Both fields empty: both errors; typing in the name clears only its own.
+        editor.nameField()->setText("   ");
+        editor.patternField()->setPlainText("  ");
+        QTest::mouseClick(buttonOf(&editor, "Save Rule"), Qt::LeftButton);
+        QCOMPARE(editor.nameError(), QString("Enter a rename rule name before saving."));
+        QCOMPARE(editor.patternError(), QString("Enter a naming pattern before saving."));
+        QTest::keyClicks(editor.nameField(), "x");
+        QCOMPARE(editor.nameError(), QString());
+        QCOMPARE(editor.patternError(), QString("Enter a naming pattern before saving."));
+        // Saved trimmed, keeping the edited rule's id, favourite mark and folder; warnings never block.
+        editor.nameField()->setText(" Holiday ");
+        editor.patternField()->setPlainText(" {year} ");
+        QTest::mouseClick(buttonOf(&editor, "Save Rule"), Qt::LeftButton);
+        QCOMPARE(editor.result(), RenameConvention("Trip", "Holiday", "{year}", true, "Clients"));
+        RenameRuleEditorDialog fresh(std::nullopt);
+        QCOMPARE(fresh.windowTitle(), QString("Create Rename Rule"));
+        fresh.nameField()->setText(" Holiday ");
+        QTest::mouseClick(buttonOf(&fresh, "{second}"), Qt::LeftButton);  // no cursor placed yet: at the end
+        QVERIFY(fresh.patternField()->toPlainText().endsWith("{metadata:author}{second}"));
+        QTest::mouseClick(buttonOf(&fresh, "Save Rule"), Qt::LeftButton);
+        QCOMPARE(fresh.result()->id(), QString("Holiday"));
+        QCOMPARE(fresh.result()->folderPath(), QString());
+    }
+
+    // ---- The metadata template editor ----
+
+    void templateEditorFieldsAndPreview() {
+        MetadataTemplateEditorDialog editor(std::nullopt);
+        QCOMPARE(editor.windowTitle(), QString("Create Metadata Template"));
+        QCOMPARE(editor.countLine(), QString("0 field(s) will be written."));
+        QVERIFY(texts(&editor).contains("Choose fields to build this template."));
+        QVERIFY(editor.isGroupExpanded("Common") && !editor.isGroupExpanded("IPTC") && !editor.isGroupExpanded("EXIF"));
+        QCOMPARE(editor.groupSubtitle("EXIF"), QString("0 selected"));
+        editor.setFieldSelected("XMP.Title", true);
+        editor.setFieldSelected("EXIF.ISO", true);
+        editor.setFieldValue("XMP.Title", "Sunset");
+        QCOMPARE(editor.previewRows(), (QList<std::pair<QString, QString>>{{"XMP.Title", "Sunset"}, {"EXIF.ISO", "Preserve existing"}}));
+        QCOMPARE(editor.groupSubtitle("EXIF"), QString("1 selected"));
+        // Off and on again: the value comes back and the field goes last.
+        editor.setFieldSelected("XMP.Title", false);
+        editor.setFieldSelected("XMP.Title", true);
+        QCOMPARE(editor.selectedFields(), (QStringList{"EXIF.ISO", "XMP.Title"}));
+        QCOMPARE(editor.previewRows().last().second, QString("Sunset"));
+        editor.setFieldValue("EXIF.ISO", "  ");  // spaces count as a value
+        QCOMPARE(editor.previewRows().first().second, QString("  "));
+        QTest::mouseClick(buttonOf(&editor, "Save Template"), Qt::LeftButton);
+        QCOMPARE(editor.nameError(), QString("Enter a template name before saving."));
+        QTest::keyClicks(editor.nameField(), "Sun");
+        QCOMPARE(editor.nameError(), QString());
+        QTest::mouseClick(buttonOf(&editor, "Save Template"), Qt::LeftButton);
+        QCOMPARE(editor.result()->fields(), (OrderedMap{{"EXIF.ISO", "  "}, {"XMP.Title", "Sunset"}}));
+        QCOMPARE(editor.result()->id(), QString("Sun"));
+    }
+
+    void templateEditorKeepsKeysOutsideItsGroups() {
+        MetadataTemplateEditorDialog editor(
+            MetadataTemplate("P", "Portrait", true, "Clients", {{"Custom.Field", "x"}, {"XMP.Title", "t"}}));
+        QCOMPARE(editor.countLine(), QString("2 field(s) will be written."));
+        QCOMPARE(editor.previewRows().first(), (std::pair<QString, QString>("Custom.Field", "x")));
+        for (int i = 0; i < 12; ++i) editor.setFieldSelected(MetadataTemplateEditorDialog::fieldGroups().at(2).second.value(i % 10), true);
+        editor.setFieldSelected("XMP.Rating", true);
+        QVERIFY(editor.selectedFields().size() >= 12);
+        QCOMPARE(editor.previewRows().size(), 10);
+        editor.nameField()->setText("Renamed");
+        QTest::mouseClick(buttonOf(&editor, "Save Template"), Qt::LeftButton);
+        QCOMPARE(editor.result()->id(), QString("P"));
+        QVERIFY(editor.result()->isFavorite());
+        QCOMPARE(editor.result()->folderPath(), QString("Clients"));
+        QCOMPARE(editor.result()->fields().value("Custom.Field"), QString("x"));
+    }
+
+    // ---- Import and export ----
+
+    void exportThenImportWithKeepBothAndReplace() {
+        const QString file = dir->filePath("portrait.json");
+        platform->dialogs->saveAnswers.push_back(file);
+        QCoro::waitFor(screen()->templateAction(*templateNamed("Portrait"), Action::exportItem));
+        QCOMPARE(platform->dialogs->requests.back().suggestedName, QString("Portrait.json"));
+        QCOMPARE(platform->dialogs->requests.back().title, QString("Export metadata template"));
+        QCOMPARE(notice(), QString("Template exported: portrait.json"));
+        QVERIFY(testing::readFile(file).startsWith("{\n  \"brantlowForgeVersion\": \"1.0\",\n  \"type\": \"metadataTemplate\""));
+
+        platform->dialogs->openAnswers.push_back({file});
+        QCoro::Task<> importing = screen()->importItems();
+        QTRY_VERIFY(openDialog("DuplicateDialog"));
+        QCOMPARE(openDialog("DuplicateDialog")->windowTitle(), QString("Duplicate template"));
+        QVERIFY(texts(openDialog("DuplicateDialog")).contains("\"Portrait\" already exists. What should happen?"));
+        QTest::mouseClick(buttonOf(openDialog("DuplicateDialog"), "Keep Both"), Qt::LeftButton);
+        QCoro::waitFor(importing);
+        QTRY_COMPARE(notice(), QString("1 metadata templates imported"));
+        QVERIFY(templateNamed("Portrait 2") && !templateNamed("Portrait 2")->isFavorite());
+        QVERIFY(QFileInfo::exists(templatesDir() + "/Default/Portrait_2.json"));
+
+        // Replace: the one file is rewritten, nothing else removed.
+        testing::writeFile(file, QByteArray(testing::readFile(file)).replace("\"t\"", "\"replaced\""));
+        platform->dialogs->openAnswers.push_back({file});
+        importing = screen()->importItems();
+        QTRY_VERIFY(openDialog("DuplicateDialog"));
+        QTest::mouseClick(buttonOf(openDialog("DuplicateDialog"), "Replace"), Qt::LeftButton);
+        QCoro::waitFor(importing);
+        QCOMPARE(templateNamed("Portrait")->fields().value("XMP.Title"), QString("replaced"));
+        QCOMPARE(QDir(templatesDir() + "/Default").entryList(QDir::Files, QDir::Name),
+                 (QStringList{"Empty.json", "Portrait.json", "Portrait_2.json"}));
+    }
+
+    void archiveOfTemplatesWhileRulesAreShown() {
+        const QString zip = dir->filePath("all.zip");
+        platform->dialogs->saveAnswers.push_back(zip);
+        QCoro::waitFor(screen()->exportAll());
+        QCOMPARE(notice(), QString("Exported metadata templates: all.zip"));
+        screen()->setKind(Kind::rename);
+        platform->dialogs->openAnswers.push_back({zip});
+        QCoro::waitFor(screen()->importItems());
+        QTRY_COMPARE(notice(), QString("0 rename rules imported (2 skipped)"));
+        QCOMPARE(rules().state().conventions.size(), size_t(1));
+    }
+
+    void failuresSayWhatAndLoseNothing() {
+        // A file that is not JSON: nothing is saved, and the notice and the log say why.
+        testing::writeFile(dir->filePath("broken.json"), "{ not json");
+        platform->dialogs->openAnswers.push_back({dir->filePath("broken.json")});
+        QCoro::waitFor(screen()->importItems());
+        QTRY_VERIFY(notice().startsWith("Import failed, nothing was imported: "));
+        QVERIFY(settings().state().errorLog.first().contains("Import failed, nothing was imported: "));
+        QCOMPARE(templates().state().templates.size(), size_t(2));
+        // A payload of the wrong form after a good one: the first stays and shows.
+        testing::writeFile(dir->filePath("two.json"), R"({"type": "metadataTemplate", "name": "Good", "fields": {}})");
+        testing::writeFile(dir->filePath("three.json"), R"({"type": "metadataTemplate", "name": 5, "fields": {}})");
+        app->window()->noticeHost()->dismiss();
+        platform->dialogs->openAnswers.push_back({dir->filePath("two.json"), dir->filePath("three.json")});
+        QCoro::waitFor(screen()->importItems());
+        QTRY_VERIFY2(notice().startsWith("Import stopped after 1 metadata templates: "), qPrintable(notice()));
+        QVERIFY(templateNamed("Good"));
+        QTRY_COMPARE(catalog().state().templates.size(), size_t(3));
+        // An export that cannot be written.
+        app->window()->noticeHost()->dismiss();
+        platform->dialogs->saveAnswers.push_back(dir->filePath("no/such/folder/x.json"));
+        QCoro::waitFor(screen()->templateAction(*templateNamed("Good"), Action::exportItem));
+        QTRY_VERIFY2(notice().startsWith("Could not complete the action on \"Good\": "), qPrintable(notice()));
+    }
+};
+
+BRANTLOW_TEST_MAIN(WorkflowScreenTest)
+#include "tst_workflow_screen.moc"
