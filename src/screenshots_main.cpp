@@ -6,6 +6,7 @@
 #include "app/notices.h"
 #include "features/main/presentation/apply_pieces.h"
 #include "features/main/presentation/main_screen.h"
+#include "features/settings/presentation/settings_screen.h"
 #include "features/workflows/presentation/workflow_editors.h"
 #include "features/workflows/presentation/workflow_library_screen.h"
 #include "features/photo_browser/application/photo_browser_controller.h"
@@ -17,6 +18,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QToolButton>
@@ -293,8 +295,40 @@ int main(int argc, char **argv) {
                 window);
             shootDialog(templateEditor, "editor-template-editing");
             library->setKind(WorkflowLibraryScreen::Kind::metadata);
-            window->selectDestination(2);
-            shoot("settings-" + t, {1300, 900}, [] {});
+            window->noticeHost()->dismiss();
+        }
+        // The settings screen in all four themes.
+        window->selectDestination(2);
+        for (const auto &[preset, themeName] : std::initializer_list<std::pair<AppThemePreset, const char *>>{
+                 {AppThemePreset::light, "light"}, {AppThemePreset::dark, "dark"}, {AppThemePreset::navyBlue, "navy"},
+                 {AppThemePreset::charcoalGray, "charcoal"}}) {
+            const QString t = QString::fromLatin1(themeName);
+            settings.setThemePreset(preset);
+            window->noticeHost()->dismiss();
+            settle(400);
+            shoot("settings-wide-" + t, {1300, 900}, [] {});
+            shoot("settings-narrow-" + t, {760, 900}, [] {});
+            settings.clearErrorLog();
+            for (int i = 0; i < 6; ++i)
+                settings.recordError(QStringLiteral("Failed to read metadata for IMG_%1.jpg: Bad state: ExifTool read failed").arg(2040 + i));
+            auto *section = window->settingsScreen()->findChild<QPushButton *>(QStringLiteral("ErrorLogSection"));
+            if (!section->isChecked()) section->click();
+            shoot("settings-error-log-" + t, {1300, 900}, [] {});
+            section->click();
+            auto *capture = new ShortcutCaptureDialog(PhotoShortcutCommand::selectAll, window);
+            capture->show();
+            settle(300);
+            const auto save = [&](QWidget *w, const QString &name) {
+                const QString file = QStringLiteral("%1/%2-%3.png").arg(outDir, name, t);
+                if (!w->grab().save(file)) rc = 1;
+                std::printf("%s\n", qPrintable(file));
+            };
+            save(capture, "dialog-shortcut-waiting");
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier, QStringLiteral("K"));
+            QCoreApplication::sendEvent(capture, &press);
+            settle(100);
+            save(capture, "dialog-shortcut-captured");
+            delete capture;
         }
         waitForBackgroundWork();
     }

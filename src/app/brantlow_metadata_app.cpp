@@ -47,7 +47,7 @@ BrantlowMetadataApp::BrantlowMetadataApp(Registry &registry, std::function<bool(
     window_->setWindowTitle(QStringLiteral("Brantlow Metadata"));
     window_->setWindowIcon(QIcon(QStringLiteral(":/icons/brantlow-metadata.svg")));
     window_->resize(1300, 900);
-    window_->setMinimumSize(900, 600);
+    window_->setMinimumSize(720, 560);
     build();
 #if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
     connect(QGuiApplication::styleHints(), &QStyleHints::colorSchemeChanged, this,

@@ -261,6 +261,10 @@ QFrame[divider="true"] { background: @outlineVariant; border: none; max-height: 
 QLabel[role="newName"] { font-size: 12px; font-weight: 600; }
 QLabel[role="code"] { font-family: "DejaVu Sans Mono", monospace; font-size: 12px; color: @onSurfaceVariant; }
 QLabel[role="error"] { font-size: 12px; color: @error; }
+QLabel[role="captured"] { font-size: 24px; color: @primary; }
+QPushButton[variant="section"] { background: transparent; color: @onSurface; text-align: left; padding: 8px 4px; border-radius: 8px; }
+QPushButton[variant="section"]:hover { background: @hoverOnSurface; }
+QScrollArea[outlinedBox="true"] { border: 1px solid @outlineVariant; border-radius: 8px; }
 QFrame[sample="true"] { background: @secondaryContainer; border: none; border-radius: 12px; }
 QFrame[sample="true"] QLabel { color: @onSecondaryContainer; background: transparent; }
 QFrame[chip="true"][compact="true"] { border-radius: 6px; }

@@ -8,6 +8,7 @@
 #include "features/main/presentation/apply_pieces.h"
 #include "features/main/presentation/photo_delegate.h"
 #include "features/main/presentation/photo_list_model.h"
+#include "features/main/presentation/undo_flow.h"
 #include "features/photo_browser/application/photo_browser_controller.h"
 #include "features/settings/application/app_settings_controller.h"
 #include "services/batch_apply_service.h"
@@ -851,10 +852,17 @@ QCoro::Task<> MainScreen::apply(MetadataMergeStrategy strategy, RenameConvention
 }
 
 void MainScreen::report(const BatchApplyResult &result) {
-    showNotice(this, {.text = QStringLiteral("Processed %1 photo(s): %2 metadata write(s), %3 rename(s).")
-                                  .arg(QString::number(result.processed), QString::number(result.metadataWrites),
-                                       QString::number(result.renames)),
-                      .durationMs = 4000});
+    Notice processed{.text = QStringLiteral("Processed %1 photo(s): %2 metadata write(s), %3 rename(s).")
+                                 .arg(QString::number(result.processed), QString::number(result.metadataWrites),
+                                      QString::number(result.renames)),
+                     .durationMs = 4000};
+    if (result.renames > 0) {
+        // The names can be put back from here, for a while.
+        processed.durationMs = 10000;
+        processed.actionLabel = QStringLiteral("Undo renames");
+        processed.action = [this] { undoLastApply(registry_, this, false); };
+    }
+    showNotice(this, processed);
     if (result.warnings.isEmpty()) return;
     settings_.recordErrors(result.warnings);
     if (settings_.state().showFullErrorDetails) {

@@ -1,0 +1,107 @@
+#include "features/main/presentation/undo_flow.h"
+
+#include "app/notices.h"
+#include "app/ui_kit.h"
+#include "features/main/presentation/apply_pieces.h"
+#include "features/photo_browser/application/photo_browser_controller.h"
+#include "features/settings/application/app_settings_controller.h"
+#include "services/undo_service.h"
+#include "state/providers.h"
+#include "utils/background.h"
+#include "utils/errors.h"
+
+#include <QCoroFuture>
+#include <QDateTime>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QCoro::Task<bool> confirmUndo(const UndoLog &log, QWidget *context) {
+    const auto renamed = std::count_if(log.operations.begin(), log.operations.end(),
+                                       [](const ApplyOperation &op) { return op.newPath != op.originalPath; });
+    QDateTime when = QDateTime::fromString(log.timestampUtc.left(23), QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+    when.setTimeZone(QTimeZone::utc());
+    auto *dialog = new QDialog(context->window());
+    dialog->setObjectName(QStringLiteral("ConfirmUndoDialog"));
+    dialog->setWindowTitle(QStringLiteral("Undo last apply"));
+    auto *layout = new QVBoxLayout(dialog);
+    layout->setContentsMargins(24, 20, 24, 16);
+    layout->setSpacing(14);
+    layout->addWidget(label(QStringLiteral("Undo last apply"), QStringLiteral("dialogTitle"), dialog));
+    auto *text = label(QStringLiteral("The apply of %1 used \"%2\" and \"%3\" on %4 photo(s), of which %5 were renamed. "
+                                      "Their old names will be put back; the metadata written stays.")
+                           .arg(when.isValid() ? when.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")) : log.timestampUtc,
+                                log.templateName, log.conventionName, QString::number(log.operations.size()),
+                                QString::number(renamed)),
+                       QString(), dialog);
+    text->setWordWrap(true);
+    text->setMinimumWidth(440);
+    layout->addWidget(text);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    QPushButton *cancel = button(QStringLiteral("Cancel"), QStringLiteral("text"), dialog);
+    QPushButton *undo = button(QStringLiteral("Undo Renames"), QStringLiteral("filled"), dialog);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    QObject::connect(undo, &QPushButton::clicked, dialog, &QDialog::accept);
+    buttons->addWidget(cancel);
+    buttons->addWidget(undo);
+    layout->addLayout(buttons);
+    auto closing = execDialog(dialog);
+    const int result = co_await closing;
+    co_return result == QDialog::Accepted;
+}
+
+}  // namespace
+
+QCoro::Task<> undoLastApply(Registry &registry, QWidget *context, bool ask) {
+    QPointer<QWidget> alive(context);
+    auto &settings = registry.get(appSettingsControllerProvider);
+    auto service = std::make_shared<UndoService>(registry.platform().directories);
+    auto report = [&settings, context](const QString &message) {
+        settings.recordError(message);
+        showNotice(context, {.text = message, .durationMs = 6000});
+    };
+    if (ask) {
+        auto reading = runInBackground([service] { return service->lastApply(); });
+        auto read = co_await reading;
+        if (!alive) co_return;
+        if (read.error) {
+            report(QStringLiteral("Cannot undo: %1").arg(errorText(read.error)));
+            co_return;
+        }
+        auto asking = confirmUndo(*read.value, context);
+        const bool confirmed = co_await asking;
+        if (!alive || !confirmed) co_return;
+    }
+    auto undoing = runInBackground([service] { return service->undo(false); });
+    auto outcome = co_await undoing;
+    if (!alive) co_return;
+    if (outcome.error) {
+        report(QStringLiteral("Cannot undo: %1").arg(errorText(outcome.error)));
+        co_return;
+    }
+    const UndoResult &result = *outcome.value;
+    registry.get(photoBrowserControllerProvider).applyPathUpdates(result.pathUpdates);
+    showNotice(context, {.text = QStringLiteral("Restored %1 name(s). %2").arg(QString::number(result.restored), UndoService::kMetadataNote),
+                         .durationMs = 4000});
+    if (result.warnings.isEmpty()) co_return;
+    settings.recordErrors(result.warnings);
+    if (!settings.state().showFullErrorDetails) {
+        showNotice(context, {.text = QStringLiteral("Completed with warning(s). Details are saved in Settings."), .durationMs = 4000});
+        co_return;
+    }
+    const QStringList warnings = result.warnings;
+    auto clipboard = registry.platform().clipboard;
+    auto open = [context, warnings, clipboard] { execDialog(new ApplyWarningsDialog(warnings, clipboard, context->window())); };
+    showNotice(context, {.text = QStringLiteral("Completed with %1 warning(s).").arg(warnings.size()),
+                         .durationMs = 6000,
+                         .persistent = true,
+                         .actionLabel = QStringLiteral("View"),
+                         .action = open});
+    open();
+}
