@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -226,7 +227,9 @@ private Q_SLOTS:
         QStringList texts;
         for (QLabel *l : openDialog("ConfirmApplyDialog")->findChildren<QLabel *>()) texts << l->text();
         QVERIFY2(texts.contains("Harbour.jpg") && texts.contains("t_Harbour.jpg"), qPrintable(texts.join('|')));
-        QTest::mouseClick(buttonOf(openDialog("ConfirmApplyDialog"), "Cancel"), Qt::LeftButton);
+        QPointer<QDialog> dialog = openDialog("ConfirmApplyDialog");
+        QTest::mouseClick(buttonOf(dialog, "Cancel"), Qt::LeftButton);
+        QTRY_VERIFY(!dialog);  // the flow has taken the answer and let the dialog go
     }
 
     void warningsOpenTheirDialogAndStayInTheLog() {
@@ -247,7 +250,8 @@ private Q_SLOTS:
         QTest::mouseClick(buttonOf(dialog, "Close"), Qt::LeftButton);
         QTRY_VERIFY(!openDialog("ApplyWarningsDialog"));
         // The notice after the counts offers "View", which opens the dialog again.
-        QTRY_VERIFY_WITH_TIMEOUT(notice().startsWith("Completed with "), 10000);
+        // It follows the outcome notice, which stays 10 s as it offers "Undo renames".
+        QTRY_VERIFY_WITH_TIMEOUT(notice().startsWith("Completed with "), 20000);
         QVERIFY(notice().endsWith(" warning(s)."));
         QPushButton *view = buttonOf(app->window()->noticeHost(), "View");
         QVERIFY(view && view->isVisible());
@@ -263,7 +267,7 @@ private Q_SLOTS:
         chooseConvention("Trip");
         QTest::mouseClick(find<ApplyActionBar>("ApplyActionBar")->applyButton(), Qt::LeftButton);
         waitForApply();
-        QTRY_VERIFY_WITH_TIMEOUT(notice() == "Completed with warning(s). Details are saved in Settings.", 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(notice() == "Completed with warning(s). Details are saved in Settings.", 20000);
         QVERIFY(!openDialog("ApplyWarningsDialog"));
     }
 

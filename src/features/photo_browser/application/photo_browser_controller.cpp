@@ -79,7 +79,7 @@ QCoro::Task<> PhotoBrowserController::loadMetadataInOrder(QStringList paths) {
         QPointer<QObject> alive(this);
         const auto outcomes = co_await reading;
         if (!alive) co_return;  // the list has gone with the program
-        for (qsizetype i = 0; i < chunk.size(); ++i) landMetadata(chunk.at(i), outcomes.at(static_cast<size_t>(i)));
+        landMetadata(chunk, outcomes);
     }
 }
 
@@ -100,17 +100,37 @@ QFuture<std::vector<Outcome<PhotoBrowserController::MetadataRead>>> PhotoBrowser
     });
 }
 
-void PhotoBrowserController::landMetadata(const QString &path, const Outcome<MetadataRead> &outcome) {
-    if (outcome.error) {
-        setError(QStringLiteral("Failed to read metadata for %1: %2").arg(pathtext::baseName(path), errorText(outcome.error)));
-        return;
+void PhotoBrowserController::landMetadata(const QStringList &paths, const std::vector<Outcome<MetadataRead>> &outcomes) {
+    // One state change for the whole run, ending as landing the photos one by one would: the notice
+    // shows the last failure unless a photo read after it succeeded.
+    QHash<QString, const MetadataRead *> reads;
+    QStringList failures;
+    bool clearError = false;
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        const auto &outcome = outcomes.at(static_cast<size_t>(i));
+        if (outcome.error) {
+            failures << QStringLiteral("Failed to read metadata for %1: %2")
+                            .arg(pathtext::baseName(paths.at(i)), errorText(outcome.error));
+            clearError = false;
+        } else {
+            reads.insert(paths.at(i), &*outcome.value);
+            clearError = true;
+        }
     }
     // The list as it is now: photos may have been added, removed or renamed meanwhile.
     QList<PhotoItem> photos = state().photos;
-    for (auto &p : photos) {
-        if (p.path == path) p = p.copyWith({.metadataSummary = outcome.value->summary, .fullMetadata = outcome.value->full});
+    if (!reads.isEmpty()) {
+        for (auto &p : photos) {
+            if (const auto *read = reads.value(p.path))
+                p = p.copyWith({.metadataSummary = read->summary, .fullMetadata = read->full});
+        }
     }
-    setState(state().copyWith({.photos = photos, .clearError = true}));
+    PhotoBrowserChanges changes{.photos = photos};
+    if (clearError) changes.clearError = true;
+    else if (!failures.isEmpty()) changes.errorMessage = failures.last();
+    setState(state().copyWith(changes));
+    if (onError_)
+        for (const QString &message : failures) onError_(message);
 }
 
 void PhotoBrowserController::setError(const QString &message) {

@@ -74,7 +74,7 @@ private:
     };
     QCoro::Task<> loadMetadataInOrder(QStringList paths);
     QFuture<std::vector<Outcome<MetadataRead>>> readMetadata(const QStringList &paths) const;
-    void landMetadata(const QString &path, const Outcome<MetadataRead> &outcome);
+    void landMetadata(const QStringList &paths, const std::vector<Outcome<MetadataRead>> &outcomes);
     void setError(const QString &message);
 
     std::shared_ptr<FileSelectionService> files_;
