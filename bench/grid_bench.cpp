@@ -72,6 +72,8 @@ bool screenfulReady(MainScreen *screen) {
     PhotoListView *view = screen->photoView();
     auto *delegate = static_cast<PhotoDelegate *>(view->itemDelegate());
     if (view->model()->rowCount() == 0) return false;
+    // Naive previews are decoded while the cards are drawn: once drawn, the screenful is there.
+    if (qEnvironmentVariable("BRANTLOW_PREVIEWS") == QLatin1String("naive")) return true;
     const QRect viewport = view->viewport()->rect();
     const qreal dpr = view->devicePixelRatioF();
     const QModelIndex top = view->indexAt(viewport.topLeft() + QPoint(1, 1));
@@ -89,17 +91,18 @@ bool screenfulReady(MainScreen *screen) {
 }
 
 // Runs the event loop until `ready` holds (checked every 20 ms) or `ms` have passed; the loop is
-// idle in between, so only the program's own work keeps the UI thread.
+// idle in between, so only the program's own work keeps the UI thread. It runs at least once, so
+// what was just asked for is drawn (and its stall timed) before `ready` is asked.
 template <class Ready>
 bool waitUntil(Ready ready, qint64 ms) {
     QElapsedTimer clock;
     clock.start();
-    while (!ready()) {
+    do {
         if (clock.elapsed() > ms) return false;
         QEventLoop loop;
         QTimer::singleShot(20, &loop, &QEventLoop::quit);
         loop.exec();
-    }
+    } while (!ready());
     return true;
 }
 

@@ -20,21 +20,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-namespace {
-
-QDialog *openDialog(const QString &name) {
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->objectName() == name && w->isVisible()) return qobject_cast<QDialog *>(w);
-    return nullptr;
-}
-
-QPushButton *buttonOf(QWidget *parent, const QString &text) {
-    for (QPushButton *b : parent->findChildren<QPushButton *>())
-        if (b->text() == text) return b;
-    return nullptr;
-}
-
-}  // namespace
+using testing::buttonOf;
+using testing::openDialog;
 
 class ApplyFlowTest : public QObject {
     Q_OBJECT

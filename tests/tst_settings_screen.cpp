@@ -20,19 +20,10 @@
 #include <QScrollBar>
 #include <QSettings>
 
+using testing::buttonOf;
+using testing::openDialog;
+
 namespace {
-
-QDialog *openDialog(const QString &name) {
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->objectName() == name && w->isVisible()) return qobject_cast<QDialog *>(w);
-    return nullptr;
-}
-
-QPushButton *buttonOf(QWidget *parent, const QString &text) {
-    for (QPushButton *b : parent->findChildren<QPushButton *>())
-        if (b->text() == text) return b;
-    return nullptr;
-}
 
 QWidget *card(QWidget *screen, const QString &title) {
     for (QFrame *f : screen->findChildren<QFrame *>())

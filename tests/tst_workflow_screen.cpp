@@ -22,20 +22,10 @@
 using Kind = WorkflowLibraryScreen::Kind;
 using Action = WorkflowLibraryScreen::Action;
 
+using testing::buttonOf;
+using testing::openDialog;
+
 namespace {
-
-template <class T = QDialog>
-T *openDialog(const QString &name) {
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->objectName() == name && w->isVisible()) return qobject_cast<T *>(w);
-    return nullptr;
-}
-
-QPushButton *buttonOf(QWidget *parent, const QString &text) {
-    for (QPushButton *b : parent->findChildren<QPushButton *>())
-        if (b->text() == text) return b;
-    return nullptr;
-}
 
 QStringList texts(QWidget *parent) {
     QStringList out;

@@ -17,7 +17,7 @@ class OrderedMap {
 public:
     using Entry = std::pair<QString, QString>;
 
-    OrderedMap() : d_(new Data) {}
+    OrderedMap() : d_(emptyData()) {}
     OrderedMap(std::initializer_list<Entry> entries) : OrderedMap() {
         for (const auto &e : entries) set(e.first, e.second);
     }
@@ -66,5 +66,10 @@ private:
         std::vector<Entry> entries;
         QHash<QString, int> index;
     };
+    // Empty maps share one block until they are first written to.
+    static const QSharedDataPointer<Data> &emptyData() {
+        static const QSharedDataPointer<Data> empty(new Data);
+        return empty;
+    }
     QSharedDataPointer<Data> d_;
 };

@@ -154,7 +154,7 @@ public:
             // rewriting in place is finished first, a half-written copy is removed.
             ::setpgid(0, 0);
             // Background work: what the window draws comes first.
-            if (::nice(4) == -1) {
+            if (::nice(10) == -1) {
             }
 #ifdef __linux__
             ::prctl(PR_SET_PDEATHSIG, SIGINT);

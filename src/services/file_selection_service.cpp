@@ -7,11 +7,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <dirent.h>
+#include <sys/stat.h>
 
 bool FileSelectionService::isSupportedImage(const QString &path) {
     if (!kSupportedExtensions.contains(pathtext::extension(path).toLower())) return false;
-    const QFileInfo info(path);
-    return info.exists() && info.isFile();
+    // A plain stat (links followed): the list checks thousands of paths at once.
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 QStringList FileSelectionService::pickPhotoPaths() {

@@ -167,7 +167,7 @@ void ThumbnailService::want(const QList<Request> &requests) {
 void ThumbnailService::drain() {
 #ifdef __linux__
     // Decoding is background work: the UI thread is served first.
-    static thread_local bool lowered = [] { return ::setpriority(PRIO_PROCESS, pid_t(::syscall(SYS_gettid)), 4) == 0; }();
+    static thread_local bool lowered = [] { return ::setpriority(PRIO_PROCESS, pid_t(::syscall(SYS_gettid)), 10) == 0; }();
     Q_UNUSED(lowered);
 #endif
     for (;;) {

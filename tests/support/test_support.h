@@ -3,6 +3,8 @@
 #include "platform/platform.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QPushButton>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -51,6 +53,21 @@ struct TestPlatform {
     std::shared_ptr<ScriptedDialogs> dialogs;
     QString documents, support, settingsFile;
 };
+
+// The visible top-level dialog with this object name, or null.
+template <class T = QDialog>
+T *openDialog(const QString &name) {
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == name && w->isVisible()) return qobject_cast<T *>(w);
+    return nullptr;
+}
+
+// The push button with this text among the children of `parent`, or null.
+inline QPushButton *buttonOf(QWidget *parent, const QString &text) {
+    for (QPushButton *b : parent->findChildren<QPushButton *>())
+        if (b->text() == text) return b;
+    return nullptr;
+}
 
 // Writes a small real image; the format follows the file's extension (jpg, png, tif).
 void writeImage(const QString &path, int width = 64, int height = 48, QColor color = QColor(200, 120, 40));

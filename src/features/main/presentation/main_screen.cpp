@@ -502,6 +502,14 @@ MainScreen::MainScreen(Registry &registry, bool isActive, QWidget *parent)
     qApp->installEventFilter(this);
     refresh();
     relayout();
+    // The pieces shown once photos arrive are drawn once now, off screen, so their first showing
+    // (fonts, icons, style) does not hold up the arrival of a large batch.
+    QTimer::singleShot(0, this, [this] {
+        for (QWidget *w : std::initializer_list<QWidget *>{toolbar_, workflowBar_, previewPanel_, applyBar_, side_}) {
+            w->ensurePolished();
+            if (w->isHidden()) w->grab();
+        }
+    });
 }
 
 MainScreen::~MainScreen() { qApp->removeEventFilter(this); }

@@ -50,8 +50,9 @@ QCoro::Task<> PhotoBrowserController::addPaths(QStringList paths) {
     if (added.isEmpty()) co_return;
 
     QList<PhotoItem> photos = state().photos;
-    for (const QString &path : added)
-        photos << PhotoItem{path, pathtext::baseName(path), OrderedMap{{QStringLiteral("Status"), kPlaceholderStatus}}, {}, false};
+    photos.reserve(photos.size() + added.size());
+    const OrderedMap placeholder{{QStringLiteral("Status"), kPlaceholderStatus}};  // shared by the new items
+    for (const QString &path : added) photos << PhotoItem{path, pathtext::baseName(path), placeholder, {}, false};
     setState(state().copyWith({.photos = photos,
                                .isLoading = true,
                                .focusedPhotoPath = state().focusedPhotoPath.value_or(added.first()),

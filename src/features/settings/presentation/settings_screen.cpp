@@ -334,7 +334,7 @@ SettingsScreen::SettingsScreen(Registry &registry, QWidget *parent)
     // A card taller than its content (beside a taller one) keeps its content at the top.
     for (QWidget *c : cards_) static_cast<QVBoxLayout *>(c->layout())->addStretch(1);
 
-    for (auto *notifier : std::initializer_list<StateNotifier *>{&settings_, &catalog_, &photos_, &templates_, &conventions_})
+    for (auto *notifier : std::initializer_list<StateNotifier *>{&settings_, &catalog_, &templates_, &conventions_})
         connect(notifier, &StateNotifier::changed, this, &SettingsScreen::rebuild);
     // The defaults follow the library whichever destination is shown.
     connect(&settings_, &StateNotifier::changed, this, &SettingsScreen::reconcileLater);

@@ -520,23 +520,35 @@ QCoro::Task<bool> WorkflowLibraryScreen::confirmDelete(const QString &message) {
     co_return result == QDialog::Accepted;
 }
 
-QCoro::Task<> WorkflowLibraryScreen::templateAction(MetadataTemplate item, Action action) {
+template <class Item>
+QCoro::Task<> WorkflowLibraryScreen::itemAction(Item item, Action action) {
+    constexpr bool isTemplate = std::is_same_v<Item, MetadataTemplate>;
     QPointer<WorkflowLibraryScreen> alive(this);
-    const Words &w = words(Kind::metadata);
+    const Words &w = words(isTemplate ? Kind::metadata : Kind::rename);
     auto *io = &registry_.get(importExportServiceProvider);
+    auto openEditor = [this](std::optional<Item> existing) {
+        if constexpr (isTemplate) return openTemplateEditor(std::move(existing));
+        else return openRenameEditor(std::move(existing));
+    };
     try {
         switch (action) {
         case Action::edit: {
-            auto editing = openTemplateEditor(item);
+            auto editing = openEditor(item);
             co_await editing;
             break;
         }
         case Action::duplicate: {
             QStringList names;
-            for (const auto &t : templates_.state().templates) names << t.name();
+            if constexpr (isTemplate)
+                for (const auto &t : templates_.state().templates) names << t.name();
+            else
+                for (const auto &c : conventions_.state().conventions) names << c.name();
             const QString name = resolveImportedName(QStringLiteral("Copy of ") + item.name(), names);
-            MetadataTemplate copy = item.copyWith({.id = name, .name = name, .isFavorite = false});
-            auto saving = templates_.saveTemplate(copy);
+            Item copy = item.copyWith({.id = name, .name = name, .isFavorite = false});
+            auto saving = [&] {
+                if constexpr (isTemplate) return templates_.saveTemplate(copy);
+                else return conventions_.saveConvention(copy);
+            }();
             // The copy is edited under the id it was stored under, so renaming it moves that file.
             const QString storedId = co_await saving;
             copy = copy.copyWith({.id = storedId});
@@ -544,28 +556,36 @@ QCoro::Task<> WorkflowLibraryScreen::templateAction(MetadataTemplate item, Actio
             auto refreshing = refreshCatalog();
             co_await refreshing;
             if (!alive) co_return;
-            auto editing = openTemplateEditor(copy);
+            auto editing = openEditor(copy);
             co_await editing;
             break;
         }
         case Action::exportItem: {
             const auto path = io->chooseSavePath({QStringLiteral("json")}, item.name() + QStringLiteral(".json"), w.exportTitle);
             if (!path) break;
-            auto writing = runInBackground([io, p = *path, json = ImportExportService::templateExportJson(item)] { io->exportSingleJson(p, json); });
+            auto json = [&] {
+                if constexpr (isTemplate) return ImportExportService::templateExportJson(item);
+                else return ImportExportService::renameExportJson(item);
+            }();
+            auto writing = runInBackground([io, p = *path, json = std::move(json)] { io->exportSingleJson(p, json); });
             auto written = co_await writing;
             written.take();
             if (alive) showSnack(w.exportNotice.arg(QFileInfo(*path).fileName()));
             break;
         }
         case Action::setDefault:
-            settings_.setDefaultTemplateId(item.id());
+            if constexpr (isTemplate) settings_.setDefaultTemplateId(item.id());
+            else settings_.setDefaultConventionId(item.id());
             showSnack(w.defaultNotice.arg(item.name()));
             break;
         case Action::remove: {
             auto asking = confirmDelete(w.deleteQuestion.arg(item.name()));
             const bool confirmed = co_await asking;
             if (!confirmed || !alive) break;
-            auto deleting = templates_.deleteTemplate(item);
+            auto deleting = [&] {
+                if constexpr (isTemplate) return templates_.deleteTemplate(item);
+                else return conventions_.deleteConvention(item);
+            }();
             co_await deleting;
             if (!alive) co_return;
             auto refreshing = refreshCatalog();
@@ -578,61 +598,12 @@ QCoro::Task<> WorkflowLibraryScreen::templateAction(MetadataTemplate item, Actio
     }
 }
 
+QCoro::Task<> WorkflowLibraryScreen::templateAction(MetadataTemplate item, Action action) {
+    return itemAction(std::move(item), action);
+}
+
 QCoro::Task<> WorkflowLibraryScreen::conventionAction(RenameConvention item, Action action) {
-    QPointer<WorkflowLibraryScreen> alive(this);
-    const Words &w = words(Kind::rename);
-    auto *io = &registry_.get(importExportServiceProvider);
-    try {
-        switch (action) {
-        case Action::edit: {
-            auto editing = openRenameEditor(item);
-            co_await editing;
-            break;
-        }
-        case Action::duplicate: {
-            QStringList names;
-            for (const auto &c : conventions_.state().conventions) names << c.name();
-            const QString name = resolveImportedName(QStringLiteral("Copy of ") + item.name(), names);
-            RenameConvention copy = item.copyWith({.id = name, .name = name, .isFavorite = false});
-            auto saving = conventions_.saveConvention(copy);
-            const QString storedId = co_await saving;
-            copy = copy.copyWith({.id = storedId});
-            if (!alive) co_return;
-            auto refreshing = refreshCatalog();
-            co_await refreshing;
-            if (!alive) co_return;
-            auto editing = openRenameEditor(copy);
-            co_await editing;
-            break;
-        }
-        case Action::exportItem: {
-            const auto path = io->chooseSavePath({QStringLiteral("json")}, item.name() + QStringLiteral(".json"), w.exportTitle);
-            if (!path) break;
-            auto writing = runInBackground([io, p = *path, json = ImportExportService::renameExportJson(item)] { io->exportSingleJson(p, json); });
-            auto written = co_await writing;
-            written.take();
-            if (alive) showSnack(w.exportNotice.arg(QFileInfo(*path).fileName()));
-            break;
-        }
-        case Action::setDefault:
-            settings_.setDefaultConventionId(item.id());
-            showSnack(w.defaultNotice.arg(item.name()));
-            break;
-        case Action::remove: {
-            auto asking = confirmDelete(w.deleteQuestion.arg(item.name()));
-            const bool confirmed = co_await asking;
-            if (!confirmed || !alive) break;
-            auto deleting = conventions_.deleteConvention(item);
-            co_await deleting;
-            if (!alive) co_return;
-            auto refreshing = refreshCatalog();
-            co_await refreshing;
-            break;
-        }
-        }
-    } catch (const std::exception &e) {
-        if (alive) reportFailure(QStringLiteral("Could not complete the action on \"%1\"").arg(item.name()), errorText(e));
-    }
+    return itemAction(std::move(item), action);
 }
 
 QCoro::Task<> WorkflowLibraryScreen::toggleFavorite(const QString &id) {

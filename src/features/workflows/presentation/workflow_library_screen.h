@@ -57,6 +57,8 @@ private:
     QCoro::Task<std::optional<RenameConvention>> editConvention(std::optional<RenameConvention> existing);
     QCoro::Task<> openTemplateEditor(std::optional<MetadataTemplate> existing);
     QCoro::Task<> openRenameEditor(std::optional<RenameConvention> existing);
+    template <class Item>
+    QCoro::Task<> itemAction(Item item, Action action);
     QCoro::Task<bool> confirmDelete(const QString &message);
     QCoro::Task<int> askImportConflict(const QString &name, const QString &noun);
     QCoro::Task<> refreshCatalog();
