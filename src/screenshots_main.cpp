@@ -137,11 +137,20 @@ int main(int argc, char **argv) {
             std::printf("%s\n", qPrintable(file));
         };
 
+        // Dismisses the notice shown and every one queued behind it.
+        auto clearNotices = [&] {
+            for (int i = 0; i < 20 && !window->noticeHost()->currentText().isEmpty(); ++i) {
+                window->noticeHost()->dismiss();
+                settle(200);
+            }
+        };
+
         const std::pair<AppThemePreset, const char *> themes[] = {{AppThemePreset::light, "light"}, {AppThemePreset::dark, "dark"}};
         for (const auto &[preset, themeName] : themes) {
             const QString t = QString::fromLatin1(themeName);
             settings.setThemePreset(preset);
             settle(400);
+            clearNotices();  // each theme starts without the notices the previous one left queued
             window->selectDestination(0);
             shoot("main-empty-" + t, {1300, 900}, [] {});
             shoot("main-drag-over-" + t, {1300, 900}, [&] { photos.setDragging(true); });
@@ -239,7 +248,7 @@ int main(int argc, char **argv) {
             }
             settings.setShowApplyConfirmation(true);
             settings.setShowFullErrorDetails(false);
-            window->noticeHost()->dismiss();
+            clearNotices();
             photos.selectAllPhotos();
             photos.removeSelectedPhotos();
             // The workflow library.
@@ -295,7 +304,7 @@ int main(int argc, char **argv) {
                 window);
             shootDialog(templateEditor, "editor-template-editing");
             library->setKind(WorkflowLibraryScreen::Kind::metadata);
-            window->noticeHost()->dismiss();
+            clearNotices();
         }
         // The settings screen in all four themes.
         window->selectDestination(2);
@@ -304,7 +313,7 @@ int main(int argc, char **argv) {
                  {AppThemePreset::charcoalGray, "charcoal"}}) {
             const QString t = QString::fromLatin1(themeName);
             settings.setThemePreset(preset);
-            window->noticeHost()->dismiss();
+            clearNotices();
             settle(400);
             shoot("settings-wide-" + t, {1300, 900}, [] {});
             shoot("settings-narrow-" + t, {760, 900}, [] {});
