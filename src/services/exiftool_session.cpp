@@ -1,5 +1,7 @@
 #include "services/exiftool_session.h"
 
+#include "utils/priority.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -154,7 +156,7 @@ public:
             // rewriting in place is finished first, a half-written copy is removed.
             ::setpgid(0, 0);
             // Background work: what the window draws comes first.
-            if (::nice(10) == -1) {
+            if (::nice(kBackgroundNiceness) == -1) {
             }
 #ifdef __linux__
             ::prctl(PR_SET_PDEATHSIG, SIGINT);

@@ -1,5 +1,6 @@
 #include "services/thumbnail_service.h"
 
+#include "utils/priority.h"
 #include "utils/text.h"
 
 #include <QDateTime>
@@ -167,7 +168,7 @@ void ThumbnailService::want(const QList<Request> &requests) {
 void ThumbnailService::drain() {
 #ifdef __linux__
     // Decoding is background work: the UI thread is served first.
-    static thread_local bool lowered = [] { return ::setpriority(PRIO_PROCESS, pid_t(::syscall(SYS_gettid)), 10) == 0; }();
+    static thread_local bool lowered = [] { return ::setpriority(PRIO_PROCESS, pid_t(::syscall(SYS_gettid)), kBackgroundNiceness) == 0; }();
     Q_UNUSED(lowered);
 #endif
     for (;;) {

@@ -106,29 +106,22 @@ void PhotoBrowserController::landMetadata(const QStringList &paths, const std::v
     // shows the last failure unless a photo read after it succeeded.
     QHash<QString, const MetadataRead *> reads;
     QStringList failures;
-    bool clearError = false;
     for (qsizetype i = 0; i < paths.size(); ++i) {
         const auto &outcome = outcomes.at(static_cast<size_t>(i));
-        if (outcome.error) {
-            failures << QStringLiteral("Failed to read metadata for %1: %2")
-                            .arg(pathtext::baseName(paths.at(i)), errorText(outcome.error));
-            clearError = false;
-        } else {
+        if (outcome.error)
+            failures << QStringLiteral("Failed to read metadata for %1: %2").arg(pathtext::baseName(paths.at(i)), errorText(outcome.error));
+        else
             reads.insert(paths.at(i), &*outcome.value);
-            clearError = true;
-        }
     }
     // The list as it is now: photos may have been added, removed or renamed meanwhile.
     QList<PhotoItem> photos = state().photos;
-    if (!reads.isEmpty()) {
-        for (auto &p : photos) {
-            if (const auto *read = reads.value(p.path))
-                p = p.copyWith({.metadataSummary = read->summary, .fullMetadata = read->full});
-        }
+    for (auto &p : photos) {
+        if (const auto *read = reads.value(p.path))
+            p = p.copyWith({.metadataSummary = read->summary, .fullMetadata = read->full});
     }
     PhotoBrowserChanges changes{.photos = photos};
-    if (clearError) changes.clearError = true;
-    else if (!failures.isEmpty()) changes.errorMessage = failures.last();
+    if (outcomes.empty() || !outcomes.back().error) changes.clearError = true;
+    else changes.errorMessage = failures.last();
     setState(state().copyWith(changes));
     if (onError_)
         for (const QString &message : failures) onError_(message);
