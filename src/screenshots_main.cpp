@@ -172,9 +172,9 @@ int main(int argc, char **argv) {
             shoot("main-error-short-" + t, {1300, 900}, [&] {
                 settings.setShowFullErrorDetails(false);
                 const QString damaged = home.filePath("photos/Also damaged " + t + ".jpg");
+                // An empty file: ExifTool cannot read it, so the list reports the failure.
                 QFile file(damaged);
                 file.open(QIODevice::WriteOnly);
-                file.write("not an image");
                 file.close();
                 QCoro::waitFor(photos.addPaths({damaged}));
             });
