@@ -119,6 +119,11 @@ private Q_SLOTS:
         QCOMPARE(panel->subtitle(), QString("9 selected \u00B7 Trip"));
         // The template's title makes every new name.
         QCOMPARE(panel->rows().first(), (std::pair<QString, QString>("IMG_0.jpg", "Harbour.jpg")));
+        // Resized across the compact size, the panel takes the other number of rows.
+        const bool compact = window.width() < 1000;
+        app->window()->resize(compact ? QSize(1300, 900) : QSize(900, 700));
+        QTRY_COMPARE(panel->rows().size(), compact ? 8 : 5);
+        QCOMPARE(panel->moreText(), compact ? QString("+ 1 more file(s)") : QString("+ 4 more file(s)"));
     }
 
     void noConventionShowsTheNamesAsTheyAre() {

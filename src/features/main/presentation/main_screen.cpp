@@ -661,6 +661,7 @@ std::optional<RenameConvention> MainScreen::effectiveConvention() const {
 
 void MainScreen::relayout() {
     const int width = this->width(), height = this->height();
+    const bool wasCompact = compact_;
     compact_ = width < 820 || height < 680;
     const int spacing = compact_ ? 8 : 16;
     outer_->setContentsMargins(spacing, spacing, spacing, spacing);
@@ -688,6 +689,7 @@ void MainScreen::relayout() {
     } else {
         side_->hide();
     }
+    if (compact_ != wasCompact) refresh();  // the rename preview shows fewer rows when compact
 }
 
 void MainScreen::resizeEvent(QResizeEvent *event) {
