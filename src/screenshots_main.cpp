@@ -237,14 +237,21 @@ int main(int argc, char **argv) {
                 if (!window->grab().save(file)) rc = 1;
                 std::printf("%s\n", qPrintable(file));
             }
-            for (int i = 0; i < 200 && main->isApplying(); ++i) settle(50);
-            settle(600);
-            for (QWidget *w : QApplication::topLevelWidgets()) {
-                if (w->objectName() != QLatin1String("ApplyWarningsDialog") || !w->isVisible()) continue;
+            for (int i = 0; i < 1200 && main->isApplying(); ++i) settle(50);
+            const auto warningsDialog = []() -> QDialog * {
+                for (QWidget *w : QApplication::topLevelWidgets())
+                    if (w->objectName() == QLatin1String("ApplyWarningsDialog") && w->isVisible()) return static_cast<QDialog *>(w);
+                return nullptr;
+            };
+            for (int i = 0; i < 100 && !warningsDialog(); ++i) settle(50);
+            settle(300);
+            if (QDialog *dialog = warningsDialog()) {
                 const QString file = QStringLiteral("%1/dialog-apply-warnings-%2.png").arg(outDir, t);
-                if (!w->grab().save(file)) rc = 1;
+                if (!dialog->grab().save(file)) rc = 1;
                 std::printf("%s\n", qPrintable(file));
-                static_cast<QDialog *>(w)->accept();
+                dialog->accept();
+            } else {
+                rc = 1;  // the apply of a damaged photo always warns
             }
             settings.setShowApplyConfirmation(true);
             settings.setShowFullErrorDetails(false);
