@@ -8,6 +8,7 @@
 #include "support/test_support.h"
 
 #include <QDir>
+#include <QMutex>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <sys/stat.h>
@@ -324,6 +325,34 @@ private Q_SLOTS:
         }
         const UndoLog log = undo_log::read(platform->documents);
         QCOMPARE(log.operations, r.operations);
+    }
+
+    void photosGivenBareAreReadOnlyWhenTheirNamesNeedIt() {
+        QMutex mutex;
+        QStringList read;
+        ApplyControl control;
+        control.readMetadata = [&](const QStringList &paths) {
+            QMutexLocker locker(&mutex);
+            read << paths;
+            return registry->get(exifReaderServiceProvider).readAllMetadataBatch(paths);
+        };
+        // As the command line gives photos: path and name, placeholders for the metadata.
+        auto bare = [&](const QString &name) {
+            testing::writeImage(photos + "/" + name);
+            testing::exiftool({"-q", "-overwrite_original", "-EXIF:Artist=Bo", photos + "/" + name});
+            return PhotoItem{photos + "/" + name, name, {}, {}, true};
+        };
+
+        BatchApplyResult r = service().apply(rule("{sequence:2}_{title}"), MetadataMergeStrategy::mergeOverwrite, {},
+                                             {bare("a.jpg"), bare("b.jpg")}, kTemplate, control);
+        QCOMPARE(read, QStringList{});
+        QCOMPARE(filesIn(photos), (QStringList{"01_Harbour_at_dusk.jpg", "02_Harbour_at_dusk.jpg"}));
+        QCOMPARE(r.metadataWrites, 2);
+
+        r = service().apply(rule("{sequence:2}_{metadata:artist}"), MetadataMergeStrategy::mergeOverwrite, {},
+                            {bare("c.jpg"), bare("d.jpg")}, kTemplate, control);
+        QCOMPARE(read, (QStringList{photos + "/c.jpg", photos + "/d.jpg"}));
+        QCOMPARE(r.operations.back().newPath, photos + "/02_Bo.jpg");
     }
 
     void aLockedFolderWaitsForTheOtherApply() {

@@ -116,6 +116,36 @@ private Q_SLOTS:
         QCOMPARE(resolvedTitle(untrimmed, kPreview), std::nullopt);
     }
 
+    void batchNamesThatNeedThePhotosOwnMetadata_data() {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<OrderedMap>("fields");
+        QTest::addColumn<bool>("needed");
+        const OrderedMap titled{{"XMP.Title", "Dusk"}, {"XMP.Creator", "Ann"}};
+        QTest::newRow("dates and numbers") << "{year}-{month}-{day}_{sequence:3}_{sequence}" << OrderedMap{} << false;
+        QTest::newRow("template title") << "{title}_{hour}" << titled << false;
+        QTest::newRow("title from the photo") << "{title}" << OrderedMap{{"XMP.Creator", "Ann"}} << true;
+        QTest::newRow("blank template title") << "{title}" << OrderedMap{{"XMP.Title", "  "}} << true;
+        // A photo key holding "author" comes before the template's alias.
+        QTest::newRow("metadata token") << "{metadata:author}" << titled << true;
+        QTest::newRow("token in any case") << "{METADATA:iso}" << OrderedMap{} << true;
+        QTest::newRow("token the title completes") << "{metadata:x{title}" << OrderedMap{{"XMP.Title", "y}"}} << true;
+        QTest::newRow("token a date breaks") << "{metadata:{day}" << OrderedMap{} << false;
+        QTest::newRow("empty token") << "{metadata:}" << OrderedMap{} << false;
+    }
+    void batchNamesThatNeedThePhotosOwnMetadata() {
+        QFETCH(QString, pattern);
+        QFETCH(OrderedMap, fields);
+        QFETCH(bool, needed);
+        QCOMPARE(batchNamesUsePhotoMetadata(pattern, fields), needed);
+        if (needed) return;
+        // Then two photos with unlike metadata get the same name.
+        const PhotoItem bare{"/p/IMG_1.jpg", "IMG_1.jpg", {}, {}, true};
+        const PhotoItem full{"/p/IMG_1.jpg", "IMG_1.jpg", {{"Title", "Summary"}},
+                             {{"XMP.Title", "Own"}, {"Title", "Own"}, {"EXIF:Author", "Bo"}, {"x", "1"}, {"iso", "2"}}, true};
+        for (auto when : {rename_samples::date(0), rename_samples::date(22)})
+            QCOMPARE(newFileName(pattern, when, full, &fields, 7, kBatch), newFileName(pattern, when, bare, &fields, 7, kBatch));
+    }
+
     void noTemplateIsAPlainCopy() {
         const OrderedMap photo{{"A", "1"}, {"B", "2"}};
         QCOMPARE(resolveTemplateMetadata(photo, nullptr, kPreview), photo);

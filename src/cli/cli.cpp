@@ -390,7 +390,8 @@ int applyCommand(Registry &registry, const QStringList &args, Output &io) {
         if (!json)
             for (const auto &op : result.operations) io.out() << op.originalPath << " -> " << op.newPath << "\n";
     } else {
-        // The photos are read as the photo list reads them, each just ahead of its write.
+        // The photos are read as the photo list reads them, each just ahead of its write, when
+        // their names can depend on what they hold.
         QList<PhotoItem> batch;
         for (const QString &path : paths)
             batch << PhotoItem{path, pathtext::baseName(path), OrderedMap{{QStringLiteral("Status"), PhotoBrowserController::kPlaceholderStatus}}, {}, true};

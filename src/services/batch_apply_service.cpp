@@ -74,12 +74,13 @@ public:
         QStringList warnings;
     };
 
-    // `tool` is null when nothing is written (no ExifTool, or a plan).
+    // `tool` is null when nothing is written (no ExifTool, or a plan). With `read`, the photos are
+    // read through the control's `readMetadata`.
     Pipeline(ExifToolService *tool, MetadataMergeStrategy strategy, const OrderedMap &fields, QList<PhotoItem> photos,
-             const ApplyControl &control)
+             const ApplyControl &control, bool read)
         : tool_(tool), strategy_(strategy), fields_(fields), photos_(std::move(photos)), control_(control),
           width_(tool ? tool->processCount() : 1), readIndex_(photos_.size(), -1) {
-        if (!control_.readMetadata) return;
+        if (!read) return;
         QStringList paths;
         for (const PhotoItem &photo : photos_) paths << photo.path;
         qsizetype first = 0;
@@ -361,7 +362,10 @@ BatchApplyResult BatchApplyService::apply(const RenameConvention &convention, Me
     DiskSpace disk;
     BatchApplyResult result;
     {
-        Pipeline pipeline(writeMetadata ? exifTool_.get() : nullptr, strategy, metadataTemplate.fields(), photos, control);
+        // A read that cannot change any name is left out.
+        const bool read = control.readMetadata && batchNamesUsePhotoMetadata(convention.pattern(), metadataTemplate.fields());
+        Pipeline pipeline(writeMetadata ? exifTool_.get() : nullptr, strategy, metadataTemplate.fields(), photos, control,
+                          read);
         result = run(convention, metadataTemplate, disk, pipeline, progress, control, journal.get());
     }
     result.warnings = engineWarnings + result.warnings;
@@ -379,6 +383,6 @@ BatchApplyResult BatchApplyService::plan(const RenameConvention &convention, con
                                          const MetadataTemplate &metadataTemplate) const {
     PlannedSpace planned;
     const ApplyControl none;
-    Pipeline pipeline(nullptr, MetadataMergeStrategy::mergeOverwrite, metadataTemplate.fields(), photos, none);
+    Pipeline pipeline(nullptr, MetadataMergeStrategy::mergeOverwrite, metadataTemplate.fields(), photos, none, false);
     return run(convention, metadataTemplate, planned, pipeline, {}, none, nullptr);
 }

@@ -44,7 +44,8 @@ struct ApplyControl {
     // For photos given without their metadata (the command line): reads the full maps of several
     // photos, in order. The apply then reads each photo just ahead of writing it, so reading and
     // writing share the ExifTool processes; a photo that cannot be read keeps its placeholders
-    // and is reported through `readFailed`.
+    // and is reported through `readFailed`. Photos are not read when no name can depend on
+    // their metadata.
     std::function<std::vector<Outcome<OrderedMap>>(const QStringList &paths)> readMetadata;
     std::function<void(const QString &path, const QString &error)> readFailed;
 };

@@ -53,8 +53,12 @@ QString two(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'))
 
 }  // namespace
 
-QString applyRenamePattern(const QString &pattern, const QDateTime &dateTime, const QString &title, qint64 sequence,
-                           const OrderedMap &metadata, const QString &extension) {
+namespace {
+
+// The pattern with every token replaced; `lookUp` gives the value of each "{metadata:<key>}".
+template <class LookUp>
+QString fillPattern(const QString &pattern, const QDateTime &dateTime, const QString &title, qint64 sequence,
+                    LookUp lookUp, const QString &extension) {
     static const QRegularExpression sequenceWidth(QStringLiteral("\\{sequence:([0-9]+)\\}"));
     static const QRegularExpression metadataToken(QStringLiteral("\\{metadata:([^}]+)\\}"),
                                                   QRegularExpression::CaseInsensitiveOption);
@@ -72,10 +76,29 @@ QString applyRenamePattern(const QString &pattern, const QDateTime &dateTime, co
     name = replaceMatches(name, sequenceWidth,
                           [&](const QRegularExpressionMatch &m) { return padded(sequence, parseWidth(m.capturedView(1))); });
     name.replace(QStringLiteral("{sequence}"), QString::number(sequence));
-    name = replaceMatches(name, metadataToken,
-                          [&](const QRegularExpressionMatch &m) { return lookUp(metadata, m.captured(1)); });
+    name = replaceMatches(name, metadataToken, [&](const QRegularExpressionMatch &m) { return lookUp(m.captured(1)); });
     if (!extension.isEmpty() && !extension.startsWith(u'.')) name += u'.';
     return name + extension;
+}
+
+}  // namespace
+
+QString applyRenamePattern(const QString &pattern, const QDateTime &dateTime, const QString &title, qint64 sequence,
+                           const OrderedMap &metadata, const QString &extension) {
+    return fillPattern(pattern, dateTime, title, sequence, [&](const QString &key) { return lookUp(metadata, key); },
+                       extension);
+}
+
+bool renamePatternLooksUpMetadata(const QString &pattern, const QString &title) {
+    // Dates and sequence numbers only ever put digits in, so any date and number will do.
+    bool looksUp = false;
+    fillPattern(pattern, rename_samples::date(0), title, 1,
+                [&](const QString &) {
+                    looksUp = true;
+                    return QString();
+                },
+                QString());
+    return looksUp;
 }
 
 namespace rename_samples {

@@ -16,6 +16,10 @@ constexpr qint64 kMaxSequenceWidth = 255;
 QString applyRenamePattern(const QString &pattern, const QDateTime &dateTime, const QString &title, qint64 sequence,
                            const OrderedMap &metadata, const QString &extension);
 
+// True when the pattern, filled with this title, has a "{metadata:<key>}" token to look up (also
+// one that the title completes).
+bool renamePatternLooksUpMetadata(const QString &pattern, const QString &title);
+
 // Inputs of the previews that have no real photo.
 namespace rename_samples {
 // author, camera model, iso, lensmodel, datetimeoriginal, in that order.

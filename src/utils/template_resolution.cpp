@@ -63,3 +63,13 @@ QString newFileName(const QString &pattern, const QDateTime &when, const PhotoIt
     const QString title = previewTitle(resolved, photo.metadataSummary, photo.fileName, variant);
     return applyRenamePattern(pattern, when, title, sequence, resolved, pathtext::extension(photo.fileName));
 }
+
+bool batchNamesUsePhotoMetadata(const QString &pattern, const OrderedMap &fields) {
+    // Photo keys come before the template's in the resolved map, so only the exact "XMP.Title",
+    // which the title is looked up under first, is the template's whatever the photo holds.
+    const OrderedMap overlay = resolveTemplateMetadata({}, &fields, ResolutionVariant::batchApply);
+    const QString *title = overlay.find(QStringLiteral("XMP.Title"));
+    const bool titleFixed = title && !isBlank(*title);
+    if (!titleFixed && pattern.contains(QStringLiteral("{title}"))) return true;
+    return renamePatternLooksUpMetadata(pattern, titleFixed ? *title : QString());
+}

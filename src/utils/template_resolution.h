@@ -35,3 +35,8 @@ QString previewTitle(const OrderedMap &resolved, const OrderedMap &summary, cons
 // rename preview and the dry run.
 QString newFileName(const QString &pattern, const QDateTime &when, const PhotoItem &photo, const OrderedMap *fields,
                     qint64 sequence, ResolutionVariant variant);
+
+// False when the batch apply gives every photo the same name whatever its own metadata holds: the
+// pattern looks nothing up, and uses no title or the template's "XMP.Title". Such an apply need not
+// read the photos first.
+bool batchNamesUsePhotoMetadata(const QString &pattern, const OrderedMap &fields);
