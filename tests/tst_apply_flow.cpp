@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 
 using testing::buttonOf;
 using testing::openDialog;
@@ -124,6 +125,33 @@ private Q_SLOTS:
         app->window()->resize(compact ? QSize(1300, 900) : QSize(900, 700));
         QTRY_COMPARE(panel->rows().size(), compact ? 8 : 5);
         QCOMPARE(panel->moreText(), compact ? QString("+ 1 more file(s)") : QString("+ 4 more file(s)"));
+    }
+
+    void shortWindowRowsGiveWayWithoutOverlap() {
+        app->window()->resize(900, 600);
+        QStringList files;
+        for (int i = 0; i < 9; ++i) files << QString("IMG_%1.jpg").arg(i);
+        addPhotos(files);
+        chooseConvention("Trip");
+        auto *panel = find<RenamePreviewPanel>("RenamePreviewPanel");
+        QTest::mouseClick(buttonOf(panel, "Preview"), Qt::LeftButton);
+        auto *rows = panel->findChild<QScrollArea *>();
+        QLabel *more = nullptr;
+        for (auto *label : panel->findChildren<QLabel *>())
+            if (label->text() == "+ 4 more file(s)") more = label;
+        QVERIFY(rows && more);
+        QTRY_VERIFY(more->isVisible() && rows->isVisible());
+        // The rows scroll in the height left, two at least; the last line and the apply bar stay
+        // below them, and the photos keep a strip.
+        QTRY_VERIFY(rows->height() < rows->widget()->height());
+        QVERIFY2(rows->height() >= 2 * 24, qPrintable(QString::number(rows->height())));
+        QVERIFY(rows->geometry().bottom() < more->geometry().top());
+        QVERIFY(more->mapTo(panel, QPoint(0, more->height())).y() <= panel->height());
+        QVERIFY(panel->geometry().bottom() < find<ApplyActionBar>("ApplyActionBar")->geometry().top());
+        QVERIFY(screen()->photoView()->height() >= 48);
+        // On a large window the rows take their full height again.
+        app->window()->resize(1300, 900);
+        QTRY_COMPARE(rows->height(), 220);
     }
 
     void noConventionShowsTheNamesAsTheyAre() {

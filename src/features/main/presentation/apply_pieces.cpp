@@ -130,6 +130,21 @@ void WorkflowBar::resizeEvent(QResizeEvent *event) {
 
 // ---- Rename preview ----
 
+// The rows' scroll area prefers the height it is given: a plain scroll area keeps the size hint
+// of its first contents.
+class PreviewRowsArea : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    void setPreferredHeight(int height) {
+        preferredHeight_ = height;
+        updateGeometry();
+    }
+    QSize sizeHint() const override { return {QScrollArea::sizeHint().width(), preferredHeight_}; }
+
+private:
+    int preferredHeight_ = 0;
+};
+
 RenamePreviewPanel::RenamePreviewPanel(QWidget *parent) : QFrame(parent) {
     setObjectName(QStringLiteral("RenamePreviewPanel"));
     setProperty("panel", true);
@@ -159,7 +174,7 @@ RenamePreviewPanel::RenamePreviewPanel(QWidget *parent) : QFrame(parent) {
     bodyLayout->setContentsMargins(0, 0, 0, 0);
     bodyLayout->setSpacing(4);
     nothing_ = label(QStringLiteral("No selected photos yet."), QStringLiteral("supporting"), body_);
-    scroll_ = new QScrollArea(body_);
+    scroll_ = new PreviewRowsArea(body_);
     scroll_->setWidgetResizable(true);
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -256,9 +271,14 @@ void RenamePreviewPanel::showPreview(const QList<PhotoItem> &selected, const Met
     }
     // Widgets added to a shown parent stay hidden until shown.
     for (QWidget *w : list_->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) w->show();
+    // As high as the rows up to the cap; on a short window it gives way down to two rows and scrolls.
     const int maxHeight = compact ? 150 : 220;
     listLayout_->activate();
-    scroll_->setFixedHeight(std::min(maxHeight, listLayout_->sizeHint().height()));
+    const int wanted = std::min(maxHeight, listLayout_->sizeHint().height());
+    const int twoRows = rows_.isEmpty() ? 0 : listLayout_->itemAt(0)->sizeHint().height() * 2 + 1;
+    scroll_->setMinimumHeight(std::min(wanted, twoRows));
+    scroll_->setMaximumHeight(wanted);
+    scroll_->setPreferredHeight(wanted);
     setScrollThumbAlwaysVisible(scroll_, rows_.size() > 4);
 }
 

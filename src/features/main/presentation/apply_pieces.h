@@ -18,9 +18,9 @@ class QGraphicsOpacityEffect;
 class QLabel;
 class QProgressBar;
 class QPushButton;
-class QScrollArea;
 class QVariantAnimation;
 class QVBoxLayout;
+class PreviewRowsArea;
 
 // The pieces of the main screen that turn a selection into an apply: the workflow bar (template
 // and convention), the rename preview, the apply bar, and the two dialogs of an apply. Each shows
@@ -75,7 +75,7 @@ private:
     QGraphicsOpacityEffect *fade_;
     QVariantAnimation *fadeAnimation_;
     QLabel *nothing_;
-    QScrollArea *scroll_;
+    PreviewRowsArea *scroll_;
     QWidget *list_;
     QVBoxLayout *listLayout_;
     QLabel *more_;

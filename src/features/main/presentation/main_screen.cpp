@@ -460,6 +460,10 @@ MainScreen::MainScreen(Registry &registry, bool isActive, QWidget *parent)
     delegate_ = new PhotoDelegate(thumbnails_.get(), view_);
     view_->setModel(model_);
     view_->setItemDelegate(delegate_);
+    // The photos take what the other pieces leave, and keep at least a strip of cards: on a short
+    // window the rename preview's rows give way first.
+    view_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    view_->setMinimumHeight(48);
     areaLayout->addWidget(view_);
     columnLayout_->addWidget(area_, 1);
     previewPanel_ = new RenamePreviewPanel(column_);
