@@ -51,10 +51,6 @@ QString replaceMatches(const QString &input, const QRegularExpression &re, Repla
 
 QString two(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
 
-}  // namespace
-
-namespace {
-
 // The pattern with every token replaced; `lookUp` gives the value of each "{metadata:<key>}".
 template <class LookUp>
 QString fillPattern(const QString &pattern, const QDateTime &dateTime, const QString &title, qint64 sequence,
