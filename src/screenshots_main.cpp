@@ -203,6 +203,7 @@ int main(int argc, char **argv) {
             shoot("main-preview-wide-" + t, {1300, 900}, [] {});
             shoot("main-workflow-stacked-" + t, {1040, 900}, [] {});
             shoot("main-preview-compact-" + t, {900, 650}, [] {});
+            shoot("main-preview-smallest-" + t, {720, 560}, [] {});
             window->resize(1300, 900);
             settle();
             // The confirmation, then an apply under way (on copies, so the next theme starts alike).
@@ -268,6 +269,7 @@ int main(int argc, char **argv) {
             library->setKind(WorkflowLibraryScreen::Kind::rename);
             shoot("workflows-rules-" + t, {1300, 900}, [] {});
             shoot("workflows-rules-narrow-" + t, {900, 700}, [] {});
+            shoot("workflows-rules-smallest-" + t, {720, 560}, [] {});
             window->resize(1300, 900);
             library->findChild<QLineEdit *>(QStringLiteral("SearchField"))->setText(QStringLiteral("nothing like this"));
             Q_EMIT library->findChild<QLineEdit *>(QStringLiteral("SearchField"))->textEdited(QStringLiteral("nothing like this"));
@@ -324,6 +326,7 @@ int main(int argc, char **argv) {
             settle(400);
             shoot("settings-wide-" + t, {1300, 900}, [] {});
             shoot("settings-narrow-" + t, {760, 900}, [] {});
+            shoot("settings-smallest-" + t, {720, 560}, [] {});
             settings.clearErrorLog();
             for (int i = 0; i < 6; ++i)
                 settings.recordError(QStringLiteral("Failed to read metadata for IMG_%1.jpg: Bad state: ExifTool read failed").arg(2040 + i));

@@ -15,11 +15,13 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QLayout>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 
 using testing::buttonOf;
 using testing::openDialog;
@@ -149,6 +151,24 @@ private Q_SLOTS:
         QVERIFY(more->mapTo(panel, QPoint(0, more->height())).y() <= panel->height());
         QVERIFY(panel->geometry().bottom() < find<ApplyActionBar>("ApplyActionBar")->geometry().top());
         QVERIFY(screen()->photoView()->height() >= 48);
+        // At the window's smallest size the pieces no longer fit even so: the column scrolls, and
+        // every piece keeps its own height, below the one before.
+        app->window()->resize(app->window()->minimumSize());
+        auto *column = panel->parentWidget();
+        auto *scroll = screen()->findChild<QScrollArea *>("MainColumnScroll");
+        QTRY_VERIFY(scroll->verticalScrollBar()->maximum() > 0);
+        auto overlap = [&] {
+            int bottom = -1;
+            for (int i = 0; i < column->layout()->count(); ++i) {
+                QWidget *piece = column->layout()->itemAt(i)->widget();
+                if (!piece || !piece->isVisible()) continue;
+                if (piece->y() <= bottom || piece->height() < piece->minimumSizeHint().height()) return piece->objectName();
+                bottom = piece->geometry().bottom();
+            }
+            return QString();
+        };
+        QTRY_COMPARE(overlap(), QString());
+        QVERIFY(rows->height() >= 2 * 24);
         // On a large window the rows take their full height again.
         app->window()->resize(1300, 900);
         QTRY_COMPARE(rows->height(), 220);

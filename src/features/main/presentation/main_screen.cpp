@@ -27,6 +27,7 @@
 #include <QDragEnterEvent>
 #include <QMimeData>
 #include <QPainter>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
 #include <QPlainTextEdit>
@@ -210,6 +211,39 @@ protected:
 private:
     PhotoBrowserController &photos_;
     DropOutline *outline_;
+};
+
+// Holds the column: as large as the view while its pieces fit, taller and scrolling when the
+// view is shorter than the pieces at their smallest, so they never run over each other. (A
+// resizable scroll area would scroll as soon as they are below their preferred heights.)
+class MainScreen::ColumnScroll : public QScrollArea {
+public:
+    ColumnScroll(QWidget *column, QWidget *parent) : QScrollArea(parent) {
+        setObjectName(QStringLiteral("MainColumnScroll"));
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setFocusPolicy(Qt::NoFocus);
+        setWidget(column);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override {
+        QScrollArea::resizeEvent(event);
+        fit();
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (watched == widget() && event->type() == QEvent::LayoutRequest) fit();
+        return QScrollArea::eventFilter(watched, event);
+    }
+
+private:
+    void fit() {
+        QWidget *column = widget();
+        const int width = viewport()->width();
+        const QLayout *layout = column->layout();
+        const int least = layout->hasHeightForWidth() ? layout->minimumHeightForWidth(width) : layout->minimumSize().height();
+        column->resize(width, std::max(viewport()->height(), least));
+    }
 };
 
 // ---- The empty panel ----
@@ -485,7 +519,7 @@ MainScreen::MainScreen(Registry &registry, bool isActive, QWidget *parent)
     connect(applyBar_, &ApplyActionBar::applyRequested, this, &MainScreen::applySelection);
 
     side_ = new SidePanel(this);
-    outer_->addWidget(column_, 1);
+    outer_->addWidget(new ColumnScroll(column_, this), 1);
     outer_->addWidget(side_);
 
     connect(view_, &QListView::entered, this, [this](const QModelIndex &index) {

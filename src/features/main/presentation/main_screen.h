@@ -117,6 +117,7 @@ protected:
 
 private:
     class DropColumn;
+    class ColumnScroll;
     class EmptyPanel;
     class ErrorNotice;
     class SidePanel;
