@@ -351,6 +351,7 @@ private Q_SLOTS:
 
         r = service().apply(rule("{sequence:2}_{metadata:artist}"), MetadataMergeStrategy::mergeOverwrite, {},
                             {bare("c.jpg"), bare("d.jpg")}, kTemplate, control);
+        read.sort();  // runs of photos are read side by side
         QCOMPARE(read, (QStringList{photos + "/c.jpg", photos + "/d.jpg"}));
         QCOMPARE(r.operations.back().newPath, photos + "/02_Bo.jpg");
     }
