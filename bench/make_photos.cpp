@@ -2,7 +2,13 @@
 //   make_photos DIR N [WIDTH HEIGHT QUALITY]
 // Without a size the photos are small (640x480). Large photos carry fine grain, as camera photos
 // do, so they compress to a realistic size (12 megapixels at quality 92: about 4-5 MB).
+//   make_photos --shuffle-exif FILE...
+// leaves the EXIF of each JPEG as many phones write it: directory entries out of tag order, which
+// ExifTool tidies with a warning whenever it writes EXIF.
+#include "support/exif_faults.h"
+
 #include <QCoreApplication>
+#include <QFile>
 #include <QDir>
 #include <QImage>
 #include <QPainter>
@@ -11,6 +17,15 @@
 
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
+    if (argc > 1 && QByteArray(argv[1]) == "--shuffle-exif") {
+        for (int i = 2; i < argc; ++i) {
+            QFile file(QString::fromLocal8Bit(argv[i]));
+            if (!file.open(QIODevice::ReadWrite)) return 1;
+            QByteArray bytes = file.readAll();
+            if (!exif_faults::shuffleExifEntries(bytes) || !file.seek(0) || file.write(bytes) != bytes.size()) return 1;
+        }
+        return 0;
+    }
     if (argc != 3 && argc != 6) {
         std::fputs("usage: make_photos DIR N [WIDTH HEIGHT QUALITY]\n", stderr);
         return 2;

@@ -4,6 +4,8 @@
 #include "features/main/presentation/main_screen.h"
 #include "cli/cli.h"
 #include "platform/widgets/gui_platform.h"
+#include "services/exiftool_service.h"
+#include "state/providers.h"
 #include "state/registry.h"
 
 #include <QApplication>
@@ -48,6 +50,8 @@ int main(int argc, char **argv) {
         Registry registry(guiPlatform());
         BrantlowMetadataApp shell(registry);
         shell.show();
+        // So the first apply of the session does not wait for ExifTool to list its writable tags.
+        auto preparing = runInBackground([tool = registry.shared(exifToolServiceProvider)] { tool->prepareWrites(); });
         // Photos opened from the desktop ("Open With", or paths on the command line).
         if (const QStringList paths = cli::windowPaths(args); !paths.isEmpty()) shell.window()->mainScreen()->openPaths(paths);
         rc = QApplication::exec();

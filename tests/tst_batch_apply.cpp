@@ -343,17 +343,25 @@ private Q_SLOTS:
             return PhotoItem{photos + "/" + name, name, {}, {}, true};
         };
 
+        // The plan reads as the apply does, and names alike.
+        const QList<PhotoItem> titled{bare("a.jpg"), bare("b.jpg")};
+        BatchApplyResult planned = service().plan(rule("{sequence:2}_{title}"), titled, kTemplate, control);
         BatchApplyResult r = service().apply(rule("{sequence:2}_{title}"), MetadataMergeStrategy::mergeOverwrite, {},
-                                             {bare("a.jpg"), bare("b.jpg")}, kTemplate, control);
+                                             titled, kTemplate, control);
         QCOMPARE(read, QStringList{});
         QCOMPARE(filesIn(photos), (QStringList{"01_Harbour_at_dusk.jpg", "02_Harbour_at_dusk.jpg"}));
+        QCOMPARE(planned.operations, r.operations);
         QCOMPARE(r.metadataWrites, 2);
 
-        r = service().apply(rule("{sequence:2}_{metadata:artist}"), MetadataMergeStrategy::mergeOverwrite, {},
-                            {bare("c.jpg"), bare("d.jpg")}, kTemplate, control);
+        const QList<PhotoItem> byArtist{bare("c.jpg"), bare("d.jpg")};
+        planned = service().plan(rule("{sequence:2}_{metadata:artist}"), byArtist, kTemplate, control);
         read.sort();  // runs of photos are read side by side
         QCOMPARE(read, (QStringList{photos + "/c.jpg", photos + "/d.jpg"}));
+        r = service().apply(rule("{sequence:2}_{metadata:artist}"), MetadataMergeStrategy::mergeOverwrite, {},
+                            byArtist, kTemplate, control);
+        QCOMPARE(read.size(), 4);
         QCOMPARE(r.operations.back().newPath, photos + "/02_Bo.jpg");
+        QCOMPARE(planned.operations, r.operations);
     }
 
     void aLockedFolderWaitsForTheOtherApply() {

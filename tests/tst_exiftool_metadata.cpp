@@ -1,6 +1,7 @@
 #include "services/exiftool_service.h"
 #include "services/exiftool_session.h"
 #include "support/exiftool_fakes.h"
+#include "support/exif_faults.h"
 #include "support/test_support.h"
 
 #include <sys/stat.h>
@@ -111,6 +112,37 @@ struct RealExifTool {
 };
 
 QStringList fileNames(const QString &folder) { return QDir(folder).entryList(QDir::Files | QDir::Hidden); }
+
+// Real camera photos (tests/fixtures/camera). Each makes ExifTool warn when it writes EXIF into
+// it, or, for those named "error", refuse to.
+const QStringList kCameraFixtures{"camera/infiray-ifd0-order.jpg", "camera/reconyx-exififd-order.jpg",
+                                  "camera/canon-rebel-t3i-makernotes-base.jpg", "camera/canon-s300-makernotes-offsets.jpg",
+                                  "camera/gopro-makernotes.jpg", "camera/fujifilm-dx5-minor-error.jpg",
+                                  "camera/canon-s30-interop-error.jpg"};
+
+// A test photo by kind: "shuffled.jpg" has camera EXIF whose directory entries are out of order,
+// as many cameras write them; "fixture:<name>" is a real camera photo; "notes.jpg" is text;
+// "missing.jpg" is not made; any other name is a small image of its extension with some tags.
+void makePhoto(const QString &path, const QString &kind) {
+    if (kind.startsWith("fixture:")) {
+        testing::writeFile(path, testing::readFile(testing::fixture(kind.mid(8))));
+    } else if (kind == "notes.jpg") {
+        testing::writeFile(path, "just text");
+    } else if (kind == "shuffled.jpg") {
+        testing::writeImage(path);
+        testing::exiftool({"-overwrite_original", "-Make=Canon", "-Model=Canon EOS R6", "-ISO=400", "-FNumber=5.6",
+                           "-ExposureTime=1/250", "-Artist=Old", "-XMP-dc:Title=Old", path});
+        QByteArray bytes = testing::readFile(path);
+        QVERIFY(exif_faults::shuffleExifEntries(bytes));
+        testing::writeFile(path, bytes);
+    } else if (kind != "missing.jpg") {
+        testing::writeImage(path);
+        testing::exiftool({"-overwrite_original", "-XMP-dc:Title=Old", "-IPTC:Keywords=old", "-EXIF:Artist=Old", path});
+    }
+}
+
+// A name for the photo of a kind.
+QString photoName(const QString &kind) { return kind.startsWith("fixture:") ? QFileInfo(kind).fileName() : kind; }
 
 }  // namespace
 
@@ -431,15 +463,12 @@ private Q_SLOTS:
 
     void mergeWritesIntoEveryFormat_data() {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<int>("commands");
-        QTest::newRow("jpeg") << "photo.jpg" << 1;
-        // IPTC in a PNG draws a warning from ExifTool, so the photo is written again tag by tag.
-        QTest::newRow("png") << "photo.png" << 12;
-        QTest::newRow("tiff") << "photo.tif" << 1;
+        QTest::newRow("jpeg") << "photo.jpg";
+        QTest::newRow("png") << "photo.png";
+        QTest::newRow("tiff") << "photo.tif";
     }
     void mergeWritesIntoEveryFormat() {
         QFETCH(QString, name);
-        QFETCH(int, commands);
         RealExifTool real;
         const QString path = real.photo(name);
         testing::exiftool({"-overwrite_original", "-XMP-dc:Rights=Keep me", "-XMP-photoshop:Headline=Old",
@@ -453,7 +482,7 @@ private Q_SLOTS:
         const MetadataWriteResult result = real.service->writeMetadata(path, MetadataMergeStrategy::mergeOverwrite, fields);
         QCOMPARE(result.warnings, QStringList());
         QCOMPARE(result.writes, 11);
-        QCOMPARE(real.commands(), commands);
+        QCOMPARE(real.commands(), 1);
 
         const OrderedMap map = real.service->readMetadata(path);
         QCOMPARE(map.value("XMP-dc:Title"), QString("Sunset, over the bay\nsecond line"));
@@ -709,12 +738,17 @@ private Q_SLOTS:
         const OrderedMap everything{{"XMP.Title", "Sunset"}, {"XMP.Copyright", "© Ann"}, {"EXIF.DateTimeOriginal", "2026:05:01 10:30:22"},
                                     {"EXIF.FNumber", "2.8"}, {"XMP.Rating", "4"}, {"XMP.CreatorContactInfo", "a@b.c"},
                                     {"IPTC.CreatorJobTitle", "Shooter"}, {"XMP.Keywords", "k1, k2"}};
-        for (const QString file : {"photo.jpg", "photo.png", "photo.tif"}) {
+        for (const QString file : {"photo.jpg", "photo.png", "photo.tif", "shuffled.jpg"}) {
             QTest::addRow("%s lists", qPrintable(file)) << file << merge << lists;
             QTest::addRow("%s repeated tags", qPrintable(file)) << file << merge << repeated;
             QTest::addRow("%s blank values", qPrintable(file)) << file << merge << blanks;
             QTest::addRow("%s failing tags", qPrintable(file)) << file << merge << failing;
             QTest::addRow("%s every kind, replacing", qPrintable(file)) << file << MetadataMergeStrategy::replaceAll << everything;
+        }
+        // Real camera photos: ExifTool tidies their EXIF with a warning, or refuses to rewrite it.
+        for (const QString &file : kCameraFixtures) {
+            QTest::addRow("%s lists", qPrintable(file)) << "fixture:" + file << merge << lists;
+            QTest::addRow("%s every kind, replacing", qPrintable(file)) << "fixture:" + file << MetadataMergeStrategy::replaceAll << everything;
         }
         QTest::newRow("not an image") << "notes.jpg" << merge << repeated;
         QTest::newRow("missing file") << "missing.jpg" << merge << lists;
@@ -725,20 +759,12 @@ private Q_SLOTS:
         QFETCH(OrderedMap, fields);
         RealExifTool real(true);
         QStringList folders{real.dir.filePath("tag-by-tag"), real.dir.filePath("one-command")};
-        for (const QString &folder : folders) {
-            const QString path = folder + "/" + file;
-            if (file == "notes.jpg") {
-                testing::writeFile(path, "just text");
-            } else if (file != "missing.jpg") {
-                testing::writeImage(path);
-                testing::exiftool({"-overwrite_original", "-XMP-dc:Title=Old", "-IPTC:Keywords=old", "-EXIF:Artist=Old", path});
-            }
-        }
+        for (const QString &folder : folders) makePhoto(folder + "/" + photoName(file), file);
         QList<MetadataWriteResult> results;
         QList<nlohmann::ordered_json> metadata;
         for (int i = 0; i < 2; ++i) {
             real.service->setPerTagWrites(i == 0);
-            const QString path = folders[i] + "/" + file;
+            const QString path = folders[i] + "/" + photoName(file);
             MetadataWriteResult result = real.service->writeMetadata(path, strategy, fields);
             for (QString &w : result.warnings) w.replace(folders[i], "<folder>");
             results << result;
@@ -758,6 +784,40 @@ private Q_SLOTS:
                 if (!b.contains(it.key()) || b[it.key()] != it.value())
                     differences << QString::fromStdString(it.key() + ": " + it.value().dump());
         QVERIFY2(differences.isEmpty(), qPrintable(differences.join("\n")));
+    }
+
+    // ExifTool's warnings about the file itself (tidied EXIF, non-standard IPTC in a PNG) keep the
+    // single write; one about a tag or a value sends the photo to the tag-by-tag writes.
+    void fileWarningsKeepTheSingleWrite_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<OrderedMap>("fields");
+        QTest::addColumn<int>("commands");
+        const OrderedMap fields{{"XMP.Title", "Harbour"}, {"XMP.Creator", "Ann Lee"}, {"XMP.Keywords", "boats, dusk"}};
+        OrderedMap badTag = fields;
+        badTag.set("IPTC.ISO", "100");  // IPTC has no such tag
+        QTest::newRow("EXIF entries out of order") << "shuffled.jpg" << fields << 1;
+        for (const QString &file : kCameraFixtures)
+            if (!file.contains("error")) QTest::addRow("%s", qPrintable(file)) << "fixture:" + file << fields << 1;
+        QTest::newRow("IPTC in a PNG") << "photo.png" << fields << 1;
+        QTest::newRow("and a tag that does not exist") << "shuffled.jpg" << badTag << 1 + 8;
+    }
+    void fileWarningsKeepTheSingleWrite() {
+        QFETCH(QString, file);
+        QFETCH(OrderedMap, fields);
+        QFETCH(int, commands);
+        RealExifTool real;
+        const QString path = real.dir.filePath("photos/" + photoName(file));
+        makePhoto(path, file);
+        real.runner->clear();
+        const MetadataWriteResult result = real.service->writeMetadata(path, MetadataMergeStrategy::mergeOverwrite, fields);
+        QCOMPARE(real.commands(), commands);
+        QCOMPARE(result.writes, 7);
+        QCOMPARE(result.warnings.size(), commands > 1 ? 1 : 0);
+        if (commands > 1) QVERIFY2(result.warnings[0].startsWith("Failed writing IPTC:ISO for " + path), qPrintable(result.warnings[0]));
+        const OrderedMap map = real.service->readMetadata(path);
+        QCOMPARE(map.value("XMP-dc:Title"), QString("Harbour"));
+        QCOMPARE(map.value("IFD0:Artist"), QString("Ann Lee"));
+        QCOMPARE(map.value("IPTC:Keywords"), QString("[boats, dusk]"));
     }
 
     void replaceAllKeepsTheOrientation() {

@@ -379,32 +379,27 @@ int applyCommand(Registry &registry, const QStringList &args, Output &io) {
     auto noteReadFailure = [&io](const QString &path, const QString &error) {
         io.note(QStringLiteral("Failed to read metadata for %1: %2").arg(pathtext::baseName(path), error));
     };
+    // The photos are read as the photo list reads them, when their names can depend on what they
+    // hold: in an apply, each just ahead of its write.
+    QList<PhotoItem> batch;
+    for (const QString &path : paths)
+        batch << PhotoItem{path, pathtext::baseName(path), OrderedMap{{QStringLiteral("Status"), PhotoBrowserController::kPlaceholderStatus}}, {}, true};
+    ApplyControl control;
+    control.readMetadata = [&reader](const QStringList &chunk) { return reader.readAllMetadataBatch(chunk); };
+    control.readFailed = noteReadFailure;
     BatchApplyResult result;
     if (parser.isSet("dry-run")) {
-        // Read every photo as the photo list does; read failures are reported and the photo stays.
-        PhotoBrowserController photos(registry.shared(fileSelectionServiceProvider), registry.shared(exifReaderServiceProvider),
-                                      [&io](const QString &message) { io.note(message); });
-        QCoro::waitFor(photos.addPaths(paths));
-        photos.selectAllPhotos();
-        result = service.plan(convention, photos.state().selectedPhotos(), metadataTemplate);
+        result = service.plan(convention, batch, metadataTemplate, control);
         if (!json)
             for (const auto &op : result.operations) io.out() << op.originalPath << " -> " << op.newPath << "\n";
     } else {
-        // The photos are read as the photo list reads them, each just ahead of its write, when
-        // their names can depend on what they hold.
-        QList<PhotoItem> batch;
-        for (const QString &path : paths)
-            batch << PhotoItem{path, pathtext::baseName(path), OrderedMap{{QStringLiteral("Status"), PhotoBrowserController::kPlaceholderStatus}}, {}, true};
         // INT, TERM and HUP finish the photos under way, write the undo log and report; a second
         // one ends the program at once (the journal still records what was done).
         const StopOnSignals signals;
-        ApplyControl control;
         control.stopRequested = [] { return StopOnSignals::requested(); };
         control.waitingForFolder = [&io](const QString &folder) {
             io.note(QStringLiteral("Waiting for another apply in %1 to finish...").arg(folder));
         };
-        control.readMetadata = [&reader](const QStringList &chunk) { return reader.readAllMetadataBatch(chunk); };
-        control.readFailed = noteReadFailure;
         if (!json) {
             control.photoDone = [&io](const ApplyOperation &op) {
                 io.out() << op.originalPath << " -> " << op.newPath << "\n";

@@ -225,6 +225,11 @@ QString numberedCandidate(const QString &name, int n) {
     return name.left(name.size() - extension.size()) + u'_' + QString::number(n) + extension;
 }
 
+// Photos given without their metadata are read only when a name can depend on what they hold.
+bool readsPhotos(const RenameConvention &convention, const MetadataTemplate &metadataTemplate, const ApplyControl &control) {
+    return control.readMetadata && batchNamesUsePhotoMetadata(convention.pattern(), metadataTemplate.fields());
+}
+
 // The folders of the batch, each once.
 QStringList foldersOf(const QList<PhotoItem> &photos) {
     QStringList paths;
@@ -344,6 +349,10 @@ BatchApplyResult BatchApplyService::apply(const RenameConvention &convention, Me
         writeMetadata = false;
     }
 
+    // Which tags ExifTool can write is learnt while the folders are locked and the first photos read.
+    std::future<void> preparing;
+    if (writeMetadata) preparing = std::async(std::launch::async, [tool = exifTool_] { tool->prepareWrites(); });
+
     auto locks = lockFolders(foldersOf(photos), control.waitingForFolder, control.stopRequested);
     if (!locks) {
         BatchApplyResult stopped;
@@ -362,10 +371,8 @@ BatchApplyResult BatchApplyService::apply(const RenameConvention &convention, Me
     DiskSpace disk;
     BatchApplyResult result;
     {
-        // A read that cannot change any name is left out.
-        const bool read = control.readMetadata && batchNamesUsePhotoMetadata(convention.pattern(), metadataTemplate.fields());
         Pipeline pipeline(writeMetadata ? exifTool_.get() : nullptr, strategy, metadataTemplate.fields(), photos, control,
-                          read);
+                          readsPhotos(convention, metadataTemplate, control));
         result = run(convention, metadataTemplate, disk, pipeline, progress, control, journal.get());
     }
     result.warnings = engineWarnings + result.warnings;
@@ -380,9 +387,12 @@ BatchApplyResult BatchApplyService::apply(const RenameConvention &convention, Me
 }
 
 BatchApplyResult BatchApplyService::plan(const RenameConvention &convention, const QList<PhotoItem> &photos,
-                                         const MetadataTemplate &metadataTemplate) const {
+                                         const MetadataTemplate &metadataTemplate, const ApplyControl &control) const {
     PlannedSpace planned;
-    const ApplyControl none;
-    Pipeline pipeline(nullptr, MetadataMergeStrategy::mergeOverwrite, metadataTemplate.fields(), photos, none, false);
-    return run(convention, metadataTemplate, planned, pipeline, {}, none, nullptr);
+    ApplyControl reading;
+    reading.readMetadata = control.readMetadata;
+    reading.readFailed = control.readFailed;
+    Pipeline pipeline(nullptr, MetadataMergeStrategy::mergeOverwrite, metadataTemplate.fields(), photos, reading,
+                      readsPhotos(convention, metadataTemplate, reading));
+    return run(convention, metadataTemplate, planned, pipeline, {}, reading, nullptr);
 }

@@ -74,9 +74,10 @@ public:
 
     // The names an apply would give, computed without changing anything on disk: the free-name
     // search runs against the folders as the apply would find them photo after photo. Writes
-    // no metadata, so metadataWrites is 0.
+    // no metadata, so metadataWrites is 0. Photos given without their metadata are read through
+    // the control as the apply reads them: only when a name can depend on what they hold.
     BatchApplyResult plan(const RenameConvention &convention, const QList<PhotoItem> &photos,
-                          const MetadataTemplate &metadataTemplate) const;
+                          const MetadataTemplate &metadataTemplate, const ApplyControl &control = {}) const;
 
     // The undo log's path under the documents folder.
     QString undoLogPath() const;

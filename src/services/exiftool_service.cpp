@@ -348,6 +348,14 @@ QSet<QString> ExifToolService::writableTagNames(const QString &program) {
     return names;
 }
 
+void ExifToolService::prepareWrites() {
+    try {
+        writableTagNames(ensureBinaryReady());
+    } catch (const std::exception &) {
+        // The first write looks again, and reports what it finds.
+    }
+}
+
 // ---- Reading ----
 
 QStringList ExifToolService::readArguments() {
@@ -472,6 +480,26 @@ QStringList assignment(const QString &tag, const QStringList &values, bool isLis
     QStringList out{u'-' + tag + u'='};
     for (const QString &item : values) out << u'-' + tag + u'=' + item;
     return out;
+}
+
+// True when all that ExifTool printed on its error output are warnings about the file itself,
+// "Warning: <message> - <file>". ExifTool prints those while it rewrites the file, and they change
+// no tag's outcome: the same file written tag by tag warns alike and every command still succeeds.
+// Warnings about a tag or a value ("Tag 'X' is not defined") come while the new values are set up,
+// name no file, and can make a command of its own fail.
+bool onlyFileWarnings(const QString &errors, const QString &file) {
+    const QString prefix = QStringLiteral("Warning: "), suffix = QStringLiteral(" - ") + file;
+    qsizetype at = 0;
+    while (at < errors.size()) {
+        if (!QStringView(errors).mid(at).startsWith(prefix)) return false;
+        // The file name itself may hold a line break, so the line is found by its end.
+        const qsizetype end = errors.indexOf(suffix, at + prefix.size());
+        if (end < 0 || QStringView(errors).mid(at, end - at).contains(u'\n')) return false;
+        at = end + suffix.size();
+        if (at < errors.size() && errors.at(at) != u'\n') return false;
+        ++at;
+    }
+    return true;
 }
 
 // The size of a JPEG's EXIF segment (0 when it has none), or none for a file that is not a JPEG.
@@ -603,7 +631,9 @@ MetadataWriteResult ExifToolService::writeMetadata(const QString &path, Metadata
     }
 
     // One command: where several writes name the same tag, only the last one is sent, as it is
-    // the one that would remain after writing tag by tag.
+    // the one that would remain after writing tag by tag. When that command fails or warns about a
+    // tag, the photo is written again tag by tag, so the outcome is always that of one command per
+    // tag.
     QStringList arguments{QStringLiteral("-overwrite_original_in_place")};
     int writes = 0;
     for (size_t i = 0; i < plan.size(); ++i) {
@@ -618,8 +648,9 @@ MetadataWriteResult ExifToolService::writeMetadata(const QString &path, Metadata
         ProcessResult written;
         bool clean = false;
         try {
-            written = run(arguments << fileArgument(path));
-            clean = written.exitCode == 0 && text::trim(written.stderrText).isEmpty();
+            const QString file = fileArgument(path);
+            written = run(arguments << file);
+            clean = written.exitCode == 0 && onlyFileWarnings(written.stderrText, file);
         } catch (const std::exception &) {
         }
         if (!clean) {

@@ -75,16 +75,19 @@ public:
     std::vector<Outcome<OrderedMap>> readMetadataBatch(const QStringList &paths);
     // Writes each non-blank field into the file; replaceAll clears the file's metadata first
     // (keeping the colour profile and the orientation) and checks that it is gone. All tags go in
-    // one ExifTool command; when that reports any error or warning, the photo is written again
-    // tag by tag, so the count and the warnings are those of one command per tag. Tags that the
-    // running ExifTool does not list as writable, and those that act on the file itself, are
-    // skipped with a warning. ExifTool's failures become warnings; a missing ExifTool throws.
+    // one ExifTool command; when that fails or warns about anything but the file itself, the photo
+    // is written again tag by tag, so the count and the warnings are those of one command per tag.
+    // Tags that the running ExifTool does not list as writable, and those that act on the file
+    // itself, are skipped with a warning. ExifTool's failures become warnings; a missing ExifTool throws.
     MetadataWriteResult writeMetadata(const QString &path, MetadataMergeStrategy strategy,
                                       const OrderedMap &fields);
 
     // The names (lower-cased, without group) of the tags the ExifTool at `program` can write,
     // asked once per program ("-listw"). Empty when it cannot tell.
     QSet<QString> writableTagNames(const QString &program);
+    // Finds ExifTool and learns which tags it can write, which takes it most of a second the first
+    // time on a machine: for work in the background ahead of the first write. Never throws.
+    void prepareWrites();
 
     const MetadataTagMapper &tagMapper() const { return mapper_; }
 

@@ -82,6 +82,9 @@ struct ScopedPath {
     ~ScopedPath() { qputenv("PATH", saved); }
 };
 
+// The path of a committed test file under tests/fixtures.
+inline QString fixture(const QString &name) { return QStringLiteral(BRANTLOW_FIXTURES_DIR "/") + name; }
+
 // Reads a file whole.
 QByteArray readFile(const QString &path);
 void writeFile(const QString &path, const QByteArray &bytes);
