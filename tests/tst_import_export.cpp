@@ -108,6 +108,21 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(IoError, service->exportSingleJson(path("missing/folder/x.json"), Json::object()));
     }
 
+    // An export that cannot be written whole leaves the file that was there.
+    void exportsOnAFullDiskKeepTheOldFile() {
+        testing::FullDisk disk;
+        const QString root = disk.path() + "/metadata_templates";
+        writeFile(root + "/Default/a.json", R"({"name": "A", "fields": {"XMP.Title": "t"}})");
+        for (const QString name : {"one.json", "all.zip"}) writeFile(disk.path() + "/" + name, "an earlier export");
+        disk.fill();
+        const MetadataTemplate item("a", "A", false, "", {{"XMP.Title", QString(8192, 't')}});
+        QVERIFY_THROWS_EXCEPTION(IoError, service->exportSingleJson(disk.path() + "/one.json", ImportExportService::templateExportJson(item)));
+        QVERIFY_THROWS_EXCEPTION(IoError, service->exportAllAsZip(disk.path() + "/all.zip", root));
+        disk.free();
+        for (const QString name : {"one.json", "all.zip"}) QCOMPARE(readFile(disk.path() + "/" + name), QByteArray("an earlier export"));
+        QCOMPARE(QDir(disk.path()).entryList(QDir::Files), (QStringList{"all.zip", "one.json"}));
+    }
+
     void exportArchiveHoldsEveryStoredFileUnchanged() {
         const QString root = path("Documents/metadata_templates");
         writeFile(root + "/Default/Portrait.json", "{\"name\": \"Portrait\", \"fields\": {}}");

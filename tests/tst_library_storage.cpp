@@ -285,6 +285,70 @@ private Q_SLOTS:
         QCOMPARE(filesUnder(templateRoot()), (QStringList{"Default/Keep.json", "Portrait.json"}));
     }
 
+    // A full disk fails the save and leaves every item as it was: an edit, a favourite mark, a
+    // new name (whose old file goes only once the new one is written).
+    void aFullDiskKeepsEveryItemAsItWas() {
+        testing::FullDisk disk;
+        TemplateStorageService storage(fixedDirectories(disk.path(), disk.path() + "/support"));
+        const MetadataTemplate item("Trip", "Trip", false, "", {{"XMP.Title", "Harbour"}});
+        QCOMPARE(storage.saveTemplate(item, std::nullopt, ""), QString("Trip"));
+        const QString folder = disk.path() + "/metadata_templates/Default";
+        const QByteArray before = readFile(folder + "/Trip.json");
+        disk.fill();
+        const std::vector<MetadataTemplate> changes{MetadataTemplate("Trip", "Trip", false, "", {{"XMP.Title", QString(4096, 'x')}}),
+                                                    item.copyWith({.isFavorite = true}), item.copyWith({.name = QString("Trip 2")})};
+        for (const MetadataTemplate &changed : changes) {
+            try {
+                storage.saveTemplate(changed, QString("Trip"), "");
+                QFAIL("the save did not fail");
+            } catch (const IoError &e) {
+                QVERIFY2(errorText(e).startsWith("Could not write " + folder + "/"), e.what());
+            }
+        }
+        disk.free();
+        QCOMPARE(readFile(folder + "/Trip.json"), before);
+        QCOMPARE(filesUnder(folder), QStringList{"Trip.json"});
+    }
+
+    // File names made from item names: never hidden, never empty, no NUL; names themselves kept.
+    void fileNamesFromAnyName_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("dot") << "." << "_.json";
+        QTest::newRow("dot dot") << ".." << "__.json";
+        QTest::newRow("hidden") << ".trip" << "_trip.json";
+        QTest::newRow("empty") << "" << "Untitled.json";
+        QTest::newRow("blank") << "   " << "Untitled.json";
+        QTest::newRow("NUL") << QString("a") + QChar(0) + "b" << "ab.json";
+        QTest::newRow("plain") << "My Trip" << "My_Trip.json";
+    }
+    void fileNamesFromAnyName() {
+        QFETCH(QString, name);
+        QFETCH(QString, file);
+        const QString id = templates->saveTemplate(MetadataTemplate({}, name, false, {}, {}), std::nullopt, "");
+        QCOMPARE(id + ".json", file);
+        QCOMPARE(filesUnder(templateRoot() + "/Default"), QStringList{file});
+        QCOMPARE(templates->loadAllTemplates().front().name(), name);
+    }
+
+    // An import never writes over another item's file: a new one takes a free file name, a
+    // replacement the file of the item it replaces.
+    void importedItemsKeepToTheirOwnFiles() {
+        writeFile(templateRoot() + "/Default/Trip.json", templateFile("Holiday"));
+        writeFile(templateRoot() + "/Work/Trip.json", templateFile("Trip"));
+        writeFile(templateRoot() + "/Root.json", templateFile("Root"));
+        const MetadataTemplate trip({}, "Trip", false, {}, {{"XMP.Title", "imported"}});
+        QCOMPARE(templates->saveImported(trip, std::nullopt), QString("Trip_1"));
+        QCOMPARE(templates->saveImported(trip, LibraryItemPlace{"Trip", "Work"}), QString("Trip"));
+        QCOMPARE(templates->saveImported(MetadataTemplate({}, "root", false, {}, {}), LibraryItemPlace{"Root", ""}), QString("Root"));
+        QCOMPARE(readFile(templateRoot() + "/Default/Trip.json"), templateFile("Holiday"));
+        QVERIFY(readFile(templateRoot() + "/Work/Trip.json").contains("imported"));
+        QVERIFY(readFile(templateRoot() + "/Default/Trip_1.json").contains("imported"));
+        QVERIFY(readFile(templateRoot() + "/Root.json").contains("\"root\""));
+        QCOMPARE(filesUnder(templateRoot()), (QStringList{"Default/Trip.json", "Default/Trip_1.json", "Root.json", "Work/Trip.json"}));
+        QVERIFY_THROWS_EXCEPTION(StateError, templates->saveImported(trip, LibraryItemPlace{"../Trip", "Work"}));
+    }
+
     void failuresReachTheCaller() {
         const MetadataTemplate item("A", "A", false, "", {});
         for (const QString folder : {"../outside", "/tmp/abs", "a/../../outside"}) {

@@ -256,9 +256,32 @@ private Q_SLOTS:
     void failedWriteKeepsValueInMemory() {
         AppSettingsController c(std::make_shared<FailingStore>());
         QCoro::waitFor(c.loaded());
-        QTest::ignoreMessage(QtWarningMsg, "Settings: could not write settings.theme_preset");
+        QSignalSpy failed(&c, &AppSettingsController::writeFailed);
+        const QString message = "Settings could not be saved: settings.theme_preset could not be written to the settings file";
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(message));
         c.setThemePreset(AppThemePreset::dark);
         QCOMPARE(c.state().themePreset, AppThemePreset::dark);
+        QCOMPARE(failed.count(), 1);
+        QCOMPARE(failed.first().first().toString(), message);
+        QVERIFY(c.state().errorLog.first().endsWith("  " + message));
+        // The log itself cannot be written either: reported once, not again and again.
+        QTest::ignoreMessage(QtWarningMsg, "Settings could not be saved: settings.error_log could not be written to the settings file");
+        c.recordError("boom");
+        QCOMPARE(failed.count(), 2);
+        QCOMPARE(c.state().errorLog.size(), 3);
+    }
+
+    // The settings file on a full disk stays as it was.
+    void fullDiskKeepsTheSettingsFile() {
+        testing::FullDisk disk;
+        auto store = settingsStore(disk.path() + "/settings.conf");
+        QVERIFY(store->setString("settings.theme_preset", "dark"));
+        const QByteArray before = testing::readFile(disk.path() + "/settings.conf");
+        disk.fill();
+        QVERIFY(!store->setStringList("settings.error_log", QStringList(200, QString(100, 'e'))));
+        disk.free();
+        QCOMPARE(testing::readFile(disk.path() + "/settings.conf"), before);
+        QCOMPARE(store->getString("settings.theme_preset"), std::optional<QString>("dark"));
     }
 
     void unparsableFileLoadsDefaults() {

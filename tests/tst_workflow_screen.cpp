@@ -334,6 +334,55 @@ private Q_SLOTS:
                  (QStringList{"Empty.json", "Portrait.json", "Portrait_2.json"}));
     }
 
+    // Replace writes the file of the item it clashed with; a skipped item is not counted as
+    // imported; many items are saved with one refresh at the end and a progress line meanwhile.
+    void importReplacesTheClashingItemAndCountsWhatItSaved() {
+        library("metadata_templates/Work/Trip.json", R"({"name": "Trip", "fields": {"XMP.Title": "work"}})");
+        library("metadata_templates/Default/Trip.json", R"({"name": "Holiday", "fields": {"XMP.Title": "holiday"}})");
+        reload();
+        const QString trip = dir->filePath("trip.json");
+        testing::writeFile(trip, R"({"type": "metadataTemplate", "name": "Trip", "fields": {"XMP.Title": "imported"}})");
+        platform->dialogs->openAnswers.push_back({trip});
+        QCoro::Task<> importing = screen()->importItems();
+        QTRY_VERIFY(openDialog("DuplicateDialog"));
+        QTest::mouseClick(buttonOf(openDialog("DuplicateDialog"), "Replace"), Qt::LeftButton);
+        QCoro::waitFor(importing);
+        QTRY_COMPARE(notice(), QString("1 metadata templates imported"));
+        QVERIFY(testing::readFile(templatesDir() + "/Work/Trip.json").contains("imported"));
+        QVERIFY(testing::readFile(templatesDir() + "/Default/Trip.json").contains("holiday"));
+
+        app->window()->noticeHost()->dismiss();
+        platform->dialogs->openAnswers.push_back({trip});
+        importing = screen()->importItems();
+        QTRY_VERIFY(openDialog("DuplicateDialog"));
+        QTest::mouseClick(buttonOf(openDialog("DuplicateDialog"), "Skip"), Qt::LeftButton);
+        QCoro::waitFor(importing);
+        QTRY_COMPARE(notice(), QString("0 metadata templates imported (1 skipped)"));
+
+        // Sixty new items, the third of which clashes.
+        QStringList files;
+        for (int i = 0; i < 60; ++i) {
+            files << dir->filePath(QString("many/%1.json").arg(i));
+            testing::writeFile(files.last(), QString(R"({"name": "%1", "fields": {}})").arg(i == 2 ? "Portrait" : "Item " + QString::number(i)).toUtf8());
+        }
+        int loads = 0;
+        connect(&catalog(), &StateNotifier::changed, this, [&] { loads += catalog().state().isLoading; });
+        app->window()->noticeHost()->dismiss();
+        platform->dialogs->openAnswers.push_back(files);
+        importing = screen()->importItems();
+        QTRY_VERIFY(openDialog("DuplicateDialog"));
+        auto *progress = screen()->findChild<QLabel *>("ImportProgress");
+        QVERIFY(progress->isVisible());
+        QCOMPARE(progress->text(), QString("Importing 3 of 60 metadata templates..."));
+        QTest::mouseClick(buttonOf(openDialog("DuplicateDialog"), "Keep Both"), Qt::LeftButton);
+        QCoro::waitFor(importing);
+        QTRY_COMPARE(notice(), QString("60 metadata templates imported"));
+        QVERIFY(!progress->isVisible());
+        QCOMPARE(loads, 1);
+        QCOMPARE(templates().state().templates.size(), size_t(4 + 60));
+        QVERIFY(templateNamed("Portrait 2"));
+    }
+
     void archiveOfTemplatesWhileRulesAreShown() {
         const QString zip = dir->filePath("all.zip");
         platform->dialogs->saveAnswers.push_back(zip);

@@ -3,8 +3,10 @@
 #include "app/icons.h"
 #include "app/notices.h"
 #include "features/main/presentation/main_screen.h"
+#include "features/settings/application/app_settings_controller.h"
 #include "features/settings/presentation/settings_screen.h"
 #include "features/workflows/presentation/workflow_library_screen.h"
+#include "state/providers.h"
 #include "utils/links.h"
 #include "utils/widgets/web_page.h"
 
@@ -137,6 +139,8 @@ RootScaffold::RootScaffold(Registry &registry, QWidget *parent) : QWidget(parent
 
     connect(docsButton_, &QToolButton::clicked, this,
             [this] { openExternalUrl(registry_, this, links::documentation); });
+    connect(&registry_.get(appSettingsControllerProvider), &AppSettingsController::writeFailed, this,
+            [this](const QString &message) { notices_->show({.text = message, .durationMs = 6000}); });
 
     navButtons_.first()->setChecked(true);
     title_->setText(title());

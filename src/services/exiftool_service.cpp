@@ -1,5 +1,6 @@
 #include "services/exiftool_service.h"
 
+#include "platform/atomic_file.h"
 #include "utils/errors.h"
 #include "utils/text.h"
 
@@ -7,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QThread>
@@ -221,9 +221,7 @@ void ExifToolService::extractAssetBundleDirectory(const QString &assetDir, const
         if (fileAlreadyMatches(destination, bytes)) continue;
         const QString folder = QFileInfo(destination).absolutePath();
         if (!QDir().mkpath(folder)) throw IoError(QStringLiteral("Cannot create %1").arg(folder));
-        QSaveFile file(destination);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-            throw IoError(QStringLiteral("Cannot write %1: %2").arg(destination, file.errorString()));
+        writeFileAtomically(destination, bytes);
     }
 }
 
@@ -337,10 +335,11 @@ QSet<QString> ExifToolService::writableTagNames(const QString &program) {
             return {};  // asked again next time
         }
         if (!cacheFile.isEmpty() && !names.isEmpty() && QDir().mkpath(support)) {
-            QSaveFile file(cacheFile);
-            if (file.open(QIODevice::WriteOnly)) {
-                file.write((stamp + QStringList(names.begin(), names.end()).join(u' ')).toUtf8());
-                file.commit();
+            try {
+                writeFileAtomically(cacheFile, (stamp + QStringList(names.begin(), names.end()).join(u' ')).toUtf8());
+            } catch (const std::exception &e) {
+                // Only a cache: the list is asked for again by the next run.
+                qWarning("%s", e.what());
             }
         }
     }

@@ -1,11 +1,11 @@
 #include "services/import_export_service.h"
 
+#include "platform/atomic_file.h"
 #include "services/library_storage.h"
 #include "utils/errors.h"
 #include "utils/text.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <zip.h>
 
 namespace {
@@ -112,12 +112,6 @@ QByteArray readWhole(const QString &path) {
     return bytes;
 }
 
-void writeWhole(const QString &path, const QByteArray &bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw IoError(QStringLiteral("Could not write %1: %2").arg(path, file.errorString()));
-}
-
 // A ZIP archive holding the given entries in order, built in memory.
 QByteArray zipArchive(const QStringList &names, const std::vector<QByteArray> &contents) {
     if (names.isEmpty()) return kEmptyZip;
@@ -175,7 +169,7 @@ QStringList ImportExportService::chooseImportFiles() const {
 }
 
 void ImportExportService::exportSingleJson(const QString &path, const Json &object) const {
-    writeWhole(path, storedJsonText(object));
+    writeFileAtomically(path, storedJsonText(object));
 }
 
 Json ImportExportService::renameExportJson(const RenameConvention &convention) {
@@ -205,7 +199,7 @@ void ImportExportService::exportAllAsZip(const QString &path, const QString &lib
     std::vector<QByteArray> contents;
     contents.reserve(static_cast<size_t>(names.size()));
     for (const QString &name : names) contents.push_back(readWhole(libraryRoot + u'/' + name));
-    writeWhole(path, zipArchive(names, contents));
+    writeFileAtomically(path, zipArchive(names, contents));
 }
 
 std::vector<ImportPayload> ImportExportService::loadImportPayloads(const QStringList &paths) const {

@@ -1,13 +1,14 @@
 #include "services/library_storage.h"
 
+#include "platform/atomic_file.h"
 #include "utils/errors.h"
 #include "utils/text.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <filesystem>
+#include <sys/stat.h>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -33,15 +34,16 @@ void makeFolderIfMissing(const QString &path) {
     if (!QFileInfo(path).isDir()) throw IoError(QStringLiteral("Could not create folder %1: a file is in the way").arg(path));
 }
 
-void writeWhole(const QString &path, const QByteArray &bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw IoError(QStringLiteral("Could not write %1: %2").arg(path, file.errorString()));
-}
-
 void removeFile(const QString &path) {
     QFile file(path);
     if (!file.remove()) throw IoError(QStringLiteral("Could not delete %1: %2").arg(path, file.errorString()));
+}
+
+// True when both paths name one file (on a file system that ignores case, "a.json" and "A.json").
+bool sameFile(const QString &a, const QString &b) {
+    struct stat sa, sb;
+    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0 &&
+           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 // An id names a file inside one folder: it may never reach another one.
@@ -168,7 +170,7 @@ QString LibraryStorage<Record>::ensureRootDirectory() const {
     makeFolderIfMissing(root + u'/' + kDefaultFolder);
     if (seed_) {
         const QString seedPath = root + u'/' + kDefaultFolder + u'/' + seed_->fileName;
-        if (!QFileInfo::exists(seedPath)) writeWhole(seedPath, seed_->bytes);
+        if (!QFileInfo::exists(seedPath)) writeFileAtomically(seedPath, seed_->bytes);
     }
     return root;
 }
@@ -213,20 +215,55 @@ QString LibraryStorage<Record>::save(const Record &record, const std::optional<Q
     const QString folder = folderFor(root, folderPath);
     makeFolderIfMissing(folder);
 
-    QString storedId = text::sanitizeNamePart(record.name());
+    QString storedId = fileNameFor(record.name());
+    QString oldPath;
     if (originalId && *originalId != storedId && isPlainFileName(*originalId)) {
-        const QString oldPath = folder + u'/' + *originalId + QLatin1String(".json");
-        if (QFileInfo::exists(oldPath)) {
+        oldPath = folder + u'/' + *originalId + QLatin1String(".json");
+        if (!QFileInfo::exists(oldPath)) {
+            oldPath.clear();
+        } else if (fileNameFor(*originalId) == storedId) {
             // A file whose name only differs by sanitising (the default convention's) is the same
             // item under the same name: rewrite it rather than leave a twin behind.
-            if (text::sanitizeNamePart(*originalId) == storedId)
-                storedId = *originalId;
-            else
-                removeFile(oldPath);
+            storedId = *originalId;
+            oldPath.clear();
         }
     }
-    writeWhole(folder + u'/' + storedId + QLatin1String(".json"), storedJsonText(record.toJson()));
+    const QString path = folder + u'/' + storedId + QLatin1String(".json");
+    // The new file first: when it cannot be written, the item keeps its old one.
+    writeFileAtomically(path, storedJsonText(record.toJson()));
+    // On a file system that ignores case, the old name may be the file just written.
+    if (!oldPath.isEmpty() && !sameFile(oldPath, path)) removeFile(oldPath);
     return storedId;
+}
+
+template <class Record>
+QString LibraryStorage<Record>::fileNameFor(const QString &name) {
+    QString s = text::sanitizeNamePart(name);
+    s.remove(QChar(0));
+    qsizetype dots = 0;
+    while (dots < s.size() && s.at(dots) == u'.') ++dots;
+    s.replace(0, dots, QString(dots, u'_'));
+    return s.isEmpty() ? QStringLiteral("Untitled") : s;
+}
+
+template <class Record>
+QString LibraryStorage<Record>::saveImported(const Record &record, const std::optional<LibraryItemPlace> &replacing) const {
+    const QString root = ensureRootDirectory();
+    const QByteArray bytes = storedJsonText(record.toJson());
+    if (replacing) {
+        if (!isPlainFileName(replacing->id) || replacing->id.isEmpty())
+            throw StateError(QStringLiteral("Not an item of the library: %1").arg(replacing->id));
+        // A loaded item's folder path "" is the root itself.
+        const QString folder = replacing->folderPath.isEmpty() ? root : folderFor(root, replacing->folderPath);
+        writeFileAtomically(folder + u'/' + replacing->id + QLatin1String(".json"), bytes);
+        return replacing->id;
+    }
+    const QString folder = folderFor(root, QString());
+    const QString base = fileNameFor(record.name());
+    QString id = base;
+    for (int n = 1; QFileInfo::exists(folder + u'/' + id + QLatin1String(".json")); ++n) id = base + u'_' + QString::number(n);
+    writeFileAtomically(folder + u'/' + id + QLatin1String(".json"), bytes);
+    return id;
 }
 
 template <class Record>

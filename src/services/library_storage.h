@@ -28,6 +28,12 @@ void sortLibraryItems(std::vector<Record> &items) {
 // IoError when the root itself cannot be listed.
 QStringList listLibraryFiles(const QString &root, QStringList *unreadable = nullptr);
 
+// Where one stored item lies: its id (file name without ".json") and folder path.
+struct LibraryItemPlace {
+    QString id;
+    QString folderPath;
+};
+
 // One library of workflow items stored as one JSON file per item below a root folder in the
 // documents directory. Every operation works on the disk afresh and first makes sure the root and
 // its "Default" folder exist (and the seed file, when the library has one). Stateless and safe to
@@ -57,8 +63,15 @@ public:
     // file such as "Default Pattern.json"). Returns the id under which the record was stored: the
     // written file's base name.
     QString save(const Record &record, const std::optional<QString> &originalId, const QString &folderPath) const;
+    // Writes an imported record without touching any other item's file: with `replacing`, into
+    // that item's own file; otherwise as a new item in "Default" under the file name of its name,
+    // or the first of "<that>_1", "<that>_2", ... that no file has. Returns the id stored under.
+    QString saveImported(const Record &record, const std::optional<LibraryItemPlace> &replacing) const;
     // Removes "<id>.json" from the folder ("" stands for "Default") when it exists.
     void remove(const QString &id, const QString &folderPath) const;
+    // The file name (without ".json") for an item's name: sanitised as names in patterns are,
+    // never empty, never hidden (no leading "."), without NUL.
+    static QString fileNameFor(const QString &name);
 
 private:
     QString folderFor(const QString &root, const QString &folderPath) const;

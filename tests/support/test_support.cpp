@@ -5,6 +5,9 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <csignal>
+#include <sys/mount.h>
+#include <sys/resource.h>
 
 namespace testing {
 
@@ -55,6 +58,43 @@ void writeImage(const QString &path, int width, int height, QColor color) {
     image.fill(color);
     QDir().mkpath(QFileInfo(path).absolutePath());
     QVERIFY2(image.save(path), qPrintable("could not write " + path));
+}
+
+FullDisk::FullDisk() : path_(dir_.filePath("disk")) {
+    QDir().mkpath(path_);
+    mounted_ = ::mount("tmpfs", QFile::encodeName(path_).constData(), "tmpfs", 0, "size=256k") == 0;
+}
+
+FullDisk::~FullDisk() {
+    free();
+    if (mounted_) ::umount2(QFile::encodeName(path_).constData(), MNT_DETACH);
+}
+
+void FullDisk::fill() {
+    if (full_) return;
+    full_ = true;
+    if (mounted_) {
+        QFile filler(path_ + "/.filler");
+        filler.open(QIODevice::WriteOnly);
+        const QByteArray block(4096, 'f');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+        return;
+    }
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit small{16, RLIM_INFINITY};
+    ::setrlimit(RLIMIT_FSIZE, &small);
+}
+
+void FullDisk::free() {
+    if (!full_) return;
+    full_ = false;
+    if (mounted_) {
+        QFile::remove(path_ + "/.filler");
+        return;
+    }
+    const rlimit none{RLIM_INFINITY, RLIM_INFINITY};
+    ::setrlimit(RLIMIT_FSIZE, &none);
 }
 
 QString exiftool(const QStringList &args) {

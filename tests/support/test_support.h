@@ -82,6 +82,27 @@ struct ScopedPath {
     ~ScopedPath() { qputenv("PATH", saved); }
 };
 
+// A folder on which writes fail for want of room while `fill` holds: a small tmpfs filled up
+// where the test may mount one (as root), else the process's file-size limit lowered, which makes
+// every write beyond a few bytes fail alike (EFBIG instead of ENOSPC).
+class FullDisk {
+public:
+    FullDisk();
+    ~FullDisk();
+    FullDisk(const FullDisk &) = delete;
+    FullDisk &operator=(const FullDisk &) = delete;
+    QString path() const { return path_; }
+    void fill();
+    void free();
+    bool mounted() const { return mounted_; }
+
+private:
+    QTemporaryDir dir_;
+    QString path_;
+    bool mounted_ = false;
+    bool full_ = false;
+};
+
 // The path of a committed test file under tests/fixtures.
 inline QString fixture(const QString &name) { return QStringLiteral(BRANTLOW_FIXTURES_DIR "/") + name; }
 

@@ -86,7 +86,12 @@ QCoro::Task<> AppSettingsController::loaded() {
 }
 
 void AppSettingsController::checkWrite(bool ok, const QString &key) {
-    if (!ok) qWarning("Settings: could not write %s", qUtf8Printable(key));
+    if (ok) return;
+    const QString message = QStringLiteral("Settings could not be saved: %1 could not be written to the settings file").arg(key);
+    qWarning("%s", qUtf8Printable(message));
+    // Logged in memory only: the store has just refused a write. A later write of the log takes it along.
+    setState(state().copyWith({.errorLog = withLogged({message})}));
+    Q_EMIT writeFailed(message);
 }
 
 void AppSettingsController::setThemePreset(AppThemePreset preset) {
@@ -168,12 +173,17 @@ void AppSettingsController::clearErrorLog() {
     checkWrite(store_->remove(settings_keys::errorLog), settings_keys::errorLog);
 }
 
-void AppSettingsController::prependLog(const QStringList &messages) {
+QStringList AppSettingsController::withLogged(const QStringList &messages) const {
     const QString stamp = text::isoTimestamp(clock_(), false);
     QStringList log;
     for (const QString &m : messages) log.append(stamp + QStringLiteral("  ") + m);
     log.append(state().errorLog);
     if (log.size() > kErrorLogLimit) log.resize(kErrorLogLimit);
+    return log;
+}
+
+void AppSettingsController::prependLog(const QStringList &messages) {
+    const QStringList log = withLogged(messages);
     setState(state().copyWith({.errorLog = log}));
     checkWrite(store_->setStringList(settings_keys::errorLog, log), settings_keys::errorLog);
 }

@@ -31,7 +31,8 @@ QString shortcut(PhotoShortcutCommand command);
 AppSettingsState loadSettingsState(const KeyValueStore &store);
 
 // Owns the user's preferences and the error log. Every change replaces the state first, then
-// writes the one changed value to the store; a failed write keeps the new value in memory.
+// writes the one changed value to the store; a failed write keeps the new value in memory and
+// is reported through writeFailed.
 class AppSettingsController : public StateHolder<AppSettingsState> {
     Q_OBJECT
 public:
@@ -60,9 +61,13 @@ public:
 
 Q_SIGNALS:
     void loadEnded();
+    // A change could not be written to the settings file (a full disk, a read-only file): it
+    // holds for this run only. The message is also in the error log.
+    void writeFailed(const QString &message);
 
 private:
     QCoro::Task<> load();
+    QStringList withLogged(const QStringList &messages) const;
     void prependLog(const QStringList &messages);
     void checkWrite(bool ok, const QString &key);
 

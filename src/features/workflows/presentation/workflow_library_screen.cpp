@@ -10,6 +10,7 @@
 #include "features/templates/application/template_library_controller.h"
 #include "features/workflows/presentation/workflow_editors.h"
 #include "services/import_export_service.h"
+#include "services/library_storage.h"
 #include "state/providers.h"
 #include "utils/background.h"
 #include "utils/errors.h"
@@ -297,6 +298,10 @@ WorkflowLibraryScreen::WorkflowLibraryScreen(Registry &registry, QWidget *parent
     searchRow->addWidget(search_, 1);
     searchRow->addWidget(create_);
     headerLayout->addLayout(searchRow);
+    importProgress_ = label(QString(), QStringLiteral("muted"), header);
+    importProgress_->setObjectName(QStringLiteral("ImportProgress"));
+    importProgress_->hide();
+    headerLayout->addWidget(importProgress_);
     paneLayout->addWidget(header);
 
     scroll_ = new QScrollArea(pane_);
@@ -688,69 +693,79 @@ QCoro::Task<> WorkflowLibraryScreen::importItems() {
     std::vector<Json> chosen;
     for (const ImportPayload &p : *loaded.value)
         if (p.kind == wanted) chosen.push_back(p.object);
-    const int n = int(chosen.size());
-    const int m = int(loaded.value->size()) - n;
+    int skipped = int(loaded.value->size() - chosen.size());
 
-    // Names already there, and each item as it is saved, so later items of this import clash too.
-    QStringList existingNames;
-    QStringList existingIds;
+    // The items already there, and each item as it is saved, so later items of this import clash
+    // too. Each is written straight into the library; the lists are read again once, at the end.
+    struct Known {
+        QString name;
+        LibraryItemPlace place;
+    };
+    std::vector<Known> known;
     if (kind == Kind::metadata)
-        for (const auto &t : templates_.state().templates) existingNames << t.name(), existingIds << t.id();
+        for (const auto &t : templates_.state().templates) known.push_back({t.name(), {t.id(), t.folderPath()}});
     else
-        for (const auto &c : conventions_.state().conventions) existingNames << c.name(), existingIds << c.id();
+        for (const auto &c : conventions_.state().conventions) known.push_back({c.name(), {c.id(), c.folderPath()}});
+    auto templateStorage = registry_.shared(templateStorageServiceProvider);
+    auto conventionStorage = registry_.shared(renameConventionStorageServiceProvider);
     int imported = 0;
     std::optional<QString> failure;
-    for (const Json &object : chosen) {
+    for (size_t i = 0; i < chosen.size() && !failure; ++i) {
+        if (chosen.size() > 1)
+            importProgress_->setText(QStringLiteral("Importing %1 of %2 %3...").arg(QString::number(i + 1), QString::number(chosen.size()), w.plural));
+        importProgress_->setVisible(chosen.size() > 1);
         try {
-            // The item and, on a clash, the id of the record it clashes with.
-            QString name, id;
             std::optional<MetadataTemplate> t;
             std::optional<RenameConvention> c;
+            QString name;
             if (kind == Kind::metadata) {
-                t = ImportExportService::toTemplate(object).copyWith({.isFavorite = false});
+                t = ImportExportService::toTemplate(chosen[i]).copyWith({.isFavorite = false});
                 name = t->name();
             } else {
-                c = ImportExportService::toConvention(object).copyWith({.isFavorite = false});
+                c = ImportExportService::toConvention(chosen[i]).copyWith({.isFavorite = false});
                 name = c->name();
             }
-            std::optional<QString> originalId;
-            qsizetype clash = -1;
-            for (qsizetype i = 0; i < existingNames.size(); ++i)
-                if (existingNames[i].toLower() == name.toLower()) {
-                    clash = i;
-                    break;
-                }
-            if (clash >= 0) {
+            std::optional<LibraryItemPlace> replacing;
+            auto clash = std::find_if(known.begin(), known.end(), [&](const Known &k) { return k.name.toLower() == name.toLower(); });
+            if (clash != known.end()) {
                 auto asking = askImportConflict(name, w.noun);
                 const int answer = co_await asking;
                 if (!alive) co_return;
-                if (answer == 0) continue;  // skip
+                if (answer == 0) {
+                    ++skipped;
+                    continue;
+                }
                 if (answer == 1) {
-                    name = resolveImportedName(name, existingNames);
+                    QStringList names;
+                    for (const Known &k : known) names << k.name;
+                    name = resolveImportedName(name, names);
                     if (t) t = t->copyWith({.name = name});
                     if (c) c = c->copyWith({.name = name});
                 } else {
-                    originalId = existingIds[clash];
+                    replacing = clash->place;
                 }
             }
-            if (t) {
-                auto saving = templates_.saveTemplate(*t, originalId);
-                id = co_await saving;
-            } else {
-                auto saving = conventions_.saveConvention(*c, originalId);
-                id = co_await saving;
-            }
+            auto saving = runInBackground([templateStorage, conventionStorage, t, c, replacing] {
+                return t ? templateStorage->saveImported(*t, replacing) : conventionStorage->saveImported(*c, replacing);
+            });
+            auto saved = co_await saving;
             if (!alive) co_return;
-            existingNames << name;
-            existingIds << id;  // the id it was stored under: a later "Replace" removes that file only
+            const QString id = saved.take();
+            if (replacing)
+                clash->name = name;
+            else
+                known.push_back({name, {id, QStringLiteral("Default")}});
             ++imported;
         } catch (const std::exception &e) {
             if (!alive) co_return;
             failure = errorText(e);
         }
-        if (failure) break;
     }
+    importProgress_->hide();
     // The items saved before a failure stay saved and show.
+    auto reloading = refreshCurrentKind();
+    co_await reloading;
+    if (!alive) co_return;
     auto refreshing = refreshCatalog();
     co_await refreshing;
     if (!alive) co_return;
@@ -758,8 +773,8 @@ QCoro::Task<> WorkflowLibraryScreen::importItems() {
         reportFailure(QStringLiteral("Import stopped after %1 %2").arg(QString::number(imported), w.plural), *failure);
         co_return;
     }
-    showSnack(QStringLiteral("%1 %2 imported").arg(QString::number(n), w.plural) +
-              (m > 0 ? QStringLiteral(" (%1 skipped)").arg(m) : QString()));
+    showSnack(QStringLiteral("%1 %2 imported").arg(QString::number(imported), w.plural) +
+              (skipped > 0 ? QStringLiteral(" (%1 skipped)").arg(skipped) : QString()));
 }
 
 QCoro::Task<> WorkflowLibraryScreen::exportAll() {

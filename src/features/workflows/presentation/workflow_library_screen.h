@@ -88,5 +88,6 @@ private:
     QLabel *emptyTitle_;
     QLabel *emptyText_;
     QPushButton *emptyButton_;
+    QLabel *importProgress_;
     QStringList shownNames_;
 };

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Writes the file whole or not at all: the bytes go to a temporary file in the same folder, which
+// is flushed, synced and renamed over the old file, and the folder is synced. Throws IoError with
+// the system's reason ("Could not write <path>: No space left on device"); the old file is then
+// as it was. (QSaveFile alone commits a file it could not fill, empty on a full disk.)
+void writeFileAtomically(const QString &path, const QByteArray &bytes);
+
+// Makes a new, renamed or removed entry of the folder durable.
+void syncFolder(const QString &folder);
