@@ -325,35 +325,49 @@ private Q_SLOTS:
         QCOMPARE(QDir(home + "/Documents/apply_logs").entryList({"*.journal"}), QStringList());
     }
 
-    void killedApplyLeavesATrueLog() {
+    // Two applies killed together each keep a record, which names exactly the renames on disk;
+    // undo puts them back one apply at a time, newest first.
+    void killedAppliesAreEachUndone() {
         writeLibraryFile("metadata_templates/Default/T.json", R"({"name": "T", "fields": {"XMP.Title": "t"}})");
         writeLibraryFile("rename_conventions/Default/K.json", R"({"name": "K", "pattern": "k_{sequence:3}"})");
-        for (int i = 0; i < 40; ++i) testing::writeImage(photos + QString("/p%1.jpg").arg(i, 2, 10, QChar('0')));
-        QProcess p;
-        start(p, {"apply", "--template", "T", "--convention", "K", photos});
-        QByteArray out;
-        QTRY_VERIFY_WITH_TIMEOUT((out += p.readAllStandardOutput()).count(" -> ") >= 4, 60000);
-        p.kill();
-        p.waitForFinished();
+        QStringList folders{photos + "/one", photos + "/two"}, original;
+        // Enough photos that neither apply ends before both are under way.
+        for (int i = 0; i < 200; ++i) original << QString("p%1.jpg").arg(i, 3, 10, QChar('0'));
+        for (const QString &folder : folders)
+            for (const QString &name : original) testing::writeImage(folder + "/" + name);
+        QProcess one, two;
+        start(one, {"apply", "--template", "T", "--convention", "K", folders[0]});
+        start(two, {"apply", "--template", "T", "--convention", "K", folders[1]});
+        QByteArray outOne, outTwo;
+        QTRY_VERIFY_WITH_TIMEOUT(((outOne += one.readAllStandardOutput()).count(" -> ") >= 4) &
+                                     ((outTwo += two.readAllStandardOutput()).count(" -> ") >= 4),
+                                 60000);
+        one.kill();
+        two.kill();
+        one.waitForFinished();
+        two.waitForFinished();
         const QString documents = home + "/Documents";
-        QCOMPARE(QDir(documents + "/apply_logs").entryList({"*.journal"}).size(), 1);
-        undo_log::recoverInterrupted(documents);
-        const UndoLog log = undo_log::read(documents);
-        // The log names exactly the renames on disk (a photo recorded just before the kill and not
-        // yet renamed is logged as keeping its name).
-        QStringList renamed;
-        for (const auto &op : log.operations) {
-            if (op.newPath == op.originalPath) {
-                QVERIFY(QFileInfo::exists(op.originalPath));
-                continue;
+        QCOMPARE(QDir(documents + "/apply_logs").entryList({"*.journal"}).size(), 2);
+        QSet<QString> undone;
+        for (int i = 0; i < 2; ++i) {
+            const Run r = run({"undo"});
+            QCOMPARE(r.code, 0);
+            const QString first = r.out.section('\n', 0, 0);
+            QVERIFY2(first.startsWith("Undoing the apply of ") && first.endsWith(" (template \"T\", rule \"K\"), interrupted."), qPrintable(first));
+            for (const QString &folder : folders) {
+                if (!first.contains(" in " + QFileInfo(folder).canonicalFilePath() + " (")) continue;
+                undone.insert(folder);
+                // Every photo that had been renamed is back, and nothing else moved.
+                QCOMPARE(r.out.count(" -> "), r.out.count(QFileInfo(folder).canonicalFilePath() + "/k_"));
+                QCOMPARE(QDir(folder).entryList(QDir::Files, QDir::Name), original);
             }
-            QVERIFY(QFileInfo::exists(op.newPath));
-            QVERIFY(!QFileInfo::exists(op.originalPath));
-            renamed << QFileInfo(op.newPath).fileName();
+            QVERIFY(r.out.contains("Restored "));
         }
-        QCOMPARE(sorted(renamed), names().filter("k_"));
-        QVERIFY(renamed.size() >= 4);
-        QCOMPARE(names().size(), 40);
+        QCOMPARE(undone, (QSet<QString>{folders[0], folders[1]}));
+        QCOMPARE(QDir(documents + "/apply_logs").entryList({"*.journal"}), QStringList());
+        const Run none = run({"undo"});
+        QCOMPARE(none.code, 1);
+        QCOMPARE(none.err, QString("brantlow-metadata: Every recorded apply has been undone.\n"));
     }
 
     void itemsChosenByFolderAndNamesKeptAsTyped() {

@@ -258,7 +258,7 @@ private Q_SLOTS:
         QTRY_VERIFY(openDialog("ConfirmUndoDialog"));
         QStringList texts;
         for (QLabel *l : openDialog("ConfirmUndoDialog")->findChildren<QLabel *>()) texts << l->text();
-        QVERIFY2(texts.join(' ').contains("used \"Travel\" and \"Trip\" on 2 photo(s)"), qPrintable(texts.join('|')));
+        QVERIFY2(texts.join(' ').contains(" in " + folder + " (template \"Travel\", rule \"Trip\") changed 2 photo(s)"), qPrintable(texts.join('|')));
         QTest::mouseClick(buttonOf(openDialog("ConfirmUndoDialog"), "Undo Renames"), Qt::LeftButton);
         QTRY_COMPARE(QDir(folder).entryList(QDir::Files, QDir::Name), (QStringList{"a.jpg", "b.jpg"}));
     }

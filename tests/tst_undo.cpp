@@ -5,8 +5,11 @@
 #include "support/test_support.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTimeZone>
+#include <future>
 
 namespace {
 
@@ -36,6 +39,19 @@ class UndoTest : public QObject {
         return QString(R"({"timestampUtc": "2026-05-01T10:30:00.000Z", "template": "T", "convention": "C", "operations": [%1]})")
             .arg(operations)
             .toUtf8();
+    }
+    // The journal of an apply killed after renaming each `from` to `to` in the photo folder (the
+    // photos are made renamed); `extra` is appended before the records.
+    QString writeJournal(const QString &name, const QString &started, const QList<std::pair<QString, QString>> &renames,
+                         const QByteArray &extra = {}) {
+        QByteArray bytes = QString(R"({"template":"T","convention":"C","startedUtc":"%1","folders":["%2"]})").arg(started, photos).toUtf8() + "\n" + extra;
+        for (const auto &[from, to] : renames) {
+            testing::writeFile(photos + "/" + to, from.toUtf8());
+            bytes += op(photos + "/" + from, photos + "/" + to).toUtf8() + "\n";
+        }
+        const QString path = platform->documents + "/apply_logs/" + name;
+        testing::writeFile(path, bytes);
+        return path;
     }
     static QString op(const QString &from, const QString &to) {
         return QString(R"({"originalPath": "%1", "newPath": "%2"})").arg(from, to);
@@ -78,10 +94,107 @@ private Q_SLOTS:
         QCOMPARE(dry.operations, result.operations);
         QCOMPARE(names(), (QStringList{"Trip.jpg", "a.jpg", "b.jpg", "x.jpg", "y.jpg"}));
         QCOMPARE(testing::readFile(photos + "/Trip.jpg"), QByteArray("someone else's"));
-        // A second undo restores nothing and warns of nothing.
-        const UndoResult again = undo().undo(false);
-        QCOMPARE(again.restored, 0);
-        QVERIFY(again.warnings.isEmpty());
+        // Both applies are undone, newest first; a third undo has nothing left to put back.
+        QCOMPARE(testing::failureText([&] { undo().undo(false); }), QString("Bad state: Every recorded apply has been undone."));
+        QCOMPARE(names(), (QStringList{"Trip.jpg", "a.jpg", "b.jpg", "x.jpg", "y.jpg"}));
+    }
+
+    // Each apply keeps a record of its own; undo takes them newest first, one at a time, and the
+    // last twenty are kept.
+    void everyApplyIsUndoneInTurn() {
+        QStringList original;
+        for (int i = 0; i < 22; ++i) {
+            const QString name = QString("p%1.jpg").arg(i, 2, 10, QChar('0'));
+            original << name;
+            batch().apply(rule("moved_{sequence}"), MetadataMergeStrategy::mergeOverwrite, {}, {photo(name, name.toUtf8())}, kNoFields);
+        }
+        QCOMPARE(QDir(platform->documents + "/apply_logs/records").entryList(QDir::Files).size(), undo_log::kKeptRecords);
+        QCOMPARE(names().size(), 22);
+        for (int i = 21; i >= 2; --i) {
+            const UndoResult r = undo().undo(false);
+            QCOMPARE(r.restored, 1);
+            QCOMPARE(r.operations.front().originalPath, photos + "/" + original[i]);
+        }
+        QCOMPARE(testing::failureText([&] { undo().undo(false); }), QString("Bad state: Every recorded apply has been undone."));
+    }
+
+    // Journals of applies that were killed become records of their own, never lost, never
+    // folded over each other.
+    void interruptedAppliesAreUndoneOneByOne() {
+        writeJournal("apply-20260501T100000000000-a.journal", "2026-05-01T10:00:00.000Z", {{"a1.jpg", "x1.jpg"}, {"a2.jpg", "x2.jpg"}});
+        writeJournal("apply-20260501T100000500000-b.journal", "2026-05-01T10:00:00.500Z", {{"b1.jpg", "y1.jpg"}});
+        const UndoResult newer = undo().undo(false);
+        QVERIFY(newer.apply.interrupted);
+        QCOMPARE(newer.apply.description(), QString("%1 in %2 (template \"T\", rule \"C\"), interrupted")
+                                                .arg(QDateTime(QDate(2026, 5, 1), QTime(10, 0, 0, 500), QTimeZone::utc()).toLocalTime().toString("yyyy-MM-dd HH:mm:ss"), photos));
+        QCOMPARE(names(), (QStringList{"b1.jpg", "x1.jpg", "x2.jpg"}));
+        QCOMPARE(undo().undo(false).restored, 2);
+        QCOMPARE(names(), (QStringList{"a1.jpg", "a2.jpg", "b1.jpg"}));
+        QCOMPARE(QDir(platform->documents + "/apply_logs").entryList({"*.journal*"}, QDir::Files), QStringList());
+    }
+
+    // A journal that cannot be folded (a full disk) stops the undo before an older apply is taken.
+    void aJournalThatCannotBeFoldedStopsTheUndo() {
+        testing::FullDisk disk;
+        platform->documents = disk.path() + "/Documents";
+        platform->platform.directories = fixedDirectories(platform->documents, disk.path() + "/support");
+        registry = std::make_unique<Registry>(platform->platform);
+        photos = disk.path() + "/photos";
+        batch().apply(rule("older"), MetadataMergeStrategy::mergeOverwrite, {}, {photo("a.jpg", "A")}, kNoFields);
+        const QString journal = writeJournal("apply-20990101T000000000000-z.journal", "2099-01-01T00:00:00.000Z", {{"b.jpg", "newer.jpg"}});
+        disk.fill();
+        const QString failure = testing::failureText([&] { undo().undo(false); });
+        disk.free();
+        QVERIFY2(failure.contains(journal) && failure.contains("cannot be folded"), qPrintable(failure));
+        QCOMPARE(names(), (QStringList{"newer.jpg", "older.jpg"}));
+        QVERIFY(QFileInfo::exists(journal));
+        QCOMPARE(undo().undo(false).operations.front().newPath, photos + "/newer.jpg");
+    }
+
+    // While an apply runs, undo waits for it and then undoes it.
+    void undoWaitsForTheRunningApply() {
+        photo("a.jpg", "A");
+        auto journal = std::make_unique<ApplyJournal>(platform->documents, "T", "C", QStringList{photos});
+        QStringList told;
+        auto undoing = std::async(std::launch::async, [&] { return undo().undo(false, [&](const QString &f) { told << f; }); });
+        QVERIFY(undoing.wait_for(std::chrono::milliseconds(500)) == std::future_status::timeout);
+        journal->record({photos + "/a.jpg", photos + "/b.jpg"});
+        QVERIFY(QFile::rename(photos + "/a.jpg", photos + "/b.jpg"));
+        journal->finish({{photos + "/a.jpg", photos + "/b.jpg"}});
+        const UndoResult r = undoing.get();
+        QCOMPARE(told, QStringList{photos});
+        QCOMPARE(r.restored, 1);
+        QCOMPARE(names(), QStringList{"a.jpg"});
+    }
+
+    // A dry run writes, folds and removes nothing; a damaged journal line is never lost.
+    void dryRunLeavesTheRecordsAsTheyAre() {
+        batch().apply(rule("first"), MetadataMergeStrategy::mergeOverwrite, {}, {photo("a.jpg", "A")}, kNoFields);
+        const QString journal = writeJournal("apply-20990101T000000000000-z.journal", "2099-01-01T00:00:00.000Z",
+                                             {{"b.jpg", "moved.jpg"}, {"c.jpg", "c2.jpg"}}, "{not json}\n");
+        const auto snapshot = [&] {
+            QStringList out;
+            QDirIterator it(platform->documents + "/apply_logs", QDir::Files, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QString f = it.next();
+                out << f + "=" + QString::fromUtf8(testing::readFile(f).toBase64());
+            }
+            out.sort();
+            return out;
+        };
+        const QStringList before = snapshot();
+        const UndoResult dry = undo().undo(true);
+        QCOMPARE(snapshot(), before);
+        QCOMPARE(dry.restored, 2);
+        QCOMPARE(dry.warnings.size(), 1);
+        QVERIFY2(dry.warnings[0].startsWith("The journal " + journal + " has 1 damaged line(s)"), qPrintable(dry.warnings[0]));
+
+        const UndoResult real = undo().undo(false);
+        QCOMPARE(real.operations, dry.operations);
+        QCOMPARE(real.warnings, dry.warnings);
+        QCOMPARE(names(), (QStringList{"b.jpg", "c.jpg", "first.jpg"}));
+        QVERIFY(!QFileInfo::exists(journal));
+        QVERIFY(testing::readFile(journal + ".damaged").contains("{not json}"));
     }
 
     void eachPhotoThatCannotGoBackIsNamed() {
@@ -90,21 +203,32 @@ private Q_SLOTS:
         testing::writeFile(photos + "/old2.jpg", "someone else's");
         QDir().mkpath(dir->filePath("elsewhere"));
         testing::writeFile(photos + "/moved.jpg", "m");
+        testing::writeFile(photos + "/x.jpg", "x");
+        testing::writeFile(photos + "/notes.txt", "t");
+        QDir().mkpath(photos + "/folder.jpg");
+        // A link in the folder: "lnk/.." is the link's parent, not this folder.
+        QVERIFY(QFile::link(dir->filePath("elsewhere"), photos + "/lnk"));
         writeLog(logWith(QStringList{op(photos + "/old1.jpg", photos + "/new1.jpg"),          // restored
                                      op(photos + "/old2.jpg", photos + "/new2.jpg"),          // taken
                                      op(photos + "/old3.jpg", photos + "/gone.jpg"),          // not found
                                      op(dir->filePath("elsewhere/x.jpg"), photos + "/moved.jpg"),  // another folder
                                      op("relative.jpg", "also.jpg"),                          // not absolute
+                                     op(photos + "/lnk/../y.jpg", photos + "/lnk/../x.jpg"),  // out through a link
+                                     op(photos + "/notes.jpg", photos + "/notes.txt"),        // not a photo
+                                     op(photos + "/file.jpg", photos + "/folder.jpg"),        // not a file
                                      op(photos + "/same.jpg", photos + "/same.jpg")}          // never renamed
                              .join(',')));
         const UndoResult result = undo().undo(false);
         QCOMPARE(result.restored, 1);
         QCOMPARE(result.warnings,
-                 (QStringList{"Refused also.jpg -> relative.jpg: not two paths in one folder",
+                 (QStringList{"Refused " + photos + "/folder.jpg -> " + photos + "/file.jpg: not a regular file",
+                              "Refused " + photos + "/notes.txt -> " + photos + "/notes.jpg: not a photo or its sidecar",
+                              "Refused " + photos + "/lnk/../x.jpg -> " + photos + "/lnk/../y.jpg: not two paths in one folder",
+                              "Refused also.jpg -> relative.jpg: not two paths in one folder",
                               "Refused " + photos + "/moved.jpg -> " + dir->filePath("elsewhere/x.jpg") + ": not two paths in one folder",
                               "Not found: " + photos + "/gone.jpg",
                               photos + "/old2.jpg is taken; " + photos + "/new2.jpg keeps its name"}));
-        QCOMPARE(names(), (QStringList{"moved.jpg", "new2.jpg", "old1.jpg", "old2.jpg"}));
+        QCOMPARE(names(), (QStringList{"moved.jpg", "new2.jpg", "notes.txt", "old1.jpg", "old2.jpg", "x.jpg"}));
         QVERIFY(QDir(dir->filePath("elsewhere")).isEmpty());
     }
 
@@ -150,15 +274,20 @@ private Q_SLOTS:
         QFile::copy(platform->documents + "/apply_logs/last_apply.json", dir->filePath("Documents/apply_logs/last_apply.json"));
         auto [code, out, err] = run({"undo", "--dry-run"});
         QCOMPARE(code, 0);
-        QCOMPARE(out, QString("%1/new.jpg -> %1/old.jpg\nRestored 1 name(s).\nMetadata written by the apply is not restored.\n").arg(photos));
+        const QString when = QDateTime(QDate(2026, 5, 1), QTime(10, 30), QTimeZone::utc()).toLocalTime().toString("yyyy-MM-dd HH:mm:ss");
+        QCOMPARE(out, QString("Would undo the apply of %2 in %1 (template \"T\", rule \"C\").\n"
+                              "%1/new.jpg -> %1/old.jpg\nRestored 1 name(s).\nMetadata written by the apply is not restored.\n").arg(photos, when));
         QCOMPARE(names(), QStringList{"new.jpg"});
         std::tie(code, out, err) = run({"undo", "--json"});
         QCOMPARE(code, 0);
-        QVERIFY2(out.contains("\"restored\": 1"), qPrintable(out));
+        QVERIFY2(out.contains("\"restored\": 1") && out.contains("\"template\": \"T\""), qPrintable(out));
         QCOMPARE(names(), QStringList{"old.jpg"});
+        std::tie(code, out, err) = run({"undo"});
+        QCOMPARE(code, 1);
+        QCOMPARE(err, QString("brantlow-metadata: Every recorded apply has been undone.\n"));
         std::tie(code, out, err) = run({"undo", "extra"});
         QCOMPARE(code, 2);
-        QFile::remove(dir->filePath("Documents/apply_logs/last_apply.json"));
+        QDir(dir->filePath("Documents/apply_logs")).removeRecursively();
         std::tie(code, out, err) = run({"undo"});
         QCOMPARE(code, 1);
         QVERIFY2(err.contains("No apply has been recorded yet"), qPrintable(err));

@@ -53,7 +53,7 @@ const char *const kUsage =
     "  read [--json] PATH...                 Show each photo's metadata and its summary\n"
     "  apply --template T --convention C [--mode replaceAll|mergeOverwrite] [--dry-run] [--json] PATH...\n"
     "                                        Write a template into photos and rename them\n"
-    "  undo [--dry-run] [--json]             Put back the names the last apply gave\n"
+    "  undo [--dry-run] [--json]             Put back the names the newest apply not yet undone gave\n"
     "\n"
     "Options:\n"
     "  -h, --help     Show this help; after a command, that command's help\n"
@@ -95,21 +95,24 @@ const char *const kApplyHelp =
     "apply on the same folder waits for the first, saying so on stderr. INT, TERM or HUP finish the\n"
     "photos under way, write the undo log, print what was done and exit with 1.\n";
 
-// Turns INT, TERM and HUP into a request to stop while it lives. Each handler fires once; the
-// next such signal has its usual effect.
 const char *const kUndoHelp =
     "Usage: brantlow-metadata undo [--dry-run] [--json]\n"
     "\n"
-    "Reads the undo log of the last apply and, in reverse order, renames each photo back to its\n"
-    "original path, never replacing another file. Metadata written by the apply is not restored.\n"
-    "Prints one \"<new path> -> <original path>\" line per photo put back, then \"Restored <k> name(s).\" and\n"
-    "the warnings. Running it twice is harmless: the second run restores nothing.\n"
+    "Puts back the names of the newest apply not yet undone (every apply keeps a record, also one that\n"
+    "was interrupted; the last 20 are kept): in reverse order, renames each photo back to its original\n"
+    "path, never replacing another file. The next undo takes the apply before it. Metadata written by\n"
+    "the apply is not restored. While an apply is running, waits for it and then undoes it.\n"
+    "Prints which apply it undoes, one \"<new path> -> <original path>\" line per photo put back, then\n"
+    "\"Restored <k> name(s).\" and the warnings.\n"
     "\n"
-    "  --dry-run     Rename nothing; print what would happen\n"
-    "  --json        One JSON object: restored, operations, warnings\n"
+    "  --dry-run     Change nothing on disk; print what would happen\n"
+    "  --json        One JSON object: apply, restored, operations, warnings\n"
     "\n"
-    "Exit codes: 0 it ran (warnings included), 1 the undo log cannot be used, 2 wrong usage.\n";
+    "Exit codes: 0 it ran (warnings included), 1 nothing can be undone or a record cannot be used,\n"
+    "2 wrong usage.\n";
 
+// Turns INT, TERM and HUP into a request to stop while it lives. Each handler fires once; the
+// next such signal has its usual effect.
 class StopOnSignals {
 public:
     StopOnSignals() {
@@ -445,14 +448,27 @@ int undoCommand(Registry &registry, const QStringList &args, Output &io) {
     if (auto code = parse(parser, args, kUndoHelp, io)) return *code;
     if (!parser.positionalArguments().isEmpty()) return io.usage(QStringLiteral("undo takes no paths"));
     const UndoService service(registry.platform().directories);
+    const bool dryRun = parser.isSet("dry-run");
     UndoResult result;
     try {
-        result = service.undo(parser.isSet("dry-run"));
+        result = service.undo(dryRun, [&io](const QString &folder) {
+            io.note(QStringLiteral("Waiting for the apply in %1 to finish...").arg(folder));
+        });
     } catch (const StateError &e) {
         return io.failure(e.message());
     }
     if (parser.isSet("json")) {
         Json out = Json::object();
+        Json apply = Json::object();
+        apply["startedUtc"] = toStdString(result.apply.startedUtc);
+        apply["timestampUtc"] = toStdString(result.apply.timestampUtc);
+        apply["template"] = toStdString(result.apply.templateName);
+        apply["convention"] = toStdString(result.apply.conventionName);
+        Json folders = Json::array();
+        for (const QString &f : result.apply.folders) folders.push_back(toStdString(f));
+        apply["folders"] = std::move(folders);
+        apply["interrupted"] = result.apply.interrupted;
+        out["apply"] = std::move(apply);
         out["restored"] = result.restored;
         out["operations"] = operationsJson(result.operations);
         Json warnings = Json::array();
@@ -461,6 +477,7 @@ int undoCommand(Registry &registry, const QStringList &args, Output &io) {
         io.json(out);
         return kRan;
     }
+    io.out() << (dryRun ? "Would undo the apply of " : "Undoing the apply of ") << result.apply.description() << ".\n";
     for (const auto &op : result.operations) io.out() << op.newPath << " -> " << op.originalPath << "\n";
     io.out() << QStringLiteral("Restored %1 name(s).").arg(result.restored) << "\n" << UndoService::kMetadataNote << "\n";
     for (const QString &w : result.warnings) io.out() << "warning: " << oneLine(w) << "\n";

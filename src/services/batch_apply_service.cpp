@@ -353,17 +353,23 @@ BatchApplyResult BatchApplyService::apply(const RenameConvention &convention, Me
     std::future<void> preparing;
     if (writeMetadata) preparing = std::async(std::launch::async, [tool = exifTool_] { tool->prepareWrites(); });
 
-    auto locks = lockFolders(foldersOf(photos), control.waitingForFolder, control.stopRequested);
+    const QStringList folders = foldersOf(photos);
+    auto locks = lockFolders(folders, control.waitingForFolder, control.stopRequested);
     if (!locks) {
         BatchApplyResult stopped;
         stopped.stopped = true;
         return stopped;
     }
     const QString documents = directories_->documentsDir();
-    undo_log::recoverInterrupted(documents);
+    try {
+        undo_log::recoverInterrupted(documents);
+    } catch (const std::exception &e) {
+        // That apply keeps its journal, for the undo to report; this one has a record of its own.
+        qWarning("%s", e.what());
+    }
     std::unique_ptr<ApplyJournal> journal;
     try {
-        journal = std::make_unique<ApplyJournal>(documents, metadataTemplate.name(), convention.name());
+        journal = std::make_unique<ApplyJournal>(documents, metadataTemplate.name(), convention.name(), folders);
     } catch (const std::exception &e) {
         throw StateError(QStringLiteral("The apply cannot be recorded for undo, so nothing was changed: %1").arg(errorText(e)));
     }

@@ -1,5 +1,6 @@
 #include "services/file_selection_service.h"
 
+#include "models/photo_files.h"
 #include "utils/errors.h"
 #include "utils/text.h"
 
@@ -10,7 +11,7 @@
 #include <sys/stat.h>
 
 bool FileSelectionService::isSupportedImage(const QString &path) {
-    if (!kSupportedExtensions.contains(pathtext::extension(path).toLower())) return false;
+    if (!photo_files::isPhotoName(path)) return false;
     // A plain stat (links followed): the list checks thousands of paths at once.
     struct stat st {};
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
@@ -19,7 +20,7 @@ bool FileSelectionService::isSupportedImage(const QString &path) {
 QStringList FileSelectionService::pickPhotoPaths() {
     if (!dialogs_) throw StateError(QStringLiteral("No file dialog is available without a window."));
     QStringList paths;
-    for (const QString &p : dialogs_->openFiles(QString(), {"jpg", "jpeg", "png", "heic", "tif", "tiff", "webp"}))
+    for (const QString &p : dialogs_->openFiles(QString(), photo_files::dialogFilter()))
         if (!p.isEmpty()) paths << p;
     return paths;
 }

@@ -8,7 +8,6 @@
 // Lets the user pick photos in the native open dialog, and turns given paths into photos.
 class FileSelectionService {
 public:
-    static inline const QStringList kSupportedExtensions{".jpg", ".jpeg", ".png", ".heic", ".tif", ".tiff", ".webp"};
     // A supported extension (any letter case) and an existing regular file (links followed).
     static bool isSupportedImage(const QString &path);
 

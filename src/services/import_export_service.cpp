@@ -79,7 +79,12 @@ QByteArray readImportFile(const QString &path, qint64 limit) {
     if (!file.open(QIODevice::ReadOnly)) throw IoError(QStringLiteral("Could not read %1: %2").arg(path, file.errorString()));
     const QString name = pathtext::baseName(path);
     if (file.size() > limit) throw StateError(tooLarge(name, limit));
-    QByteArray bytes = file.read(limit + 1);
+    QByteArray bytes;  // read in pieces, so the limit needs no buffer of its size
+    while (bytes.size() <= limit) {
+        const QByteArray piece = file.read(64 * 1024);
+        if (piece.isEmpty()) break;
+        bytes += piece;
+    }
     if (file.error() != QFileDevice::NoError)
         throw IoError(QStringLiteral("Could not read %1: %2").arg(path, file.errorString()));
     if (bytes.size() > limit) throw StateError(tooLarge(name, limit));

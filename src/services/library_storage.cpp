@@ -52,7 +52,12 @@ bool isPlainFileName(const QString &id) { return !id.contains(u'/') && !id.conta
 std::optional<QByteArray> readSmallFile(const QString &path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxItemFileBytes) return std::nullopt;
-    QByteArray bytes = file.read(kMaxItemFileBytes + 1);
+    QByteArray bytes;  // read in pieces, so the limit needs no buffer of its size
+    while (bytes.size() <= kMaxItemFileBytes) {
+        const QByteArray piece = file.read(64 * 1024);
+        if (piece.isEmpty()) break;
+        bytes += piece;
+    }
     if (bytes.size() > kMaxItemFileBytes || file.error() != QFileDevice::NoError) return std::nullopt;
     return bytes;
 }

@@ -3,6 +3,8 @@
 #include "models/workflow_records.h"
 
 #include <QString>
+#include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -15,42 +17,72 @@ struct ApplyOperation {
 // Operation records as JSON: objects with "originalPath" then "newPath".
 Json operationsJson(const std::vector<ApplyOperation> &operations);
 
-// The record of the last apply: "apply_logs/last_apply.json" under the documents folder.
+// One apply as recorded for undo. Each apply, finished or interrupted, has a record of its own in
+// "apply_logs/records"; "apply_logs/last_apply.json" holds the newest one in the log's own form.
 struct UndoLog {
-    QString timestampUtc;
+    QString timestampUtc;  // when the record was written
     QString templateName;
     QString conventionName;
     std::vector<ApplyOperation> operations;
+    QString startedUtc;        // when the apply started ("" in a log of an earlier version)
+    QStringList folders;       // where it renamed photos
+    bool interrupted = false;  // recovered from the journal of an apply that did not finish
+    QString undoneUtc;         // when it was undone; "" while it is not
+    QString recordPath;        // the record's file
+
+    // "2026-05-01 10:30:00 in /photos/trip (template "Travel", rule "Date")", in local time.
+    QString description() const;
 };
 
 namespace undo_log {
 
+inline constexpr int kKeptRecords = 20;
+
 // "<documents>/apply_logs".
 QString folder(const QString &documentsDir);
+// "<documents>/apply_logs/last_apply.json".
 QString path(const QString &documentsDir);
 
-// Replaces the log, stamped with the current time. Throws IoError.
-void write(const QString &documentsDir, const QString &templateName, const QString &conventionName,
-           const std::vector<ApplyOperation> &operations);
-
-// Reads the log. Throws StateError when it is missing, not JSON or not in the log's form.
+// Reads the last apply's log. Throws StateError when it is missing, not JSON or not in the log's form.
 UndoLog read(const QString &documentsDir);
 
-// Folds the journals of applies that ended without writing their log (killed, power lost) into
-// the log, oldest first, so the log names every rename that happened. A journal still held by a
-// running apply is left alone. Never throws; a journal that cannot be folded stays for the next try.
-void recoverInterrupted(const QString &documentsDir);
+// Every recorded apply, oldest first. A last_apply.json that no record holds (written by an earlier
+// version) counts as one. Records that cannot be read are left out and named in `warnings`.
+std::vector<UndoLog> records(const QString &documentsDir, QStringList *warnings = nullptr);
+
+// Orders records by the start of their applies.
+void sortOldestFirst(std::vector<UndoLog> &logs);
+
+struct Recovery {
+    std::vector<UndoLog> records;  // one per journal folded
+    QStringList warnings;          // journals with damaged lines
+};
+
+// Folds the journal of each apply that ended without finishing (killed, power lost) into a record
+// of its own, as the disk shows its renames. A journal still held by a running apply is left alone.
+// Unless `dryRun`, the records are written, then the journals removed; a journal with lines that
+// cannot be read is kept beside its record as "<journal>.damaged". Throws StateError naming the
+// journal when one cannot be read or its record cannot be written; those before it stay folded.
+Recovery recoverInterrupted(const QString &documentsDir, bool dryRun = false);
+
+// Waits until no apply of any process is running, telling `waiting` the folder of each one it
+// waits for.
+void waitForRunningApplies(const QString &documentsDir, const std::function<void(const QString &folder)> &waiting);
+
+// Stamps the record as undone, in its file. Throws IoError.
+void markUndone(UndoLog &log);
 
 }  // namespace undo_log
 
-// The append-only record of a running apply, beside the log. Each operation is written and
+// The append-only record of a running apply, beside the records. Each operation is written and
 // flushed to disk before its rename, so whenever the run stops, the journal tells which renames
 // may have happened; the file system tells which did. Held under an exclusive lock while the apply
 // runs, so another run can tell a live journal from an orphaned one.
 class ApplyJournal {
 public:
     // Creates the journal. Throws IoError when it cannot.
-    ApplyJournal(const QString &documentsDir, const QString &templateName, const QString &conventionName);
+    ApplyJournal(const QString &documentsDir, const QString &templateName, const QString &conventionName,
+                 const QStringList &folders);
     ~ApplyJournal();
     ApplyJournal(const ApplyJournal &) = delete;
     ApplyJournal &operator=(const ApplyJournal &) = delete;
@@ -58,12 +90,13 @@ public:
     // Records an operation that is about to happen (or that happened without a rename).
     // Throws IoError when the record cannot be made durable.
     void record(const ApplyOperation &operation);
-    // Writes the log from the records and removes the journal. Throws IoError; the journal then
-    // stays, to be recovered by the next run.
+    // Writes the apply's record and the last apply's log, then removes the journal. Throws
+    // IoError; when the record could not be written, the journal stays for the next run to fold.
     void finish(const std::vector<ApplyOperation> &operations);
 
 private:
-    QString documentsDir_, templateName_, conventionName_;
+    QString documentsDir_, templateName_, conventionName_, startedUtc_;
+    QStringList folders_;
     QString path_;
     int fd_ = -1;
 };

@@ -1,5 +1,6 @@
 #include "services/undo_service.h"
 
+#include "models/photo_files.h"
 #include "platform/file_moves.h"
 #include "platform/folder_lock.h"
 #include "utils/errors.h"
@@ -18,14 +19,29 @@ bool occupied(const QString &path) {
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
 }
 
-// Why an operation may not be undone, or "" when both paths are absolute and in one folder (an
-// apply renames only within a folder, so a hand-edited log cannot move files elsewhere).
+bool isRegularFile(const QString &path) {
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Why an operation may not be undone, or "" when both paths are absolute, plain ("." and ".."
+// nowhere, so a link in the path cannot lead elsewhere), in one folder, and name photos or
+// sidecars: an apply renames only such files within a folder, so an edited log can move nothing
+// else, nor anywhere else.
 QString refusal(const ApplyOperation &op) {
-    const QString from = QDir::cleanPath(op.newPath), to = QDir::cleanPath(op.originalPath);
-    if (!QDir::isAbsolutePath(op.newPath) || !QDir::isAbsolutePath(op.originalPath) ||
-        QFileInfo(from).absolutePath() != QFileInfo(to).absolutePath() || QFileInfo(from).fileName().isEmpty() ||
-        QFileInfo(to).fileName().isEmpty() || op.newPath.contains(QChar(0)) || op.originalPath.contains(QChar(0)))
+    auto plain = [](const QString &path) {
+        const QStringList parts = path.split(u'/');
+        return QDir::isAbsolutePath(path) && !path.contains(QChar(0)) && !parts.contains(QStringLiteral(".")) &&
+               !parts.contains(QStringLiteral("..")) && !parts.last().isEmpty();
+    };
+    if (!plain(op.newPath) || !plain(op.originalPath) || QFileInfo(op.newPath).path() != QFileInfo(op.originalPath).path())
         return QStringLiteral("Refused %1 -> %2: not two paths in one folder").arg(op.newPath, op.originalPath);
+    auto photoOrSidecar = [](const QString &path) {
+        const QString name = QFileInfo(path).fileName();
+        return photo_files::isPhotoName(name) || photo_files::isSidecarName(name);
+    };
+    if (!photoOrSidecar(op.newPath) || !photoOrSidecar(op.originalPath))
+        return QStringLiteral("Refused %1 -> %2: not a photo or its sidecar").arg(op.newPath, op.originalPath);
     return {};
 }
 
@@ -33,20 +49,35 @@ QString refusal(const ApplyOperation &op) {
 
 UndoService::UndoService(std::shared_ptr<Directories> directories) : directories_(std::move(directories)) {}
 
-UndoLog UndoService::lastApply() const {
+UndoLog UndoService::lastApply(bool dryRun, const Waiting &waiting, QStringList *warnings) const {
     const QString documents = directories_->documentsDir();
-    undo_log::recoverInterrupted(documents);
-    return undo_log::read(documents);
+    undo_log::waitForRunningApplies(documents, waiting);
+    undo_log::Recovery recovered = undo_log::recoverInterrupted(documents, dryRun);
+    if (warnings) *warnings << recovered.warnings;
+    std::vector<UndoLog> all = undo_log::records(documents);
+    if (dryRun) {
+        // Not written: the journals stand in for their records.
+        std::move(recovered.records.begin(), recovered.records.end(), std::back_inserter(all));
+        undo_log::sortOldestFirst(all);
+    }
+    for (auto it = all.rbegin(); it != all.rend(); ++it)
+        if (it->undoneUtc.isEmpty()) return *it;
+    if (all.empty())
+        throw StateError(QStringLiteral("No apply has been recorded yet (%1 does not exist).").arg(undo_log::path(documents)));
+    throw StateError(QStringLiteral("Every recorded apply has been undone."));
 }
 
-UndoResult UndoService::undo(bool dryRun) const {
-    const UndoLog log = lastApply();
+UndoResult UndoService::undo(bool dryRun, const Waiting &waiting, const QString &expectedRecord) const {
+    UndoResult result;
+    result.apply = lastApply(dryRun, waiting, &result.warnings);
+    const UndoLog &log = result.apply;
+    if (!expectedRecord.isEmpty() && log.recordPath != expectedRecord)
+        throw StateError(QStringLiteral("Another apply was recorded meanwhile, so nothing was undone: %1").arg(log.description()));
     QStringList files;
     for (const ApplyOperation &op : log.operations) files << op.newPath << op.originalPath;
     std::optional<std::vector<FolderLock>> locks;
     if (!dryRun) locks = lockFolders(foldersToLock(files), {}, {});
 
-    UndoResult result;
     // A dry run keeps track of the names it would free and take, so chained renames read right.
     QSet<QString> freed, taken;
     auto exists = [&](const QString &path) {
@@ -69,6 +100,10 @@ UndoResult UndoService::undo(bool dryRun) const {
             result.warnings << QStringLiteral("%1 is taken; %2 keeps its name").arg(op.originalPath, op.newPath);
             continue;
         }
+        if (!taken.contains(QDir::cleanPath(op.newPath)) && !isRegularFile(op.newPath)) {
+            result.warnings << QStringLiteral("Refused %1 -> %2: not a regular file").arg(op.newPath, op.originalPath);
+            continue;
+        }
         if (dryRun) {
             freed.insert(QDir::cleanPath(op.newPath));
             taken.remove(QDir::cleanPath(op.newPath));
@@ -89,6 +124,13 @@ UndoResult UndoService::undo(bool dryRun) const {
         ++result.restored;
         result.operations.push_back(op);
         result.pathUpdates.set(op.newPath, op.originalPath);
+    }
+    if (!dryRun) {
+        try {
+            undo_log::markUndone(result.apply);
+        } catch (const std::exception &e) {
+            result.warnings << QStringLiteral("The apply could not be marked as undone (%1), so the next undo takes it again").arg(errorText(e));
+        }
     }
     return result;
 }

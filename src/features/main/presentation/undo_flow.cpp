@@ -10,6 +10,7 @@
 #include "utils/background.h"
 #include "utils/errors.h"
 
+#include <QApplication>
 #include <QCoroFuture>
 #include <QDateTime>
 #include <QDialog>
@@ -24,8 +25,6 @@ namespace {
 QCoro::Task<bool> confirmUndo(const UndoLog &log, QWidget *context) {
     const auto renamed = std::count_if(log.operations.begin(), log.operations.end(),
                                        [](const ApplyOperation &op) { return op.newPath != op.originalPath; });
-    QDateTime when = QDateTime::fromString(log.timestampUtc.left(23), QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
-    when.setTimeZone(QTimeZone::utc());
     auto *dialog = new QDialog(context->window());
     dialog->setObjectName(QStringLiteral("ConfirmUndoDialog"));
     dialog->setWindowTitle(QStringLiteral("Undo last apply"));
@@ -33,11 +32,9 @@ QCoro::Task<bool> confirmUndo(const UndoLog &log, QWidget *context) {
     layout->setContentsMargins(24, 20, 24, 16);
     layout->setSpacing(14);
     layout->addWidget(label(QStringLiteral("Undo last apply"), QStringLiteral("dialogTitle"), dialog));
-    auto *text = label(QStringLiteral("The apply of %1 used \"%2\" and \"%3\" on %4 photo(s), of which %5 were renamed. "
+    auto *text = label(QStringLiteral("The apply of %1 changed %2 photo(s), of which %3 were renamed. "
                                       "Their old names will be put back; the metadata written stays.")
-                           .arg(when.isValid() ? when.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")) : log.timestampUtc,
-                                log.templateName, log.conventionName, QString::number(log.operations.size()),
-                                QString::number(renamed)),
+                           .arg(log.description(), QString::number(log.operations.size()), QString::number(renamed)),
                        QString(), dialog);
     text->setWordWrap(true);
     text->setMinimumWidth(440);
@@ -66,8 +63,15 @@ QCoro::Task<> undoLastApply(Registry &registry, QWidget *context, bool ask) {
         settings.recordError(message);
         showNotice(context, {.text = message, .durationMs = 6000});
     };
+    // An apply still running (from the command line) is waited for: it is the one to undo.
+    UndoService::Waiting waiting = [alive](const QString &folder) {
+        QMetaObject::invokeMethod(qApp, [alive, folder] {
+            if (alive) showNotice(alive, {.text = QStringLiteral("Waiting for the apply in %1 to finish...").arg(folder), .durationMs = 4000});
+        });
+    };
+    QString expected;  // the apply the user agreed to undo
     if (ask) {
-        auto reading = runInBackground([service] { return service->lastApply(); });
+        auto reading = runInBackground([service, waiting] { return service->lastApply(false, waiting); });
         auto read = co_await reading;
         if (!alive) co_return;
         if (read.error) {
@@ -77,8 +81,9 @@ QCoro::Task<> undoLastApply(Registry &registry, QWidget *context, bool ask) {
         auto asking = confirmUndo(*read.value, context);
         const bool confirmed = co_await asking;
         if (!alive || !confirmed) co_return;
+        expected = read.value->recordPath;
     }
-    auto undoing = runInBackground([service] { return service->undo(false); });
+    auto undoing = runInBackground([service, waiting, expected] { return service->undo(false, waiting, expected); });
     auto outcome = co_await undoing;
     if (!alive) co_return;
     if (outcome.error) {
