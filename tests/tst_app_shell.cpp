@@ -28,7 +28,7 @@ public:
     bool cannotStart = false;
     int delayMs = 0;
     QStringList calls;
-    ProcessResult run(const QString &program, const QStringList &args, const QString &) override {
+    ProcessResult run(const QString &program, const QStringList &args, const QString &, const ProcessLimits &) override {
         QThread::msleep(static_cast<unsigned long>(delayMs));
         calls << program + " " + args.join(' ');
         if (cannotStart) throw IoError("No such file or directory");

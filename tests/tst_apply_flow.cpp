@@ -283,7 +283,7 @@ private Q_SLOTS:
         QTRY_VERIFY(openDialog("ApplyWarningsDialog"));
         QDialog *dialog = openDialog("ApplyWarningsDialog");
         const QString text = dialog->findChild<QPlainTextEdit *>()->toPlainText();
-        QVERIFY2(text.startsWith("Failed writing XMP-dc:Title for " + photosDir + "/notes.jpg"), qPrintable(text));
+        QVERIFY2(text.startsWith("Failed writing metadata for " + photosDir + "/notes.jpg: "), qPrintable(text));
         QVERIFY(settings().state().errorLog.first().contains("Failed writing"));
         QTest::mouseClick(buttonOf(dialog, "Copy all"), Qt::LeftButton);
         QCOMPARE(platform->clipboard->text(), text);

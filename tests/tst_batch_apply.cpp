@@ -213,7 +213,8 @@ private Q_SLOTS:
         QCOMPARE(r.metadataWrites, 0);
         QCOMPARE(r.renames, 1);
         QVERIFY(!r.warnings.isEmpty());
-        QVERIFY2(r.warnings.first().startsWith("Failed writing XMP-dc:Title for " + photos + "/broken.jpg: "), qPrintable(r.warnings.first()));
+        QCOMPARE(r.warnings.size(), 1);  // one cause, one warning
+        QVERIFY2(r.warnings.first().startsWith("Failed writing metadata for " + photos + "/broken.jpg: "), qPrintable(r.warnings.first()));
         QCOMPARE(testing::readFile(photos + "/renamed.jpg"), QByteArray("this is not a JPEG"));
     }
 

@@ -2,6 +2,7 @@
 #include "support/test_support.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QStandardPaths>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -292,6 +293,35 @@ private Q_SLOTS:
             QCOMPARE(str(photo["Description"]), creator == "Ann" ? QString("from A") : QString("from B"));
             QCOMPARE(QString::fromStdString(photo["Subject"].dump()), creator == "Ann" ? QString(R"(["a1","a2"])") : QString(R"("b1")"));
         }
+    }
+
+    // INT during a command that hangs stops the program as at any other time: the command is
+    // ended once the photos under way have had a few seconds, and the run reports and exits.
+    void interruptStopsAHungCommand() {
+        writeLibraryFile("metadata_templates/Default/T.json", R"({"name": "T", "fields": {"XMP.Title": "t"}})");
+        writeLibraryFile("rename_conventions/Default/K.json", R"({"name": "K", "pattern": "k_{sequence:3}"})");
+        for (int i = 0; i < 5; ++i) testing::writeImage(photos + QString("/p%1.jpg").arg(i));
+        const QString bin = testing::writeScript(dir->filePath("bin"), "exiftool", R"(case "$1" in -ver|-listw|-j) exec /usr/bin/exiftool "$@";; esac
+exec sleep 120)");
+        QProcess p;
+        QProcessEnvironment env = environment(bin.left(bin.lastIndexOf('/')) + ":" + qEnvironmentVariable("PATH"));
+        env.insert("BRANTLOW_EXIFTOOL_MODE", "oneshot");
+        p.setProcessEnvironment(env);
+        p.start(program(), {"apply", "--template", "T", "--convention", "K", photos});
+        QVERIFY(p.waitForStarted());
+        QByteArray err;
+        QTRY_VERIFY_WITH_TIMEOUT((err += p.readAllStandardError()).contains("[1/5]"), 60000);
+        QTest::qWait(500);
+        QElapsedTimer clock;
+        clock.start();
+        ::kill(pid_t(p.processId()), SIGINT);
+        Run r = finish(p);
+        QVERIFY2(clock.elapsed() < 20000, qPrintable(QString::number(clock.elapsed())));
+        r.err.prepend(QString::fromUtf8(err));
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.contains("stopped before the last photo"), qPrintable(r.err));
+        QVERIFY2(r.out.contains("warning: Failed writing metadata for " + photos + "/p0.jpg: ExifTool was stopped before it finished"), qPrintable(r.out));
+        QCOMPARE(names().size(), 5);
     }
 
     void interruptedApplyFinishesThePhotoAndReports_data() {

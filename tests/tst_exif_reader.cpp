@@ -38,7 +38,7 @@ struct Reader {
         reader = std::make_unique<ExifReaderService>(tool);
     }
     // A stand-in ExifTool beside the executable that runs `body` for every command but the probe.
-    void fakeExifTool(const QString &body) { testing::writeScript(appDir, "exiftool", "[ \"$1\" = -ver ] && exit 0\n" + body); }
+    void fakeExifTool(const QString &body) { testing::writeScript(appDir, "exiftool", "[ \"$1\" = -ver ] && echo 12.57 && exit 0\n" + body); }
 };
 
 // A JPEG, PNG or TIFF carrying an artist, a description, the date taken and a GPS position.
@@ -183,7 +183,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         testing::TestPlatform test(dir.path());
         const QString appDir = dir.filePath("app");
-        testing::writeScript(appDir, "exiftool", "[ \"$1\" = -ver ] && exit 0\necho '[{\"Test:Key\": 1.0}]'");
+        testing::writeScript(appDir, "exiftool", "[ \"$1\" = -ver ] && echo 12.57 && exit 0\necho '[{\"Test:Key\": 1.0}]'");
         auto runner = std::make_shared<RecordingRunner>();
         test.platform.processes = runner;
         test.platform.executableDir = [appDir] { return appDir; };

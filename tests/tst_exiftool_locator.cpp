@@ -4,6 +4,7 @@
 #include "utils/errors.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QtConcurrent>
 
@@ -16,9 +17,8 @@ const QString kAssetDir = QStringLiteral("assets/tools/" BRANTLOW_ASSET_PLATFORM
 const QString kAssetProgram = kAssetDir + "/exiftool";
 const QString kUnpackedDir = QStringLiteral("tools/" BRANTLOW_ASSET_PLATFORM "-x64");
 const QString kNoUsable = QStringLiteral(
-    "Bad state: No usable ExifTool binary found. For Windows, provide either a standalone exiftool.exe OR "
-    "the standard exiftool.exe + exiftool_files/ package under assets/tools/windows/, then rebuild. or "
-    "install ExifTool on your system PATH.");
+    "Bad state: No usable ExifTool binary found. Install ExifTool (on Debian and Ubuntu: sudo apt install "
+    "libimage-exiftool-perl) so that it is on your system PATH, or put the exiftool program beside this one.");
 
 // A program that answers the "-ver" probe.
 const QByteArray kWorkingProgram = "#!/bin/sh\n[ \"$1\" = -ver ] && echo 12.00\nexit 0\n";
@@ -46,10 +46,10 @@ struct Fixture {
             "out=\"$(dirname \"$0\")/which.out\"\n[ -f \"$out\" ] || exit 1\ncat \"$out\"\nexit 0");
     }
 
-    std::unique_ptr<ExifToolService> service() {
+    std::unique_ptr<ExifToolService> service(int timeoutMs = 30000) {
         return std::make_unique<ExifToolService>(
             MetadataTagMapper(),
-            ExifToolService::Seams{[this] { return appDir; }, assets, [this] { return supportDir; }, runner});
+            ExifToolService::Seams{[this] { return appDir; }, assets, [this] { return supportDir; }, runner, {}, timeoutMs});
     }
     // "which exiftool" prints `output` and succeeds.
     void whichPrints(const QByteArray &output) { testing::writeFile(dir.filePath("bin/which.out"), output); }
@@ -100,28 +100,53 @@ private Q_SLOTS:
         QFETCH(bool, probed);
         Fixture f;
         const QString beside = f.program("app", content, executable);
-        const QString system = f.program("usr", kFailingProgram);
+        const QString system = f.program("usr", kWorkingProgram);
         f.whichPrints(system.toUtf8() + "\n");
 
         QCOMPARE(f.service()->ensureBinaryReady(), system);
         QCOMPARE(f.runner->callsOf(beside).size(), size_t(probed ? 1 : 0));
-        // Found through "which": neither probed nor checked, though it would fail "-ver".
-        QVERIFY(f.runner->callsOf(system).empty());
+        QCOMPARE(f.runner->callsOf(system).size(), size_t(1));
     }
 
+    // What "which" finds must answer "-ver" like ExifTool, in time, to be used; one that fails
+    // counts as no ExifTool and is not asked again in this run.
+    void systemProgramMustAnswerLikeExifTool_data() {
+        QTest::addColumn<QByteArray>("program");
+        QTest::newRow("fails") << kFailingProgram;
+        QTest::newRow("hangs") << QByteArray("#!/bin/sh\nsleep 60\n");
+        QTest::newRow("crashes") << QByteArray("#!/bin/sh\nkill -SEGV $$\n");
+        QTest::newRow("prints something else") << QByteArray("#!/bin/sh\necho 'Usage: something else'\nexit 0\n");
+    }
+    void systemProgramMustAnswerLikeExifTool() {
+        QFETCH(QByteArray, program);
+        Fixture f;
+        const QString system = f.program("usr", program);
+        f.whichPrints(system.toUtf8() + "\n");
+        auto service = f.service(1000);
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(testing::failureText([&] { service->ensureBinaryReady(); }), kNoUsable);
+        QCOMPARE(testing::failureText([&] { service->ensureBinaryReady(); }), kNoUsable);
+        QVERIFY(clock.elapsed() < 8000);
+        QCOMPARE(f.runner->callsOf(system).size(), size_t(1));
+    }
+
+    // PROGRAM stands for a working program's path.
     void systemProgramFromWhich_data() {
         QTest::addColumn<QByteArray>("output");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("first line") << QByteArray("/opt/et/exiftool\n/usr/bin/exiftool\n") << "/opt/et/exiftool";
-        QTest::newRow("padded, CRLF") << QByteArray("  /opt/et/exiftool \r\n/x\r\n") << "/opt/et/exiftool";
-        QTest::newRow("blank output") << QByteArray(" \n\t\n") << QString();
-        QTest::newRow("blank first line") << QByteArray("\n/opt/et/exiftool\n") << QString();
+        QTest::addColumn<bool>("found");
+        QTest::newRow("first line") << QByteArray("PROGRAM\n/usr/bin/exiftool\n") << true;
+        QTest::newRow("padded, CRLF") << QByteArray("  PROGRAM \r\n/x\r\n") << true;
+        QTest::newRow("blank output") << QByteArray(" \n\t\n") << false;
+        QTest::newRow("blank first line") << QByteArray("\nPROGRAM\n") << false;
     }
     void systemProgramFromWhich() {
         QFETCH(QByteArray, output);
-        QFETCH(QString, expected);
+        QFETCH(bool, found);
         Fixture f;
-        f.whichPrints(output);
+        const QString program = f.program("opt/et", kWorkingProgram);
+        const QString expected = found ? program : QString();
+        f.whichPrints(output.replace("PROGRAM", program.toUtf8()));
         auto service = f.service();
         if (expected.isEmpty()) {
             QCOMPARE(testing::failureText([&] { service->ensureBinaryReady(); }), kNoUsable);
@@ -154,13 +179,13 @@ private Q_SLOTS:
         QCOMPARE(service->ensureBinaryReady(), QString("exiftool"));
         QVERIFY(!QFileInfo::exists(QDir::current().filePath("exiftool")));
         QCOMPARE(service->ensureBinaryReady(), QString("exiftool"));
-        QCOMPARE(f.runner->calls().size(), size_t(1));
+        QCOMPARE(f.runner->calls().size(), size_t(2));  // "which", then the probe
     }
 
     void runPassesArgumentsAsTheyAreInTheProgramsFolder() {
         Fixture f;
         // Writes its arguments, separated by \037, to a file in its working directory.
-        const QString path = f.program("app", "#!/bin/sh\n[ \"$1\" = -ver ] && exit 0\n"
+        const QString path = f.program("app", "#!/bin/sh\n[ \"$1\" = -ver ] && echo 12.57 && exit 0\n"
                                               "for a in \"$@\"; do printf '%s\\037' \"$a\"; done > args.out\n"
                                               "pwd\necho 'to stderr' >&2\nexit 7\n");
         const QStringList arguments{"two words", "it's \"quoted\"", "line\nbreak", "$HOME", "*", "-", "ünï 写真", ""};

@@ -9,6 +9,7 @@
 
 #include <QColorSpace>
 #include <QDir>
+#include <QElapsedTimer>
 #include <nlohmann/json.hpp>
 #include <QFileInfo>
 #include <QImage>
@@ -31,7 +32,7 @@ QStringList entries(const OrderedMap &map) {
 }
 
 std::unique_ptr<ExifToolService> serviceBeside(const QString &appDir, std::shared_ptr<ProcessRunner> runner,
-                                               bool longLived = false) {
+                                               bool longLived = false, int timeoutMs = 30000) {
     auto assets = std::make_shared<FakeAssets>();
     assets->files["assets/tools/" BRANTLOW_ASSET_PLATFORM "/x64/exiftool"] = "PLACEHOLDER_BINARY";
     std::vector<std::shared_ptr<ExifToolSession>> sessions;
@@ -39,23 +40,25 @@ std::unique_ptr<ExifToolService> serviceBeside(const QString &appDir, std::share
     return std::make_unique<ExifToolService>(
         MetadataTagMapper(),
         ExifToolService::Seams{[appDir] { return appDir; }, assets, [appDir] { return appDir + "/support"; },
-                               std::move(runner), std::move(sessions)});
+                               std::move(runner), std::move(sessions), timeoutMs});
 }
 
 // A stand-in ExifTool in a temporary folder. It logs every command except the probe, answers
 // "-j" with the file read.out (or fails with read.err), fails the clear with clear.err, fails the
-// write whose tag argument begins with the text of fail.tag, and crashes when "crash" exists.
+// write whose tag argument begins with the text of fail.tag, crashes when "crash" exists and hangs
+// when "hang" does.
 struct FakeExifTool {
     QTemporaryDir dir;
     std::unique_ptr<ExifToolService> service;
     QString photo = dir.filePath("photo one.jpg");
 
-    FakeExifTool() {
+    explicit FakeExifTool(int timeoutMs = 30000) {
         testing::writeScript(dir.path(), "exiftool", R"(d=$(dirname "$0")
-[ "$1" = -ver ] && exit 0
+[ "$1" = -ver ] && echo 12.57 && exit 0
 [ "$1" = -listw ] && exec /usr/bin/exiftool -listw
 for a in "$@"; do printf '%s\037' "$a"; done >> "$d/calls.log"; printf '\036' >> "$d/calls.log"
 [ -f "$d/crash" ] && kill -SEGV $$
+[ -f "$d/hang" ] && exec sleep 60
 if [ "$1" = -j ]; then
   if [ -f "$d/read.err" ]; then cat "$d/read.err" >&2; exit 2; fi
   cat "$d/read.out"; exit 0
@@ -70,7 +73,7 @@ if [ -f "$d/fail.tag" ]; then
 fi
 exit 0)");
         testing::writeFile(photo, "not read by the fake");
-        service = serviceBeside(dir.path(), qprocessRunner());
+        service = serviceBeside(dir.path(), qprocessRunner(), false, timeoutMs);
     }
     void set(const QString &name, const QByteArray &content) { testing::writeFile(dir.filePath(name), content); }
     // Each logged command's arguments.
@@ -412,6 +415,38 @@ private Q_SLOTS:
         QCOMPARE(tool.calls().size(), commands);
     }
 
+    // An ExifTool that hangs or dies costs a photo one warning, never one per tag, and a read
+    // fails with the reason; a hung one is ended at its time limit.
+    void aHungOrDyingExifToolFailsThePhotoOnce_data() {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<bool>("perTag");
+        QTest::addColumn<QString>("reason");
+        for (bool perTag : {false, true}) {
+            QTest::addRow("hangs%s", perTag ? ", tag by tag" : "") << "hang" << perTag << "ExifTool stopped responding (no answer within 2 s)";
+            QTest::addRow("dies%s", perTag ? ", tag by tag" : "") << "crash" << perTag << "exiftool crashed";
+        }
+    }
+    void aHungOrDyingExifToolFailsThePhotoOnce() {
+        QFETCH(QString, fault);
+        QFETCH(bool, perTag);
+        QFETCH(QString, reason);
+        FakeExifTool tool(1500);
+        tool.service->ensureBinaryReady();
+        tool.service->writableTagNames(tool.service->ensureBinaryReady());
+        tool.set(fault, "");
+        tool.service->setPerTagWrites(perTag);
+        QElapsedTimer clock;
+        clock.start();
+        const MetadataWriteResult result = tool.service->writeMetadata(
+            tool.photo, MetadataMergeStrategy::mergeOverwrite, {{"XMP.Title", "t"}, {"XMP.Creator", "c"}, {"EXIF.ISO", "100"}});
+        QCOMPARE(result.writes, 0);
+        QCOMPARE(result.warnings.size(), 1);
+        QVERIFY2(result.warnings[0].startsWith("Failed writing ") && result.warnings[0].endsWith(reason), qPrintable(result.warnings[0]));
+        QCOMPARE(tool.calls().size(), 1);
+        QCOMPARE(testing::failureText([&] { tool.service->readMetadata(tool.photo); }), "Bad state: ExifTool read failed: " + reason);
+        QVERIFY2(clock.elapsed() < 15000, qPrintable(QString::number(clock.elapsed())));
+    }
+
     void tagsForField_data() {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QStringList>("tags");
@@ -646,10 +681,10 @@ private Q_SLOTS:
         restore();
 
         QCOMPARE(result.writes, 0);
+        // One warning for the one cause, not one per tag.
         const QStringList prefixes = strategy == MetadataMergeStrategy::replaceAll
                                          ? QStringList{"Failed clearing existing metadata for " + path + ": Error: "}
-                                         : QStringList{"Failed writing XMP-dc:Title for " + path + ": Error",
-                                                       "Failed writing IPTC:ObjectName for " + path + ": Error"};
+                                         : QStringList{"Failed writing metadata for " + path + ": Error"};
         QCOMPARE(result.warnings.size(), prefixes.size());
         for (int i = 0; i < prefixes.size(); ++i)
             QVERIFY2(result.warnings[i].startsWith(prefixes[i]), qPrintable(result.warnings[i]));
@@ -702,23 +737,24 @@ private Q_SLOTS:
         RealExifTool real(longLived);
         const QString path = real.photo("photo.jpg");
         const QString plain = QString(200 * 1024, 'a');
-        // A line break and a "$" fit no argument line, so this one goes on a command line, where
-        // it is too long for the system.
-        const QString unpassable = "first line\n$HOME " + QString(200 * 1024, 'b');
+        // A line break with "$" and "@" fits no argument line, and is far too long for a command line.
+        const QString awkward = "first line\n$HOME @ " + QString(150 * 1024, 'b') + "\nlast";
         const OrderedMap fields{{"XMP.Rights", plain},
-                                {"XMP.Source", unpassable},
+                                {"XMP.Source", awkward},
                                 {"EXIF.Artist", QString(70 * 1024, 'c')},
+                                {"XMP.Keywords", "short, $x\n@y " + QString(140 * 1024, 'k')},
                                 {"XMP.Title", "short"}};
         const MetadataWriteResult result = real.service->writeMetadata(path, MetadataMergeStrategy::mergeOverwrite, fields);
-        QCOMPARE(result.warnings.size(), 2);
-        QVERIFY2(result.warnings[0].startsWith("Failed writing XMP:Source for " + path + ": "), qPrintable(result.warnings[0].left(200)));
-        QCOMPARE(result.warnings[1],
-                 "Skipped EXIF:Artist for " + path + ": the value would make the photo's EXIF data larger than 64 KB");
-        QCOMPARE(result.writes, 3);
+        QCOMPARE(result.warnings,
+                 QStringList{"Skipped EXIF:Artist for " + path + ": the value would make the photo's EXIF data larger than 64 KB"});
+        QCOMPARE(result.writes, 6);
         const OrderedMap map = real.service->readMetadata(path);
         QCOMPARE(map.value("XMP-dc:Rights"), plain);
+        QCOMPARE(map.value("XMP-photoshop:Source"), awkward);
+        QCOMPARE(map.value("XMP-dc:Subject"), "[short, $x\n@y " + QString(140 * 1024, 'k') + "]");
         QCOMPARE(map.value("XMP-dc:Title"), QString("short"));
         QVERIFY(!map.contains("IFD0:Artist"));
+        QCOMPARE(QDir::temp().entryList({"brantlow-value-*"}), QStringList());
     }
 
     // One command per photo leaves the photo, the count and the warnings exactly as one command

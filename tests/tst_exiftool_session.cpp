@@ -124,7 +124,9 @@ private Q_SLOTS:
         QCOMPARE(separateRuns(), before);
     }
 
-    void recoversWhenTheProcessDiesDuringACommand() {
+    // A process that dies during a command fails that command, which is not run again: a photo
+    // that makes ExifTool die would make it die again.
+    void aDeathDuringACommandFailsIt() {
         const QString a = photo("slow.jpg");
         QCOMPARE(longLived->run({"-ver"}).exitCode, 0);
         const long first = session->processId();
@@ -134,14 +136,55 @@ private Q_SLOTS:
         QTest::qWait(400);
         ::kill(static_cast<pid_t>(first), SIGKILL);
         const ProcessResult result = slow.result();
-        // The command ran once more as a process of its own, with the same outcome.
-        QCOMPARE(result.exitCode, 0);
-        QCOMPARE(result.stdoutText, QString("slow.jpg\n"));
-        QCOMPARE(separateRuns(), before + 1);
+        QVERIFY(result.crashed);
+        QCOMPARE(result.exitCode, -1);
+        QCOMPARE(result.stderrText, QString("ExifTool stopped unexpectedly"));
+        QCOMPARE(separateRuns(), before);
         // The next command starts a new session.
         QCOMPARE(longLived->run({"-s3", "-FileName", a}).stdoutText, QString("slow.jpg\n"));
         QVERIFY(session->processId() > 0 && session->processId() != first);
-        QCOMPARE(separateRuns(), before + 1);
+    }
+
+    // A command past its time limit, or one running when a stop is asked for, ends ExifTool in
+    // both modes; the next command runs as usual.
+    void hungCommandsEnd_data() {
+        QTest::addColumn<bool>("sessionMode");
+        QTest::addColumn<bool>("byStop");
+        QTest::newRow("session, time limit") << true << false;
+        QTest::newRow("own process, time limit") << false << false;
+        QTest::newRow("session, stop") << true << true;
+        QTest::newRow("own process, stop") << false << true;
+    }
+    void hungCommandsEnd() {
+        QFETCH(bool, sessionMode);
+        QFETCH(bool, byStop);
+        const QString a = photo("hung.jpg");
+        auto own = sessionMode ? std::make_shared<ExifToolSession>() : nullptr;
+        auto tool = std::make_unique<ExifToolService>(
+            MetadataTagMapper(),
+            ExifToolService::Seams{.executableDir = {}, .assets = resourceAssets(), .supportDir = [this] { return dir.filePath("support"); },
+                                   .processes = runner,
+                                   .sessions = own ? std::vector<std::shared_ptr<ExifToolSession>>{own} : std::vector<std::shared_ptr<ExifToolSession>>{},
+                                   .commandTimeoutMs = byStop ? 60000 : 1500});
+        std::atomic<bool> stop = false;
+        tool->setStopCheck([&stop] { return stop.load(); });
+        QCOMPARE(tool->run({"-ver"}).exitCode, 0);
+        QElapsedTimer clock;
+        clock.start();
+        auto hung = QtConcurrent::run([&] { return tool->run({"-if", "sleep(60) || 1", "-s3", "-FileName", a}, {a}); });
+        if (byStop) {
+            QTest::qWait(500);
+            stop = true;
+        }
+        const ProcessResult result = hung.result();
+        QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(result.exitCode, -1);
+        QCOMPARE(result.timedOut, !byStop);
+        QCOMPARE(result.stopped, byStop);
+        QVERIFY2(result.stderrText.startsWith(byStop ? "ExifTool was stopped before it finished" : "ExifTool stopped responding (no answer within 2 s)"),
+                 qPrintable(result.stderrText));
+        stop = false;
+        QCOMPARE(tool->run({"-s3", "-FileName", a}, {a}).stdoutText, QString("hung.jpg\n"));
     }
 
     void commandsFromTwoThreadsQueue() {

@@ -242,8 +242,10 @@ private Q_SLOTS:
         QTest::newRow("entry holding a list") << "list.zip" << "list.zip: a/list.json does not hold a JSON object";
         QTest::newRow("entry not UTF-8") << "latin1.zip" << "latin1.zip: latin1.json is not valid JSON";
         QTest::newRow("empty entry") << "empty.zip" << "empty.zip: empty.json is not valid JSON";
-        QTest::newRow("huge entry") << "huge.zip" << "huge.zip: huge.json is too large to import (the limit is 16 MB)";
-        QTest::newRow("huge file") << "huge.json" << "huge.json is too large to import (the limit is 16 MB)";
+        QTest::newRow("huge entry") << "huge.zip" << "huge.zip: huge.json is too large to import (the limit is 1 MB)";
+        QTest::newRow("huge file") << "huge.json" << "huge.json is too large to import (the limit is 1 MB)";
+        // Seventy entries of almost a megabyte each, which compress to a few kilobytes.
+        QTest::newRow("expands too far") << "bomb.zip" << "bomb.zip is too large to import (the limit is 64 MB)";
         QTest::newRow("missing file") << "missing.json" << "Could not read";
     }
     void badImportFilesStopTheLoad() {
@@ -267,6 +269,13 @@ private Q_SLOTS:
             {"empty.zip", [](const QString &p) { writeZip(p, {{"empty.json", ""}}); }},
             {"huge.zip", [&huge](const QString &p) { writeZip(p, {{"huge.json", huge}}); }},
             {"huge.json", [&huge](const QString &p) { writeFile(p, huge); }},
+            {"bomb.zip", [](const QString &p) {
+                 const QByteArray padded = QByteArray(R"({"name": "A", "fields": {}})").leftJustified(1000 * 1000, ' ');
+                 Entries entries;
+                 for (int i = 0; i < 70; ++i) entries.push_back({QByteArray::number(i) + ".json", padded});
+                 writeZip(p, entries);
+                 QVERIFY(QFileInfo(p).size() < 1024 * 1024);
+             }},
         };
         writeFile(path("good.json"), R"({"name": "Good", "fields": {}})");
         if (auto it = make.find(file); it != make.end()) it->second(path(file));

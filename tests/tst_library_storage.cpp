@@ -310,6 +310,21 @@ private Q_SLOTS:
         QCOMPARE(filesUnder(folder), QStringList{"Trip.json"});
     }
 
+    // The default rule that cannot be written (a full disk, a read-only folder) is a warning: the
+    // library still lists, and the rule is written once it can be.
+    void defaultRuleThatCannotBeWrittenIsNoStop() {
+        testing::FullDisk disk;
+        RenameConventionStorageService storage(fixedDirectories(disk.path(), disk.path() + "/support"));
+        writeFile(disk.path() + "/rename_conventions/Default/Other.json", R"({"name": "Other", "pattern": "{title}"})");
+        disk.fill();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^warning: Could not write .*Default Pattern.json: "));
+        const auto items = storage.loadAllConventions();
+        QCOMPARE(items.size(), size_t(1));
+        QCOMPARE(items.front().name(), QString("Other"));
+        disk.free();
+        QCOMPARE(storage.loadAllConventions().size(), size_t(2));
+    }
+
     // File names made from item names: never hidden, never empty, no NUL; names themselves kept.
     void fileNamesFromAnyName_data() {
         QTest::addColumn<QString>("name");

@@ -53,12 +53,14 @@ private Q_SLOTS:
     void supportedImages() {
         const QString jpg = image("a.JPG");
         const QString tiff = image("b.Tiff");
+        testing::writeFile(folder + "/e.HEIF", "a HEIF photo, as libheif reads HEIC");
         testing::writeFile(folder + "/c.gif", "GIF89a");
         testing::writeFile(folder + "/d.raw", "raw");
         testing::writeFile(folder + "/.jpg", "dot file without extension");
         QDir().mkpath(folder + "/folder.jpg");
         QVERIFY(PhotoBrowserController::isSupportedImage(jpg));
         QVERIFY(PhotoBrowserController::isSupportedImage(tiff));
+        QVERIFY(PhotoBrowserController::isSupportedImage(folder + "/e.HEIF"));
         for (const char *name : {"c.gif", "d.raw", ".jpg", "folder.jpg", "missing.jpg"})
             QVERIFY2(!PhotoBrowserController::isSupportedImage(folder + "/" + name), name);
         add({folder + "/c.gif", jpg, folder + "/folder.jpg", tiff, jpg});
@@ -198,7 +200,7 @@ private Q_SLOTS:
         QCoro::waitFor(photos().pickPhotos());
         QCOMPARE(paths(state().photos), QStringList{a});
         const auto &request = platform->dialogs->requests.back();
-        QCOMPARE(request.extensions, (QStringList{"jpg", "jpeg", "png", "heic", "tif", "tiff", "webp"}));
+        QCOMPARE(request.extensions, (QStringList{"jpg", "jpeg", "png", "heic", "heif", "tif", "tiff", "webp"}));
         QCOMPARE(request.title, QString());
 
         QCoro::waitFor(photos().pickPhotos());  // cancelled: nothing happens

@@ -43,6 +43,22 @@ private Q_SLOTS:
                  QByteArray("{\n  \"name\": \"a\",\n  \"isFavorite\": true,\n  \"fields\": {}\n}"));
     }
 
+    // The JSON reader keeps key order and takes a repeated key's last value in the first place,
+    // as the library's files need; a template of a hundred thousand fields reads back whole.
+    void parsingKeepsOrderAtAnySize() {
+        const Json small = parseJson(QByteArray(R"({"b": 1, "a": [true, {"z": null, "y": "x"}], "b": 2, "c": 1.5})"));
+        QCOMPARE(QString::fromStdString(small.dump()), QString(R"({"b":2,"a":[true,{"z":null,"y":"x"}],"c":1.5})"));
+        QVERIFY_THROWS_EXCEPTION(Json::exception, parseJson(QByteArray(R"({"a": })")));
+
+        OrderedMap fields;
+        for (int i = 99999; i >= 0; --i) fields.set(QString("Custom.Field%1").arg(i), QString::number(i));
+        const MetadataTemplate huge("Huge", "Huge", false, "", fields);
+        const MetadataTemplate read = MetadataTemplate::fromJson(parseJson(storedJsonText(huge.toJson())));
+        QCOMPARE(read.fields().size(), 100000);
+        QCOMPARE(read.fields().at(0).first, QString("Custom.Field99999"));
+        QCOMPARE(read.fields(), fields);
+    }
+
     void conventionReadingRules() {
         const RenameConvention onlyName = RenameConvention::fromJson(parse(R"({"name": "A"})"));
         QCOMPARE(onlyName, RenameConvention("A", "A", "{year}-{month}-{day}_{sequence:3}", false, ""));

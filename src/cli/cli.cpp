@@ -6,6 +6,7 @@
 #include "models/workflow_records.h"
 #include "services/batch_apply_service.h"
 #include "services/exif_reader_service.h"
+#include "services/exiftool_service.h"
 #include "services/file_selection_service.h"
 #include "services/library_storage.h"
 #include "services/undo_service.h"
@@ -16,6 +17,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -117,6 +119,7 @@ class StopOnSignals {
 public:
     StopOnSignals() {
         stop_.store(false);
+        firstSeen_.store(0);
         struct sigaction action {};
         action.sa_handler = [](int) { stop_.store(true); };
         sigemptyset(&action.sa_mask);
@@ -130,10 +133,21 @@ public:
     StopOnSignals &operator=(const StopOnSignals &) = delete;
 
     static bool requested() { return stop_.load(); }
+    // True once a stop was asked for long enough ago that a command still running counts as stuck:
+    // ExifTool writes a photo in well under that time.
+    static bool overdue() {
+        if (!stop_.load()) return false;
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        qint64 expected = 0;
+        firstSeen_.compare_exchange_strong(expected, now);
+        return now - firstSeen_.load() >= kGraceMs;
+    }
 
 private:
     static constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+    static constexpr qint64 kGraceMs = 3000;
     static inline std::atomic<bool> stop_{false};
+    static inline std::atomic<qint64> firstSeen_{0};
     struct sigaction saved_[std::size(kSignals)];
 };
 
@@ -162,7 +176,7 @@ private:
 
 Json textMapJson(const OrderedMap &map) {
     Json j = Json::object();
-    for (const auto &[k, v] : map) j[toStdString(k)] = toStdString(v);
+    for (const auto &[k, v] : map) appendMember(j, toStdString(k), toStdString(v));
     return j;
 }
 
@@ -400,6 +414,8 @@ int applyCommand(Registry &registry, const QStringList &args, Output &io) {
         // one ends the program at once (the journal still records what was done).
         const StopOnSignals signals;
         control.stopRequested = [] { return StopOnSignals::requested(); };
+        // A command that hangs is ended too, once the photos under way have had their time.
+        registry.get(exifToolServiceProvider).setStopCheck([] { return StopOnSignals::overdue(); });
         control.waitingForFolder = [&io](const QString &folder) {
             io.note(QStringLiteral("Waiting for another apply in %1 to finish...").arg(folder));
         };

@@ -91,7 +91,7 @@ Json MetadataTemplate::toJson() const {
     j["name"] = toStdString(name_);
     j["isFavorite"] = isFavorite_;
     Json fields = Json::object();
-    for (const auto &[key, value] : fields_) fields[toStdString(key)] = toStdString(value);
+    for (const auto &[key, value] : fields_) appendMember(fields, toStdString(key), toStdString(value));
     j["fields"] = std::move(fields);
     return j;
 }

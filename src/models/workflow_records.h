@@ -2,12 +2,11 @@
 
 #include "models/ordered_map.h"
 
+#include "utils/ordered_json.h"
+
 #include <QString>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <vector>
-
-using Json = nlohmann::ordered_json;
 
 // A decoded JSON object that a record cannot be built from (a required key missing, a value of
 // the wrong type).
@@ -88,6 +87,7 @@ struct TemplateFolderNode {
 // The stored text of a JSON object: two-space indent, non-ASCII characters as they are, no line
 // break after the closing brace. Invalid UTF-8 in strings is replaced.
 QByteArray storedJsonText(const Json &object);
+
 
 // Readers for decoded JSON objects. A missing or null key yields none; a value of another type
 // throws UnreadableRecordError.

@@ -7,10 +7,13 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
 #ifdef Q_OS_UNIX
+#include <algorithm>
+#include <csignal>
 #include <unistd.h>
 #endif
 
@@ -106,7 +109,8 @@ private:
 
 class QProcessRunner final : public ProcessRunner {
 public:
-    ProcessResult run(const QString &program, const QStringList &arguments, const QString &workingDir) override {
+    ProcessResult run(const QString &program, const QStringList &arguments, const QString &workingDir,
+                      const ProcessLimits &limits) override {
         QProcess process;
         process.setProgram(program);
         process.setArguments(arguments);
@@ -118,18 +122,38 @@ public:
         process.start();
         if (!process.waitForStarted(-1)) throw IoError(process.errorString());
         process.closeWriteChannel();
-        process.waitForFinished(-1);
         ProcessResult result;
+        QElapsedTimer clock;
+        clock.start();
+        for (;;) {
+            const bool bounded = limits.timeoutMs >= 0 || limits.stopRequested;
+            int slice = bounded ? 100 : -1;
+            if (limits.timeoutMs >= 0) slice = int(std::clamp<qint64>(limits.timeoutMs - clock.elapsed(), 0, 100));
+            if (process.waitForFinished(slice) || process.state() == QProcess::NotRunning) break;
+            result.timedOut = limits.timeoutMs >= 0 && clock.elapsed() >= limits.timeoutMs;
+            result.stopped = !result.timedOut && limits.stopRequested && limits.stopRequested();
+            if (result.timedOut || result.stopped) {
+                // The whole group: what the program started goes with it.
+                const pid_t group = pid_t(process.processId());
+                ::kill(-group, SIGINT);
+                if (!process.waitForFinished(kInterruptGraceMs)) {
+                    ::kill(-group, SIGKILL);
+                    process.waitForFinished(-1);
+                }
+                break;
+            }
+        }
         result.stdoutText = QString::fromUtf8(process.readAllStandardOutput());
         result.stderrText = QString::fromUtf8(process.readAllStandardError());
         // A crashed program has no exit code of its own: report it as a failure, and say so after
         // whatever it wrote to its error output.
-        if (process.exitStatus() == QProcess::CrashExit) {
+        if (process.exitStatus() == QProcess::CrashExit && !result.timedOut && !result.stopped) {
             result.exitCode = -1;
+            result.crashed = true;
             if (!result.stderrText.isEmpty() && !result.stderrText.endsWith(u'\n')) result.stderrText += u'\n';
             result.stderrText += QStringLiteral("%1 crashed").arg(QFileInfo(program).fileName());
         } else {
-            result.exitCode = process.exitCode();
+            result.exitCode = result.timedOut || result.stopped ? -1 : process.exitCode();
         }
         return result;
     }

@@ -57,6 +57,17 @@ struct ProcessResult {
     int exitCode = 0;
     QString stdoutText;
     QString stderrText;
+    bool crashed = false;   // ended by a signal of its own
+    bool timedOut = false;  // ended for running past its time limit
+    bool stopped = false;   // ended because the caller asked to stop
+};
+
+// How long a process may run. Past the limit, or once `stopRequested` says so (asked every
+// 100 ms), the process is interrupted (SIGINT, which lets a program finish what it must not leave
+// half done) and killed when it has not ended a few seconds later.
+struct ProcessLimits {
+    int timeoutMs = -1;  // none when negative
+    std::function<bool()> stopRequested;
 };
 
 // Runs a program with an argument list (never through a shell) and waits for its end. Output is
@@ -66,9 +77,12 @@ class ProcessRunner {
 public:
     virtual ~ProcessRunner() = default;
     // An empty workingDir leaves the working directory as it is.
-    virtual ProcessResult run(const QString &program, const QStringList &arguments,
-                              const QString &workingDir = {}) = 0;
+    virtual ProcessResult run(const QString &program, const QStringList &arguments, const QString &workingDir = {},
+                              const ProcessLimits &limits = {}) = 0;
 };
+
+// How long a process may go on once asked to end with SIGINT, before it is killed.
+inline constexpr int kInterruptGraceMs = 3000;
 
 // The application's packaged assets: names like "assets/tools/linux/x64/exiftool".
 class AssetSource {

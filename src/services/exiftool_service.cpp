@@ -2,6 +2,7 @@
 
 #include "platform/atomic_file.h"
 #include "utils/errors.h"
+#include "utils/ordered_json.h"
 #include "utils/text.h"
 
 #include <QDir>
@@ -19,13 +20,19 @@
 
 namespace {
 
-using Json = nlohmann::ordered_json;
 
 const QString kProgramName = QStringLiteral("exiftool");
+// How long "-ver" may take: ExifTool answers in a fraction of a second.
+constexpr int kProbeTimeoutMs = 10000;
+#ifdef Q_OS_MACOS
 const QString kNoUsableBinary = QStringLiteral(
-    "No usable ExifTool binary found. For Windows, provide either a standalone exiftool.exe OR the "
-    "standard exiftool.exe + exiftool_files/ package under assets/tools/windows/, then rebuild. or "
-    "install ExifTool on your system PATH.");
+    "No usable ExifTool binary found. Install ExifTool (from exiftool.org, or with Homebrew: brew install exiftool) "
+    "so that it is on your system PATH, or put the exiftool program beside this one.");
+#else
+const QString kNoUsableBinary = QStringLiteral(
+    "No usable ExifTool binary found. Install ExifTool (on Debian and Ubuntu: sudo apt install libimage-exiftool-perl) "
+    "so that it is on your system PATH, or put the exiftool program beside this one.");
+#endif
 
 QString assetDirectory() { return QStringLiteral("assets/tools/" BRANTLOW_ASSET_PLATFORM "/x64"); }
 
@@ -167,6 +174,9 @@ std::optional<QString> ExifToolService::discoverSystemExifToolBinary() {
     static const QRegularExpression lineEnd(QStringLiteral("\r?\n"));
     const QString first = text::trim(result.stdoutText.split(lineEnd).first());
     if (first.isEmpty()) return std::nullopt;
+    // Whatever is first on the search path must answer like ExifTool before it is trusted: one that
+    // hangs, crashes or prints something else would fail every photo.
+    if (!isBinaryUsable(first)) return std::nullopt;
     return first;
 }
 
@@ -231,14 +241,36 @@ bool ExifToolService::fileAlreadyMatches(const QString &file, const QByteArray &
 }
 
 bool ExifToolService::isBinaryUsable(const QString &path) {
+    // A program that failed is not asked again in this run, unless it has been replaced.
+    const QFileInfo file(path.contains(u'/') ? path : QStandardPaths::findExecutable(path));
+    const QString key = QStringLiteral("%1 %2 %3").arg(file.absoluteFilePath(), QString::number(file.size()),
+                                                       QString::number(file.lastModified().toMSecsSinceEpoch()));
+    if (unusable_.contains(key)) return false;
+    static const QRegularExpression version(QStringLiteral("^\\d+\\.\\d+"));
+    bool usable = false;
     try {
-        return seams_.processes->run(path, {QStringLiteral("-ver")}, folderOf(path)).exitCode == 0;
+        const ProcessResult answer =
+            seams_.processes->run(path, {QStringLiteral("-ver")}, folderOf(path), {std::min(seams_.commandTimeoutMs, kProbeTimeoutMs), {}});
+        usable = answer.exitCode == 0 && version.match(text::trim(answer.stdoutText)).hasMatch();
     } catch (const std::exception &) {
-        return false;
     }
+    if (!usable) unusable_.insert(key);
+    return usable;
 }
 
 // ---- Running ----
+
+int ExifToolService::commandTimeoutFromEnvironment() {
+    bool ok = false;
+    const double seconds = qEnvironmentVariable("BRANTLOW_EXIFTOOL_TIMEOUT").toDouble(&ok);
+    return ok && seconds > 0 ? int(std::min(seconds, 86400.0) * 1000) : 30000;
+}
+
+int ExifToolService::timeLimitFor(const QStringList &files) const {
+    qint64 bytes = 0;
+    for (const QString &f : files) bytes += std::max<qint64>(0, QFileInfo(f).size());
+    return int(std::min<qint64>(seams_.commandTimeoutMs + bytes / (1024 * 1024) * 1000, std::numeric_limits<int>::max()));
+}
 
 int ExifToolService::configuredProcessCount() {
     bool ok = false;
@@ -262,8 +294,9 @@ int ExifToolService::processCount() const {
     return seams_.sessions.empty() ? configuredProcessCount() : static_cast<int>(seams_.sessions.size());
 }
 
-ProcessResult ExifToolService::run(const QStringList &arguments) {
+ProcessResult ExifToolService::run(const QStringList &arguments, const QStringList &files) {
     const QString program = ensureBinaryReady();
+    const ProcessLimits limits{timeLimitFor(files), stopRequested_};
     if (!seams_.sessions.empty()) {
         size_t index = 0;
         {
@@ -275,7 +308,7 @@ ProcessResult ExifToolService::run(const QStringList &arguments) {
         }
         std::optional<ProcessResult> result;
         try {
-            result = seams_.sessions[index]->run(program, arguments);
+            result = seams_.sessions[index]->run(program, arguments, limits);
         } catch (...) {
             result.reset();
         }
@@ -286,26 +319,37 @@ ProcessResult ExifToolService::run(const QStringList &arguments) {
         sessionFreed_.notify_one();
         if (result) return *result;
     }
-    return runSeparately(program, arguments);
+    return runSeparately(program, arguments, limits);
 }
 
-// Long argument lists go in an argument file, so no value is too long for the system's limit.
-ProcessResult ExifToolService::runSeparately(const QString &program, const QStringList &arguments) {
+ProcessResult ExifToolService::runSeparately(const QString &program, const QStringList &arguments, const ProcessLimits &limits) {
     constexpr qsizetype kCommandLineBytes = 32 * 1024;
     qsizetype bytes = 0;
     for (const QString &a : arguments) bytes += a.size() * 3 + 1;
-    if (bytes <= kCommandLineBytes) return seams_.processes->run(program, arguments, folderOf(program));
-
+    // Long argument lists go in an argument file, when every argument can be passed exactly there.
     QByteArray lines;
-    for (const QString &a : arguments) {
-        const auto line = ExifToolSession::argumentLine(a);
-        if (!line) return seams_.processes->run(program, arguments, folderOf(program));
-        lines += *line;
+    bool inFile = bytes > kCommandLineBytes;
+    for (qsizetype i = 0; inFile && i < arguments.size(); ++i) {
+        const auto line = ExifToolSession::argumentLine(arguments.at(i));
+        if (line)
+            lines += *line;
+        else
+            inFile = false;
     }
-    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/brantlow-exiftool-XXXXXX.args"));
-    if (!file.open() || file.write(lines) != lines.size() || !file.flush())
-        throw IoError(QStringLiteral("Cannot write an argument file: %1").arg(file.errorString()));
-    return seams_.processes->run(program, {QStringLiteral("-@"), file.fileName()}, folderOf(program));
+    ProcessResult result;
+    if (!inFile) {
+        result = seams_.processes->run(program, arguments, folderOf(program), limits);
+    } else {
+        QTemporaryFile file(QDir::tempPath() + QStringLiteral("/brantlow-exiftool-XXXXXX.args"));
+        if (!file.open() || file.write(lines) != lines.size() || !file.flush())
+            throw IoError(QStringLiteral("Cannot write an argument file: %1").arg(file.errorString()));
+        result = seams_.processes->run(program, {QStringLiteral("-@"), file.fileName()}, folderOf(program), limits);
+    }
+    if (result.timedOut)
+        result.stderrText = QStringLiteral("ExifTool stopped responding (no answer within %1 s)").arg((limits.timeoutMs + 999) / 1000);
+    else if (result.stopped)
+        result.stderrText = QStringLiteral("ExifTool was stopped before it finished");
+    return result;
 }
 
 QSet<QString> ExifToolService::writableTagNames(const QString &program) {
@@ -326,14 +370,14 @@ QSet<QString> ExifToolService::writableTagNames(const QString &program) {
             for (const QString &name : text.mid(stamp.size()).split(space, Qt::SkipEmptyParts)) names.insert(name);
     }
     if (names.isEmpty()) {
-        try {
-            const ProcessResult listed = run({QStringLiteral("-listw")});
-            if (listed.exitCode != 0) return {};
-            const QString body = listed.stdoutText.mid(listed.stdoutText.indexOf(u':') + 1);
+        // On failure nothing is kept: asked again next time.
+        const ProcessResult listed = run({QStringLiteral("-listw")});
+        const QString body = listed.stdoutText.mid(listed.stdoutText.indexOf(u':') + 1);
+        if (listed.exitCode == 0)
             for (const QString &name : body.split(space, Qt::SkipEmptyParts)) names.insert(name.toLower());
-        } catch (const std::exception &) {
-            return {};  // asked again next time
-        }
+        if (names.isEmpty())
+            throw StateError(QStringLiteral("ExifTool could not tell which tags it can write: %1")
+                                 .arg(listed.exitCode != 0 ? text::trim(listed.stderrText) : QStringLiteral("it listed none")));
         if (!cacheFile.isEmpty() && !names.isEmpty() && QDir().mkpath(support)) {
             try {
                 writeFileAtomically(cacheFile, (stamp + QStringList(names.begin(), names.end()).join(u' ')).toUtf8());
@@ -372,11 +416,11 @@ OrderedMap ExifToolService::metadataMap(const Json &object) {
 }
 
 OrderedMap ExifToolService::readMetadata(const QString &path) {
-    const ProcessResult result = run(readArguments() << fileArgument(path));
+    const ProcessResult result = run(readArguments() << fileArgument(path), {path});
     if (result.exitCode != 0) throw StateError(QStringLiteral("ExifTool read failed: ") + result.stderrText);
 
     // The runner has already replaced malformed UTF-8, so the parser sees valid text.
-    const Json json = Json::parse(result.stdoutText.toStdString());
+    const Json json = parseJson(result.stdoutText.toStdString());
     if (!json.is_array()) throw std::runtime_error("Unexpected ExifTool output: not a JSON array");
     if (json.empty()) return {};
     const Json &first = json.front();
@@ -399,12 +443,24 @@ std::vector<Outcome<OrderedMap>> ExifToolService::readMetadataBatch(const QStrin
     if (paths.size() < 2) return oneByOne();
     QStringList files;
     for (const QString &path : paths) files << fileArgument(path);
-    const ProcessResult result = run(readArguments() + files);
+    const ProcessResult result = run(readArguments() + files, paths);
+    if (result.timedOut || result.stopped) {
+        // No photo is read again: ExifTool would hang or be stopped once more.
+        std::vector<Outcome<OrderedMap>> out;
+        for (qsizetype i = 0; i < paths.size(); ++i)
+            out.push_back({std::nullopt, std::make_exception_ptr(StateError(QStringLiteral("ExifTool read failed: ") + result.stderrText))});
+        return out;
+    }
     // With several files ExifTool sums up on its error output ("    3 image files read"); anything
     // more means a file needs a look of its own.
     static const QRegularExpression summary(QStringLiteral("^ *\\d+ image files read\\n?$"));
     if (result.exitCode != 0 || !summary.match(result.stderrText).hasMatch()) return oneByOne();
-    const Json json = Json::parse(result.stdoutText.toStdString(), nullptr, false);
+    Json json;
+    try {
+        json = parseJson(result.stdoutText.toStdString());
+    } catch (const Json::exception &) {
+        return oneByOne();
+    }
     if (!json.is_array() || json.size() != static_cast<size_t>(paths.size())) return oneByOne();
     std::vector<Outcome<OrderedMap>> out;
     for (qsizetype i = 0; i < paths.size(); ++i) {
@@ -455,7 +511,8 @@ QString tagName(const QString &tag) {
 }
 
 // The family of a tag's group as far as one tag can be spelled in several: "XMP-dc" and "XMP"
-// both name XMP tags; "IFD0" and "EXIF" both name EXIF tags.
+// both name XMP tags; "IFD0" and "EXIF" both name EXIF tags. Two tag names of one name may write
+// the same tag of the file when their families are equal or either has none.
 QString groupFamily(const QString &tag) {
     const qsizetype colon = tag.indexOf(u':');
     if (colon < 0) return {};
@@ -465,21 +522,36 @@ QString groupFamily(const QString &tag) {
     return group;
 }
 
-// True when two tag names may write the same tag of the file.
-bool sameTag(const QString &a, const QString &b) {
-    if (tagName(a) != tagName(b)) return false;
-    const QString fa = groupFamily(a), fb = groupFamily(b);
-    return fa.isEmpty() || fb.isEmpty() || fa == fb;
-}
+// Values that no argument line carries exactly (a "$" or "@" with a line break), which could also
+// be too long for a command line, go to ExifTool in files of their own ("-TAG<=FILE"). The files
+// live as long as this.
+class ValueFiles {
+public:
+    // The argument that sets the tag to the value.
+    QString argument(const QString &tag, const QString &value) {
+        const QString plain = u'-' + tag + u'=' + value;
+        if (ExifToolSession::argumentLine(plain)) return plain;
+        auto file = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/brantlow-value-XXXXXX.txt"));
+        const QByteArray bytes = value.toUtf8();
+        if (!file->open() || file->write(bytes) != bytes.size() || !file->flush())
+            throw IoError(QStringLiteral("Cannot write a value file: %1").arg(file->errorString()));
+        const QString path = file->fileName();
+        files_.push_back(std::move(file));
+        return u'-' + tag + QStringLiteral("<=") + path;
+    }
 
-QStringList assignment(const QString &tag, const QStringList &values, bool isList) {
-    if (!isList) return {u'-' + tag + u'=' + values.first()};
-    // The list is emptied, then each "=" adds one item. ("+=" would keep the items already in
-    // the file, and a second apply would repeat every item.)
-    QStringList out{u'-' + tag + u'='};
-    for (const QString &item : values) out << u'-' + tag + u'=' + item;
-    return out;
-}
+    QStringList assignment(const QString &tag, const QStringList &values, bool isList) {
+        if (!isList) return {argument(tag, values.first())};
+        // The list is emptied, then each "=" adds one item. ("+=" would keep the items already in
+        // the file, and a second apply would repeat every item.)
+        QStringList out{u'-' + tag + u'='};
+        for (const QString &item : values) out << argument(tag, item);
+        return out;
+    }
+
+private:
+    std::vector<std::unique_ptr<QTemporaryFile>> files_;
+};
 
 // True when all that ExifTool printed on its error output are warnings about the file itself,
 // "Warning: <message> - <file>". ExifTool prints those while it rewrites the file, and they change
@@ -562,7 +634,7 @@ std::vector<ExifToolService::PlannedWrite> ExifToolService::planWrites(const QSt
             if (isExifTag(w.tag)) query << u'-' + w.tag;
         qint64 room = kExifSegmentBytes - *present;
         try {
-            const ProcessResult current = run(query << fileArgument(path));
+            const ProcessResult current = run(query << fileArgument(path), {path});
             const Json json = Json::parse(current.stdoutText.toStdString(), nullptr, false);
             if (json.is_array() && !json.empty() && json.front().is_object())
                 for (auto it = json.front().begin(); it != json.front().end(); ++it)
@@ -587,23 +659,40 @@ std::vector<ExifToolService::PlannedWrite> ExifToolService::planWrites(const QSt
 void ExifToolService::writeTagByTag(const QString &path, const std::vector<PlannedWrite> &plan,
                                     MetadataWriteResult &result) {
     const QString file = fileArgument(path);
+    QStringList reasons;             // of each tag that failed
+    std::vector<qsizetype> failedAt;  // the places of their warnings
     for (const PlannedWrite &w : plan) {
         if (w.tag.isEmpty()) {
             result.warnings.append(w.skipWarning);
             continue;
         }
-        const QStringList arguments =
-            QStringList{QStringLiteral("-overwrite_original_in_place")} + assignment(w.tag, w.values, w.isList) + QStringList{file};
+        QString reason;
+        bool stuck = false;
         try {
-            const ProcessResult written = run(arguments);
-            if (written.exitCode == 0)
+            ValueFiles values;
+            const QStringList arguments =
+                QStringList{QStringLiteral("-overwrite_original_in_place")} + values.assignment(w.tag, w.values, w.isList) + QStringList{file};
+            const ProcessResult written = run(arguments, {path});
+            if (written.exitCode == 0) {
                 ++result.writes;
-            else
-                result.warnings.append(QStringLiteral("Failed writing %1 for %2: %3").arg(w.tag, path, written.stderrText));
+                continue;
+            }
+            reason = written.stderrText;
+            // ExifTool hung, died or was stopped: the photo's other tags would fare no better.
+            stuck = written.timedOut || written.crashed || written.stopped;
         } catch (const std::exception &e) {
             // One tag that cannot be passed to ExifTool never stops the next.
-            result.warnings.append(QStringLiteral("Failed writing %1 for %2: %3").arg(w.tag, path, errorText(e)));
+            reason = errorText(e);
         }
+        failedAt.push_back(result.warnings.size());
+        reasons << reason;
+        result.warnings.append(QStringLiteral("Failed writing %1 for %2: %3").arg(w.tag, path, reason));
+        if (stuck) return;
+    }
+    // Every tag failed for one cause (the file is missing, read-only, not an image): one warning says it.
+    if (result.writes == 0 && reasons.size() > 1 && reasons.count(reasons.first()) == reasons.size()) {
+        for (auto it = failedAt.rbegin(); it != failedAt.rend(); ++it) result.warnings.removeAt(*it);
+        result.warnings.insert(failedAt.front(), QStringLiteral("Failed writing metadata for %1: %2").arg(path, reasons.first()));
     }
 }
 
@@ -633,24 +722,42 @@ MetadataWriteResult ExifToolService::writeMetadata(const QString &path, Metadata
     // the one that would remain after writing tag by tag. When that command fails or warns about a
     // tag, the photo is written again tag by tag, so the outcome is always that of one command per
     // tag.
-    QStringList arguments{QStringLiteral("-overwrite_original_in_place")};
-    int writes = 0;
-    for (size_t i = 0; i < plan.size(); ++i) {
-        const PlannedWrite &w = plan[i];
-        if (w.tag.isEmpty()) continue;
-        ++writes;
-        const bool replacedLater = std::any_of(plan.begin() + static_cast<qsizetype>(i) + 1, plan.end(),
-                                               [&](const PlannedWrite &later) { return !later.tag.isEmpty() && sameTag(later.tag, w.tag); });
-        if (!replacedLater) arguments << assignment(w.tag, w.values, w.isList);
+    std::vector<bool> replacedLater(plan.size(), false);
+    {
+        // Walking back: per tag name, the group families written later, and whether a later write
+        // named no group (which may write the tag of any group).
+        QHash<QString, QSet<QString>> laterFamilies;
+        QSet<QString> laterUngrouped;
+        for (size_t i = plan.size(); i-- > 0;) {
+            const PlannedWrite &w = plan[i];
+            if (w.tag.isEmpty()) continue;
+            const QString name = tagName(w.tag), family = groupFamily(w.tag);
+            auto later = laterFamilies.constFind(name);
+            replacedLater[i] = laterUngrouped.contains(name) ||
+                               (later != laterFamilies.constEnd() && (family.isEmpty() || later->contains(family)));
+            if (family.isEmpty()) laterUngrouped.insert(name);
+            laterFamilies[name].insert(family);
+        }
     }
+    int writes = 0;
+    for (const PlannedWrite &w : plan) writes += w.tag.isEmpty() ? 0 : 1;
     if (writes > 0) {
         ProcessResult written;
         bool clean = false;
         try {
+            ValueFiles values;
+            QStringList arguments{QStringLiteral("-overwrite_original_in_place")};
+            for (size_t i = 0; i < plan.size(); ++i)
+                if (!plan[i].tag.isEmpty() && !replacedLater[i]) arguments << values.assignment(plan[i].tag, plan[i].values, plan[i].isList);
             const QString file = fileArgument(path);
-            written = run(arguments << file);
+            written = run(arguments << file, {path});
             clean = written.exitCode == 0 && onlyFileWarnings(written.stderrText, file);
         } catch (const std::exception &) {
+        }
+        if (written.timedOut || written.crashed || written.stopped) {
+            // One warning for the photo: tag by tag, ExifTool would hang or die again for each tag.
+            result.warnings.append(QStringLiteral("Failed writing metadata for %1: %2").arg(path, written.stderrText));
+            return result;
         }
         if (!clean) {
             // Tag by tag, so each failing tag is named as it would be on its own.
@@ -671,7 +778,8 @@ ExifToolService::MetadataClearResult ExifToolService::clearAllMetadata(const QSt
                                        QStringLiteral("--icc_profile:all"), QStringLiteral("-xmp:all="),
                                        QStringLiteral("-iptc:all="), QStringLiteral("-exif:all="),
                                        QStringLiteral("-tagsFromFile"), QStringLiteral("@"),
-                                       QStringLiteral("-Orientation"), fileArgument(path)});
+                                       QStringLiteral("-Orientation"), fileArgument(path)},
+                                      {path});
     if (cleared.exitCode != 0)
         return {false, QStringLiteral("Failed clearing existing metadata for %1: %2").arg(path, cleared.stderrText)};
 

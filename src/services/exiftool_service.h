@@ -39,7 +39,13 @@ public:
         std::shared_ptr<ProcessRunner> processes;
         // Long-lived ExifTools, each taking one command at a time; none runs one process per command.
         std::vector<std::shared_ptr<ExifToolSession>> sessions;
+        // How long a command may take before ExifTool counts as hung, plus one second per megabyte
+        // of the files it names.
+        int commandTimeoutMs = commandTimeoutFromEnvironment();
     };
+
+    // BRANTLOW_EXIFTOOL_TIMEOUT (seconds), else 30 s.
+    static int commandTimeoutFromEnvironment();
 
     // As many ExifTool processes as BRANTLOW_EXIFTOOL_PROCESSES says, else as the machine has cores.
     static int configuredProcessCount();
@@ -55,6 +61,9 @@ public:
     // configured count.
     int processCount() const;
     void setPerTagWrites(bool perTag) { perTagWrites_ = perTag; }
+    // Asked while a command runs; true ends it (ExifTool is interrupted, so a file it rewrites is
+    // finished or left as it was), as on INT or TERM. Set before the first command.
+    void setStopCheck(std::function<bool()> stopRequested) { stopRequested_ = std::move(stopRequested); }
 
     // The program path, searched for when none is remembered or the remembered file has gone.
     // Throws StateError when no usable copy is found.
@@ -62,9 +71,10 @@ public:
     // Runs ExifTool with the arguments, in the folder that holds it, through the session when there
     // is one (a command the session cannot take runs as a process of its own, with long argument
     // lists passed in an argument file). Commands from several threads run at once on the free
-    // sessions, or wait for one. The exit code is left to the caller. Throws when no ExifTool is
-    // found (StateError) or it cannot be started (IoError).
-    ProcessResult run(const QStringList &arguments);
+    // sessions, or wait for one. A command that runs past its time limit (that of `files`), dies or
+    // is stopped ends ExifTool and yields a failed result saying so (exit code -1). The exit code is
+    // left to the caller. Throws when no ExifTool is found (StateError) or it cannot be started (IoError).
+    ProcessResult run(const QStringList &arguments, const QStringList &files = {});
 
     // Every tag of the file as "<Group>:<Tag>" -> text, in ExifTool's order. Throws StateError
     // "ExifTool read failed: <stderr>" on a non-zero exit code, and a parse error for output that
@@ -83,7 +93,7 @@ public:
                                       const OrderedMap &fields);
 
     // The names (lower-cased, without group) of the tags the ExifTool at `program` can write,
-    // asked once per program ("-listw"). Empty when it cannot tell.
+    // asked once per program ("-listw"). Throws StateError when it cannot tell.
     QSet<QString> writableTagNames(const QString &program);
     // Finds ExifTool and learns which tags it can write, which takes it most of a second the first
     // time on a machine: for work in the background ahead of the first write. Never throws.
@@ -111,7 +121,8 @@ private:
     struct PlannedWrite;
     std::vector<PlannedWrite> planWrites(const QString &program, const QString &path, const OrderedMap &fields);
     void writeTagByTag(const QString &path, const std::vector<PlannedWrite> &plan, MetadataWriteResult &result);
-    ProcessResult runSeparately(const QString &program, const QStringList &arguments);
+    ProcessResult runSeparately(const QString &program, const QStringList &arguments, const ProcessLimits &limits);
+    int timeLimitFor(const QStringList &files) const;
 
     MetadataClearResult clearAllMetadata(const QString &path);
     static std::optional<QString> metadataGroupName(const QString &key);
@@ -121,8 +132,10 @@ private:
 
     MetadataTagMapper mapper_;
     Seams seams_;
-    std::mutex mutex_;  // guards rememberedPath_ and serialises searches
+    std::mutex mutex_;  // guards rememberedPath_ and unusable_, and serialises searches
     std::optional<QString> rememberedPath_;
+    QSet<QString> unusable_;  // programs that failed the probe in this run, with their size and time
+    std::function<bool()> stopRequested_;
     std::mutex writableMutex_;
     QHash<QString, QSet<QString>> writableTags_;
     std::mutex sessionsMutex_;

@@ -2,6 +2,7 @@
 
 #include "utils/priority.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -186,22 +187,32 @@ public:
 
     bool send(const QByteArray &bytes) { return stdin_ >= 0 && sendAll(stdin_, bytes); }
 
-    // Reads until stdout ends with `outEnd` and stderr with a match of `errEnd`. False on end of
-    // file, a read error, or the timeout (negative: none).
-    bool readUntil(const QByteArray &outEnd, const QRegularExpression &errEnd, QByteArray &out, QByteArray &err,
-                   QRegularExpressionMatch &errMatch, int timeoutMs) {
+    enum class Read { done, ended, timedOut, stopped };
+
+    // Reads until stdout ends with `outEnd` and stderr with a match of `errEnd`, within the limits.
+    Read readUntil(const QByteArray &outEnd, const QRegularExpression &errEnd, QByteArray &out, QByteArray &err,
+                   QRegularExpressionMatch &errMatch, const ProcessLimits &limits) {
         bool outDone = false, errDone = false;
         char buffer[65536];
+        QElapsedTimer clock;
+        clock.start();
         while (!(outDone && errDone)) {
+            int slice = limits.stopRequested ? 100 : -1;
+            if (limits.timeoutMs >= 0) {
+                const qint64 left = limits.timeoutMs - clock.elapsed();
+                if (left <= 0) return Read::timedOut;
+                slice = int(slice < 0 ? left : std::min<qint64>(slice, left));
+            }
+            if (limits.stopRequested && limits.stopRequested()) return Read::stopped;
             pollfd fds[2] = {{stdout_, POLLIN, 0}, {stderr_, POLLIN, 0}};
-            const int ready = ::poll(fds, 2, timeoutMs);
+            const int ready = ::poll(fds, 2, slice);
             if (ready < 0 && errno == EINTR) continue;
-            if (ready <= 0) return false;
+            if (ready < 0) return Read::ended;
             for (int i = 0; i < 2; ++i) {
                 if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
                 const ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
                 if (n < 0 && errno == EINTR) continue;
-                if (n <= 0) return false;
+                if (n <= 0) return Read::ended;
                 if (i == 0) {
                     out.append(buffer, n);
                     outDone = out.endsWith(outEnd);
@@ -212,7 +223,7 @@ public:
                 }
             }
         }
-        return true;
+        return Read::done;
     }
 
     // True while the child has not ended.
@@ -221,6 +232,14 @@ public:
         if (::waitpid(pid_, nullptr, WNOHANG) != pid_) return true;
         pid_ = 0;
         return false;
+    }
+
+    // Interrupts the process (ExifTool finishes or undoes a file it is rewriting), then ends it by
+    // force when it has not gone after a grace period.
+    void interrupt() {
+        if (pid_ > 0) ::kill(-pid_, SIGINT);
+        for (int waited = 0; waited < kInterruptGraceMs && alive(); waited += 10) ::usleep(10000);
+        kill();
     }
 
     // Asks the process to end, waits a little, then ends it by force.
@@ -284,18 +303,35 @@ std::optional<QByteArray> ExifToolSession::argumentLine(const QString &argument)
     return argument.toUtf8() + '\n';
 }
 
-std::optional<ProcessResult> ExifToolSession::exchange(const QByteArray &arguments, int timeoutMs) {
+std::optional<ProcessResult> ExifToolSession::exchange(const QByteArray &arguments, const ProcessLimits &limits) {
     const QByteArray id = (nonce_ + QString::number(++counter_)).toLatin1();
     const QByteArray command = arguments + "-echo4\n{done" + id + " ${status}}\n-execute" + id + "\n";
     const QByteArray outEnd = "{ready" + id + "}\n";
     const QRegularExpression errEnd(QStringLiteral("\\{done%1 (-?\\d+)\\}\\n$").arg(QString::fromLatin1(id)));
     QByteArray out, err;
     QRegularExpressionMatch status;
-    if (!process_->send(command) || !process_->readUntil(outEnd, errEnd, out, err, status, timeoutMs)) {
-        // Dead, silent or speaking another protocol: start afresh next time.
+    if (!process_->send(command)) {
+        // Gone before the command reached it: start afresh next time.
         process_->kill();
         process_.reset();
         return std::nullopt;
+    }
+    const Process::Read read = process_->readUntil(outEnd, errEnd, out, err, status, limits);
+    if (read != Process::Read::done) {
+        // Dead, hung, stopped or speaking another protocol: it is ended, and a new one starts next time.
+        process_->interrupt();
+        process_.reset();
+        ProcessResult failed;
+        failed.exitCode = -1;
+        failed.stdoutText = QString::fromUtf8(out);
+        failed.crashed = read == Process::Read::ended;
+        failed.timedOut = read == Process::Read::timedOut;
+        failed.stopped = read == Process::Read::stopped;
+        failed.stderrText = failed.timedOut ? QStringLiteral("ExifTool stopped responding (no answer within %1 s) and was restarted")
+                                                  .arg(QString::number((limits.timeoutMs + 999) / 1000))
+                            : failed.stopped ? QStringLiteral("ExifTool was stopped before it finished")
+                                             : QStringLiteral("ExifTool stopped unexpectedly");
+        return failed;
     }
     ProcessResult result;
     result.exitCode = status.captured(1).toInt();
@@ -315,16 +351,18 @@ bool ExifToolSession::ensureStarted(const QString &program) {
         process_.reset();
         return false;
     }
-    // A first exchange proves the program speaks the protocol. Only it has a time limit: a real
-    // command is never cut off, since killing ExifTool while it writes could damage the photo.
-    if (!exchange("#[CSTR]-ver\n", handshakeMs_)) {
+    // A first exchange proves the program speaks the protocol.
+    const auto answer = exchange("#[CSTR]-ver\n", {handshakeMs_, {}});
+    if (!answer || answer->exitCode != 0) {
         silentPrograms_.insert(program);
+        process_.reset();
         return false;
     }
     return true;
 }
 
-std::optional<ProcessResult> ExifToolSession::run(const QString &program, const QStringList &arguments) {
+std::optional<ProcessResult> ExifToolSession::run(const QString &program, const QStringList &arguments,
+                                                  const ProcessLimits &limits) {
     QByteArray command;
     for (const QString &a : arguments) {
         const auto line = argumentLine(a);
@@ -333,7 +371,7 @@ std::optional<ProcessResult> ExifToolSession::run(const QString &program, const 
     }
     std::lock_guard lock(mutex_);
     if (!ensureStarted(program)) return std::nullopt;
-    return exchange(command, -1);
+    return exchange(command, limits);
 }
 
 void ExifToolSession::close() {

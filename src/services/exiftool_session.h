@@ -21,11 +21,13 @@ public:
     ExifToolSession &operator=(const ExifToolSession &) = delete;
 
     // Runs one command through the session of `program`, starting or restarting the process
-    // when needed. None when the command cannot go through a session (the process would not
-    // start or answer, died, answered in an unexpected form, or an argument cannot be passed
-    // exactly); the caller then runs it as a process of its own. A session that died is started
-    // again at the next command; a program that never answered is not tried again.
-    std::optional<ProcessResult> run(const QString &program, const QStringList &arguments);
+    // when needed. None when the command never reached ExifTool (the process would not start or
+    // answer, or an argument cannot be passed exactly); the caller then runs it as a process of its
+    // own. A process that dies during the command, answers in an unexpected form, runs past the
+    // limits' time or is asked to stop is ended (interrupted first, so a file it rewrites is
+    // finished or left as it was) and the result says so (crashed, timedOut, stopped); the next
+    // command starts a new one. A program that never answered is not tried again.
+    std::optional<ProcessResult> run(const QString &program, const QStringList &arguments, const ProcessLimits &limits = {});
 
     // Ends the process cleanly ("-stay_open False"); the next command starts a new one.
     void close();
@@ -39,7 +41,7 @@ public:
 private:
     class Process;
     bool ensureStarted(const QString &program);
-    std::optional<ProcessResult> exchange(const QByteArray &arguments, int timeoutMs);
+    std::optional<ProcessResult> exchange(const QByteArray &arguments, const ProcessLimits &limits);
 
     const int handshakeMs_;
     mutable std::mutex mutex_;

@@ -51,7 +51,7 @@ QString parserText(const std::exception &e) {
 Json decodeObject(const QByteArray &bytes, const QString &source) {
     Json value;
     try {
-        value = Json::parse(bytes.cbegin(), bytes.cend());
+        value = parseJson(bytes);
     } catch (const Json::exception &e) {
         throw StateError(QStringLiteral("%1 is not valid JSON: %2").arg(source, parserText(e)));
     }
@@ -194,7 +194,7 @@ Json ImportExportService::templateExportJson(const MetadataTemplate &item) {
     j["name"] = toStdString(item.name());
     j["isFavorite"] = item.isFavorite();
     Json fields = Json::object();
-    for (const auto &[key, value] : item.fields()) fields[toStdString(key)] = toStdString(value);
+    for (const auto &[key, value] : item.fields()) appendMember(fields, toStdString(key), toStdString(value));
     j["fields"] = std::move(fields);
     return j;
 }

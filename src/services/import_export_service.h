@@ -25,10 +25,11 @@ struct ImportPayload {
 // naming the file (and the archive entry).
 class ImportExportService {
 public:
-    // Import files are small; larger ones are refused before they are read whole.
-    static constexpr qint64 kMaxJsonBytes = 16 * 1024 * 1024;        // one JSON file or archive entry
-    static constexpr qint64 kMaxArchiveBytes = 256 * 1024 * 1024;    // one ZIP file
-    static constexpr qint64 kMaxArchiveJsonBytes = 256 * 1024 * 1024;  // all JSON entries of one archive
+    // Import files are small (an item is a few kilobytes); larger ones are refused, with nothing
+    // imported, before they are read whole, so a small archive cannot expand into gigabytes.
+    static constexpr qint64 kMaxJsonBytes = 1024 * 1024;              // one JSON file or archive entry, uncompressed
+    static constexpr qint64 kMaxArchiveBytes = 64 * 1024 * 1024;      // one ZIP file
+    static constexpr qint64 kMaxArchiveJsonBytes = 64 * 1024 * 1024;  // all JSON entries of one archive, uncompressed
 
     // Without dialogs (no GUI), the choosing operations throw StateError.
     explicit ImportExportService(std::shared_ptr<FileDialogs> dialogs);

@@ -137,8 +137,13 @@ template <class Record>
 std::optional<Record> readItem(const QString &root, const QString &relativePath) {
     const auto bytes = readSmallFile(root + u'/' + relativePath);
     if (!bytes) return std::nullopt;
-    const Json object = Json::parse(bytes->cbegin(), bytes->cend(), nullptr, false);
-    if (!object.is_object()) return std::nullopt;  // also a parse failure, which yields "discarded"
+    Json object;
+    try {
+        object = parseJson(*bytes);
+    } catch (const Json::exception &) {
+        return std::nullopt;
+    }
+    if (!object.is_object()) return std::nullopt;
     try {
         const qsizetype slash = relativePath.lastIndexOf(u'/');
         return Record::fromJson(object).copyWith({
@@ -175,7 +180,14 @@ QString LibraryStorage<Record>::ensureRootDirectory() const {
     makeFolderIfMissing(root + u'/' + kDefaultFolder);
     if (seed_) {
         const QString seedPath = root + u'/' + kDefaultFolder + u'/' + seed_->fileName;
-        if (!QFileInfo::exists(seedPath)) writeFileAtomically(seedPath, seed_->bytes);
+        if (!QFileInfo::exists(seedPath)) {
+            try {
+                writeFileAtomically(seedPath, seed_->bytes);
+            } catch (const std::exception &e) {
+                // The library works without it (other items may be chosen); it is written when it can be.
+                qWarning("warning: %s", e.what());
+            }
+        }
     }
     return root;
 }

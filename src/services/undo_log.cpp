@@ -175,12 +175,12 @@ std::optional<Json> readJsonFile(const QString &path, QString *error) {
         return std::nullopt;
     }
     const QByteArray bytes = f.readAll();
-    Json json = Json::parse(bytes.cbegin(), bytes.cend(), nullptr, false);
-    if (json.is_discarded()) {
+    try {
+        return parseJson(bytes);
+    } catch (const Json::exception &) {
         *error = QStringLiteral("not JSON");
         return std::nullopt;
     }
-    return json;
 }
 
 struct JournalContents {

@@ -38,12 +38,13 @@ class RecordingRunner final : public ProcessRunner {
 public:
     QMap<QString, QString> redirect;
 
-    ProcessResult run(const QString &program, const QStringList &arguments, const QString &workingDir) override {
+    ProcessResult run(const QString &program, const QStringList &arguments, const QString &workingDir,
+                      const ProcessLimits &limits) override {
         {
             std::lock_guard lock(mutex_);
             calls_.push_back({program, arguments, workingDir});
         }
-        return real_->run(redirect.value(program, program), arguments, workingDir);
+        return real_->run(redirect.value(program, program), arguments, workingDir, limits);
     }
 
     std::vector<ProcessCall> calls() const {

@@ -261,7 +261,7 @@ public:
         icon_->setAlignment(Qt::AlignCenter);
         headline_ = label(QStringLiteral("Start with photos"), QStringLiteral("headline"), content);
         headline_->setAlignment(Qt::AlignCenter);
-        auto *line = label(QStringLiteral("Drag images into this window or open Finder to select files."),
+        auto *line = label(QStringLiteral("Drag images into this window or pick them from your file manager."),
                            QStringLiteral("supporting"), content);
         line->setAlignment(Qt::AlignCenter);
         line->setWordWrap(true);
