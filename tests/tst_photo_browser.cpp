@@ -54,6 +54,7 @@ private Q_SLOTS:
         const QString jpg = image("a.JPG");
         const QString tiff = image("b.Tiff");
         testing::writeFile(folder + "/e.HEIF", "a HEIF photo, as libheif reads HEIC");
+        testing::writeFile(folder + "/f.Cr2", "a RAW photo");
         testing::writeFile(folder + "/c.gif", "GIF89a");
         testing::writeFile(folder + "/d.raw", "raw");
         testing::writeFile(folder + "/.jpg", "dot file without extension");
@@ -61,6 +62,7 @@ private Q_SLOTS:
         QVERIFY(PhotoBrowserController::isSupportedImage(jpg));
         QVERIFY(PhotoBrowserController::isSupportedImage(tiff));
         QVERIFY(PhotoBrowserController::isSupportedImage(folder + "/e.HEIF"));
+        QVERIFY(PhotoBrowserController::isSupportedImage(folder + "/f.Cr2"));
         for (const char *name : {"c.gif", "d.raw", ".jpg", "folder.jpg", "missing.jpg"})
             QVERIFY2(!PhotoBrowserController::isSupportedImage(folder + "/" + name), name);
         add({folder + "/c.gif", jpg, folder + "/folder.jpg", tiff, jpg});
@@ -200,7 +202,9 @@ private Q_SLOTS:
         QCoro::waitFor(photos().pickPhotos());
         QCOMPARE(paths(state().photos), QStringList{a});
         const auto &request = platform->dialogs->requests.back();
-        QCOMPARE(request.extensions, (QStringList{"jpg", "jpeg", "png", "heic", "heif", "tif", "tiff", "webp"}));
+        for (const char *extension : {"jpg", "jpeg", "png", "heic", "heif", "tif", "tiff", "webp", "dng", "cr2", "cr3", "nef", "arw", "x3f"})
+            QVERIFY2(request.extensions.contains(extension), extension);
+        QVERIFY(!request.extensions.contains("raw"));
         QCOMPARE(request.title, QString());
 
         QCoro::waitFor(photos().pickPhotos());  // cancelled: nothing happens

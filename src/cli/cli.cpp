@@ -53,7 +53,7 @@ const char *const kUsage =
     "Commands:\n"
     "  list templates|conventions [--json]   List the library's metadata templates or rename rules\n"
     "  read [--json] PATH...                 Show each photo's metadata and its summary\n"
-    "  apply --template T --convention C [--mode replaceAll|mergeOverwrite] [--dry-run] [--json] PATH...\n"
+    "  apply --template T --convention C [--mode replaceAll|mergeOverwrite] [--dry-run] [--json] [--raw-metadata sidecar|file] [--no-pairs] PATH...\n"
     "                                        Write a template into photos and rename them\n"
     "  undo [--dry-run] [--json]             Put back the names the newest apply not yet undone gave\n"
     "\n"
@@ -80,20 +80,26 @@ const char *const kReadHelp =
 
 const char *const kApplyHelp =
     "Usage: brantlow-metadata apply --template T --convention C [--mode replaceAll|mergeOverwrite]\n"
-    "                               [--dry-run] [--json] PATH...\n"
+    "                               [--raw-metadata sidecar|file] [--no-pairs] [--dry-run] [--json] PATH...\n"
     "\n"
     "Writes the metadata template T into each photo and renames it by the rename rule C, never replacing\n"
     "another file. T and C name a library item by <folder>/<id>, by id, else by name (exactly, then\n"
     "ignoring case).\n"
-    "PATH is a photo or a folder (its supported photos, not recursive, sorted by name).\n"
+    "PATH is a photo or a folder (its supported photos, RAW files included, not recursive, sorted by name).\n"
+    "Photos of one folder whose names differ only in the extension (IMG_0001.CR2, IMG_0001.JPG) are one\n"
+    "shot: one name and one number; sidecars (IMG_0001.xmp, IMG_0001.CR2.xmp) move with their photos.\n"
     "\n"
-    "  --mode MODE   replaceAll (clear the photo's metadata first) or mergeOverwrite; default: the\n"
-    "                write mode of the settings\n"
-    "  --dry-run     Change nothing; print the operations an apply would make\n"
-    "  --json        One JSON object: processed, metadataWrites, renames, operations, warnings\n"
+    "  --mode MODE          replaceAll (clear the photo's metadata first) or mergeOverwrite; default: the\n"
+    "                       write mode of the settings\n"
+    "  --raw-metadata WHERE sidecar (an XMP sidecar beside the RAW, which stays untouched) or file\n"
+    "                       (inside the RAW); default: the settings'. DNG is always written inside.\n"
+    "  --no-pairs           Name each photo on its own, also the photos of one shot\n"
+    "  --dry-run            Change nothing; print the operations an apply would make\n"
+    "  --json               One JSON object: processed, metadataWrites, renames, operations (each with\n"
+    "                       its kind, photo or sidecar), warnings\n"
     "\n"
     "Progress goes to stderr as \"[p/n] <file name>\"; each \"<old path> -> <new path>\" line is printed as\n"
-    "its photo is done. Each folder is locked against other applies while this one runs: a second\n"
+    "its file is done. Each folder is locked against other applies while this one runs: a second\n"
     "apply on the same folder waits for the first, saying so on stderr. INT, TERM or HUP finish the\n"
     "photos under way, write the undo log, print what was done and exit with 1.\n";
 
@@ -365,6 +371,8 @@ int applyCommand(Registry &registry, const QStringList &args, Output &io) {
     parser.addOption({"template", "template", "T"});
     parser.addOption({"convention", "convention", "C"});
     parser.addOption({"mode", "mode", "MODE"});
+    parser.addOption({"raw-metadata", "where RAW metadata goes", "WHERE"});
+    parser.addOption({"no-pairs", "each photo named on its own"});
     parser.addOption({"dry-run", "dry run"});
     parser.addOption({"json", "JSON output"});
     if (auto code = parse(parser, args, kApplyHelp, io)) return *code;
@@ -372,11 +380,18 @@ int applyCommand(Registry &registry, const QStringList &args, Output &io) {
         return io.usage(QStringLiteral("apply needs --template and --convention"));
     if (parser.positionalArguments().isEmpty()) return io.usage(QStringLiteral("apply needs at least one PATH"));
 
-    MetadataMergeStrategy strategy = loadSettingsState(*registry.platform().store).mergeStrategy;
+    const AppSettingsState settings = loadSettingsState(*registry.platform().store);
+    MetadataMergeStrategy strategy = settings.mergeStrategy;
     if (parser.isSet("mode")) {
         const auto mode = enumFromName<MetadataMergeStrategy>(parser.value("mode"));
         if (!mode) return io.usage(QStringLiteral("--mode takes replaceAll or mergeOverwrite"));
         strategy = *mode;
+    }
+    RawMetadata rawMetadata = settings.rawMetadata;
+    if (parser.isSet("raw-metadata")) {
+        const auto where = enumFromName<RawMetadata>(parser.value("raw-metadata"));
+        if (!where) return io.usage(QStringLiteral("--raw-metadata takes sidecar or file"));
+        rawMetadata = *where;
     }
     LibraryCatalogState catalog;
     if (auto error = loadCatalog(registry, catalog)) return io.failure(*error);
@@ -404,6 +419,8 @@ int applyCommand(Registry &registry, const QStringList &args, Output &io) {
     ApplyControl control;
     control.readMetadata = [&reader](const QStringList &chunk) { return reader.readAllMetadataBatch(chunk); };
     control.readFailed = noteReadFailure;
+    control.rawMetadata = rawMetadata;
+    control.keepPairsTogether = settings.keepPairsTogether && !parser.isSet("no-pairs");
     BatchApplyResult result;
     if (parser.isSet("dry-run")) {
         result = service.plan(convention, batch, metadataTemplate, control);
@@ -438,7 +455,7 @@ int applyCommand(Registry &registry, const QStringList &args, Output &io) {
         out["processed"] = result.processed;
         out["metadataWrites"] = result.metadataWrites;
         out["renames"] = result.renames;
-        out["operations"] = operationsJson(result.operations);
+        out["operations"] = operationsJson(result.operations, true);
         Json warnings = Json::array();
         for (const QString &w : result.warnings) warnings.push_back(toStdString(w));
         out["warnings"] = std::move(warnings);

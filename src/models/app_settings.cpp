@@ -68,6 +68,8 @@ AppSettingsState AppSettingsState::copyWith(const AppSettingsChanges &c) const {
     if (c.keyboardShortcuts) s.keyboardShortcuts = *c.keyboardShortcuts;
     if (c.defaultTemplateId) s.defaultTemplateId = c.defaultTemplateId;
     if (c.defaultConventionId) s.defaultConventionId = c.defaultConventionId;
+    if (c.rawMetadata) s.rawMetadata = *c.rawMetadata;
+    if (c.keepPairsTogether) s.keepPairsTogether = *c.keepPairsTogether;
     if (c.isLoaded) s.isLoaded = *c.isLoaded;
     if (c.clearDefaultTemplate) s.defaultTemplateId.reset();
     if (c.clearDefaultConvention) s.defaultConventionId.reset();

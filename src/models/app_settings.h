@@ -15,6 +15,8 @@ enum class ThemeMode { system, light, dark };
 enum class MetadataMergeStrategy { replaceAll, mergeOverwrite };
 enum class PhotoViewMode { list, grid };
 enum class PhotoShortcutCommand { selectAll, unselectAll, deleteSelected, apply, pickPhotos };
+// Where the metadata of a RAW photo (other than DNG) is written: an XMP sidecar beside it, or the file.
+enum class RawMetadata { sidecar, file };
 
 BRANTLOW_ENUM_NAMES(AppThemePreset, "system", "light", "dark", "navyBlue", "charcoalGray");
 BRANTLOW_ENUM_NAMES(AppColorTheme, "defaultBlue", "navy", "charcoal");
@@ -22,6 +24,7 @@ BRANTLOW_ENUM_NAMES(ThemeMode, "system", "light", "dark");
 BRANTLOW_ENUM_NAMES(MetadataMergeStrategy, "replaceAll", "mergeOverwrite");
 BRANTLOW_ENUM_NAMES(PhotoViewMode, "list", "grid");
 BRANTLOW_ENUM_NAMES(PhotoShortcutCommand, "selectAll", "unselectAll", "deleteSelected", "apply", "pickPhotos");
+BRANTLOW_ENUM_NAMES(RawMetadata, "sidecar", "file");
 
 // One key with four modifier flags. `meta` is the Command key of a Mac (Ctrl elsewhere).
 struct KeyboardShortcutBinding {
@@ -66,6 +69,8 @@ struct AppSettingsState {
     ShortcutMap keyboardShortcuts;
     std::optional<QString> defaultTemplateId;
     std::optional<QString> defaultConventionId;
+    RawMetadata rawMetadata = RawMetadata::sidecar;
+    bool keepPairsTogether = true;  // photos of one shot (IMG_1.CR2, IMG_1.JPG) take one name
     bool isLoaded = false;
 
     AppSettingsState copyWith(const AppSettingsChanges &changes) const;
@@ -85,6 +90,8 @@ struct AppSettingsChanges {
     std::optional<ShortcutMap> keyboardShortcuts;
     std::optional<QString> defaultTemplateId;
     std::optional<QString> defaultConventionId;
+    std::optional<RawMetadata> rawMetadata;
+    std::optional<bool> keepPairsTogether;
     std::optional<bool> isLoaded;
     bool clearDefaultTemplate = false;
     bool clearDefaultConvention = false;

@@ -2,10 +2,36 @@
 
 #include "utils/text.h"
 
+#include <QFile>
+#include <sys/stat.h>
+
 namespace photo_files {
 
+namespace {
+
+bool isFile(const QString &path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// "<stem>.xmp" as it exists, in either letter case of the extension, else lower case.
+QString sidecarNamed(const QString &stem) {
+    const QString lower = stem + QStringLiteral(".xmp");
+    if (isFile(lower)) return lower;
+    const QString upper = stem + QStringLiteral(".XMP");
+    return isFile(upper) ? upper : lower;
+}
+
+}  // namespace
+
+const QStringList &rawExtensions() {
+    static const QStringList extensions{".dng", ".cr2", ".cr3", ".crw", ".nef", ".nrw", ".arw", ".sr2", ".orf", ".rw2",
+                                        ".raf", ".pef", ".srw", ".iiq", ".erf", ".mef", ".mos", ".mrw", ".rwl", ".x3f"};
+    return extensions;
+}
+
 const QStringList &photoExtensions() {
-    static const QStringList extensions{".jpg", ".jpeg", ".png", ".heic", ".heif", ".tif", ".tiff", ".webp"};
+    static const QStringList extensions = QStringList{".jpg", ".jpeg", ".png", ".heic", ".heif", ".tif", ".tiff", ".webp"} + rawExtensions();
     return extensions;
 }
 
@@ -17,6 +43,29 @@ QStringList dialogFilter() {
 
 bool isPhotoName(const QString &fileName) { return photoExtensions().contains(pathtext::extension(fileName).toLower()); }
 
+bool isRawName(const QString &fileName) { return rawExtensions().contains(pathtext::extension(fileName).toLower()); }
+
+bool isDngName(const QString &fileName) { return pathtext::extension(fileName).toLower() == QLatin1String(".dng"); }
+
 bool isSidecarName(const QString &fileName) { return pathtext::extension(fileName).toLower() == QLatin1String(".xmp"); }
+
+QString baseSidecarPath(const QString &photoPath) {
+    const QString name = pathtext::baseName(photoPath);
+    return sidecarNamed(photoPath.left(photoPath.size() - name.size()) + pathtext::withoutExtension(name));
+}
+
+QString nameSidecarPath(const QString &photoPath) { return sidecarNamed(photoPath); }
+
+QString sidecarForWriting(const QString &photoPath) {
+    const QString base = baseSidecarPath(photoPath);
+    if (isFile(base)) return base;
+    const QString named = nameSidecarPath(photoPath);
+    return isFile(named) ? named : base;
+}
+
+QString existingSidecar(const QString &photoPath) {
+    const QString sidecar = sidecarForWriting(photoPath);
+    return isFile(sidecar) ? sidecar : QString();
+}
 
 }  // namespace photo_files

@@ -3,16 +3,35 @@
 #include <QString>
 #include <QStringList>
 
-// Which files are photos and which are their sidecars, by name. The one place that knows.
+// Which files are photos, which of them are RAW, and which are their sidecars, by name. The one
+// place that knows.
 namespace photo_files {
 
-// The extensions of the photos the program takes, lower case, with their dot.
+// The extensions of the photos the program takes, lower case, with their dot: the common image
+// formats and the RAW formats ExifTool can write.
 const QStringList &photoExtensions();
+// The RAW formats among them. (".raw" is not one: the name is too generic.)
+const QStringList &rawExtensions();
 // The same without dots, for the open dialog's filter.
 QStringList dialogFilter();
 // A photo's name: a supported extension in any letter case.
 bool isPhotoName(const QString &fileName);
+bool isRawName(const QString &fileName);
+// DNG keeps its metadata inside the file, as the format intends: it never gets a sidecar.
+bool isDngName(const QString &fileName);
 // An XMP sidecar's name: ".xmp" in any letter case.
 bool isSidecarName(const QString &fileName);
+
+// The two forms of a photo's sidecar in its folder: "<base>.xmp" (IMG_0001.CR2 -> IMG_0001.xmp)
+// and "<file name>.xmp" (IMG_0001.CR2.xmp). Each is the file that exists under that name in any
+// letter case of ".xmp", else the lower-case form.
+QString baseSidecarPath(const QString &photoPath);
+QString nameSidecarPath(const QString &photoPath);
+// Where a RAW's metadata goes in sidecar mode: its "<base>.xmp", unless only a "<file name>.xmp"
+// exists, which is then used.
+QString sidecarForWriting(const QString &photoPath);
+// The sidecar whose XMP stands over the photo's own when it is read: the one the writer would use,
+// when it exists; "" when none does.
+QString existingSidecar(const QString &photoPath);
 
 }  // namespace photo_files

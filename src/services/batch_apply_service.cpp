@@ -1,6 +1,7 @@
 #include "services/batch_apply_service.h"
 
 #include "platform/file_moves.h"
+#include "models/shots.h"
 #include "platform/folder_lock.h"
 #include "services/exif_reader_service.h"
 #include "services/exiftool_service.h"
@@ -181,7 +182,7 @@ private:
     WriteOutcome write(const PhotoItem &photo) const {
         WriteOutcome out;
         try {
-            const MetadataWriteResult written = tool_->writeMetadata(photo.path, strategy_, fields_);
+            const MetadataWriteResult written = tool_->writeMetadata(photo.path, strategy_, fields_, control_.rawMetadata);
             out.wrote = written.writes > 0;
             out.warnings = written.warnings;
         } catch (const std::exception &e) {
@@ -219,12 +220,6 @@ QString lengthProblem(const QString &name) {
     return {};
 }
 
-// The candidates after a taken name: "Trip.jpg" -> "Trip_1.jpg", "Trip_2.jpg", ...
-QString numberedCandidate(const QString &name, int n) {
-    const QString extension = pathtext::extension(name);
-    return name.left(name.size() - extension.size()) + u'_' + QString::number(n) + extension;
-}
-
 // Photos given without their metadata are read only when a name can depend on what they hold.
 bool readsPhotos(const RenameConvention &convention, const MetadataTemplate &metadataTemplate, const ApplyControl &control) {
     return control.readMetadata && batchNamesUsePhotoMetadata(convention.pattern(), metadataTemplate.fields());
@@ -257,82 +252,143 @@ BatchApplyResult BatchApplyService::run(const RenameConvention &convention, cons
         const QString &path = pipeline.path(i);
         return files.isPhoto(path) && !renamedTo.contains(QDir::cleanPath(path));
     };
+    const auto isFile = [&](const QString &path) { return files.isPhoto(path); };
+    // Each move is in the journal before it is made.
+    bool recordFailed = false;
+    auto record = [&](const ApplyOperation &op, const QString &fileName) {
+        if (!journal || recordFailed) return !recordFailed;
+        try {
+            journal->record(op);
+            return true;
+        } catch (const std::exception &e) {
+            result.warnings << QStringLiteral("Undo log could not be written: %1. %2 keeps its name.").arg(errorText(e), fileName);
+            recordFailed = true;
+            return false;
+        }
+    };
+    auto done = [&](const ApplyOperation &op) {
+        result.operations.push_back(op);
+        if (op.kind == ApplyOperation::Kind::photo) {
+            result.pathUpdates.set(op.originalPath, op.newPath);
+            ++result.processed;
+        }
+        if (control.photoDone) control.photoDone(op);
+    };
 
-    for (int i = 0; i < total; ++i) {
+    QStringList paths;
+    for (int i = 0; i < total; ++i) paths << pipeline.path(i);
+    const std::vector<Shot> shots = groupIntoShots(paths, control.keepPairsTogether);
+    for (size_t s = 0; s < shots.size() && !recordFailed; ++s) {
+        const Shot &shot = shots[s];
         if (!stopping && control.stopRequested && control.stopRequested()) stopping = true;
-        // Once asked to stop, only the photos already being written are finished.
-        if (stopping && !pipeline.writeStarted(i)) {
+        // Once asked to stop, only the shots with a photo already being written are finished.
+        if (stopping && std::none_of(shot.members.begin(), shot.members.end(), [&](int i) { return pipeline.writeStarted(i); })) {
             result.stopped = true;
             break;
         }
-        pipeline.advance(i, !stopping, isPhoto);
-        const PhotoItem &photo = pipeline.photo(i);
-        const int position = i + 1;
-        if (!isPhoto(i)) {
-            pipeline.discardWrite(i);
-            result.warnings << QStringLiteral("File not found: %1").arg(photo.path);
-            continue;
-        }
-        if (progress) progress({position, total, photo.path});
-        if (pipeline.writes()) {
-            Pipeline::WriteOutcome written = pipeline.takeWrite(i);
-            if (written.wrote) ++result.metadataWrites;
-            result.warnings << written.warnings;
-        }
-        const QString name = newFileName(convention.pattern(), clock_(), photo, &metadataTemplate.fields(), position,
-                                         ResolutionVariant::batchApply);
-
-        const QString source = QDir::cleanPath(photo.path);
-        QString target = source;
-        bool recordFailed = false;
-        auto record = [&](const QString &to) {
-            if (!journal || recordFailed) return !recordFailed;
-            try {
-                journal->record({photo.path, to});
-                return true;
-            } catch (const std::exception &e) {
-                result.warnings << QStringLiteral("Undo log could not be written: %1. %2 keeps its name.")
-                                       .arg(errorText(e), photo.fileName);
-                recordFailed = true;
-                return false;
+        // Each photo of the shot is written, in batch order.
+        std::vector<int> inOrder = shot.members;
+        std::sort(inOrder.begin(), inOrder.end());
+        QSet<int> present;
+        for (int i : inOrder) {
+            pipeline.advance(i, !stopping, isPhoto);
+            const PhotoItem &photo = pipeline.photo(i);
+            if (!isPhoto(i)) {
+                pipeline.discardWrite(i);
+                result.warnings << QStringLiteral("File not found: %1").arg(photo.path);
+                continue;
             }
-        };
+            present.insert(i);
+            if (progress) progress({i + 1, total, photo.path});
+            if (pipeline.writes()) {
+                Pipeline::WriteOutcome written = pipeline.takeWrite(i);
+                if (written.wrote) ++result.metadataWrites;
+                result.warnings << written.warnings;
+            }
+        }
+        // The shot's photos, RAW first: the first gives the name, with the shot's number.
+        QStringList members;
+        for (int i : shot.members)
+            if (present.contains(i)) members << pipeline.photo(i).path;
+        if (members.isEmpty()) continue;
+        const PhotoItem &namer = pipeline.photo(*std::find_if(shot.members.begin(), shot.members.end(), [&](int i) { return present.contains(i); }));
+        const QString name = newFileName(convention.pattern(), clock_(), namer, &metadataTemplate.fields(), int(s) + 1,
+                                         ResolutionVariant::batchApply);
+        const QString extension = pathtext::extension(namer.fileName);
+        const QString base = name.endsWith(extension) ? name.left(name.size() - extension.size()) : name;
+
+        std::vector<ApplyOperation> moved;  // of this shot, in the order made
         if (const QString problem = plainNameProblem(name); !problem.isEmpty()) {
-            result.warnings << QStringLiteral("Rename failed for %1: %2").arg(photo.fileName, problem);
+            result.warnings << QStringLiteral("Rename failed for %1: %2").arg(namer.fileName, problem);
         } else {
-            const QString folder = QFileInfo(photo.path).dir().path();
-            QString candidateName = name;
-            for (int n = 1;; candidateName = numberedCandidate(name, n++)) {
-                const QString candidate = QDir::cleanPath(folder + u'/' + candidateName);
-                if (candidate == source) break;  // the photo already has that name
-                if (const QString tooLong = lengthProblem(candidateName); !tooLong.isEmpty()) {
-                    result.warnings << QStringLiteral("Rename failed for %1: %2").arg(photo.fileName, tooLong);
+            const QString folder = QFileInfo(namer.path).dir().path() + u'/';
+            for (int n = 0;; ++n) {
+                // The first base name under which every photo and sidecar of the shot is free.
+                const QString candidate = n == 0 ? base : base + u'_' + QString::number(n);
+                std::vector<ApplyOperation> moves;
+                for (const QString &member : members)
+                    moves.push_back({member, QDir::cleanPath(folder + candidate + pathtext::extension(pathtext::baseName(member)))});
+                for (const CompanionMove &c : sidecarMoves(members, candidate, isFile))
+                    moves.push_back({c.from, QDir::cleanPath(c.to), ApplyOperation::Kind::sidecar});
+                QString tooLong;
+                bool free = true;
+                for (const ApplyOperation &m : moves) {
+                    if (QDir::cleanPath(m.originalPath) == m.newPath) continue;  // already so named
+                    if (tooLong.isEmpty()) tooLong = lengthProblem(pathtext::baseName(m.newPath));
+                    free = free && !files.exists(m.newPath);
+                }
+                if (!tooLong.isEmpty()) {
+                    result.warnings << QStringLiteral("Rename failed for %1: %2").arg(namer.fileName, tooLong);
                     break;
                 }
-                if (files.exists(candidate)) continue;
-                if (!record(candidate)) break;
-                QString error;
-                const RenameOutcome outcome = files.rename(photo.path, candidate, &error);
-                if (outcome == RenameOutcome::targetExists) continue;  // the name was taken meanwhile
-                if (outcome == RenameOutcome::failed) {
-                    result.warnings << QStringLiteral("Rename failed for %1: %2").arg(photo.fileName, error);
-                } else {
-                    target = candidate;
-                    renamedTo.insert(candidate);
-                    ++result.renames;
+                if (!free) continue;
+                // All or nothing: when a move fails, the ones made before it are put back.
+                bool retry = false;
+                for (const ApplyOperation &m : moves) {
+                    if (QDir::cleanPath(m.originalPath) == m.newPath) continue;
+                    if (!record(m, namer.fileName)) break;
+                    QString error;
+                    const RenameOutcome outcome = files.rename(m.originalPath, m.newPath, &error);
+                    if (outcome == RenameOutcome::renamed) {
+                        moved.push_back(m);
+                        continue;
+                    }
+                    if (outcome == RenameOutcome::targetExists && moved.empty()) {
+                        retry = true;  // the name was taken meanwhile: the next one
+                        break;
+                    }
+                    for (auto it = moved.rbegin(); it != moved.rend(); ++it) {
+                        QString ignored;
+                        files.rename(it->newPath, it->originalPath, &ignored);
+                    }
+                    moved.clear();
+                    result.warnings << QStringLiteral("Rename failed for %1: %2 could not be moved to %3: %4; the shot keeps its names")
+                                           .arg(namer.fileName, m.originalPath, pathtext::baseName(m.newPath),
+                                                outcome == RenameOutcome::targetExists ? QStringLiteral("the name was taken meanwhile") : error);
+                    break;
                 }
-                break;
+                if (!retry) break;
             }
         }
-        const ApplyOperation operation{photo.path, target == source ? photo.path : target};
-        if (operation.newPath == operation.originalPath) record(operation.originalPath);
-        result.operations.push_back(operation);
-        result.pathUpdates.set(operation.originalPath, operation.newPath);
-        if (control.photoDone) control.photoDone(operation);
-        if (recordFailed) stopping = true;
+        // The records: each photo of the shot (also one that kept its name), then its sidecars.
+        for (const QString &member : members) {
+            auto it = std::find_if(moved.begin(), moved.end(), [&](const ApplyOperation &m) { return m.originalPath == member; });
+            const ApplyOperation op{member, it == moved.end() ? member : it->newPath};
+            if (op.newPath == op.originalPath) {
+                record(op, pathtext::baseName(member));
+            } else {
+                renamedTo.insert(op.newPath);
+                ++result.renames;
+            }
+            done(op);
+        }
+        for (const ApplyOperation &m : moved) {
+            if (m.kind != ApplyOperation::Kind::sidecar) continue;
+            renamedTo.insert(m.newPath);
+            done(m);
+        }
     }
-    if (stopping) result.stopped = true;
-    result.processed = static_cast<int>(result.operations.size());
+    if (stopping || recordFailed) result.stopped = true;
     return result;
 }
 
@@ -398,6 +454,7 @@ BatchApplyResult BatchApplyService::plan(const RenameConvention &convention, con
     ApplyControl reading;
     reading.readMetadata = control.readMetadata;
     reading.readFailed = control.readFailed;
+    reading.keepPairsTogether = control.keepPairsTogether;
     Pipeline pipeline(nullptr, MetadataMergeStrategy::mergeOverwrite, metadataTemplate.fields(), photos, reading,
                       readsPhotos(convention, metadataTemplate, reading));
     return run(convention, metadataTemplate, planned, pipeline, {}, reading, nullptr);

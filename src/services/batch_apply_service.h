@@ -22,19 +22,20 @@ struct BatchApplyProgress {
 };
 
 struct BatchApplyResult {
-    int processed = 0;
-    OrderedMap pathUpdates;  // old full path to the path after the apply
-    int renames = 0;
+    int processed = 0;       // photos
+    OrderedMap pathUpdates;  // a photo's old full path to its path after the apply
+    int renames = 0;         // photos moved (their sidecars moved with them are not counted)
     int metadataWrites = 0;
     QStringList warnings;
-    std::vector<ApplyOperation> operations;  // one per processed photo, in list order
+    std::vector<ApplyOperation> operations;  // each photo, shot by shot, with the sidecars that moved
     bool stopped = false;                    // asked to stop before the last photo
 };
 
 // What a caller may follow and steer while an apply runs. Every callback runs on the applying
 // thread: a caller off the UI thread must pass its updates over.
 struct ApplyControl {
-    // After each processed photo, with its operation record, in photo order.
+    // After each file is done, with its operation record: the photos of a shot, then the sidecars
+    // that moved with them, shot after shot.
     std::function<void(const ApplyOperation &)> photoDone;
     // Asked between photos (and while waiting for a folder); true ends the batch once the photos
     // already under way are written and renamed.
@@ -48,6 +49,10 @@ struct ApplyControl {
     // their metadata.
     std::function<std::vector<Outcome<OrderedMap>>(const QStringList &paths)> readMetadata;
     std::function<void(const QString &path, const QString &error)> readFailed;
+    // How files travel: where a RAW's metadata is written, and whether the photos of one shot
+    // (IMG_0001.CR2 and IMG_0001.JPG) take one name and one number.
+    RawMetadata rawMetadata = RawMetadata::sidecar;
+    bool keepPairsTogether = true;
 };
 
 // Carries out one apply: for each photo in order, writes the template into the file and renames

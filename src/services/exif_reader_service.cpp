@@ -1,6 +1,7 @@
 #include "services/exif_reader_service.h"
 
 #include "services/exiftool_service.h"
+#include "services/raw_preview.h"
 #include "utils/errors.h"
 
 #include <QFile>
@@ -13,16 +14,6 @@
 #include <exiv2/exiv2.hpp>
 
 namespace {
-
-void initializeExiv2() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        // Exiv2 reports problems of odd files on stderr; its exceptions carry what matters.
-        Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
-        // The XMP toolkit's lazy set-up is not thread-safe.
-        Exiv2::XmpParser::initialize();
-    });
-}
 
 // The IFD part of a tag name: Exiv2's group, with the main IFDs under their familiar names.
 QString ifdName(const std::string &group) {

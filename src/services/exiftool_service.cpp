@@ -1,5 +1,6 @@
 #include "services/exiftool_service.h"
 
+#include "models/photo_files.h"
 #include "platform/atomic_file.h"
 #include "utils/errors.h"
 #include "utils/ordered_json.h"
@@ -415,7 +416,34 @@ OrderedMap ExifToolService::metadataMap(const Json &object) {
     return map;
 }
 
+namespace {
+
+// A RAW's metadata with its sidecar's XMP over it: a sidecar property wins over the RAW's own.
+void overlaySidecar(OrderedMap &map, const OrderedMap &sidecar) {
+    for (const auto &[key, value] : sidecar)
+        if (key.startsWith(QLatin1String("XMP"), Qt::CaseInsensitive)) map.set(key, value);
+}
+
+// The sidecar whose XMP stands over a photo's own, or "".
+QString sidecarToRead(const QString &path) {
+    return photo_files::isRawName(QFileInfo(path).fileName()) ? photo_files::existingSidecar(path) : QString();
+}
+
+}  // namespace
+
 OrderedMap ExifToolService::readMetadata(const QString &path) {
+    OrderedMap map = readFile(path);
+    if (const QString sidecar = sidecarToRead(path); !sidecar.isEmpty()) {
+        try {
+            overlaySidecar(map, readFile(sidecar));
+        } catch (const std::exception &) {
+            // A sidecar ExifTool cannot read adds nothing: the RAW's own metadata still shows.
+        }
+    }
+    return map;
+}
+
+OrderedMap ExifToolService::readFile(const QString &path) {
     const ProcessResult result = run(readArguments() << fileArgument(path), {path});
     if (result.exitCode != 0) throw StateError(QStringLiteral("ExifTool read failed: ") + result.stderrText);
 
@@ -441,9 +469,17 @@ std::vector<Outcome<OrderedMap>> ExifToolService::readMetadataBatch(const QStrin
         return out;
     };
     if (paths.size() < 2) return oneByOne();
-    QStringList files;
-    for (const QString &path : paths) files << fileArgument(path);
-    const ProcessResult result = run(readArguments() + files, paths);
+    // The photos, then the sidecars of those that have one.
+    QStringList files, read = paths;
+    std::vector<qsizetype> sidecarOf(static_cast<size_t>(paths.size()), -1);
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        if (const QString sidecar = sidecarToRead(paths.at(i)); !sidecar.isEmpty()) {
+            sidecarOf[static_cast<size_t>(i)] = read.size();
+            read << sidecar;
+        }
+    }
+    for (const QString &path : read) files << fileArgument(path);
+    const ProcessResult result = run(readArguments() + files, read);
     if (result.timedOut || result.stopped) {
         // No photo is read again: ExifTool would hang or be stopped once more.
         std::vector<Outcome<OrderedMap>> out;
@@ -461,9 +497,9 @@ std::vector<Outcome<OrderedMap>> ExifToolService::readMetadataBatch(const QStrin
     } catch (const Json::exception &) {
         return oneByOne();
     }
-    if (!json.is_array() || json.size() != static_cast<size_t>(paths.size())) return oneByOne();
-    std::vector<Outcome<OrderedMap>> out;
-    for (qsizetype i = 0; i < paths.size(); ++i) {
+    if (!json.is_array() || json.size() != static_cast<size_t>(read.size())) return oneByOne();
+    std::vector<OrderedMap> maps;
+    for (qsizetype i = 0; i < read.size(); ++i) {
         const Json &item = json[static_cast<size_t>(i)];
         auto source = item.is_object() ? item.find("SourceFile") : item.end();
         if (source == item.end() || !source->is_string() || QString::fromStdString(source->get<std::string>()) != files.at(i))
@@ -471,6 +507,12 @@ std::vector<Outcome<OrderedMap>> ExifToolService::readMetadataBatch(const QStrin
         OrderedMap map = metadataMap(item);
         // The file's place in the command, which a photo read alone always has as 0.
         if (map.contains(QStringLiteral("ExifTool:FileSequence"))) map.set(QStringLiteral("ExifTool:FileSequence"), QStringLiteral("0"));
+        maps.push_back(std::move(map));
+    }
+    std::vector<Outcome<OrderedMap>> out;
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        OrderedMap &map = maps[static_cast<size_t>(i)];
+        if (const qsizetype s = sidecarOf[static_cast<size_t>(i)]; s >= 0) overlaySidecar(map, maps[static_cast<size_t>(s)]);
         out.push_back({std::move(map), nullptr});
     }
     return out;
@@ -497,13 +539,6 @@ struct ExifToolService::PlannedWrite {
 
 namespace {
 
-// Tag names of the file's EXIF block, which a JPEG holds in one segment of at most 64 KB.
-bool isExifTag(const QString &tag) {
-    static const QStringList groups{"exif", "ifd0", "ifd1", "exififd", "subifd", "gps", "interopifd"};
-    const qsizetype colon = tag.indexOf(u':');
-    return colon > 0 && groups.contains(tag.left(colon).toLower());
-}
-
 QString tagName(const QString &tag) {
     QString name = tag.mid(tag.lastIndexOf(u':') + 1).toLower();
     if (name.endsWith(u'#')) name.chop(1);
@@ -518,7 +553,7 @@ QString groupFamily(const QString &tag) {
     if (colon < 0) return {};
     const QString group = tag.left(colon).toLower();
     if (group.startsWith(QLatin1String("xmp"))) return QStringLiteral("xmp");
-    if (isExifTag(tag)) return QStringLiteral("exif");
+    if (MetadataTagMapper::isExifTag(tag)) return QStringLiteral("exif");
     return group;
 }
 
@@ -595,7 +630,7 @@ std::optional<qint64> jpegExifBytes(const QString &path) {
 }  // namespace
 
 std::vector<ExifToolService::PlannedWrite> ExifToolService::planWrites(const QString &program, const QString &path,
-                                                                       const OrderedMap &fields) {
+                                                                       const OrderedMap &fields, bool xmpOnly) {
     const QSet<QString> writable = writableTagNames(program);
     std::vector<PlannedWrite> plan;
     for (const auto &[key, rawValue] : fields) {
@@ -608,7 +643,41 @@ std::vector<ExifToolService::PlannedWrite> ExifToolService::planWrites(const QSt
             plan.push_back({{}, {}, false, QStringLiteral("Skipped %1 for %2: not a plain metadata tag name").arg(key, path)});
             continue;
         }
+        if (xmpOnly) {
+            // A sidecar holds XMP alone: each tag goes to its XMP place, once.
+            QStringList mapped, unmapped;
+            for (const QString &tag : tags) {
+                const auto xmp = MetadataTagMapper::xmpEquivalent(tag);
+                if (!xmp)
+                    unmapped << tag;
+                else if (!mapped.contains(*xmp, Qt::CaseInsensitive))
+                    mapped << *xmp;
+            }
+            if (mapped.isEmpty()) {
+                plan.push_back({{}, {}, false, QStringLiteral("Skipped %1 for %2: %3 has no XMP equivalent").arg(key, path, unmapped.join(QStringLiteral(", ")))});
+                continue;
+            }
+            tags = mapped;
+        }
         for (const QString &tag : tags) {
+            if (xmpOnly && tagName(tag) == QLatin1String("flash")) {
+                // XMP holds the flash as a structure: the EXIF number's bits go to its parts.
+                bool number = false;
+                const int flash = value.toInt(&number, 0);
+                if (!number || flash < 0 || flash > 0x7F) {
+                    plan.push_back({{}, {}, false, QStringLiteral("Skipped %1 for %2: XMP holds the flash by its parts, which only the EXIF number (such as 16) gives").arg(key, path)});
+                    continue;
+                }
+                const auto yes = [](bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); };
+                const std::pair<const char *, QString> parts[] = {{"FlashFired", yes(flash & 0x01)},
+                                                                  {"FlashReturn", QString::number((flash >> 1) & 0x03)},
+                                                                  {"FlashMode", QString::number((flash >> 3) & 0x03)},
+                                                                  {"FlashFunction", yes(flash & 0x20)},
+                                                                  {"FlashRedEyeMode", yes(flash & 0x40)}};
+                for (const auto &[part, partValue] : parts)
+                    plan.push_back({QStringLiteral("XMP-exif:") + QLatin1String(part) + QStringLiteral("#"), {partValue}, false, {}});
+                continue;
+            }
             if (!MetadataTagMapper::isListTag(tag)) {
                 plan.push_back({tag, {value}, false, {}});
                 continue;
@@ -624,14 +693,14 @@ std::vector<ExifToolService::PlannedWrite> ExifToolService::planWrites(const QSt
     // spread them over several segments, which other programs read only in part.
     qint64 added = 0;
     for (const PlannedWrite &w : plan)
-        if (isExifTag(w.tag)) added += w.values.join(u',').toUtf8().size() + 13;
+        if (MetadataTagMapper::isExifTag(w.tag)) added += w.values.join(u',').toUtf8().size() + 13;
     const auto present = added > 0 ? jpegExifBytes(path) : std::nullopt;
     constexpr qint64 kExifSegmentBytes = 65533;
     if (present && *present + added > kExifSegmentBytes) {
         // The tags' current values give their room back when they are replaced.
         QStringList query{QStringLiteral("-j"), QStringLiteral("-b")};
         for (const PlannedWrite &w : plan)
-            if (isExifTag(w.tag)) query << u'-' + w.tag;
+            if (MetadataTagMapper::isExifTag(w.tag)) query << u'-' + w.tag;
         qint64 room = kExifSegmentBytes - *present;
         try {
             const ProcessResult current = run(query << fileArgument(path), {path});
@@ -642,7 +711,7 @@ std::vector<ExifToolService::PlannedWrite> ExifToolService::planWrites(const QSt
         } catch (const std::exception &) {
         }
         for (PlannedWrite &w : plan) {
-            if (!isExifTag(w.tag)) continue;
+            if (!MetadataTagMapper::isExifTag(w.tag)) continue;
             const qint64 bytes = w.values.join(u',').toUtf8().size() + 13;
             if (bytes <= room) {
                 room -= bytes;
@@ -696,23 +765,39 @@ void ExifToolService::writeTagByTag(const QString &path, const std::vector<Plann
     }
 }
 
-MetadataWriteResult ExifToolService::writeMetadata(const QString &path, MetadataMergeStrategy strategy,
-                                                   const OrderedMap &fields) {
+QString ExifToolService::metadataFileFor(const QString &photoPath, RawMetadata raw) {
+    const QString name = QFileInfo(photoPath).fileName();
+    if (raw == RawMetadata::sidecar && photo_files::isRawName(name) && !photo_files::isDngName(name))
+        return photo_files::sidecarForWriting(photoPath);
+    return photoPath;
+}
+
+MetadataWriteResult ExifToolService::writeMetadata(const QString &photoPath, MetadataMergeStrategy strategy,
+                                                   const OrderedMap &fields, RawMetadata raw) {
     MetadataWriteResult result;
+    const QString path = metadataFileFor(photoPath, raw);
+    const bool sidecar = path != photoPath;
     // ExifTool given a folder would rewrite every image inside it, and a pipe would hold it up.
-    if (const QFileInfo info(path); info.exists() && !info.isFile()) {
-        result.warnings.append(QStringLiteral("Failed writing metadata for %1: not a file").arg(path));
+    for (const QString &file : sidecar ? QStringList{photoPath, path} : QStringList{path}) {
+        if (const QFileInfo info(file); info.exists() && !info.isFile()) {
+            result.warnings.append(QStringLiteral("Failed writing metadata for %1: not a file").arg(file));
+            return result;
+        }
+    }
+    if (sidecar && !QFileInfo::exists(photoPath)) {
+        result.warnings.append(QStringLiteral("Failed writing metadata for %1: File not found").arg(photoPath));
         return result;
     }
     const QString program = ensureBinaryReady();  // no ExifTool at all fails the photo
-    if (strategy == MetadataMergeStrategy::replaceAll) {
+    // A sidecar that is not there yet is made with the template's values alone.
+    if (strategy == MetadataMergeStrategy::replaceAll && (!sidecar || QFileInfo::exists(path))) {
         const MetadataClearResult cleared = clearAllMetadata(path);
         if (!cleared.success) {
             result.warnings.append(cleared.message);
             return result;
         }
     }
-    const std::vector<PlannedWrite> plan = planWrites(program, path, fields);
+    const std::vector<PlannedWrite> plan = planWrites(program, path, fields, sidecar);
     if (perTagWrites_) {
         writeTagByTag(path, plan, result);
         return result;
@@ -785,7 +870,7 @@ ExifToolService::MetadataClearResult ExifToolService::clearAllMetadata(const QSt
 
     OrderedMap after;
     try {
-        after = readMetadata(path);
+        after = readFile(path);
     } catch (const std::exception &e) {
         return {false, QStringLiteral("Metadata clear verification failed for %1: %2").arg(path, errorText(e))};
     }

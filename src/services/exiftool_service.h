@@ -76,9 +76,9 @@ public:
     // left to the caller. Throws when no ExifTool is found (StateError) or it cannot be started (IoError).
     ProcessResult run(const QStringList &arguments, const QStringList &files = {});
 
-    // Every tag of the file as "<Group>:<Tag>" -> text, in ExifTool's order. Throws StateError
-    // "ExifTool read failed: <stderr>" on a non-zero exit code, and a parse error for output that
-    // is not the expected JSON.
+    // Every tag of the file as "<Group>:<Tag>" -> text, in ExifTool's order; for a RAW with a
+    // sidecar, the sidecar's XMP over it. Throws StateError "ExifTool read failed: <stderr>" on a
+    // non-zero exit code, and a parse error for output that is not the expected JSON.
     OrderedMap readMetadata(const QString &path);
     // Reads several photos in one ExifTool command, with the same maps and the same failures as
     // reading each alone: when the command reports anything amiss, each photo is read again alone.
@@ -89,8 +89,15 @@ public:
     // is written again tag by tag, so the count and the warnings are those of one command per tag.
     // Tags that the running ExifTool does not list as writable, and those that act on the file
     // itself, are skipped with a warning. ExifTool's failures become warnings; a missing ExifTool throws.
-    MetadataWriteResult writeMetadata(const QString &path, MetadataMergeStrategy strategy,
-                                      const OrderedMap &fields);
+    //
+    // A RAW photo (not DNG) with `raw` sidecar has its metadata written into its XMP sidecar
+    // instead (made when missing, emptied first by replaceAll), each tag at its XMP place; the RAW
+    // itself is never touched. Fields with no XMP place are skipped with a warning.
+    MetadataWriteResult writeMetadata(const QString &path, MetadataMergeStrategy strategy, const OrderedMap &fields,
+                                      RawMetadata raw = RawMetadata::file);
+    // The file a photo's metadata is written into: the photo, or for a RAW (not DNG) in sidecar
+    // mode its sidecar (photo_files::sidecarForWriting). The one place that decides.
+    static QString metadataFileFor(const QString &photoPath, RawMetadata raw);
 
     // The names (lower-cased, without group) of the tags the ExifTool at `program` can write,
     // asked once per program ("-listw"). Throws StateError when it cannot tell.
@@ -119,11 +126,12 @@ private:
     bool isBinaryUsable(const QString &path);
 
     struct PlannedWrite;
-    std::vector<PlannedWrite> planWrites(const QString &program, const QString &path, const OrderedMap &fields);
+    std::vector<PlannedWrite> planWrites(const QString &program, const QString &path, const OrderedMap &fields, bool xmpOnly);
     void writeTagByTag(const QString &path, const std::vector<PlannedWrite> &plan, MetadataWriteResult &result);
     ProcessResult runSeparately(const QString &program, const QStringList &arguments, const ProcessLimits &limits);
     int timeLimitFor(const QStringList &files) const;
 
+    OrderedMap readFile(const QString &path);
     MetadataClearResult clearAllMetadata(const QString &path);
     static std::optional<QString> metadataGroupName(const QString &key);
     static QString normalizeGroupKey(const QString &key);

@@ -1,5 +1,6 @@
 #include "services/metadata_tag_mapper.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <utility>
 #include <vector>
@@ -34,6 +35,52 @@ const std::vector<Row> &table() {
         {"iptc.creator", {"IPTC:By-line", "XMP-dc:Creator", "EXIF:Artist"}},
         {"iptc.creatorjobtitle", {"IPTC:By-lineTitle", "XMP-photoshop:AuthorsPosition"}},
         {"iptc.headline", {"IPTC:Headline", "XMP-photoshop:Headline"}},
+    };
+    return rows;
+}
+
+// A tag's place in the XMP of a sidecar, keyed by "<family>:<lower-case name>" (families as the
+// groups' names start: EXIF also for IFD0 and ExifIFD).
+const QHash<QString, QString> &xmpTable() {
+    static const QHash<QString, QString> rows{
+        {"iptc:objectname", "XMP-dc:Title"},
+        {"iptc:caption-abstract", "XMP-dc:Description"},
+        {"exif:imagedescription", "XMP-dc:Description"},
+        {"iptc:keywords", "XMP-dc:Subject"},
+        {"exif:artist", "XMP-dc:Creator"},
+        {"iptc:by-line", "XMP-dc:Creator"},
+        {"iptc:copyrightnotice", "XMP-dc:Rights"},
+        {"exif:copyright", "XMP-dc:Rights"},
+        {"iptc:headline", "XMP-photoshop:Headline"},
+        {"iptc:by-linetitle", "XMP-photoshop:AuthorsPosition"},
+        {"iptc:credit", "XMP-photoshop:Credit"},
+        {"iptc:source", "XMP-photoshop:Source"},
+        {"iptc:city", "XMP-photoshop:City"},
+        {"iptc:province-state", "XMP-photoshop:State"},
+        {"iptc:country-primarylocationname", "XMP-photoshop:Country"},
+        {"iptc:specialinstructions", "XMP-photoshop:Instructions"},
+        {"iptc:writer-editor", "XMP-photoshop:CaptionWriter"},
+        {"iptc:datecreated", "XMP-photoshop:DateCreated"},
+        {"exif:datetimeoriginal", "XMP-exif:DateTimeOriginal"},
+        {"exif:createdate", "XMP-xmp:CreateDate"},
+        {"exif:modifydate", "XMP-xmp:ModifyDate"},
+        {"exif:iso", "XMP-exif:ISO"},
+        {"exif:fnumber", "XMP-exif:FNumber"},
+        {"exif:focallength", "XMP-exif:FocalLength"},
+        {"exif:exposuretime", "XMP-exif:ExposureTime"},
+        {"exif:exposureprogram", "XMP-exif:ExposureProgram"},
+        {"exif:exposurecompensation", "XMP-exif:ExposureCompensation"},
+        {"exif:meteringmode", "XMP-exif:MeteringMode"},
+        {"exif:whitebalance", "XMP-exif:WhiteBalance"},
+        {"exif:flash", "XMP-exif:Flash"},
+        {"exif:make", "XMP-tiff:Make"},
+        {"exif:model", "XMP-tiff:Model"},
+        {"exif:orientation", "XMP-tiff:Orientation"},
+        {"exif:software", "XMP-tiff:Software"},
+        {"exif:lensmodel", "XMP-exifEX:LensModel"},
+        {"exif:lensmake", "XMP-exifEX:LensMake"},
+        {"exif:serialnumber", "XMP-exifEX:BodySerialNumber"},
+        {"exif:ownername", "XMP-exifEX:CameraOwnerName"},
     };
     return rows;
 }
@@ -87,4 +134,23 @@ QStringList MetadataTagMapper::tagsForField(const QString &key) const {
 bool MetadataTagMapper::isListTag(const QString &tag) {
     const QString lower = tag.toLower();
     return lower.contains(QLatin1String("keywords")) || lower.contains(QLatin1String("subject"));
+}
+
+std::optional<QString> MetadataTagMapper::xmpEquivalent(const QString &tag) {
+    const qsizetype colon = tag.indexOf(u':');
+    const QString group = colon < 0 ? QString() : tag.left(colon).toLower();
+    if (group.startsWith(QLatin1String("xmp"))) return tag;
+    QString name = tag.mid(colon + 1);
+    const bool numeric = name.endsWith(u'#');
+    if (numeric) name.chop(1);
+    const QString family = isExifTag(tag) ? QStringLiteral("exif") : group;
+    const auto it = xmpTable().constFind(family + u':' + name.toLower());
+    if (it == xmpTable().constEnd()) return std::nullopt;
+    return numeric ? *it + u'#' : *it;
+}
+
+bool MetadataTagMapper::isExifTag(const QString &tag) {
+    static const QStringList groups{"exif", "ifd0", "ifd1", "exififd", "subifd", "gps", "interopifd"};
+    const qsizetype colon = tag.indexOf(u':');
+    return colon > 0 && groups.contains(tag.left(colon).toLower());
 }

@@ -1,5 +1,7 @@
 #include "services/thumbnail_service.h"
 
+#include "models/photo_files.h"
+#include "services/raw_preview.h"
 #include "utils/priority.h"
 #include "utils/text.h"
 
@@ -101,6 +103,7 @@ QImage coverCrop(const QImage &image, QSize box) {
 QImage decodeFile(const QString &path, QSize box) {
     const QString extension = pathtext::extension(path).toLower();
     if (extension == QLatin1String(".heic") || extension == QLatin1String(".heif")) return decodeHeif(path, box);
+    if (photo_files::isRawName(path)) return rawPreview(path, box);
     QImageReader reader(path);
     reader.setAutoTransform(true);
     const QSize stored = reader.size();

@@ -58,6 +58,12 @@ QByteArray readAll(int fd, bool *ok) {
 
 QByteArray jsonLine(const Json &object) { return QByteArray::fromStdString(object.dump()) + '\n'; }
 
+std::optional<QString> textOf(const Json &object, const char *key);
+
+ApplyOperation::Kind kindOf(const Json &record) {
+    return textOf(record, "kind") == QStringLiteral("sidecar") ? ApplyOperation::Kind::sidecar : ApplyOperation::Kind::photo;
+}
+
 std::optional<QString> textOf(const Json &object, const char *key) {
     auto it = object.find(key);
     if (it == object.end() || !it->is_string()) return std::nullopt;
@@ -152,7 +158,7 @@ std::optional<UndoLog> logFromJson(const Json &json) {
         const auto from = op.is_object() ? textOf(op, "originalPath") : std::nullopt;
         const auto to = op.is_object() ? textOf(op, "newPath") : std::nullopt;
         if (!from || !to) return std::nullopt;
-        out.operations.push_back({*from, *to});
+        out.operations.push_back({*from, *to, kindOf(op)});
     }
     out.startedUtc = textOf(json, "startedUtc").value_or(QString());
     out.folders = textsOf(json, "folders");
@@ -214,13 +220,13 @@ JournalContents readJournal(const QByteArray &bytes) {
             ++out.damagedLines;
             continue;
         }
-        // A later record of the same photo (a rename that failed) replaces the earlier one.
+        // A later record of the same file (a rename that failed, or was put back) replaces the earlier one.
         auto same = std::find_if(out.log.operations.begin(), out.log.operations.end(),
                                  [&](const ApplyOperation &op) { return op.originalPath == *from; });
         if (same != out.log.operations.end())
             same->newPath = *to;
         else
-            out.log.operations.push_back({*from, *to});
+            out.log.operations.push_back({*from, *to, kindOf(line)});
     }
     for (ApplyOperation &op : out.log.operations) {
         const bool renamed = op.newPath != op.originalPath && occupied(op.newPath) && !occupied(op.originalPath);
@@ -251,12 +257,14 @@ QFileInfoList journals(const QString &documentsDir) {
 
 }  // namespace
 
-Json operationsJson(const std::vector<ApplyOperation> &operations) {
+Json operationsJson(const std::vector<ApplyOperation> &operations, bool allKinds) {
     Json records = Json::array();
     for (const auto &op : operations) {
         Json record = Json::object();
         record["originalPath"] = toStdString(op.originalPath);
         record["newPath"] = toStdString(op.newPath);
+        if (allKinds || op.kind == ApplyOperation::Kind::sidecar)
+            record["kind"] = op.kind == ApplyOperation::Kind::sidecar ? "sidecar" : "photo";
         records.push_back(std::move(record));
     }
     return records;
@@ -445,6 +453,7 @@ void ApplyJournal::record(const ApplyOperation &operation) {
     Json line = Json::object();
     line["originalPath"] = toStdString(operation.originalPath);
     line["newPath"] = toStdString(operation.newPath);
+    if (operation.kind == ApplyOperation::Kind::sidecar) line["kind"] = "sidecar";
     if (!writeAll(fd_, jsonLine(line)) || ::fsync(fd_) != 0)
         throw IoError(QStringLiteral("Cannot write %1: %2").arg(path_, systemError()));
 }

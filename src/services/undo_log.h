@@ -8,14 +8,19 @@
 #include <memory>
 #include <vector>
 
+// One file an apply moved (or left where it was): a photo, or a sidecar that moved with it.
 struct ApplyOperation {
+    enum class Kind { photo, sidecar };
     QString originalPath;
     QString newPath;
+    Kind kind = Kind::photo;
     friend bool operator==(const ApplyOperation &, const ApplyOperation &) = default;
 };
 
-// Operation records as JSON: objects with "originalPath" then "newPath".
-Json operationsJson(const std::vector<ApplyOperation> &operations);
+// Operation records as JSON: objects with "originalPath" then "newPath", and "kind" ("photo" or
+// "sidecar") for every record when `allKinds`, else for sidecars only (so a photo's record keeps
+// the log's two keys).
+Json operationsJson(const std::vector<ApplyOperation> &operations, bool allKinds = false);
 
 // One apply as recorded for undo. Each apply, finished or interrupted, has a record of its own in
 // "apply_logs/records"; "apply_logs/last_apply.json" holds the newest one in the log's own form.

@@ -846,6 +846,8 @@ QCoro::Task<> MainScreen::apply(MetadataMergeStrategy strategy, RenameConvention
     auto service = registry_.shared(batchApplyServiceProvider);
     ApplyControl control;
     control.stopRequested = [stop = stopApply_] { return stop->load(); };
+    control.rawMetadata = settings_.state().rawMetadata;
+    control.keepPairsTogether = settings_.state().keepPairsTogether;
     // Progress and waiting reach the bar through the UI thread.
     control.waitingForFolder = [this](const QString &folder) {
         QMetaObject::invokeMethod(this, [this, folder] {

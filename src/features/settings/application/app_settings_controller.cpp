@@ -54,6 +54,9 @@ AppSettingsState loadSettingsState(const KeyValueStore &store) {
     s.showApplyConfirmation = store.getBool(settings_keys::showApplyConfirmation).value_or(true);
     s.showFullErrorDetails = store.getBool(settings_keys::showFullErrorDetails).value_or(false);
     s.errorLog = store.getStringList(settings_keys::errorLog).value_or(QStringList{});
+    // Settings files from before these keys read as the defaults.
+    s.rawMetadata = readEnum<RawMetadata>(store, settings_keys::rawMetadata).value_or(RawMetadata::sidecar);
+    s.keepPairsTogether = store.getBool(settings_keys::keepPairsTogether).value_or(true);
     for (auto &[command, binding] : s.keyboardShortcuts) {
         if (auto text = store.getString(settings_keys::shortcut(command))) {
             if (auto parsed = KeyboardShortcutBinding::tryParse(*text)) binding = *parsed;
@@ -133,6 +136,16 @@ void AppSettingsController::setDefaultConventionId(const std::optional<QString> 
         setState(state().copyWith({.clearDefaultConvention = true}));
         checkWrite(store_->remove(settings_keys::defaultConventionId), settings_keys::defaultConventionId);
     }
+}
+
+void AppSettingsController::setRawMetadata(RawMetadata value) {
+    setState(state().copyWith({.rawMetadata = value}));
+    checkWrite(store_->setString(settings_keys::rawMetadata, enumName(value)), settings_keys::rawMetadata);
+}
+
+void AppSettingsController::setKeepPairsTogether(bool value) {
+    setState(state().copyWith({.keepPairsTogether = value}));
+    checkWrite(store_->setBool(settings_keys::keepPairsTogether, value), settings_keys::keepPairsTogether);
 }
 
 void AppSettingsController::setShowApplyConfirmation(bool value) {

@@ -23,6 +23,8 @@ inline const QString defaultConventionId = QStringLiteral("settings.default_conv
 inline const QString showApplyConfirmation = QStringLiteral("settings.show_apply_confirmation");
 inline const QString showFullErrorDetails = QStringLiteral("settings.show_full_error_details");
 inline const QString errorLog = QStringLiteral("settings.error_log");
+inline const QString rawMetadata = QStringLiteral("settings.raw_metadata");
+inline const QString keepPairsTogether = QStringLiteral("settings.keep_pairs_together");
 QString shortcut(PhotoShortcutCommand command);
 }  // namespace settings_keys
 
@@ -51,6 +53,8 @@ public:
     void setDefaultTemplateId(const std::optional<QString> &id);
     void setDefaultConventionId(const std::optional<QString> &id);
     void setShowApplyConfirmation(bool value);
+    void setRawMetadata(RawMetadata value);
+    void setKeepPairsTogether(bool value);
     void setShowFullErrorDetails(bool value);
     void setKeyboardShortcut(PhotoShortcutCommand command, const KeyboardShortcutBinding &binding);
     void resetKeyboardShortcuts();

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+// One shot of a batch: the photos of one folder whose names differ only in their extension,
+// ignoring case (IMG_0001.CR2, IMG_0001.JPG, IMG_0001.HEIC), taken as one unit of naming. With
+// pairs kept apart, every photo is a shot of its own.
+struct Shot {
+    std::vector<int> members;  // indexes into the batch: the RAW first, then the others in batch order
+    int first = 0;             // the smallest index: shots are numbered in this order
+};
+
+// The shots of a batch of photo paths, in the order of their first photos.
+std::vector<Shot> groupIntoShots(const QStringList &paths, bool keepPairsTogether);
+
+// A file that moves with a photo, and where to.
+struct CompanionMove {
+    QString from;
+    QString to;
+};
+
+// The sidecars that move when the shot's photos (`members`, RAW first) take the new base name
+// `newBase` (a name without extension, in the same folder): each photo's "<file name>.xmp" to
+// "<new file name>.xmp", and the shared "<base>.xmp" to "<new base>.xmp". The shared one belongs to
+// the RAW: it stays where it is when a RAW of that base name is outside the shot (`isFile` tells),
+// since that RAW still uses it. Only sidecars that exist are listed.
+std::vector<CompanionMove> sidecarMoves(const QStringList &members, const QString &newBase,
+                                        const std::function<bool(const QString &)> &isFile);
