@@ -858,13 +858,13 @@ MetadataWriteResult ExifToolService::writeMetadata(const QString &photoPath, Met
 
 ExifToolService::MetadataClearResult ExifToolService::clearAllMetadata(const QString &path) {
     // The orientation is copied back in the same command: without it a portrait photo would show
-    // on its side.
-    const ProcessResult cleared = run({QStringLiteral("-overwrite_original_in_place"), QStringLiteral("-all="),
-                                       QStringLiteral("--icc_profile:all"), QStringLiteral("-xmp:all="),
-                                       QStringLiteral("-iptc:all="), QStringLiteral("-exif:all="),
-                                       QStringLiteral("-tagsFromFile"), QStringLiteral("@"),
-                                       QStringLiteral("-Orientation"), fileArgument(path)},
-                                      {path});
+    // on its side. A RAW also keeps the camera's make and model, by which RAW developers tell how
+    // to read it (ExifTool itself keeps the maker notes and the structures a RAW needs).
+    QStringList arguments{QStringLiteral("-overwrite_original_in_place"), QStringLiteral("-all="), QStringLiteral("--icc_profile:all"),
+                          QStringLiteral("-xmp:all="), QStringLiteral("-iptc:all="), QStringLiteral("-exif:all="),
+                          QStringLiteral("-tagsFromFile"), QStringLiteral("@"), QStringLiteral("-Orientation")};
+    if (photo_files::isRawName(QFileInfo(path).fileName())) arguments << QStringLiteral("-Make") << QStringLiteral("-Model");
+    const ProcessResult cleared = run(arguments << fileArgument(path), {path});
     if (cleared.exitCode != 0)
         return {false, QStringLiteral("Failed clearing existing metadata for %1: %2").arg(path, cleared.stderrText)};
 

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QImageReader>
 #include <QTransform>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <mutex>
@@ -97,11 +98,14 @@ QImage rawPreview(const QString &path, QSize box) {
         const QSize stored = turned ? box.transposed() : box;
 
         std::vector<Candidate> candidates = jpegStrips(exif, path);
-        // A DNG keeps its previews in those strips; the preview list of other RAWs would only
-        // repeat them as TIFF images, at the cost of reading most of the file.
+        const auto covers = [&](const Candidate &c) { return c.size.width() >= stored.width() && c.size.height() >= stored.height(); };
+        // A DNG keeps its previews in those strips, and the preview list would build each again
+        // from most of the file: it is asked only when no strip covers the box (a camera's own
+        // preview may still hide in its maker notes).
         std::unique_ptr<Exiv2::PreviewManager> manager;
         Exiv2::PreviewPropertiesList listed;
-        if (exif.findKey(Exiv2::ExifKey("Exif.Image.DNGVersion")) == exif.end()) {
+        const bool dng = exif.findKey(Exiv2::ExifKey("Exif.Image.DNGVersion")) != exif.end();
+        if (!dng || std::none_of(candidates.begin(), candidates.end(), covers)) {
             manager = std::make_unique<Exiv2::PreviewManager>(*image);
             listed = manager->getPreviewProperties();
             for (const Exiv2::PreviewProperties &p : listed)
@@ -111,9 +115,8 @@ QImage rawPreview(const QString &path, QSize box) {
         const Candidate *chosen = nullptr;
         auto area = [](const Candidate &c) { return qint64(c.size.width()) * c.size.height(); };
         for (const Candidate &c : candidates) {
-            const bool covers = c.size.width() >= stored.width() && c.size.height() >= stored.height();
-            const bool chosenCovers = chosen && chosen->size.width() >= stored.width() && chosen->size.height() >= stored.height();
-            if (!chosen || (covers && (!chosenCovers || area(c) < area(*chosen))) || (!covers && !chosenCovers && area(c) > area(*chosen)))
+            const bool chosenCovers = chosen && covers(*chosen);
+            if (!chosen || (covers(c) && (!chosenCovers || area(c) < area(*chosen))) || (!covers(c) && !chosenCovers && area(c) > area(*chosen)))
                 chosen = &c;
         }
         if (!chosen) return {};

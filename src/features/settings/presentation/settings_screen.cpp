@@ -203,6 +203,14 @@ SettingsScreen::SettingsScreen(Registry &registry, QWidget *parent)
     connect(writeMode_, &QComboBox::activated, this, [this](int i) {
         settings_.setMergeStrategy(i == 0 ? MetadataMergeStrategy::replaceAll : MetadataMergeStrategy::mergeOverwrite);
     });
+    rawMetadata_ = field(QStringLiteral("RAW metadata"), cards_.last(), body);
+    rawMetadata_->addItem(QStringLiteral("XMP sidecar"));
+    rawMetadata_->addItem(QStringLiteral("Inside the RAW file"));
+    connect(rawMetadata_, &QComboBox::activated, this,
+            [this](int i) { settings_.setRawMetadata(i == 0 ? RawMetadata::sidecar : RawMetadata::file); });
+    keepPairs_ = switchRow(QStringLiteral("Keep RAW+JPEG pairs together"),
+                           QStringLiteral("Photos of one shot (IMG_0001.CR2 and IMG_0001.JPG) get one name and number."), cards_.last(), body);
+    connect(keepPairs_, &SwitchButton::toggled, this, [this](bool on) { settings_.setKeepPairsTogether(on); });
 
     // 2. Photo browser
     cards_ << settingsCard(QStringLiteral("Photo browser"), QStringLiteral("photo_library"), content_, &body);
@@ -369,6 +377,7 @@ void SettingsScreen::rebuild() {
     fillDefaults(defaultTemplate_, templatesKey_, catalog.templates, shown(s.defaultTemplateId, catalog.templates));
     fillDefaults(defaultConvention_, conventionsKey_, catalog.conventions, shown(s.defaultConventionId, catalog.conventions));
     writeMode_->setCurrentIndex(s.mergeStrategy == MetadataMergeStrategy::replaceAll ? 0 : 1);
+    rawMetadata_->setCurrentIndex(s.rawMetadata == RawMetadata::sidecar ? 0 : 1);
     viewMode_->setCurrent(s.photoViewMode == PhotoViewMode::list ? 0 : 1);
     sizeText_->setText(QStringLiteral("Grid thumbnail size: ") + MainScreen::gridSizeLabel(s.photoGridSize));
     {
@@ -377,11 +386,13 @@ void SettingsScreen::rebuild() {
     }
     size_->setToolTip(MainScreen::gridSizeLabel(s.photoGridSize));
     {
-        const QSignalBlocker a(confirmation_), b(fullErrors_);
+        const QSignalBlocker a(confirmation_), b(fullErrors_), c(keepPairs_);
         confirmation_->setChecked(s.showApplyConfirmation);
         fullErrors_->setChecked(s.showFullErrorDetails);
+        keepPairs_->setChecked(s.keepPairsTogether);
         confirmation_->update();
         fullErrors_->update();
+        keepPairs_->update();
     }
     logToggle_->setText(QStringLiteral("Last %1 error(s)  \u00B7  The app keeps the last 20.").arg(s.errorLog.size()));
     logToggle_->setAccessibleName(logToggle_->text());

@@ -74,6 +74,8 @@ private:
     QComboBox *defaultTemplate_;
     QComboBox *defaultConvention_;
     QComboBox *writeMode_;
+    QComboBox *rawMetadata_;
+    SwitchButton *keepPairs_;
     SegmentedButton *viewMode_;
     QLabel *sizeText_;
     QSlider *size_;
