@@ -297,6 +297,41 @@ private Q_SLOTS:
 
     // INT during a command that hangs stops the program as at any other time: the command is
     // ended once the photos under way have had a few seconds, and the run reports and exits.
+    // A RAW+JPEG shot with its sidecar: one name for both, the RAW's metadata in the sidecar and
+    // the RAW untouched; the JSON lists each move with its kind.
+    void rawAndJpegShotsFromTheCommandLine() {
+        writeLibraryFile("metadata_templates/Default/T.json", R"({"name": "T", "fields": {"XMP.Title": "Harbour"}})");
+        writeLibraryFile("rename_conventions/Default/K.json", R"({"name": "K", "pattern": "shot_{sequence:2}"})");
+        testing::writeFile(photos + "/IMG_1.CR2", testing::readFile(testing::fixture("raw/canon-350d.cr2")));
+        testing::writeImage(photos + "/IMG_1.JPG");
+        testing::writeImage(photos + "/IMG_2.JPG");
+        testing::exiftool({"-XMP-xmp:Label=Red", photos + "/IMG_1.xmp"});
+        const QByteArray raw = testing::readFile(photos + "/IMG_1.CR2");
+
+        const Run apart = run({"apply", "--template", "T", "--convention", "K", "--no-pairs", "--dry-run", photos});
+        QCOMPARE(apart.code, 0);
+        QVERIFY2(apart.out.contains(photos + "/IMG_1.JPG -> " + photos + "/shot_02.JPG"), qPrintable(apart.out));
+
+        const Run r = run({"apply", "--template", "T", "--convention", "K", "--json", photos});
+        QCOMPARE(r.code, 0);
+        const auto out = nlohmann::ordered_json::parse(r.out.toStdString());
+        QCOMPARE(out["processed"].get<int>(), 3);
+        QStringList moves;
+        for (const auto &op : out["operations"])
+            moves << QFileInfo(str(op["originalPath"])).fileName() + " -> " + QFileInfo(str(op["newPath"])).fileName() + " (" + str(op["kind"]) + ")";
+        QCOMPARE(moves, (QStringList{"IMG_1.CR2 -> shot_01.CR2 (photo)", "IMG_1.JPG -> shot_01.JPG (photo)",
+                                     "IMG_1.xmp -> shot_01.xmp (sidecar)", "IMG_2.JPG -> shot_02.JPG (photo)"}));
+        QCOMPARE(testing::readFile(photos + "/shot_01.CR2"), raw);
+        QCOMPARE(testing::exiftool({"-s3", "-XMP-dc:Title", "-XMP-xmp:Label", photos + "/shot_01.xmp"}), QString("Harbour\nRed\n"));
+        QCOMPARE(testing::exiftool({"-s3", "-XMP-dc:Title", photos + "/shot_01.JPG"}), QString("Harbour\n"));
+        // Read shows the RAW with its sidecar's XMP over it.
+        const Run read = run({"read", photos + "/shot_01.CR2"});
+        QVERIFY2(read.out.contains("XMP-dc:Title: Harbour") && read.out.contains("IFD0:Model: Canon EOS 350D DIGITAL"), qPrintable(read.out));
+
+        QCOMPARE(run({"undo"}).code, 0);
+        QCOMPARE(names(), (QStringList{"IMG_1.CR2", "IMG_1.JPG", "IMG_1.xmp", "IMG_2.JPG"}));
+    }
+
     void interruptStopsAHungCommand() {
         writeLibraryFile("metadata_templates/Default/T.json", R"({"name": "T", "fields": {"XMP.Title": "t"}})");
         writeLibraryFile("rename_conventions/Default/K.json", R"({"name": "K", "pattern": "k_{sequence:3}"})");
