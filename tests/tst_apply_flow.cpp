@@ -17,6 +17,8 @@
 #include <QLabel>
 #include <QLayout>
 #include <QPlainTextEdit>
+#include "features/main/presentation/photo_list_model.h"
+
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -172,6 +174,46 @@ private Q_SLOTS:
         // On a large window the rows take their full height again.
         app->window()->resize(1300, 900);
         QTRY_COMPARE(rows->height(), 220);
+    }
+
+    // The photos of one shot preview as one row, their sidecar below it; the list marks them, and
+    // the confirmation and the apply agree.
+    void shotsShowAsOneRow() {
+        library("rename_conventions/Default/Shot.json", R"({"name": "Shot", "pattern": "shot_{sequence:2}"})");
+        QCoro::waitFor(catalog().refresh());
+        testing::writeFile(photosDir + "/IMG_0001.CR2", testing::readFile(testing::fixture("raw/canon-350d.cr2")));
+        testing::exiftool({"-XMP-xmp:Label=Red", photosDir + "/IMG_0001.xmp"});
+        addPhotos({"IMG_0001.JPG", "IMG_0001.CR2", "IMG_0002.JPG"});
+        chooseConvention("Shot");
+        auto *panel = find<RenamePreviewPanel>("RenamePreviewPanel");
+        QTest::mouseClick(buttonOf(panel, "Preview"), Qt::LeftButton);
+        QCOMPARE(panel->rows(), (QList<std::pair<QString, QString>>{{"IMG_0001.CR2 + JPG", "shot_01.CR2 + JPG"},
+                                                                     {"IMG_0001.xmp", "shot_01.xmp"},
+                                                                     {"IMG_0002.JPG", "shot_02.JPG"}}));
+        QCOMPARE(panel->moreText(), QString());
+        auto *model = screen()->photoView()->model();
+        QStringList badges;
+        for (int row = 0; row < model->rowCount(); ++row) badges << model->index(row, 0).data(PhotoListModel::ShotRole).toString();
+        QCOMPARE(badges, (QStringList{"RAW+JPG", "RAW+JPG", ""}));
+        // Pairs apart: one row a photo, no marks.
+        settings().setKeepPairsTogether(false);
+        QTRY_COMPARE(panel->rows().size(), 4);
+        QCOMPARE(model->index(0, 0).data(PhotoListModel::ShotRole).toString(), QString());
+        settings().setKeepPairsTogether(true);
+        QTRY_COMPARE(panel->rows().size(), 3);
+
+        QTest::mouseClick(find<ApplyActionBar>("ApplyActionBar")->applyButton(), Qt::LeftButton);
+        QTRY_VERIFY(openDialog("ConfirmApplyDialog"));
+        QStringList texts;
+        for (QLabel *l : openDialog("ConfirmApplyDialog")->findChildren<QLabel *>()) texts << l->text();
+        QVERIFY2(texts.contains("This will change 3 photo(s) using \"Shot\" and \"Travel\".") && texts.contains("IMG_0001.CR2 + JPG") &&
+                     texts.contains("IMG_0001.xmp (sidecar)"),
+                 qPrintable(texts.join('|')));
+        QTest::mouseClick(buttonOf(openDialog("ConfirmApplyDialog"), "Accept"), Qt::LeftButton);
+        waitForApply();
+        QTRY_COMPARE(notice(), QString("Processed 3 photo(s): 3 metadata write(s), 3 rename(s)."));
+        QCOMPARE(names(), (QStringList{"shot_01.CR2", "shot_01.JPG", "shot_01.xmp", "shot_02.JPG"}));
+        QCOMPARE(testing::exiftool({"-s3", "-XMP-dc:Title", "-XMP-xmp:Label", photosDir + "/shot_01.xmp"}), QString("Harbour\nRed\n"));
     }
 
     void noConventionShowsTheNamesAsTheyAre() {

@@ -27,6 +27,17 @@ std::vector<Shot> groupIntoShots(const QStringList &paths, bool keepPairsTogethe
     return shots;
 }
 
+QString shotLabel(const QStringList &memberNames) {
+    QStringList kinds;
+    for (const QString &name : memberNames) {
+        QString kind = photo_files::isRawName(name) ? QStringLiteral("RAW") : pathtext::extension(name).mid(1).toUpper();
+        if (kind == QLatin1String("JPEG")) kind = QStringLiteral("JPG");
+        if (kind == QLatin1String("TIF")) kind = QStringLiteral("TIFF");
+        kinds << kind;
+    }
+    return kinds.join(u'+');
+}
+
 std::vector<CompanionMove> sidecarMoves(const QStringList &members, const QString &newBase,
                                         const std::function<bool(const QString &)> &isFile) {
     std::vector<CompanionMove> moves;

@@ -16,6 +16,10 @@ struct Shot {
 // The shots of a batch of photo paths, in the order of their first photos.
 std::vector<Shot> groupIntoShots(const QStringList &paths, bool keepPairsTogether);
 
+// How a shot is marked: its photos' kinds joined by "+", the RAW as "RAW" and first ("RAW+JPG",
+// "RAW+JPG+HEIC"); given its members' file names, RAW first.
+QString shotLabel(const QStringList &memberNames);
+
 // A file that moves with a photo, and where to.
 struct CompanionMove {
     QString from;

@@ -11,6 +11,7 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPainter>
@@ -215,8 +216,14 @@ void RenamePreviewPanel::setExpanded(bool expanded) {
     fadeAnimation_->start();
 }
 
+QList<std::pair<QString, QString>> RenamePreviewPanel::rows() const {
+    QList<std::pair<QString, QString>> out;
+    for (const RenamePreviewRow &row : rows_) out.append({row.from, row.to});
+    return out;
+}
+
 void RenamePreviewPanel::showPreview(const QList<PhotoItem> &selected, const MetadataTemplate *metadataTemplate,
-                                     const RenameConvention *convention, bool expanded, bool compact) {
+                                     const RenameConvention *convention, bool keepPairsTogether, bool expanded, bool compact) {
     const int n = static_cast<int>(selected.size());
     if (n == 0)
         subtitle_->setFullText(QStringLiteral("Select photos to preview names"));
@@ -230,17 +237,18 @@ void RenamePreviewPanel::showPreview(const QList<PhotoItem> &selected, const Met
                   QPalette::Link);
     setExpanded(expanded);
 
-    const int shown = std::min(n, compact ? 5 : 8);
+    const int maxRows = compact ? 5 : 8;
     rows_.clear();
-    const QDateTime now = QDateTime::currentDateTime();
-    for (int i = 0; i < shown; ++i) {
-        const PhotoItem &photo = selected.at(i);
-        const QString newName = convention ? newFileName(convention->pattern(), now, photo,
-                                                         metadataTemplate ? &metadataTemplate->fields() : nullptr, i + 1,
-                                                         ResolutionVariant::previewPanel)
-                                           : photo.fileName;
-        rows_.append({photo.fileName, newName});
+    if (convention) {
+        rows_ = renamePreviewRows(selected, convention->pattern(), metadataTemplate ? &metadataTemplate->fields() : nullptr,
+                                  QDateTime::currentDateTime(), keepPairsTogether, ResolutionVariant::previewPanel, maxRows,
+                                  [](const QString &path) { return QFileInfo(path).isFile(); });
+    } else {
+        // Without a convention the names stay.
+        for (int i = 0; i < std::min(n, maxRows); ++i) rows_.push_back({selected.at(i).fileName, selected.at(i).fileName});
     }
+    int shown = 0;
+    for (const RenamePreviewRow &row : rows_) shown += row.sidecar ? 0 : int(row.from.count(QStringLiteral(" + "))) + 1;
     nothing_->setVisible(n == 0);
     scroll_->setVisible(n > 0);
     more_->setVisible(n > shown);
@@ -258,12 +266,14 @@ void RenamePreviewPanel::showPreview(const QList<PhotoItem> &selected, const Met
         auto *rowLayout = new QHBoxLayout(row);
         rowLayout->setContentsMargins(0, 6, 0, 6);
         rowLayout->setSpacing(8);
-        auto *from = new ElidedLabel(rows_[i].first, row);
-        from->setProperty("role", QStringLiteral("small"));
+        // A sidecar that moves with the photos above is set in, and quieter.
+        if (rows_[i].sidecar) rowLayout->setContentsMargins(16, 2, 0, 2);
+        auto *from = new ElidedLabel(rows_[i].from, row);
+        from->setProperty("role", rows_[i].sidecar ? QStringLiteral("muted") : QStringLiteral("small"));
         auto *arrow = new QLabel(row);
         arrow->setPixmap(icons::tintedPixmap(QStringLiteral("arrow_forward"), s.onSurfaceVariant, 14, devicePixelRatioF()));
-        auto *to = new ElidedLabel(rows_[i].second, row);
-        to->setProperty("role", QStringLiteral("newName"));
+        auto *to = new ElidedLabel(rows_[i].to, row);
+        to->setProperty("role", rows_[i].sidecar ? QStringLiteral("muted") : QStringLiteral("newName"));
         rowLayout->addWidget(from, 1);
         rowLayout->addWidget(arrow);
         rowLayout->addWidget(to, 1);
@@ -275,7 +285,7 @@ void RenamePreviewPanel::showPreview(const QList<PhotoItem> &selected, const Met
     const int maxHeight = compact ? 150 : 220;
     listLayout_->activate();
     const int wanted = std::min(maxHeight, listLayout_->sizeHint().height());
-    const int twoRows = rows_.isEmpty() ? 0 : listLayout_->itemAt(0)->sizeHint().height() * 2 + 1;
+    const int twoRows = rows_.empty() ? 0 : listLayout_->itemAt(0)->sizeHint().height() * 2 + 1;
     scroll_->setMinimumHeight(std::min(wanted, twoRows));
     scroll_->setMaximumHeight(wanted);
     scroll_->setPreferredHeight(wanted);
@@ -343,7 +353,7 @@ void ApplyActionBar::showState(bool canApply, bool applying, double progress, co
 
 // ---- Dialogs ----
 
-ConfirmApplyDialog::ConfirmApplyDialog(const QList<std::pair<QString, QString>> &pairs, const QString &conventionName,
+ConfirmApplyDialog::ConfirmApplyDialog(int photoCount, const std::vector<RenamePreviewRow> &rows, const QString &conventionName,
                                        const QString &templateName, std::function<void()> dontShowAgain, QWidget *parent)
     : QDialog(parent) {
     setWindowTitle(QStringLiteral("Confirm Apply"));
@@ -354,7 +364,7 @@ ConfirmApplyDialog::ConfirmApplyDialog(const QList<std::pair<QString, QString>> 
     layout->setSpacing(12);
     layout->addWidget(label(QStringLiteral("Confirm Apply"), QStringLiteral("dialogTitle"), this));
     auto *text = label(QStringLiteral("This will change %1 photo(s) using \"%2\" and \"%3\".")
-                           .arg(QString::number(pairs.size()), conventionName, templateName),
+                           .arg(QString::number(photoCount), conventionName, templateName),
                        QString(), this);
     text->setWordWrap(true);
     layout->addWidget(text);
@@ -367,21 +377,21 @@ ConfirmApplyDialog::ConfirmApplyDialog(const QList<std::pair<QString, QString>> 
     auto *listLayout = new QVBoxLayout(list);
     listLayout->setContentsMargins(0, 0, 8, 0);
     listLayout->setSpacing(0);
-    for (int i = 0; i < pairs.size(); ++i) {
+    for (size_t i = 0; i < rows.size(); ++i) {
         if (i > 0) listLayout->addWidget(divider(list));
         auto *entry = new QWidget(list);
         auto *entryLayout = new QVBoxLayout(entry);
-        entryLayout->setContentsMargins(4, 6, 4, 6);
+        entryLayout->setContentsMargins(rows[i].sidecar ? 20 : 4, 6, 4, 6);
         entryLayout->setSpacing(2);
-        entryLayout->addWidget(new ElidedLabel(pairs[i].first, entry));
-        auto *to = new ElidedLabel(pairs[i].second, entry);
+        entryLayout->addWidget(new ElidedLabel(rows[i].sidecar ? rows[i].from + QStringLiteral(" (sidecar)") : rows[i].from, entry));
+        auto *to = new ElidedLabel(rows[i].to, entry);
         to->setProperty("role", QStringLiteral("muted"));
         entryLayout->addWidget(to);
         listLayout->addWidget(entry);
     }
     listLayout->addStretch(1);
     scroll->setWidget(list);
-    setScrollThumbAlwaysVisible(scroll, pairs.size() > 8);
+    setScrollThumbAlwaysVisible(scroll, rows.size() > 8);
     layout->addWidget(scroll, 1);
     dontShow_ = new QCheckBox(QStringLiteral("Don't show again"), this);
     layout->addWidget(dontShow_);

@@ -2,6 +2,7 @@
 
 #include "models/photo_item.h"
 #include "models/workflow_records.h"
+#include "utils/rename_preview.h"
 
 #include <QDialog>
 #include <QFrame>
@@ -56,11 +57,13 @@ class RenamePreviewPanel : public QFrame {
 public:
     explicit RenamePreviewPanel(QWidget *parent = nullptr);
     // New names are computed on every call, so date and time tokens follow the clock.
+    // A shot's photos (IMG_0001.CR2, IMG_0001.JPG) show as one row with `keepPairsTogether`; the
+    // sidecars that move follow their photos' row.
     void showPreview(const QList<PhotoItem> &selected, const MetadataTemplate *metadataTemplate,
-                     const RenameConvention *convention, bool expanded, bool compact);
+                     const RenameConvention *convention, bool keepPairsTogether, bool expanded, bool compact);
     QString subtitle() const;
     // The rows shown: current name and new name.
-    QList<std::pair<QString, QString>> rows() const { return rows_; }
+    QList<std::pair<QString, QString>> rows() const;
     QString moreText() const;
 
 Q_SIGNALS:
@@ -80,7 +83,7 @@ private:
     QVBoxLayout *listLayout_;
     QLabel *more_;
     bool expanded_ = false;
-    QList<std::pair<QString, QString>> rows_;
+    std::vector<RenamePreviewRow> rows_;
 };
 
 // Readiness or progress, and the Apply button.
@@ -109,7 +112,7 @@ class ConfirmApplyDialog : public QDialog {
 public:
     // `dontShowAgain` runs when the dialog is accepted with "Don't show again" checked, before it
     // closes.
-    ConfirmApplyDialog(const QList<std::pair<QString, QString>> &pairs, const QString &conventionName,
+    ConfirmApplyDialog(int photoCount, const std::vector<RenamePreviewRow> &rows, const QString &conventionName,
                        const QString &templateName, std::function<void()> dontShowAgain, QWidget *parent);
 
 private:

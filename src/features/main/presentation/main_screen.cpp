@@ -615,6 +615,7 @@ void MainScreen::refresh() {
     const PhotoBrowserState &state = photos_.state();
     const AppSettingsState &settings = settings_.state();
     const bool hasPhotos = !state.photos.isEmpty();
+    model_->setMarkShots(settings_.state().keepPairsTogether);
     model_->setPhotos(state.photos);
 
     empty_->setVisible(!hasPhotos);
@@ -660,7 +661,8 @@ void MainScreen::refresh() {
                                   chosenTemplate ? std::optional(chosenTemplate->id()) : std::nullopt,
                                   chosenConvention ? std::optional(chosenConvention->id()) : std::nullopt);
         previewPanel_->showPreview(selectedPhotos, chosenTemplate ? &*chosenTemplate : nullptr,
-                                   chosenConvention ? &*chosenConvention : nullptr, previewExpanded_, compact_);
+                                   chosenConvention ? &*chosenConvention : nullptr, settings_.state().keepPairsTogether,
+                                   previewExpanded_, compact_);
         const bool canApply = !selectedPhotos.isEmpty() && chosenTemplate && chosenConvention && !applying_;
         applyBar_->showState(canApply, applying_, applyProgress_, currentApplyFile_, int(selectedPhotos.size()));
     }
@@ -821,13 +823,12 @@ QCoro::Task<> MainScreen::confirmAndApply(MetadataMergeStrategy strategy, Rename
 
 QCoro::Task<bool> MainScreen::showApplyConfirmationDialog(const RenameConvention &convention, const QList<PhotoItem> &photos,
                                                           const MetadataTemplate &metadataTemplate) {
-    QList<std::pair<QString, QString>> pairs;
-    const QDateTime now = QDateTime::currentDateTime();
-    for (int i = 0; i < photos.size(); ++i)
-        pairs.append({photos.at(i).fileName, newFileName(convention.pattern(), now, photos.at(i), &metadataTemplate.fields(), i + 1,
-                                                         ResolutionVariant::mainScreen)});
+    const std::vector<RenamePreviewRow> rows =
+        renamePreviewRows(photos, convention.pattern(), &metadataTemplate.fields(), QDateTime::currentDateTime(),
+                          settings_.state().keepPairsTogether, ResolutionVariant::mainScreen, int(photos.size()),
+                          [](const QString &path) { return QFileInfo(path).isFile(); });
     // "Don't show again" takes effect only when accepted.
-    auto *dialog = new ConfirmApplyDialog(pairs, convention.name(), metadataTemplate.name(),
+    auto *dialog = new ConfirmApplyDialog(int(photos.size()), rows, convention.name(), metadataTemplate.name(),
                                           [this] { settings_.setShowApplyConfirmation(false); }, window());
     auto closing = execDialog(dialog);
     const int result = co_await closing;

@@ -48,6 +48,20 @@ void drawCover(QPainter *painter, const QRect &box, const QImage &image, qreal d
     painter->drawImage(QRectF(box), image, crop);
 }
 
+// A small pill with a shot's kinds ("RAW+JPG"); its width.
+int badgeWidth(const QString &text, const QFont &font) { return QFontMetrics(font).horizontalAdvance(text) + 12; }
+
+void paintBadge(QPainter *painter, const QRect &box, const QString &text) {
+    const ColorScheme &s = theme::current();
+    painter->save();
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(s.tertiaryContainer);
+    painter->drawRoundedRect(QRectF(box), box.height() / 2.0, box.height() / 2.0);
+    painter->setPen(s.onTertiaryContainer);
+    painter->drawText(box, Qt::AlignCenter, text);
+    painter->restore();
+}
+
 }  // namespace
 
 PhotoDelegate::PhotoDelegate(ThumbnailService *thumbnails, QListView *view)
@@ -68,7 +82,7 @@ QRect PhotoDelegate::previewRect(const QRect &cell) const {
     return {row.left() + (row.height() - size) / 2, row.top() + (row.height() - size) / 2, size, size};
 }
 
-void PhotoDelegate::paintPreview(QPainter *painter, const QRect &box, const QString &path, int radius) const {
+bool PhotoDelegate::paintPreview(QPainter *painter, const QRect &box, const QString &path, int radius) const {
     const ColorScheme &s = theme::current();
     QPainterPath clip;
     clip.addRoundedRect(QRectF(box), radius, radius);
@@ -98,12 +112,14 @@ void PhotoDelegate::paintPreview(QPainter *painter, const QRect &box, const QStr
         }
     }
     painter->restore();
+    return preview && preview->failed;
 }
 
 void PhotoDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const {
     const ColorScheme &s = theme::current();
     const QString path = index.data(PhotoListModel::PathRole).toString();
     const QString name = index.data(Qt::DisplayRole).toString();
+    const QString shot = index.data(PhotoListModel::ShotRole).toString();
     const bool selected = index.data(PhotoListModel::SelectedRole).toBool();
     const bool hovered = option.state.testFlag(QStyle::State_MouseOver);
     painter->save();
@@ -116,9 +132,18 @@ void PhotoDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
         painter->setPen(Qt::NoPen);
         painter->setBrush(hovered ? theme::blend(s.onSurface, s.surfaceContainerLow, 0.05) : s.surfaceContainerLow);
         painter->drawRoundedRect(card, 12, 12);
-        paintPreview(painter, previewRect(option.rect), path, 11);
+        const QRect previewBox = previewRect(option.rect);
+        paintPreview(painter, previewBox, path, 11);
         font.setPixelSize(12);
         painter->setFont(font);
+        if (!shot.isEmpty()) {
+            QFont small = font;
+            small.setPixelSize(10);
+            small.setWeight(QFont::DemiBold);
+            painter->setFont(small);
+            paintBadge(painter, QRect(previewBox.left() + 6, previewBox.top() + 6, badgeWidth(shot, small), 18), shot);
+            painter->setFont(font);
+        }
         painter->setPen(s.onSurface);
         const QRect nameBox = option.rect.adjusted(8, 0, -kGap - 8, -kGap).adjusted(0, option.rect.height() - kGap - kNameHeight, 0, 0);
         const QStringList lines = wrapped(name, font, nameBox.width(), 2);
@@ -140,19 +165,39 @@ void PhotoDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
         painter->setBrush(fill);
         painter->drawRoundedRect(row, 12, 12);
         const QRect preview = previewRect(option.rect);
-        paintPreview(painter, preview, path, 8);
+        const bool noPreview = paintPreview(painter, preview, path, 8);
         font.setPixelSize(compactRows_ ? 12 : 14);
         painter->setFont(font);
         const int checkSize = 20;
         const int textLeft = preview.right() + 12;
-        const int textRight = int(row.right()) - 12 - (selected ? checkSize + 8 : 0);
-        const QStringList lines = wrapped(name, font, std::max(10, textRight - textLeft), 2);
+        int textRight = int(row.right()) - 12 - (selected ? checkSize + 8 : 0);
+        if (!shot.isEmpty()) {
+            QFont small = font;
+            small.setPixelSize(11);
+            small.setWeight(QFont::DemiBold);
+            painter->setFont(small);
+            const int width = badgeWidth(shot, small);
+            paintBadge(painter, QRect(textRight - width, int(row.center().y()) - 10, width, 20), shot);
+            painter->setFont(font);
+            textRight -= width + 8;
+        }
+        // A photo without a preview says so under its name, as its card does.
+        const QStringList lines = wrapped(name, font, std::max(10, textRight - textLeft), noPreview ? 1 : 2);
         const int lineHeight = QFontMetrics(font).lineSpacing();
-        int y = int(row.center().y()) - lineHeight * int(lines.size()) / 2;
+        QFont note = font;
+        note.setPixelSize(compactRows_ ? 11 : 12);
+        const int noteHeight = noPreview ? QFontMetrics(note).lineSpacing() : 0;
+        int y = int(row.center().y()) - (lineHeight * int(lines.size()) + noteHeight) / 2;
         painter->setPen(selected ? s.onPrimaryContainer : s.onSurface);
         for (const QString &line : lines) {
             painter->drawText(QRect(textLeft, y, textRight - textLeft, lineHeight), Qt::AlignLeft | Qt::AlignVCenter, line);
             y += lineHeight;
+        }
+        if (noPreview) {
+            painter->setFont(note);
+            painter->setPen(selected ? s.onPrimaryContainer : s.onSurfaceVariant);
+            painter->drawText(QRect(textLeft, y, textRight - textLeft, noteHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                              QFontMetrics(note).elidedText(QStringLiteral("Preview unavailable"), Qt::ElideRight, textRight - textLeft));
         }
         if (selected) {
             const QPixmap check = icons::tintedPixmap(QStringLiteral("check_circle-fill"), s.primary, checkSize, view_->devicePixelRatioF());

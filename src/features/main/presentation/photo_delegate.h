@@ -29,7 +29,8 @@ public:
 
 private:
     bool grid() const { return view_->viewMode() == QListView::IconMode; }
-    void paintPreview(QPainter *painter, const QRect &box, const QString &path, int radius) const;
+    // Draws the preview, or the broken-image mark; true for a file that cannot be decoded.
+    bool paintPreview(QPainter *painter, const QRect &box, const QString &path, int radius) const;
 
     ThumbnailService *thumbnails_;
     QListView *view_;

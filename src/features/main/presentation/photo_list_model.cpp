@@ -1,5 +1,7 @@
 #include "features/main/presentation/photo_list_model.h"
 
+#include "models/shots.h"
+
 #include <QSet>
 
 QVariant PhotoListModel::data(const QModelIndex &index, int role) const {
@@ -15,6 +17,8 @@ QVariant PhotoListModel::data(const QModelIndex &index, int role) const {
         return photo.path;
     case SelectedRole:
         return photo.isSelected;
+    case ShotRole:
+        return shots_.value(photo.path);
     default:
         return {};
     }
@@ -24,6 +28,34 @@ void PhotoListModel::reindex() {
     rows_.clear();
     rows_.reserve(photos_.size());
     for (int i = 0; i < photos_.size(); ++i) rows_.insert(photos_.at(i).path, i);
+}
+
+void PhotoListModel::markShots(bool force) {
+    // The shots change only with the paths, not with what lands for them.
+    QStringList paths;
+    paths.reserve(photos_.size());
+    for (const PhotoItem &p : photos_) paths << p.path;
+    if (!force && paths == shotPaths_) return;
+    shotPaths_ = paths;
+    const QHash<QString, QString> before = shots_;
+    shots_.clear();
+    if (markShots_) {
+        for (const Shot &shot : groupIntoShots(shotPaths_, true)) {
+            if (shot.members.size() < 2) continue;
+            QStringList names;
+            for (int i : shot.members) names << photos_.at(i).fileName;
+            const QString label = shotLabel(names);
+            for (int i : shot.members) shots_.insert(photos_.at(i).path, label);
+        }
+    }
+    for (int i = 0; i < photos_.size(); ++i)
+        if (before.value(photos_.at(i).path) != shots_.value(photos_.at(i).path)) Q_EMIT dataChanged(index(i), index(i));
+}
+
+void PhotoListModel::setMarkShots(bool mark) {
+    if (mark == markShots_) return;
+    markShots_ = mark;
+    markShots(true);
 }
 
 // Signals the rows in [from, to) whose items differ from `before`, in runs.
@@ -46,6 +78,7 @@ void PhotoListModel::setPhotos(const QList<PhotoItem> &photos) {
         photos_ = photos;
         reindex();
         emitChanged(before, 0, static_cast<int>(photos_.size()));
+        markShots(false);
         return;
     }
     QSet<QString> wanted;
@@ -80,6 +113,7 @@ void PhotoListModel::setPhotos(const QList<PhotoItem> &photos) {
             photos_ = photos;
             reindex();
             endResetModel();
+            markShots(false);
             return;
         }
         // A run of new rows goes in at once.
@@ -94,4 +128,5 @@ void PhotoListModel::setPhotos(const QList<PhotoItem> &photos) {
         i = last;
     }
     reindex();
+    markShots(false);
 }

@@ -11,7 +11,11 @@
 class PhotoListModel : public QAbstractListModel {
     Q_OBJECT
 public:
-    enum Role { PathRole = Qt::UserRole + 1, SelectedRole };
+    enum Role {
+        PathRole = Qt::UserRole + 1,
+        SelectedRole,
+        ShotRole,  // "RAW+JPG" for a photo of a shot of several, else ""
+    };
 
     using QAbstractListModel::QAbstractListModel;
 
@@ -19,14 +23,21 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
 
     void setPhotos(const QList<PhotoItem> &photos);
+    // Whether the photos of one shot (IMG_1.CR2, IMG_1.JPG) are marked as such.
+    void setMarkShots(bool mark);
     const QList<PhotoItem> &photos() const { return photos_; }
     // The row of a path, or -1.
     int rowOf(const QString &path) const { return rows_.value(path, -1); }
 
 private:
     void reindex();
+    // Labels the photos of shots of several; emits the rows whose label changed.
+    void markShots(bool force);
     void emitChanged(const QList<PhotoItem> &before, int from, int to);
 
     QList<PhotoItem> photos_;
     QHash<QString, int> rows_;
+    bool markShots_ = true;
+    QStringList shotPaths_;          // the paths the labels were made for
+    QHash<QString, QString> shots_;  // path -> its shot's label, for photos of shots of several
 };

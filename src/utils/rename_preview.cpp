@@ -1,0 +1,32 @@
+#include "utils/rename_preview.h"
+
+#include "models/shots.h"
+#include "utils/text.h"
+
+std::vector<RenamePreviewRow> renamePreviewRows(const QList<PhotoItem> &photos, const QString &pattern, const OrderedMap *fields,
+                                                const QDateTime &when, bool keepPairsTogether, ResolutionVariant variant,
+                                                int maxShots, const std::function<bool(const QString &)> &isFile) {
+    QStringList paths;
+    for (const PhotoItem &p : photos) paths << p.path;
+    std::vector<RenamePreviewRow> rows;
+    const std::vector<Shot> shots = groupIntoShots(paths, keepPairsTogether);
+    for (size_t s = 0; s < shots.size() && int(s) < maxShots; ++s) {
+        const PhotoItem &first = photos.at(shots[s].members.front());
+        const QString name = newFileName(pattern, when, first, fields, qint64(s) + 1, variant);
+        const QString extension = pathtext::extension(first.fileName);
+        const QString base = name.endsWith(extension) ? name.left(name.size() - extension.size()) : name;
+        RenamePreviewRow row{first.fileName, name};
+        QStringList members{first.path};
+        for (size_t m = 1; m < shots[s].members.size(); ++m) {
+            const PhotoItem &other = photos.at(shots[s].members[m]);
+            const QString otherExtension = pathtext::extension(other.fileName).mid(1);
+            row.from += QStringLiteral(" + ") + otherExtension;
+            row.to += QStringLiteral(" + ") + otherExtension;
+            members << other.path;
+        }
+        rows.push_back(row);
+        for (const CompanionMove &move : sidecarMoves(members, base, isFile))
+            rows.push_back({pathtext::baseName(move.from), pathtext::baseName(move.to), true});
+    }
+    return rows;
+}
