@@ -98,7 +98,10 @@ QImage rawPreview(const QString &path, QSize box) {
         const QSize stored = turned ? box.transposed() : box;
 
         std::vector<Candidate> candidates = jpegStrips(exif, path);
-        const auto covers = [&](const Candidate &c) { return c.size.width() >= stored.width() && c.size.height() >= stored.height(); };
+        // Without a box, the largest: nothing covers.
+        const auto covers = [&](const Candidate &c) {
+            return !stored.isEmpty() && c.size.width() >= stored.width() && c.size.height() >= stored.height();
+        };
         // A DNG keeps its previews in those strips, and the preview list would build each again
         // from most of the file: it is asked only when no strip covers the box (a camera's own
         // preview may still hide in its maker notes).
