@@ -202,7 +202,7 @@ private Q_SLOTS:
         const KeyboardShortcutBinding expected{107, false, true, false, true};
         QCOMPARE(effectiveShortcut(settings().state().keyboardShortcuts, PhotoShortcutCommand::deleteSelected), expected);
         int shown = 0;
-        for (QLabel *l : screen()->findChildren<QLabel *>()) shown += l->text() == "\u2318\u21E7K";
+        for (QLabel *l : screen()->findChildren<QLabel *>()) shown += l->text() == "Ctrl+Shift+K";
         QCOMPARE(shown, 1);
         // Escape cancels, with Meta held too.
         editing = screen()->editShortcut(PhotoShortcutCommand::deleteSelected);

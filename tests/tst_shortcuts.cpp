@@ -20,17 +20,17 @@ private Q_SLOTS:
     void labels_data() {
         QTest::addColumn<KeyboardShortcutBinding>("binding");
         QTest::addColumn<QString>("label");
-        QTest::newRow("select all") << KeyboardShortcutBinding::defaultFor(PhotoShortcutCommand::selectAll) << "⌘A";
-        QTest::newRow("unselect all") << KeyboardShortcutBinding::defaultFor(PhotoShortcutCommand::unselectAll) << "⌘⇧A";
-        QTest::newRow("delete selected") << KeyboardShortcutBinding::defaultFor(PhotoShortcutCommand::deleteSelected) << "⌫";
-        QTest::newRow("apply") << KeyboardShortcutBinding::defaultFor(PhotoShortcutCommand::apply) << "⌘↩";
-        QTest::newRow("pick photos") << KeyboardShortcutBinding::defaultFor(PhotoShortcutCommand::pickPhotos) << "⌘O";
-        QTest::newRow("all four flags") << KeyboardShortcutBinding{keys::A, true, true, true, true} << "⌘⌃⌥⇧A";
+        QTest::newRow("select all") << KeyboardShortcutBinding::defaultFor(PhotoShortcutCommand::selectAll) << "Ctrl+A";
+        QTest::newRow("unselect all") << KeyboardShortcutBinding::defaultFor(PhotoShortcutCommand::unselectAll) << "Ctrl+Shift+A";
+        QTest::newRow("delete selected") << KeyboardShortcutBinding::defaultFor(PhotoShortcutCommand::deleteSelected) << "Del";
+        QTest::newRow("apply") << KeyboardShortcutBinding::defaultFor(PhotoShortcutCommand::apply) << "Ctrl+Return";
+        QTest::newRow("pick photos") << KeyboardShortcutBinding::defaultFor(PhotoShortcutCommand::pickPhotos) << "Ctrl+O";
+        QTest::newRow("all four flags") << KeyboardShortcutBinding{keys::A, true, true, true, true} << "Meta+Ctrl+Alt+Shift+A";
         QTest::newRow("control alt backspace") << KeyboardShortcutBinding{keys::Backspace, true, false, true, false}
-                                               << "⌃⌥Backspace";
-        QTest::newRow("space") << KeyboardShortcutBinding{keys::Space, false, false, false, true} << "⇧Space";
+                                               << "Meta+Alt+Backspace";
+        QTest::newRow("space") << KeyboardShortcutBinding{keys::Space, false, false, false, true} << "Shift+Space";
         QTest::newRow("function key") << KeyboardShortcutBinding{*keys::fromQtKey(Qt::Key_F5)} << "F5";
-        QTest::newRow("arrow") << KeyboardShortcutBinding{*keys::fromQtKey(Qt::Key_Left), false, true} << "⌘LEFT";
+        QTest::newRow("arrow") << KeyboardShortcutBinding{*keys::fromQtKey(Qt::Key_Left), false, true} << "Ctrl+Left";
         QTest::newRow("punctuation") << KeyboardShortcutBinding{*keys::fromQtKey(Qt::Key_Comma)} << ",";
         QTest::newRow("unknown id") << KeyboardShortcutBinding{keys::kPlane + 0xFFFF} << "Key";
     }
@@ -50,7 +50,7 @@ private Q_SLOTS:
         const auto k = *keys::fromQtKey(Qt::Key_K);
         const KeyboardShortcutBinding b = shortcuts::fromKeyEvent(press(k, false, true, false, true));
         QCOMPARE(b, (KeyboardShortcutBinding{k, false, true, false, true}));
-        QCOMPARE(shortcuts::displayLabel(b), QString("⌘⇧K"));
+        QCOMPARE(shortcuts::displayLabel(b), QString("Ctrl+Shift+K"));
         // A modifier's own key does not set its flag.
         QCOMPARE(shortcuts::fromKeyEvent(press(keys::Shift, false, false, false, true)), KeyboardShortcutBinding{keys::Shift});
         QCOMPARE(shortcuts::fromKeyEvent(press(keys::Meta, true, true)), (KeyboardShortcutBinding{keys::Meta, true, false}));
@@ -107,6 +107,14 @@ private Q_SLOTS:
         QCOMPARE(shortcuts::match({}, *KeyPress::fromQKeyEvent(ctrlShiftA)), std::optional(PhotoShortcutCommand::unselectAll));
         const QKeyEvent keypadEnter(QEvent::KeyPress, Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier);
         QCOMPARE(shortcuts::match({}, *KeyPress::fromQKeyEvent(keypadEnter)), std::optional(PhotoShortcutCommand::apply));
+        // Shift with a digit is the digit's key with Shift, not the symbol it types.
+        const QKeyEvent shiftOne(QEvent::KeyPress, Qt::Key_Exclam, Qt::ShiftModifier, "!");
+        const KeyboardShortcutBinding captured = shortcuts::fromKeyEvent(*KeyPress::fromQKeyEvent(shiftOne));
+        QCOMPARE(captured, (KeyboardShortcutBinding{'1', false, false, false, true}));
+        QCOMPARE(captured.serialized(), QString("49|0|0|0|1"));
+        QCOMPARE(shortcuts::displayLabel(captured), QString("Shift+1"));
+        const QKeyEvent ctrlShiftSlash(QEvent::KeyPress, Qt::Key_Question, Qt::ControlModifier | Qt::ShiftModifier, "?");
+        QCOMPARE(KeyPress::fromQKeyEvent(ctrlShiftSlash)->key, quint64('/'));
         const QKeyEvent release(QEvent::KeyRelease, Qt::Key_Delete, Qt::NoModifier);
         QCOMPARE(shortcuts::match({}, *KeyPress::fromQKeyEvent(release)), std::nullopt);
         const QKeyEvent superKey(QEvent::KeyPress, Qt::Key_Meta, Qt::MetaModifier);

@@ -93,7 +93,25 @@ QString label(quint64 id) {
     return {};
 }
 
-std::optional<quint64> fromQtKey(int qtKey, quint32 nativeVirtualKey) {
+int toQtKey(quint64 id) {
+    if (isPrintableId(id)) {
+        if (id >= 'a' && id <= 'z') return int(id - 'a' + 'A');
+        if (id >= 0xE0 && id <= 0xFE && id != 0xF7) return int(id - 0x20);
+        return int(id);
+    }
+    if (id >= kFunctionBase && id < kFunctionBase + kFunctionCount) return Qt::Key_F1 + int(id - kFunctionBase);
+    for (const auto &k : kNamed)
+        if (k.id == id) return k.qtKey;
+    return 0;
+}
+
+std::optional<quint64> fromQtKey(int qtKey, quint32 nativeVirtualKey, bool shift) {
+    if (shift && qtKey > 0 && qtKey < 0x80) {
+        // The character a key gives with Shift, back to the key's own (US layout).
+        static const QString shifted = QStringLiteral("!@#$%^&*()_+{}|:\"<>?~");
+        static const QString unshifted = QStringLiteral("1234567890-=[]\\;',./`");
+        if (const qsizetype at = shifted.indexOf(QChar(qtKey)); at >= 0) return static_cast<quint64>(unshifted.at(at).unicode());
+    }
     if (qtKey >= Qt::Key_F1 && qtKey < Qt::Key_F1 + kFunctionCount)
         return kFunctionBase + static_cast<quint64>(qtKey - Qt::Key_F1);
     if (qtKey == Qt::Key_Enter) return Enter;  // the keypad's Enter acts as Enter

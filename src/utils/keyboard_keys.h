@@ -40,7 +40,10 @@ constexpr quint64 MetaRight = kModifierPlane + 0x307;
 bool isKnown(quint64 id);
 // The keyboard layer's own label of a key ("A", "F5", "Left"); "" for an unknown id.
 QString label(quint64 id);
-// The logical key of a Qt key event, or none for keys this layer does not know.
-std::optional<quint64> fromQtKey(int qtKey, quint32 nativeVirtualKey = 0);
+// The logical key of a Qt key event, or none for keys this layer does not know. With `shift` held,
+// a shifted symbol is the key of its unshifted character, as on a US keyboard ("!" is "1").
+std::optional<quint64> fromQtKey(int qtKey, quint32 nativeVirtualKey = 0, bool shift = false);
+// The Qt key of a logical key (letters upper case, as Qt names them); 0 for an unknown id.
+int toQtKey(quint64 id);
 
 }  // namespace keys

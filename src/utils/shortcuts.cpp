@@ -3,11 +3,12 @@
 #include "utils/keyboard_keys.h"
 
 #include <QKeyEvent>
+#include <QKeySequence>
 
 std::optional<KeyPress> KeyPress::fromQKeyEvent(const QKeyEvent &event) {
-    const auto key = keys::fromQtKey(event.key(), event.nativeVirtualKey());
-    if (!key) return std::nullopt;
     const Qt::KeyboardModifiers mods = event.modifiers();
+    const auto key = keys::fromQtKey(event.key(), event.nativeVirtualKey(), mods.testFlag(Qt::ShiftModifier));
+    if (!key) return std::nullopt;
     KeyPress press;
     press.key = *key;
     press.meta = mods.testFlag(Qt::ControlModifier);
@@ -33,20 +34,19 @@ QString commandLabel(PhotoShortcutCommand command) {
 }
 
 QString displayLabel(const KeyboardShortcutBinding &b) {
-    QString out;
-    if (b.meta) out += QChar(0x2318);     // ⌘
-    if (b.control) out += QChar(0x2303);  // ⌃
-    if (b.alt) out += QChar(0x2325);      // ⌥
-    if (b.shift) out += QChar(0x21E7);    // ⇧
-    switch (b.key) {
-    case keys::Delete: return out + QChar(0x232B);  // ⌫
-    case keys::Backspace: return out + QStringLiteral("Backspace");
-    case keys::Enter: return out + QChar(0x21A9);  // ↩
-    case keys::Space: return out + QStringLiteral("Space");
-    default: break;
+    // As the platform names keys: "Ctrl+Shift+A" on Linux, symbols on a Mac. The binding's meta
+    // is Qt's Control modifier (the Command key on a Mac), its control Qt's Meta.
+    Qt::KeyboardModifiers modifiers;
+    if (b.meta) modifiers |= Qt::ControlModifier;
+    if (b.control) modifiers |= Qt::MetaModifier;
+    if (b.alt) modifiers |= Qt::AltModifier;
+    if (b.shift) modifiers |= Qt::ShiftModifier;
+    const int key = keys::toQtKey(b.key);
+    if (key == 0) {
+        const QString held = modifiers ? QKeySequence(QKeyCombination(modifiers, Qt::Key_unknown)).toString(QKeySequence::NativeText) : QString();
+        return held.left(held.lastIndexOf(u'+') + 1) + QStringLiteral("Key");
     }
-    const QString label = keys::label(b.key).trimmed().toUpper();
-    return out + (label.isEmpty() ? QStringLiteral("Key") : label);
+    return QKeySequence(QKeyCombination(modifiers, Qt::Key(key))).toString(QKeySequence::NativeText);
 }
 
 KeyboardShortcutBinding fromKeyEvent(const KeyPress &p) {

@@ -26,7 +26,7 @@ namespace shortcuts {
 
 // "Select All", "Unselect All", "Delete Selected", "Apply", "Pick Photos".
 QString commandLabel(PhotoShortcutCommand command);
-// Modifier symbols (⌘ ⌃ ⌥ ⇧) followed by the key's label.
+// The binding as the platform writes key combinations ("Ctrl+Shift+A", "Ctrl+Return", "Del").
 QString displayLabel(const KeyboardShortcutBinding &binding);
 // The binding a key-down event captures: each flag set when that modifier is held and the key
 // pressed is not that modifier's own either-side key.
