@@ -1,5 +1,6 @@
 #include "utils/background.h"
 #include "app/brantlow_metadata_app.h"
+#include "app/notices.h"
 #include "app/root_scaffold.h"
 #include "features/main/presentation/main_screen.h"
 #include "cli/cli.h"
@@ -9,6 +10,7 @@
 #include "state/registry.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QThreadPool>
 #include <cstdio>
 
@@ -52,8 +54,14 @@ int main(int argc, char **argv) {
         shell.show();
         // So the first apply of the session does not wait for ExifTool to list its writable tags.
         auto preparing = runInBackground([tool = registry.shared(exifToolServiceProvider)] { tool->prepareWrites(); });
-        // Photos opened from the desktop ("Open With", or paths on the command line).
-        if (const QStringList paths = cli::windowPaths(args); !paths.isEmpty()) shell.window()->mainScreen()->openPaths(paths);
+        // Photos opened from the desktop ("Open With", or paths on the command line). Paths that are
+        // not there are named, on stderr and in the window.
+        QStringList paths, missing;
+        for (const QString &path : cli::windowPaths(args)) (QFileInfo::exists(path) ? paths : missing) << path;
+        for (const QString &path : missing) std::fprintf(stderr, "brantlow-metadata: skipped: %s (no such file)\n", qPrintable(path));
+        if (!missing.isEmpty())
+            showNotice(shell.window(), {.text = QStringLiteral("Not found: %1").arg(missing.join(QStringLiteral(", "))), .durationMs = 6000});
+        if (!paths.isEmpty()) shell.window()->mainScreen()->openPaths(paths);
         rc = QApplication::exec();
         // Work still running on the pool holds services of the registry.
         waitForBackgroundWork();

@@ -109,8 +109,14 @@ private Q_SLOTS:
         const Run unknown = run({"--frobnicate"});
         QCOMPARE(unknown.code, 2);
         QCOMPARE(unknown.err.count('\n'), 1);
-        // Anything else is a path to open in the window, which needs a display.
-        const Run path = run({"frobnicate.jpg"});
+        // A first word that is no command and no file: a usage error that names it.
+        const Run mistyped = run({"frobnicate", "a.jpg"});
+        QCOMPARE(mistyped.code, 2);
+        QCOMPARE(mistyped.err, QString("brantlow-metadata: 'frobnicate' is neither a command nor an existing path; the "
+                                       "commands are list, read, apply, undo (see brantlow-metadata --help)\n"));
+        // A path that exists is opened in the window, which needs a display.
+        testing::writeImage(photos + "/frobnicate.jpg");
+        const Run path = run({photos + "/frobnicate.jpg"});
         QCOMPARE(path.code, 1);
         QVERIFY2(path.err.contains("No display is available for the window"), qPrintable(path.err));
         QCOMPARE(run({"list", "pictures"}).code, 2);
@@ -185,10 +191,11 @@ private Q_SLOTS:
         QCOMPARE(dry.code, 0);
         QCOMPARE(names(), before);  // nothing changed
         QVERIFY(!QFileInfo::exists(home + "/Documents/apply_logs/last_apply.json"));
-        QCOMPARE(dry.out, QString("%1/Trip_Ann_Lee.jpg -> %1/Trip_Ann_Lee.jpg\n"
-                                  "%1/a.jpg -> %1/Trip_Ann_Lee_1.jpg\n"
+        // In natural order, ignoring case.
+        QCOMPARE(dry.out, QString("%1/a.jpg -> %1/Trip_Ann_Lee_1.jpg\n"
                                   "%1/b.png -> %1/Trip_Ann_Lee.png\n"
                                   "%1/c.jpg -> %1/Trip_Ann_Lee_2.jpg\n"
+                                  "%1/Trip_Ann_Lee.jpg -> %1/Trip_Ann_Lee.jpg\n"
                                   "Processed 4 photo(s): 0 metadata write(s), 3 rename(s).\n")
                               .arg(photos));
 
@@ -205,8 +212,8 @@ private Q_SLOTS:
             const auto &op = result["operations"][static_cast<size_t>(i)];
             QCOMPARE(str(op["originalPath"]) + " -> " + str(op["newPath"]), dryLines[i]);
         }
-        QVERIFY(applied.err.contains("[1/4] Trip_Ann_Lee.jpg\n"));
-        QVERIFY(applied.err.contains("[4/4] c.jpg\n"));
+        QVERIFY(applied.err.contains("[1/4] a.jpg\n"));
+        QVERIFY(applied.err.contains("[4/4] Trip_Ann_Lee.jpg\n"));
         QCOMPARE(sorted(names()), sorted({"Trip_Ann_Lee.jpg", "Trip_Ann_Lee_1.jpg", "Trip_Ann_Lee.png", "Trip_Ann_Lee_2.jpg",
                                           "notes.txt"}));
         QCOMPARE(testing::readFile(photos + "/Trip_Ann_Lee.jpg"), QByteArray("someone else's"));

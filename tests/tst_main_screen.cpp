@@ -494,12 +494,15 @@ private Q_SLOTS:
 
     // ---- Opening photos from the desktop ----
 
+    // THERE stands for a folder that exists.
     void pathsOpenTheWindow_data() {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<bool>("commandLine");
         QTest::newRow("nothing") << QStringList() << false;
-        QTest::newRow("a photo") << QStringList{"/photos/a.jpg"} << false;
-        QTest::newRow("a folder named like no command") << QStringList{"trip"} << false;
+        QTest::newRow("a folder named like no command") << QStringList{"THERE"} << false;
+        QTest::newRow("then a missing photo") << QStringList{"THERE", "/nowhere/a.jpg"} << false;
+        QTest::newRow("a mistyped command") << QStringList{"frobnicate"} << true;
+        QTest::newRow("a missing photo first") << QStringList{"/nowhere/a.jpg", "THERE"} << true;
         QTest::newRow("apply") << QStringList{"apply", "--help"} << true;
         QTest::newRow("undo") << QStringList{"undo"} << true;
         QTest::newRow("an option") << QStringList{"--version"} << true;
@@ -508,6 +511,7 @@ private Q_SLOTS:
     void pathsOpenTheWindow() {
         QFETCH(QStringList, args);
         QFETCH(bool, commandLine);
+        args.replaceInStrings("THERE", photosDir);
         QCOMPARE(cli::wantsCommandLine(args), commandLine);
         if (!commandLine && args.size() == 3) QCOMPARE(cli::windowPaths(args), QStringList{"a.jpg"});
     }

@@ -69,6 +69,15 @@ private Q_SLOTS:
         QCOMPARE(paths(state().photos), (QStringList{jpg, tiff}));
     }
 
+    // A folder's photos come in the order a file manager shows them.
+    void foldersAreInNaturalOrder() {
+        for (const char *name : {"IMG_10.jpg", "IMG_9.jpg", "broken.jpg", "IMG_0.jpg", "img_2.jpg", "IMG_010b.jpg", "a1b10.jpg", "a1b9.jpg"})
+            testing::writeFile(folder + "/" + name, "x");
+        QStringList names;
+        for (const QString &path : FileSelectionService::photoPathsIn({folder})) names << QFileInfo(path).fileName();
+        QCOMPARE(names, (QStringList{"a1b9.jpg", "a1b10.jpg", "broken.jpg", "IMG_0.jpg", "img_2.jpg", "IMG_9.jpg", "IMG_10.jpg", "IMG_010b.jpg"}));
+    }
+
     void addingReadsEachPhotoAndFocusesTheFirst() {
         const QString a = image("a.jpg"), b = image("b.png");
         QSignalSpy spy(&photos(), &StateNotifier::changed);

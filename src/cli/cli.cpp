@@ -47,7 +47,7 @@ const char *const kUsage =
     "       brantlow-metadata [PATH...]\n"
     "\n"
     "Without a command, opens the window; with paths (photos, or folders of photos), opens it with\n"
-    "those photos added, in order (a folder adds its supported photos, not recursive, sorted by name;\n"
+    "those photos added, in order (a folder adds its supported photos, not recursive, in natural order;\n"
     "unsupported or missing paths are skipped).\n"
     "\n"
     "Commands:\n"
@@ -85,7 +85,7 @@ const char *const kApplyHelp =
     "Writes the metadata template T into each photo and renames it by the rename rule C, never replacing\n"
     "another file. T and C name a library item by <folder>/<id>, by id, else by name (exactly, then\n"
     "ignoring case).\n"
-    "PATH is a photo or a folder (its supported photos, RAW files included, not recursive, sorted by name).\n"
+    "PATH is a photo or a folder (its supported photos, RAW files included, not recursive, in natural order).\n"
     "Photos of one folder whose names differ only in the extension (IMG_0001.CR2, IMG_0001.JPG) are one\n"
     "shot: one name and one number; sidecars (IMG_0001.xmp, IMG_0001.CR2.xmp) move with their photos.\n"
     "\n"
@@ -525,7 +525,8 @@ bool wantsCommandLine(const QStringList &args) {
     if (args.isEmpty()) return false;
     const QString &first = args.first();
     if (kWindowOptions.contains(first)) return false;
-    return kCommands.contains(first) || first.startsWith(u'-');
+    // A first word that names no command and no file is a mistyped command, not a photo.
+    return kCommands.contains(first) || first.startsWith(u'-') || !QFileInfo::exists(first);
 }
 
 QStringList windowPaths(const QStringList &args) {
@@ -576,7 +577,9 @@ int run(int argc, char **argv) {
         }
         return code;
     }
-    return io.usage(QStringLiteral("unknown command or option '%1'").arg(command));
+    if (command.startsWith(u'-')) return io.usage(QStringLiteral("unknown option '%1'").arg(command));
+    return io.usage(QStringLiteral("'%1' is neither a command nor an existing path; the commands are %2")
+                        .arg(command, kCommands.join(QStringLiteral(", "))));
 }
 
 }  // namespace cli

@@ -52,7 +52,9 @@ QStringList FileSelectionService::photoPathsIn(const QStringList &given, QString
             continue;
         }
         // Hidden files (such as the "._" companions some cameras and disks leave) are not photos.
-        for (const QString &name : QDir(path).entryList(QDir::Files, QDir::Name))
+        QStringList names = QDir(path).entryList(QDir::Files, QDir::Unsorted);
+        std::sort(names.begin(), names.end(), text::naturalLess);  // as a file manager lists them
+        for (const QString &name : names)
             if (isSupportedImage(path + u'/' + name)) out << path + u'/' + name;
         if (undecodable)
             for (const QString &name : undecodableNames(path)) *undecodable << path + u'/' + name;

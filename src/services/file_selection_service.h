@@ -17,7 +17,7 @@ public:
     QStringList pickPhotoPaths();
 
     // Paths given on a command line or opened from the desktop, as absolute paths: a file as it
-    // is, a folder as its photos (supported, not hidden, not recursive, sorted by name). Entries of
+    // is, a folder as its photos (supported, not hidden, not recursive, in natural order). Entries of
     // a folder whose names are not valid UTF-8 go to `undecodable` (Qt's listing leaves them out).
     static QStringList photoPathsIn(const QStringList &given, QStringList *undecodable = nullptr);
 

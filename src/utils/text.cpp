@@ -44,6 +44,32 @@ QString sanitizeNamePart(const QString &s) {
     return out;
 }
 
+bool naturalLess(const QString &a, const QString &b) {
+    qsizetype i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (a.at(i).isDigit() && b.at(j).isDigit()) {
+            qsizetype ie = i, je = j;
+            while (ie < a.size() && a.at(ie).isDigit()) ++ie;
+            while (je < b.size() && b.at(je).isDigit()) ++je;
+            // By value: without leading zeros, the longer number is the larger.
+            QStringView x = QStringView(a).mid(i, ie - i), y = QStringView(b).mid(j, je - j);
+            while (x.size() > 1 && x.front() == u'0') x = x.mid(1);
+            while (y.size() > 1 && y.front() == u'0') y = y.mid(1);
+            if (x.size() != y.size()) return x.size() < y.size();
+            if (const int c = x.compare(y); c != 0) return c < 0;
+            i = ie;
+            j = je;
+            continue;
+        }
+        const QChar ca = a.at(i).toCaseFolded(), cb = b.at(j).toCaseFolded();
+        if (ca != cb) return ca < cb;
+        ++i;
+        ++j;
+    }
+    if ((i < a.size()) != (j < b.size())) return j < b.size();
+    return a < b;
+}
+
 QString isoTimestamp(std::chrono::system_clock::time_point t, bool utc) {
     using namespace std::chrono;
     const auto micros = duration_cast<microseconds>(t.time_since_epoch()).count();

@@ -13,6 +13,10 @@ QString trim(const QString &s);
 // turns spaces into "_". Shared by file names of the library and values inserted into new names.
 QString sanitizeNamePart(const QString &s);
 
+// Natural order, as file managers list names: runs of digits compare by their value ("IMG_9"
+// before "IMG_10"), the rest ignoring case ("broken" before "IMG"); names equal so compare as text.
+bool naturalLess(const QString &a, const QString &b);
+
 // ISO 8601 extended form with milliseconds, plus three digits of microseconds when those are
 // not zero: local time without a zone designator, or UTC followed by "Z".
 QString isoTimestamp(std::chrono::system_clock::time_point t, bool utc);
