@@ -177,6 +177,8 @@ private Q_SLOTS:
         QTest::newRow("hidden") << ".{sequence}" << "p.jpg";
         QTest::newRow("blank title") << "{title}" << "   .jpg";
         QTest::newRow("too long") << QString(300, 'x') << "p.jpg";
+        QTest::newRow("line break") << "first\nsecond_{sequence}" << "p.jpg";
+        QTest::newRow("tab") << "a\tb" << "p.jpg";
     }
     void namesThatAreNotPlainKeepThePhoto() {
         QFETCH(QString, pattern);

@@ -289,10 +289,13 @@ private Q_SLOTS:
     }
 
     void fileDialogs() {
-        dialogs->saveAnswers = {QString("/chosen/all.zip"), std::nullopt};
+        dialogs->saveAnswers = {QString("/chosen/all.zip"), std::nullopt, QString("/chosen/typed"), QString("/chosen/Rule.JSON")};
         QCOMPARE(service->chooseSavePath({"zip"}, "all_rename_rules.zip", "Export all rename rules").value_or("none"),
                  QString("/chosen/all.zip"));
         QVERIFY(!service->chooseSavePath({"json"}, "Rule.json", "Export rename rule"));
+        // A name typed without the extension gets it, so the file can be imported.
+        QCOMPARE(service->chooseSavePath({"json"}, "Rule.json", "Export rename rule").value_or("none"), QString("/chosen/typed.json"));
+        QCOMPARE(service->chooseSavePath({"json"}, "Rule.json", "Export rename rule").value_or("none"), QString("/chosen/Rule.JSON"));
         QCOMPARE(dialogs->requests[0].title, QString("Export all rename rules"));
         QCOMPARE(dialogs->requests[0].suggestedName, QString("all_rename_rules.zip"));
         QCOMPARE(dialogs->requests[0].extensions, QStringList{"zip"});
@@ -300,7 +303,7 @@ private Q_SLOTS:
         dialogs->openAnswers = {{"/a.json", "/b.zip"}};
         QCOMPARE(service->chooseImportFiles(), (QStringList{"/a.json", "/b.zip"}));
         QCOMPARE(service->chooseImportFiles(), QStringList{});
-        QCOMPARE(dialogs->requests[2].extensions, (QStringList{"json", "zip"}));
+        QCOMPARE(dialogs->requests[4].extensions, (QStringList{"json", "zip"}));
 
         ImportExportService headless(nullptr);
         QVERIFY_THROWS_EXCEPTION(StateError, headless.chooseImportFiles());

@@ -204,6 +204,7 @@ private Q_SLOTS:
         QTest::newRow("plain sequence") << "{year}_{sequence}" << QStringList();
         QTest::newRow("unsafe static text") << "a:b_{sequence}" << QStringList{"Static text contains unsafe filename characters."};
         QTest::newRow("colon inside a token") << "{metadata:a:b}_{sequence}" << QStringList();
+        QTest::newRow("line break") << "trip\n{sequence}" << QStringList{"Line breaks, tabs and other control characters cannot be part of a file name."};
     }
     void ruleEditorPreviewsAndWarns() {
         QFETCH(QString, pattern);

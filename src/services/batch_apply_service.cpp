@@ -210,6 +210,8 @@ QString plainNameProblem(const QString &name) {
     if (name.isEmpty() || name.contains(u'/') || name.contains(QChar(0)) || name.startsWith(u'.') ||
         pathtext::withoutExtension(name).isEmpty())
         return QStringLiteral("the new name \"%1\" is not a plain file name").arg(name);
+    if (std::any_of(name.begin(), name.end(), [](QChar c) { return c.category() == QChar::Other_Control; }))
+        return QStringLiteral("the new name \"%1\" holds a line break, a tab or another control character").arg(name);
     return {};
 }
 

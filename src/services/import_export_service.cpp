@@ -166,7 +166,13 @@ FileDialogs &ImportExportService::dialogs() const {
 
 std::optional<QString> ImportExportService::chooseSavePath(const QStringList &extensions, const QString &suggestedName,
                                                            const QString &title) const {
-    return dialogs().saveFile(title, suggestedName, extensions);
+    std::optional<QString> path = dialogs().saveFile(title, suggestedName, extensions);
+    // A name typed without the extension gets it, so the file can be imported again.
+    if (path && !path->isEmpty() && !extensions.isEmpty() &&
+        std::none_of(extensions.begin(), extensions.end(),
+                     [&](const QString &e) { return path->endsWith(u'.' + e, Qt::CaseInsensitive); }))
+        *path += u'.' + extensions.first();
+    return path;
 }
 
 QStringList ImportExportService::chooseImportFiles() const {

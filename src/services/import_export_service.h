@@ -34,7 +34,8 @@ public:
     // Without dialogs (no GUI), the choosing operations throw StateError.
     explicit ImportExportService(std::shared_ptr<FileDialogs> dialogs);
 
-    // The path chosen in the save dialog, or none when cancelled. Extensions without dots.
+    // The path chosen in the save dialog, or none when cancelled; it ends with one of the
+    // extensions (without dots), the first added when the name typed has none of them.
     std::optional<QString> chooseSavePath(const QStringList &extensions, const QString &suggestedName,
                                           const QString &title) const;
     // The files chosen in the open dialog (JSON and ZIP), or an empty list when cancelled.

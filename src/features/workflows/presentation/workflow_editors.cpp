@@ -190,6 +190,8 @@ QStringList RenameRuleEditorDialog::warnings() const {
     static const QRegularExpression braces(QStringLiteral("\\{[^}]+\\}"));
     static const QRegularExpression unsafe(QStringLiteral("[\\\\/:*?\"<>|]"));
     if (QString(pattern).remove(braces).contains(unsafe)) out << QStringLiteral("Static text contains unsafe filename characters.");
+    if (std::any_of(pattern.begin(), pattern.end(), [](QChar c) { return c.category() == QChar::Other_Control; }))
+        out << QStringLiteral("Line breaks, tabs and other control characters cannot be part of a file name.");
     QSet<QString> outputs;
     for (const auto &row : sampleRows()) outputs.insert(row.second);
     if (outputs.size() < 4) out << QStringLiteral("Preview contains duplicate output names.");
