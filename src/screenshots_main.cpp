@@ -1,6 +1,7 @@
 // Renders the window offscreen into PNG files, one per screen state and theme:
 //   brantlow-screenshots DIR
 #include "utils/background.h"
+#include "app/ui_kit.h"
 #include "app/brantlow_metadata_app.h"
 #include "app/root_scaffold.h"
 #include "app/notices.h"
@@ -330,7 +331,7 @@ int main(int argc, char **argv) {
             settings.clearErrorLog();
             for (int i = 0; i < 6; ++i)
                 settings.recordError(QStringLiteral("Failed to read metadata for IMG_%1.jpg: Bad state: ExifTool read failed").arg(2040 + i));
-            auto *section = window->settingsScreen()->findChild<QPushButton *>(QStringLiteral("ErrorLogSection"));
+            auto *section = window->settingsScreen()->findChild<SectionToggle *>(QStringLiteral("ErrorLogSection"));
             if (!section->isChecked()) section->click();
             shoot("settings-error-log-" + t, {1300, 900}, [] {});
             section->click();

@@ -2,6 +2,7 @@
 #include "app/brantlow_metadata_app.h"
 #include "app/notices.h"
 #include "app/root_scaffold.h"
+#include "app/theme.h"
 #include "features/main/presentation/main_screen.h"
 #include "features/settings/application/app_settings_controller.h"
 #include "state/providers.h"
@@ -13,6 +14,7 @@
 #include "utils/errors.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QThread>
 #include <QThreadPool>
@@ -37,6 +39,15 @@ public:
 };
 
 QString windowColor() { return qApp->palette().color(QPalette::Window).name().toUpper(); }
+
+// The colours an icon is drawn in (its fully opaque pixels).
+QSet<QRgb> iconColours(const QImage &image) {
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) == 255) colours.insert(image.pixel(x, y) | 0xFF000000);
+    return colours;
+}
 
 QString noticeText(QWidget *w) { return w->window()->findChild<NoticeHost *>()->currentText(); }
 
@@ -116,6 +127,39 @@ private Q_SLOTS:
         };
         QVERIFY(fading());
         QTRY_VERIFY_WITH_TIMEOUT(!fading(), 1000);
+    }
+
+    // Icons drawn in a scheme colour: the settings cards', the rename preview's, the workflow
+    // search field's. In a dark theme none keeps the light theme's colour, whether the theme is
+    // chosen while running or arrives with the stored settings at start-up.
+    void iconsFollowTheTheme() {
+        auto lightColours = [this] {
+            const QRgb lightPrimary = theme::buildColorScheme(false).primary.rgb();
+            QStringList offenders;
+            int icons = 0;
+            for (QLabel *l : app->window()->findChildren<QLabel *>()) {
+                if (l->pixmap().isNull() || l->graphicsEffect()) continue;  // (the fading snapshot of the old look)
+                ++icons;
+                if (iconColours(l->pixmap().toImage()).contains(lightPrimary)) offenders << l->parentWidget()->accessibleName();
+            }
+            for (QLineEdit *e : app->window()->findChildren<QLineEdit *>())
+                for (QAction *a : e->actions())
+                    if (!a->icon().isNull() && iconColours(a->icon().pixmap(18).toImage()).contains(lightPrimary))
+                        offenders << e->accessibleName();
+            return std::pair(icons, offenders);
+        };
+        QVERIFY(lightColours().first > 5);
+        QVERIFY(!lightColours().second.isEmpty());  // the light theme does show it
+        settings().setThemePreset(AppThemePreset::charcoalGray);
+        QCOMPARE(lightColours().second, QStringList());
+        QCOMPARE(theme::current().dark, true);
+        app.reset();
+        waitForBackgroundWork();
+        registry = std::make_unique<Registry>(platform->platform);
+        app = std::make_unique<BrantlowMetadataApp>(*registry, [] { return false; });
+        QCoro::waitFor(settings().loaded());
+        QCOMPARE(app->preset(), AppThemePreset::charcoalGray);
+        QCOMPARE(lightColours().second, QStringList());
     }
 
     void navigationKeepsScreens() {

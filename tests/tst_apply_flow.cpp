@@ -364,12 +364,14 @@ private Q_SLOTS:
         auto *bar = find<ApplyActionBar>("ApplyActionBar");
         QCOMPARE(bar->applyButton()->text(), QString("Applying..."));
         QVERIFY(!bar->applyButton()->isEnabled());
+        QVERIFY(bar->applyButton()->icon().isNull());  // the spinner alone
         QVERIFY(bar->progressBar()->isVisible());
         QTest::keyClick(app->window(), Qt::Key_Delete);  // would remove the selected photos
         QCOMPARE(photos().state().photos.size(), 16);
         QTRY_VERIFY(bar->progressBar()->maximum() > 0);  // determinate once a photo is reported
         waitForApply();
         QCOMPARE(bar->applyButton()->text(), QString("Apply"));
+        QVERIFY(!bar->applyButton()->icon().isNull());
         QCOMPARE(photos().state().photos.size(), 16);
     }
 

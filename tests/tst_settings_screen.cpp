@@ -151,8 +151,10 @@ private Q_SLOTS:
 
     void errorLogSection() {
         app->window()->selectDestination(2);
-        auto *section = screen()->findChild<QPushButton *>("ErrorLogSection");
-        QVERIFY(section->text().startsWith("Last 0 error(s)"));
+        auto *section = screen()->findChild<SectionToggle *>("ErrorLogSection");
+        QCOMPARE(section->text(), QString("Last 0 error(s)"));
+        QCOMPARE(section->subtitle(), QString("The app keeps the last 20."));
+        QVERIFY(section->y() + section->height() <= section->parentWidget()->height());
         QTest::mouseClick(section, Qt::LeftButton);
         QStringList shown;
         for (QLabel *l : screen()->findChildren<QLabel *>())
@@ -166,7 +168,7 @@ private Q_SLOTS:
         QCOMPARE(box->verticalScrollBar()->property("idle").toBool(), true);
         settings().recordError("problem 4");
         QCOMPARE(box->verticalScrollBar()->property("idle").toBool(), false);
-        QVERIFY(section->text().startsWith("Last 5 error(s)"));
+        QCOMPARE(section->text(), QString("Last 5 error(s)"));
         QTest::mouseClick(buttonOf(screen(), "Copy Error Log"), Qt::LeftButton);
         QVERIFY(platform->clipboard->text().startsWith(settings().state().errorLog.first()));
         QVERIFY(platform->clipboard->text().endsWith("  problem 0"));

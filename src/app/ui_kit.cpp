@@ -121,10 +121,16 @@ private:
 
 void tint(QWidget *target, const QString &name, int size, std::function<QColor()> color) {
     // (No meta-object of its own: found by name.)
-    if (auto *existing = target->findChild<QObject *>(QLatin1String(IconTinter::kName), Qt::FindDirectChildrenOnly))
+    auto *existing = target->findChild<QObject *>(QLatin1String(IconTinter::kName), Qt::FindDirectChildrenOnly);
+    if (name.isEmpty()) {
+        delete existing;
+        if (auto *b = qobject_cast<QAbstractButton *>(target)) b->setIcon(QIcon());
+        if (auto *l = qobject_cast<QLabel *>(target)) l->setPixmap(QPixmap());
+    } else if (existing) {
         static_cast<IconTinter *>(existing)->set(name, size, std::move(color));
-    else
+    } else {
         new IconTinter(target, name, size, std::move(color));
+    }
 }
 
 }  // namespace
@@ -135,8 +141,9 @@ void setThemedIcon(QAbstractButton *b, const QString &iconName, int size, QPalet
     });
 }
 
-void setThemedIcon(QLabel *l, const QString &iconName, int size, const QColor &color) {
-    tint(l, iconName, size, [color] { return color; });
+void setThemedIcon(QLabel *l, const QString &iconName, int size, SchemeColor color) {
+    // The scheme is set before the palette reaches the widgets, so it is current here.
+    tint(l, iconName, size, [color] { return theme::current().*color; });
 }
 
 // ---- Chip ----
@@ -162,7 +169,7 @@ void Chip::setText(const QString &text) {
 
 QString Chip::text() const { return label_->text(); }
 
-void Chip::setIcon(const QString &iconName, const QColor &color) {
+void Chip::setIcon(const QString &iconName, SchemeColor color) {
     iconName_ = iconName;
     iconColor_ = color;
     icon_->setVisible(!iconName.isEmpty());
@@ -176,7 +183,7 @@ void Chip::changeEvent(QEvent *event) {
 
 void Chip::refreshIcon() {
     if (iconName_.isEmpty()) return;
-    const QColor color = iconColor_.isValid() ? iconColor_ : palette().color(QPalette::WindowText);
+    const QColor color = iconColor_ ? theme::current().*iconColor_ : palette().color(QPalette::WindowText);
     icon_->setPixmap(icons::tintedPixmap(iconName_, color, 16, devicePixelRatioF()));
 }
 
@@ -249,6 +256,73 @@ void SwitchButton::paintEvent(QPaintEvent *) {
         p.setPen(QPen(s.primary, 2));
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(track.adjusted(-1, -1, 1, 1), 16, 16);
+    }
+}
+
+// ---- SectionToggle ----
+
+SectionToggle::SectionToggle(const QString &title, const QString &subtitle, QWidget *parent) : QAbstractButton(parent) {
+    setCheckable(true);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(6, 6, 6, 6);
+    row->setSpacing(8);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(0);
+    title_ = label(title, QStringLiteral("title"), this);
+    subtitle_ = label(subtitle, QStringLiteral("muted"), this);
+    subtitle_->setWordWrap(true);
+    texts->addWidget(title_);
+    texts->addWidget(subtitle_);
+    row->addLayout(texts, 1);
+    chevron_ = new QLabel(this);
+    row->addWidget(chevron_, 0, Qt::AlignVCenter);
+    for (QLabel *l : {title_, subtitle_, chevron_}) l->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto turn = [this](bool open) {
+        setThemedIcon(chevron_, open ? QStringLiteral("keyboard_arrow_up") : QStringLiteral("keyboard_arrow_down"), 20,
+                      &ColorScheme::onSurfaceVariant);
+    };
+    connect(this, &QAbstractButton::toggled, this, turn);
+    turn(false);
+    refreshName();
+}
+
+void SectionToggle::setTitle(const QString &title) {
+    title_->setText(title);
+    refreshName();
+}
+
+void SectionToggle::setSubtitle(const QString &subtitle) {
+    subtitle_->setText(subtitle);
+    refreshName();
+}
+
+QString SectionToggle::subtitle() const { return subtitle_->text(); }
+
+void SectionToggle::refreshName() {
+    setText(title_->text());
+    setAccessibleName(title_->text());
+    setAccessibleDescription(subtitle_->text());
+}
+
+QSize SectionToggle::sizeHint() const { return layout()->sizeHint(); }
+
+void SectionToggle::paintEvent(QPaintEvent *) {
+    const ColorScheme &s = theme::current();
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (underMouse() || isDown()) {
+        QColor hover = s.onSurface;
+        hover.setAlphaF(isDown() ? 0.12f : 0.08f);
+        p.setPen(Qt::NoPen);
+        p.setBrush(hover);
+        p.drawRoundedRect(QRectF(rect()), 8, 8);
+    }
+    if (hasFocus()) {
+        p.setPen(QPen(s.primary, 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 8, 8);
     }
 }
 

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "app/theme.h"
+
 class QAbstractScrollArea;
 class QButtonGroup;
 class QDialog;
@@ -41,11 +43,14 @@ private:
     int hSpacing_, vSpacing_;
 };
 
-// An icon that follows the theme: set by name, tinted with a palette role (or a fixed colour)
-// each time the palette changes.
+// A colour role of the current scheme (for example &ColorScheme::primary).
+using SchemeColor = QColor ColorScheme::*;
+
+// An icon that follows the theme: set by name, tinted with a palette role or a scheme colour each
+// time the palette changes. An empty name removes the icon for good.
 void setThemedIcon(QAbstractButton *button, const QString &iconName, int size = 18,
                    QPalette::ColorRole role = QPalette::ButtonText);
-void setThemedIcon(QLabel *label, const QString &iconName, int size, const QColor &color);
+void setThemedIcon(QLabel *label, const QString &iconName, int size, SchemeColor color);
 
 // A compact rounded label with an optional leading icon.
 class Chip : public QFrame {
@@ -54,7 +59,8 @@ public:
     explicit Chip(const QString &iconName = {}, const QString &text = {}, QWidget *parent = nullptr);
     void setText(const QString &text);
     QString text() const;
-    void setIcon(const QString &iconName, const QColor &color = {});
+    // Tinted with the window text colour, or with `color` of the current scheme.
+    void setIcon(const QString &iconName, SchemeColor color = nullptr);
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -64,7 +70,7 @@ private:
     QLabel *icon_;
     QLabel *label_;
     QString iconName_;
-    QColor iconColor_;
+    SchemeColor iconColor_ = nullptr;
 };
 
 // Two or more exclusive buttons joined in one outlined row.
@@ -94,6 +100,30 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *) override;
+};
+
+// The header of a section that opens and closes: a title, a subtitle below it and a chevron that
+// turns with the state. Checked while open.
+class SectionToggle : public QAbstractButton {
+    Q_OBJECT
+public:
+    SectionToggle(const QString &title, const QString &subtitle, QWidget *parent = nullptr);
+    void setTitle(const QString &title);
+    void setSubtitle(const QString &subtitle);
+    QString subtitle() const;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+    void enterEvent(QEnterEvent *) override { update(); }
+    void leaveEvent(QEvent *) override { update(); }
+
+private:
+    void refreshName();
+    QLabel *title_;
+    QLabel *subtitle_;
+    QLabel *chevron_;
 };
 
 // A tool button showing only an icon; its tooltip is also its accessible name.

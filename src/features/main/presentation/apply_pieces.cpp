@@ -155,7 +155,7 @@ RenamePreviewPanel::RenamePreviewPanel(QWidget *parent) : QFrame(parent) {
     auto *header = new QHBoxLayout;
     header->setSpacing(10);
     auto *icon = new QLabel(this);
-    setThemedIcon(icon, QStringLiteral("drive_file_rename"), 20, theme::current().primary);
+    setThemedIcon(icon, QStringLiteral("drive_file_rename"), 20, &ColorScheme::primary);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(0);
     titles->addWidget(label(QStringLiteral("Rename Preview"), QStringLiteral("title"), this));
@@ -340,7 +340,7 @@ void ApplyActionBar::showState(bool canApply, bool applying, double progress, co
     button_->setAccessibleName(button_->text());
     button_->setEnabled(canApply);
     if (applying) {
-        button_->setIcon(QIcon());
+        setThemedIcon(button_, QString());  // the spinner stands in its place
         button_->setStyleSheet(QStringLiteral("padding-left: 44px;"));
         spinner_->move(20, (button_->height() - spinner_->height()) / 2);
         spinner_->show();

@@ -45,7 +45,7 @@ QFrame *settingsCard(const QString &title, const QString &iconName, QWidget *par
     auto *header = new QHBoxLayout;
     header->setSpacing(10);
     auto *icon = new QLabel(card);
-    setThemedIcon(icon, iconName, 22, theme::current().primary);
+    setThemedIcon(icon, iconName, 22, &ColorScheme::primary);
     header->addWidget(icon);
     header->addWidget(label(title, QStringLiteral("title"), card), 1);
     layout->addLayout(header);
@@ -120,7 +120,7 @@ ShortcutCaptureDialog::ShortcutCaptureDialog(PhotoShortcutCommand command, QWidg
     boxLayout->setSpacing(0);
     auto *icon = new QLabel(box);
     icon->setAlignment(Qt::AlignCenter);
-    setThemedIcon(icon, QStringLiteral("keyboard_command_key"), 42, theme::current().primary);
+    setThemedIcon(icon, QStringLiteral("keyboard_command_key"), 42, &ColorScheme::primary);
     boxLayout->addWidget(icon);
     boxLayout->addSpacing(12);
     auto *prompt = label(QStringLiteral("Press the key combination you want to use."), QString(), box);
@@ -253,9 +253,8 @@ SettingsScreen::SettingsScreen(Registry &registry, QWidget *parent)
     undoRow->addWidget(undo);
     undoRow->addStretch(1);
     body->addLayout(undoRow);
-    logToggle_ = button(QString(), QStringLiteral("section"), cards_.last());
+    logToggle_ = new SectionToggle(QString(), QStringLiteral("The app keeps the last 20."), cards_.last());
     logToggle_->setObjectName(QStringLiteral("ErrorLogSection"));
-    logToggle_->setCheckable(true);
     body->addWidget(logToggle_);
     logBody_ = new QWidget(cards_.last());
     auto *logLayout = new QVBoxLayout(logBody_);
@@ -287,7 +286,7 @@ SettingsScreen::SettingsScreen(Registry &registry, QWidget *parent)
     logLayout->addLayout(logButtons);
     body->addWidget(logBody_);
     logBody_->hide();
-    connect(logToggle_, &QPushButton::toggled, this, [this](bool open) {
+    connect(logToggle_, &SectionToggle::toggled, this, [this](bool open) {
         logBody_->setVisible(open);
         rebuild();
     });
@@ -394,9 +393,7 @@ void SettingsScreen::rebuild() {
         fullErrors_->update();
         keepPairs_->update();
     }
-    logToggle_->setText(QStringLiteral("Last %1 error(s)  \u00B7  The app keeps the last 20.").arg(s.errorLog.size()));
-    logToggle_->setAccessibleName(logToggle_->text());
-    setThemedIcon(logToggle_, logToggle_->isChecked() ? QStringLiteral("keyboard_arrow_up") : QStringLiteral("keyboard_arrow_down"), 18);
+    logToggle_->setTitle(QStringLiteral("Last %1 error(s)").arg(s.errorLog.size()));
     logEmpty_->setVisible(s.errorLog.isEmpty());
     logBox_->setVisible(!s.errorLog.isEmpty());
     copyLog_->setEnabled(!s.errorLog.isEmpty());

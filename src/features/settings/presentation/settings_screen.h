@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <optional>
 
+class SectionToggle;
 class Registry;
 class AppSettingsController;
 class LibraryCatalogController;
@@ -81,7 +82,7 @@ private:
     QSlider *size_;
     SwitchButton *confirmation_;
     SwitchButton *fullErrors_;
-    QPushButton *logToggle_;
+    SectionToggle *logToggle_;
     QWidget *logBody_;
     QLabel *logEmpty_;
     QWidget *logBox_;

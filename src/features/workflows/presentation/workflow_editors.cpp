@@ -66,7 +66,7 @@ QVBoxLayout *previewCard(QWidget *parent, QBoxLayout *into, const QString &title
     outer->setContentsMargins(16, 14, 8, 12);
     auto *header = new QHBoxLayout;
     auto *icon = new QLabel(frame);
-    setThemedIcon(icon, iconName, 20, theme::current().primary);
+    setThemedIcon(icon, iconName, 20, &ColorScheme::primary);
     header->addWidget(icon);
     header->addWidget(label(title, QStringLiteral("title"), frame), 1);
     outer->addLayout(header);
@@ -274,25 +274,6 @@ const QList<std::pair<QString, QStringList>> &MetadataTemplateEditorDialog::fiel
     return groups;
 }
 
-namespace {
-
-// An expandable section's header: clicking it opens or closes the section.
-class SectionHeader : public QWidget {
-public:
-    SectionHeader(std::function<void()> toggle, QWidget *parent) : QWidget(parent), toggle_(std::move(toggle)) {
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) toggle_();
-    }
-
-private:
-    std::function<void()> toggle_;
-};
-
-}  // namespace
 
 MetadataTemplateEditorDialog::MetadataTemplateEditorDialog(const std::optional<MetadataTemplate> &existing, QWidget *parent)
     : QDialog(parent), existing_(existing) {
@@ -336,17 +317,9 @@ MetadataTemplateEditorDialog::MetadataTemplateEditorDialog(const std::optional<M
         auto *sectionLayout = new QVBoxLayout(section);
         sectionLayout->setContentsMargins(14, 10, 14, 10);
         auto *body = new QWidget(section);
-        auto *header = new SectionHeader([this, g = group] {
-            QWidget *b = groupBodies_.value(g);
-            b->setVisible(!b->isVisible());
-        }, section);
-        auto *headerLayout = new QVBoxLayout(header);
-        headerLayout->setContentsMargins(0, 0, 0, 0);
-        headerLayout->setSpacing(0);
-        headerLayout->addWidget(label(group, QStringLiteral("title"), header));
-        auto *subtitle = label(QString(), QStringLiteral("muted"), header);
-        headerLayout->addWidget(subtitle);
-        groupSubtitles_.insert(group, subtitle);
+        auto *header = new SectionToggle(group, QString(), section);
+        connect(header, &SectionToggle::toggled, body, &QWidget::setVisible);
+        groupHeaders_.insert(group, header);
         sectionLayout->addWidget(header);
         auto *bodyLayout = new QVBoxLayout(body);
         bodyLayout->setContentsMargins(0, 6, 0, 0);
@@ -371,7 +344,8 @@ MetadataTemplateEditorDialog::MetadataTemplateEditorDialog(const std::optional<M
                 refresh();
             });
         }
-        body->setVisible(group == QLatin1String("Common"));
+        header->setChecked(group == QLatin1String("Common"));
+        body->setVisible(header->isChecked());
         groupBodies_.insert(group, body);
         sectionLayout->addWidget(body);
         groupsLayout->addWidget(section);
@@ -425,7 +399,7 @@ void MetadataTemplateEditorDialog::setFieldValue(const QString &key, const QStri
 
 QString MetadataTemplateEditorDialog::countLine() const { return countLine_->text(); }
 QString MetadataTemplateEditorDialog::nameError() const { return nameError_->isHidden() ? QString() : nameError_->text(); }
-QString MetadataTemplateEditorDialog::groupSubtitle(const QString &group) const { return groupSubtitles_.value(group)->text(); }
+QString MetadataTemplateEditorDialog::groupSubtitle(const QString &group) const { return groupHeaders_.value(group)->subtitle(); }
 bool MetadataTemplateEditorDialog::isGroupExpanded(const QString &group) const { return groupBodies_.value(group)->isVisibleTo(this); }
 
 QList<std::pair<QString, QString>> MetadataTemplateEditorDialog::previewRows() const {
@@ -441,7 +415,7 @@ void MetadataTemplateEditorDialog::refresh() {
     countLine_->setText(QStringLiteral("%1 field(s) will be written.").arg(selected_.size()));
     for (const auto &[group, keys] : fieldGroups()) {
         const auto count = std::count_if(keys.begin(), keys.end(), [this](const QString &k) { return selected_.contains(k); });
-        groupSubtitles_.value(group)->setText(QStringLiteral("%1 selected").arg(count));
+        groupHeaders_.value(group)->setSubtitle(QStringLiteral("%1 selected").arg(count));
     }
     nothingChosen_->setVisible(selected_.isEmpty());
     clearLayout(previewRows_);

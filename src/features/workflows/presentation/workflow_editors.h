@@ -11,6 +11,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QVBoxLayout;
+class SectionToggle;
 class SwitchButton;
 
 // The dialog that creates or edits a rename rule: its name and pattern, token buttons, four
@@ -80,7 +81,7 @@ private:
     QMap<QString, QString> values_;
     QLineEdit *name_;
     QLabel *nameError_;
-    QMap<QString, QLabel *> groupSubtitles_;
+    QMap<QString, SectionToggle *> groupHeaders_;
     QMap<QString, QWidget *> groupBodies_;
     QMap<QString, SwitchButton *> switches_;
     QMap<QString, QLineEdit *> valueFields_;

@@ -124,7 +124,7 @@ QHBoxLayout *cardHeader(QWidget *card, const QString &name, bool favorite, std::
 Chip *compactChip(const QString &text, QWidget *parent, const QString &icon = {}) {
     auto *chip = new Chip(icon, text, parent);
     chip->setProperty("compact", true);
-    if (!icon.isEmpty()) chip->setIcon(icon, theme::current().primary);
+    if (!icon.isEmpty()) chip->setIcon(icon, &ColorScheme::primary);
     return chip;
 }
 
@@ -174,7 +174,7 @@ QWidget *ruleCard(const RenameConvention &c, bool isDefault, std::function<void(
     sampleLayout->setContentsMargins(10, 10, 10, 10);
     sampleLayout->setSpacing(8);
     auto *arrow = new QLabel(sample);
-    setThemedIcon(arrow, QStringLiteral("arrow_forward"), 16, theme::current().primary);
+    setThemedIcon(arrow, QStringLiteral("arrow_forward"), 16, &ColorScheme::primary);
     auto *name = new ElidedLabel(applyRenamePattern(c.pattern(), rename_samples::date(0), QStringLiteral("Sample"), 1,
                                                     rename_samples::metadata(), QStringLiteral(".jpg")),
                                  sample);
@@ -285,7 +285,8 @@ WorkflowLibraryScreen::WorkflowLibraryScreen(Registry &registry, QWidget *parent
     search_ = new QLineEdit(header);
     search_->setObjectName(QStringLiteral("SearchField"));
     search_->setClearButtonEnabled(true);
-    search_->addAction(icons::tinted(QStringLiteral("search"), theme::current().onSurfaceVariant, 18), QLineEdit::LeadingPosition);
+    searchIcon_ = search_->addAction(icons::tinted(QStringLiteral("search"), theme::current().onSurfaceVariant, 18),
+                                     QLineEdit::LeadingPosition);
     connect(search_, &QLineEdit::textEdited, this, [this](const QString &text) {
         if (kind_ == Kind::metadata)
             templates_.setSearchQuery(text);
@@ -400,12 +401,18 @@ void WorkflowLibraryScreen::rebuild() {
     count_->setText(QStringLiteral("%1 item(s)").arg(cards.size()));
     scroll_->setVisible(!cards.isEmpty());
     empty_->setVisible(cards.isEmpty());
-    emptyIcon_->setPixmap(icons::tintedPixmap(metadata ? QStringLiteral("layers") : QStringLiteral("drive_file_rename"),
-                                              theme::current().primary, 52, devicePixelRatioF()));
+    setThemedIcon(emptyIcon_, metadata ? QStringLiteral("layers") : QStringLiteral("drive_file_rename"), 52,
+                  &ColorScheme::primary);
     emptyTitle_->setText(w.emptyTitle);
     emptyText_->setText(w.emptyText);
     emptyButton_->setText(w.emptyButton);
     emptyButton_->setAccessibleName(w.emptyButton);
+}
+
+void WorkflowLibraryScreen::changeEvent(QEvent *event) {
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
+        searchIcon_->setIcon(icons::tinted(QStringLiteral("search"), theme::current().onSurfaceVariant, 18));
+    QWidget::changeEvent(event);
 }
 
 void WorkflowLibraryScreen::showSnack(const QString &message) {

@@ -50,6 +50,9 @@ public:
     QCoro::Task<> exportAll();
     QCoro::Task<> refreshCurrentKind();
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     class CardGrid;
     void rebuild();
@@ -80,6 +83,7 @@ private:
     Chip *count_;
     QPushButton *favorites_;
     QLineEdit *search_;
+    QAction *searchIcon_;
     QPushButton *create_;
     QScrollArea *scroll_;
     CardGrid *grid_;
