@@ -1,6 +1,7 @@
 #include "app/brantlow_metadata_app.h"
 #include "app/notices.h"
 #include "app/root_scaffold.h"
+#include "app/ui_kit.h"
 #include "features/library/application/library_catalog_controller.h"
 #include "features/main/presentation/apply_pieces.h"
 #include "features/main/presentation/main_screen.h"
@@ -24,6 +25,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSettings>
 
 using testing::buttonOf;
 using testing::openDialog;
@@ -145,20 +147,20 @@ private Q_SLOTS:
             if (label->text() == "+ 4 more file(s)") more = label;
         QVERIFY(rows && more);
         QTRY_VERIFY(more->isVisible() && rows->isVisible());
-        // The rows scroll in the height left, two at least; the last line and the apply bar stay
-        // below them, and the photos keep a strip.
+        // The rows scroll in the height left; the last line and the apply bar stay below them, and
+        // the photos keep a strip.
         QTRY_VERIFY(rows->height() < rows->widget()->height());
-        QVERIFY2(rows->height() >= 2 * 24, qPrintable(QString::number(rows->height())));
+        QVERIFY2(rows->height() >= 24, qPrintable(QString::number(rows->height())));
         QVERIFY(rows->geometry().bottom() < more->geometry().top());
         QVERIFY(more->mapTo(panel, QPoint(0, more->height())).y() <= panel->height());
         QVERIFY(panel->geometry().bottom() < find<ApplyActionBar>("ApplyActionBar")->geometry().top());
         QVERIFY(screen()->photoView()->height() >= 48);
-        // At the window's smallest size the pieces no longer fit even so: the column scrolls, and
-        // every piece keeps its own height, below the one before.
+        // At the window's smallest size the workflow and apply bars stay in view whole, nothing
+        // scrolls and no piece runs over another or below its own smallest height.
         app->window()->resize(app->window()->minimumSize());
+        QCOMPARE(app->window()->size(), QSize(720, 560));
         auto *column = panel->parentWidget();
         auto *scroll = screen()->findChild<QScrollArea *>("MainColumnScroll");
-        QTRY_VERIFY(scroll->verticalScrollBar()->maximum() > 0);
         auto overlap = [&] {
             int bottom = -1;
             for (int i = 0; i < column->layout()->count(); ++i) {
@@ -170,10 +172,80 @@ private Q_SLOTS:
             return QString();
         };
         QTRY_COMPARE(overlap(), QString());
-        QVERIFY(rows->height() >= 2 * 24);
+        QCOMPARE(scroll->verticalScrollBar()->maximum(), 0);
+        const QRect view = scroll->viewport()->rect();
+        for (const char *bar : {"WorkflowBar", "ApplyActionBar"}) {
+            QWidget *w = find(bar);
+            QVERIFY2(view.contains(QRect(w->mapTo(scroll->viewport(), QPoint()), w->size())), bar);
+        }
+        QVERIFY(rows->height() >= 24);
+        QVERIFY(screen()->photoView()->height() >= 48);
         // On a large window the rows take their full height again.
         app->window()->resize(1300, 900);
         QTRY_COMPARE(rows->height(), 220);
+    }
+
+    // The boundary between the photos and the open preview is dragged with the mouse or moved
+    // with Up and Down; the height is kept in the settings and comes back in a new window.
+    void previewBoundaryIsDraggedAndRemembered() {
+        QStringList files;
+        for (int i = 0; i < 9; ++i) files << QString("IMG_%1.jpg").arg(i);
+        addPhotos(files);
+        chooseConvention("Trip");
+        auto *panel = find<RenamePreviewPanel>("RenamePreviewPanel");
+        auto *grip = find<ResizeGrip>("RenamePreviewGrip");
+        QVERIFY(!grip->isVisible());
+        QTest::mouseClick(buttonOf(panel, "Preview"), Qt::LeftButton);
+        auto *rows = panel->findChild<QScrollArea *>();
+        QTRY_COMPARE(rows->height(), 220);
+        QVERIFY(grip->isVisible());
+        auto *area = find("PhotoArea");
+        QTRY_VERIFY(grip->geometry().contains(QPoint(grip->width() / 2, (area->geometry().bottom() + panel->y()) / 2)));
+        const int photosBefore = screen()->photoView()->height();
+        auto drag = [&](int dy) {
+            // (The grip moves with the boundary: each point is placed from where it started.)
+            const QPoint from = grip->mapToGlobal(grip->rect().center());
+            auto at = [&](int y) { return grip->mapFromGlobal(from + QPoint(0, y)); };
+            QTest::mousePress(grip, Qt::LeftButton, {}, at(0));
+            QTest::mouseMove(grip, at(dy / 2));
+            QApplication::processEvents();
+            QTest::mouseMove(grip, at(dy));
+            QTest::mouseRelease(grip, Qt::LeftButton, {}, at(dy));
+        };
+        drag(120);  // down: the photos grow
+        QTRY_COMPARE(rows->height(), 100);
+        QTRY_COMPARE(screen()->photoView()->height(), photosBefore + 120);
+        QCOMPARE(settings().state().renamePreviewHeight, 100);
+        drag(-1000);  // up, past every row: as high as all of them, beyond the usual cap
+        const int all = rows->widget()->sizeHint().height();
+        QVERIFY(all > 220);
+        QTRY_COMPARE(rows->height(), all);
+        QCOMPARE(settings().state().renamePreviewHeight, all);
+        drag(1000);  // down, past the photos: one row stays
+        QTRY_VERIFY(rows->height() > 20 && rows->height() < 40);
+        grip->setFocus();
+        QTest::keyClick(grip, Qt::Key_Up);
+        QTRY_COMPARE(rows->height(), settings().state().renamePreviewHeight);
+        const int remembered = settings().state().renamePreviewHeight;
+        QVERIFY(remembered > 40 && remembered < 70);
+        QCOMPARE(QSettings(platform->settingsFile, QSettings::IniFormat).value("settings.rename_preview_height").toInt(),
+                 remembered);
+
+        app.reset();
+        waitForBackgroundWork();
+        registry = std::make_unique<Registry>(platform->platform);
+        app = std::make_unique<BrantlowMetadataApp>(*registry, [] { return false; });
+        QCoro::waitFor(settings().loaded());
+        QCoro::waitFor(catalog().refresh());
+        app->window()->resize(1300, 900);
+        app->show();
+        addPhotos(files);
+        chooseConvention("Trip");
+        panel = find<RenamePreviewPanel>("RenamePreviewPanel");
+        QTest::mouseClick(buttonOf(panel, "Preview"), Qt::LeftButton);
+        QTRY_COMPARE(panel->findChild<QScrollArea *>()->height(), remembered);
+        QTest::mouseClick(buttonOf(panel, "Hide"), Qt::LeftButton);
+        QVERIFY(!find<ResizeGrip>("RenamePreviewGrip")->isVisible());
     }
 
     // The photos of one shot preview as one row, their sidecar below it; the list marks them, and

@@ -9,6 +9,8 @@
 #include <QDialog>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
@@ -324,6 +326,67 @@ void SectionToggle::paintEvent(QPaintEvent *) {
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 8, 8);
     }
+}
+
+// ---- ResizeGrip ----
+
+ResizeGrip::ResizeGrip(QWidget *parent) : QWidget(parent) {
+    setCursor(Qt::SizeVerCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_Hover);
+}
+
+void ResizeGrip::paintEvent(QPaintEvent *) {
+    // A short bar in the middle, stronger while hovered, dragged or focused.
+    const ColorScheme &s = theme::current();
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const bool active = dragging_ || underMouse() || hasFocus();
+    const QRectF bar(width() / 2.0 - 24, height() / 2.0 - 2, 48, 4);
+    p.setPen(Qt::NoPen);
+    p.setBrush(active ? s.primary : s.outlineVariant);
+    p.drawRoundedRect(bar, 2, 2);
+    if (hasFocus()) {
+        p.setPen(QPen(s.primary, 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(bar.adjusted(-6, -3, 6, 3), 5, 5);
+    }
+}
+
+void ResizeGrip::mousePressEvent(QMouseEvent *event) {
+    if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+    dragging_ = true;
+    startY_ = int(event->globalPosition().y());
+    Q_EMIT started();
+    update();
+}
+
+void ResizeGrip::mouseMoveEvent(QMouseEvent *event) {
+    if (dragging_) Q_EMIT movedBy(int(event->globalPosition().y()) - startY_);
+}
+
+void ResizeGrip::mouseReleaseEvent(QMouseEvent *event) {
+    if (!dragging_ || event->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(event);
+    Q_EMIT movedBy(int(event->globalPosition().y()) - startY_);
+    dragging_ = false;
+    Q_EMIT finished();
+    update();
+}
+
+void ResizeGrip::keyPressEvent(QKeyEvent *event) {
+    if (event->key() == Qt::Key_Up)
+        stepUp();
+    else if (event->key() == Qt::Key_Down)
+        stepDown();
+    else
+        QWidget::keyPressEvent(event);
+}
+
+void ResizeGrip::step(int dy) {
+    if (dragging_) return;
+    Q_EMIT started();
+    Q_EMIT movedBy(dy);
+    Q_EMIT finished();
 }
 
 // ---- Buttons and labels ----

@@ -126,6 +126,41 @@ private:
     QLabel *chevron_;
 };
 
+// A thin grip on the boundary above a piece that can be resized: dragging it, or Up and Down
+// while it has the focus, moves the boundary. It reports the move since the drag began (negative
+// upwards).
+class ResizeGrip : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kStep = 24;  // one key press
+    explicit ResizeGrip(QWidget *parent = nullptr);
+    bool isDragging() const { return dragging_; }
+
+public Q_SLOTS:
+    // A step up (the piece below grows) or down.
+    void stepUp() { step(-kStep); }
+    void stepDown() { step(kStep); }
+
+Q_SIGNALS:
+    void started();
+    void movedBy(int dy);
+    void finished();
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void enterEvent(QEnterEvent *) override { update(); }
+    void leaveEvent(QEvent *) override { update(); }
+
+private:
+    void step(int dy);
+    bool dragging_ = false;
+    int startY_ = 0;
+};
+
 // A tool button showing only an icon; its tooltip is also its accessible name.
 QToolButton *iconButton(const QString &iconName, const QString &tooltip, QWidget *parent, int iconSize = 20);
 

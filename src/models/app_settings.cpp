@@ -70,6 +70,7 @@ AppSettingsState AppSettingsState::copyWith(const AppSettingsChanges &c) const {
     if (c.defaultConventionId) s.defaultConventionId = c.defaultConventionId;
     if (c.rawMetadata) s.rawMetadata = *c.rawMetadata;
     if (c.keepPairsTogether) s.keepPairsTogether = *c.keepPairsTogether;
+    if (c.renamePreviewHeight) s.renamePreviewHeight = *c.renamePreviewHeight;
     if (c.isLoaded) s.isLoaded = *c.isLoaded;
     if (c.clearDefaultTemplate) s.defaultTemplateId.reset();
     if (c.clearDefaultConvention) s.defaultConventionId.reset();

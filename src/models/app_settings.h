@@ -71,6 +71,7 @@ struct AppSettingsState {
     std::optional<QString> defaultConventionId;
     RawMetadata rawMetadata = RawMetadata::sidecar;
     bool keepPairsTogether = true;  // photos of one shot (IMG_1.CR2, IMG_1.JPG) take one name
+    int renamePreviewHeight = 0;    // the rename preview's rows as last dragged; 0: as high as they need
     bool isLoaded = false;
 
     AppSettingsState copyWith(const AppSettingsChanges &changes) const;
@@ -92,6 +93,7 @@ struct AppSettingsChanges {
     std::optional<QString> defaultConventionId;
     std::optional<RawMetadata> rawMetadata;
     std::optional<bool> keepPairsTogether;
+    std::optional<int> renamePreviewHeight;
     std::optional<bool> isLoaded;
     bool clearDefaultTemplate = false;
     bool clearDefaultConvention = false;

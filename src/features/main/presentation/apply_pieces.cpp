@@ -122,9 +122,18 @@ void WorkflowBar::showChoices(const std::vector<MetadataTemplate> &templates, co
     fill(conventions_, conventionsKey_, conventions, conventionId);
 }
 
+void WorkflowBar::setSideBySideFrom(int width) {
+    sideBySideFrom_ = width;
+    arrange();
+}
+
 void WorkflowBar::resizeEvent(QResizeEvent *event) {
     QFrame::resizeEvent(event);
-    const bool wide = width() >= 720;
+    arrange();
+}
+
+void WorkflowBar::arrange() {
+    const bool wide = width() >= sideBySideFrom_;
     layout_->setDirection(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     layout_->setSpacing(wide ? 10 : 8);
 }
@@ -237,6 +246,7 @@ void RenamePreviewPanel::showPreview(const QList<PhotoItem> &selected, const Met
                   QPalette::Link);
     setExpanded(expanded);
 
+    layout()->setContentsMargins(14, compact ? 6 : 10, 10, compact ? 6 : 10);
     const int maxRows = compact ? 5 : 8;
     rows_.clear();
     if (convention) {
@@ -281,15 +291,30 @@ void RenamePreviewPanel::showPreview(const QList<PhotoItem> &selected, const Met
     }
     // Widgets added to a shown parent stay hidden until shown.
     for (QWidget *w : list_->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) w->show();
-    // As high as the rows up to the cap; on a short window it gives way down to two rows and scrolls.
-    const int maxHeight = compact ? 150 : 220;
+    compact_ = compact;
+    fitRows();
+    setScrollThumbAlwaysVisible(scroll_, rows_.size() > 4);
+}
+
+void RenamePreviewPanel::setRowsHeight(int height) {
+    if (height == rowsHeight_) return;
+    rowsHeight_ = std::max(0, height);
+    fitRows();
+}
+
+int RenamePreviewPanel::rowsHeight() const { return scroll_->maximumHeight(); }
+int RenamePreviewPanel::shownRowsHeight() const { return scroll_->height(); }
+
+void RenamePreviewPanel::fitRows() {
+    // As high as the rows up to the cap, or as the user set it; on a short window it gives way
+    // down to one row and scrolls.
     listLayout_->activate();
-    const int wanted = std::min(maxHeight, listLayout_->sizeHint().height());
-    const int twoRows = rows_.empty() ? 0 : listLayout_->itemAt(0)->sizeHint().height() * 2 + 1;
-    scroll_->setMinimumHeight(std::min(wanted, twoRows));
+    const int all = listLayout_->sizeHint().height();
+    const int oneRow = rows_.empty() ? 0 : std::min(all, listLayout_->itemAt(0)->sizeHint().height());
+    const int wanted = rowsHeight_ > 0 ? std::clamp(rowsHeight_, oneRow, all) : std::min(compact_ ? 150 : 220, all);
+    scroll_->setMinimumHeight(oneRow);
     scroll_->setMaximumHeight(wanted);
     scroll_->setPreferredHeight(wanted);
-    setScrollThumbAlwaysVisible(scroll_, rows_.size() > 4);
 }
 
 // ---- Apply bar ----

@@ -36,6 +36,8 @@ public:
                      const std::optional<QString> &templateId, const std::optional<QString> &conventionId);
     QComboBox *templateSelector() const { return templates_; }
     QComboBox *conventionSelector() const { return conventions_; }
+    // The two selectors stand side by side from this width on, one above the other below it.
+    void setSideBySideFrom(int width);
 
 Q_SIGNALS:
     void templateChosen(const QString &id);
@@ -45,7 +47,9 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void arrange();
     QBoxLayout *layout_;
+    int sideBySideFrom_ = 720;
     QComboBox *templates_;
     QComboBox *conventions_;
     QString templatesKey_, conventionsKey_;
@@ -65,12 +69,19 @@ public:
     // The rows shown: current name and new name.
     QList<std::pair<QString, QString>> rows() const;
     QString moreText() const;
+    // The rows' height as the user set it (0: as high as they need, up to a cap), kept between
+    // one row and all of them: rowsHeight(). The height they are shown at may be less on a
+    // short window.
+    void setRowsHeight(int height);
+    int rowsHeight() const;
+    int shownRowsHeight() const;
 
 Q_SIGNALS:
     void toggleRequested();
 
 private:
     void setExpanded(bool expanded);
+    void fitRows();
 
     ElidedLabel *subtitle_;
     QPushButton *toggle_;
@@ -83,6 +94,8 @@ private:
     QVBoxLayout *listLayout_;
     QLabel *more_;
     bool expanded_ = false;
+    bool compact_ = false;
+    int rowsHeight_ = 0;
     std::vector<RenamePreviewRow> rows_;
 };
 

@@ -502,6 +502,19 @@ MainScreen::MainScreen(Registry &registry, bool isActive, QWidget *parent)
     columnLayout_->addWidget(area_, 1);
     previewPanel_ = new RenamePreviewPanel(column_);
     columnLayout_->addWidget(previewPanel_);
+    // The boundary between the photos and the open preview can be dragged; it lies over the gap
+    // between them, outside the layout.
+    previewGrip_ = new ResizeGrip(column_);
+    previewGrip_->setObjectName(QStringLiteral("RenamePreviewGrip"));
+    previewGrip_->setAccessibleName(QStringLiteral("Resize rename preview"));
+    previewGrip_->setToolTip(QStringLiteral("Drag to give the photos or the rename preview more room"));
+    previewGrip_->hide();
+    connect(previewGrip_, &ResizeGrip::started, this, [this] { gripStartHeight_ = previewPanel_->shownRowsHeight(); });
+    connect(previewGrip_, &ResizeGrip::movedBy, this,
+            [this](int dy) { previewPanel_->setRowsHeight(std::max(1, gripStartHeight_ - dy)); });
+    connect(previewGrip_, &ResizeGrip::finished, this,
+            [this] { settings_.setRenamePreviewHeight(previewPanel_->rowsHeight()); });
+    for (QWidget *w : {area_, static_cast<QWidget *>(previewPanel_)}) w->installEventFilter(this);
     applyBar_ = new ApplyActionBar(column_);
     columnLayout_->addWidget(applyBar_);
     connect(workflowBar_, &WorkflowBar::templateChosen, this, [this](const QString &id) {
@@ -660,9 +673,11 @@ void MainScreen::refresh() {
         workflowBar_->showChoices(catalog.templates, catalog.conventions,
                                   chosenTemplate ? std::optional(chosenTemplate->id()) : std::nullopt,
                                   chosenConvention ? std::optional(chosenConvention->id()) : std::nullopt);
+        if (!previewGrip_->isDragging()) previewPanel_->setRowsHeight(settings_.state().renamePreviewHeight);
         previewPanel_->showPreview(selectedPhotos, chosenTemplate ? &*chosenTemplate : nullptr,
                                    chosenConvention ? &*chosenConvention : nullptr, settings_.state().keepPairsTogether,
                                    previewExpanded_, compact_);
+        placePreviewGrip();
         const bool canApply = !selectedPhotos.isEmpty() && chosenTemplate && chosenConvention && !applying_;
         applyBar_->showState(canApply, applying_, applyProgress_, currentApplyFile_, int(selectedPhotos.size()));
     }
@@ -706,7 +721,12 @@ void MainScreen::relayout() {
     const int spacing = compact_ ? 8 : 16;
     outer_->setContentsMargins(spacing, spacing, spacing, spacing);
     outer_->setSpacing(spacing);
-    columnLayout_->setSpacing(compact_ ? 8 : 12);
+    // On a short window the pieces draw closer and the selectors share a line sooner, so that the
+    // workflow and apply bars stay in view while the photos and the preview rows give way.
+    const bool shortWindow = height < 680;
+    columnLayout_->setSpacing(shortWindow ? 6 : compact_ ? 8 : 12);
+    area_->layout()->setContentsMargins(8, shortWindow ? 4 : 8, 4, shortWindow ? 4 : 8);
+    workflowBar_->setSideBySideFrom(shortWindow ? 560 : 720);
     pickButton_->setText(compact_ ? QStringLiteral("Pick") : QStringLiteral("Pick Photos"));
     pickButton_->setAccessibleName(pickButton_->text());
     sizeBox_->setFixedWidth(compact_ ? 170 : 230);
@@ -730,6 +750,15 @@ void MainScreen::relayout() {
         side_->hide();
     }
     if (compact_ != wasCompact) refresh();  // the rename preview shows fewer rows when compact
+}
+
+void MainScreen::placePreviewGrip() {
+    const bool open = previewExpanded_ && previewPanel_->isVisible() && area_->isVisible();
+    previewGrip_->setVisible(open);
+    if (!open) return;
+    const int top = area_->geometry().bottom() + 1, bottom = previewPanel_->y();
+    previewGrip_->setGeometry(0, top - 3, column_->width(), bottom - top + 6);
+    previewGrip_->raise();
 }
 
 void MainScreen::resizeEvent(QResizeEvent *event) {
@@ -767,6 +796,11 @@ void MainScreen::requestVisiblePreviews() {
 }
 
 bool MainScreen::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == area_ || watched == previewPanel_) {
+        const auto type = event->type();
+        if (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show || type == QEvent::Hide) placePreviewGrip();
+        return QWidget::eventFilter(watched, event);
+    }
     if (event->type() != QEvent::KeyPress || !isActive_) return QWidget::eventFilter(watched, event);
     // Only key presses meant for this window.
     auto *widget = qobject_cast<QWidget *>(watched);

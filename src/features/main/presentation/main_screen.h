@@ -70,6 +70,8 @@ private:
 // grid or list, the metadata side panel, and (from the next pieces) the workflow bar, the rename
 // preview and the apply bar. Its layout follows the area it is given; its keyboard shortcuts act
 // while it is the destination shown.
+class ResizeGrip;
+
 class MainScreen : public QWidget {
     Q_OBJECT
 public:
@@ -134,6 +136,7 @@ private:
     void refresh();
     void relayout();
     void requestVisiblePreviews();
+    void placePreviewGrip();
     void runShortcut(PhotoShortcutCommand command);
 
     Registry &registry_;
@@ -171,6 +174,8 @@ private:
     SidePanel *side_;
     WorkflowBar *workflowBar_;
     RenamePreviewPanel *previewPanel_;
+    ResizeGrip *previewGrip_;
+    int gripStartHeight_ = 0;
     ApplyActionBar *applyBar_;
     std::map<PhotoShortcutCommand, std::function<void()>> shortcutActions_;
 };

@@ -4,6 +4,7 @@
 #include "utils/errors.h"
 #include "utils/text.h"
 
+#include <algorithm>
 #include <QCoroFuture>
 #include <QCoroSignal>
 #include <QDebug>
@@ -57,6 +58,7 @@ AppSettingsState loadSettingsState(const KeyValueStore &store) {
     // Settings files from before these keys read as the defaults.
     s.rawMetadata = readEnum<RawMetadata>(store, settings_keys::rawMetadata).value_or(RawMetadata::sidecar);
     s.keepPairsTogether = store.getBool(settings_keys::keepPairsTogether).value_or(true);
+    s.renamePreviewHeight = std::clamp(int(store.getDouble(settings_keys::renamePreviewHeight).value_or(0)), 0, 10000);
     for (auto &[command, binding] : s.keyboardShortcuts) {
         if (auto text = store.getString(settings_keys::shortcut(command))) {
             if (auto parsed = KeyboardShortcutBinding::tryParse(*text)) binding = *parsed;
@@ -146,6 +148,13 @@ void AppSettingsController::setRawMetadata(RawMetadata value) {
 void AppSettingsController::setKeepPairsTogether(bool value) {
     setState(state().copyWith({.keepPairsTogether = value}));
     checkWrite(store_->setBool(settings_keys::keepPairsTogether, value), settings_keys::keepPairsTogether);
+}
+
+void AppSettingsController::setRenamePreviewHeight(int height) {
+    height = std::clamp(height, 0, 10000);
+    if (height == state().renamePreviewHeight) return;
+    setState(state().copyWith({.renamePreviewHeight = height}));
+    checkWrite(store_->setDouble(settings_keys::renamePreviewHeight, height), settings_keys::renamePreviewHeight);
 }
 
 void AppSettingsController::setShowApplyConfirmation(bool value) {

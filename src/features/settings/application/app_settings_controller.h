@@ -25,6 +25,7 @@ inline const QString showFullErrorDetails = QStringLiteral("settings.show_full_e
 inline const QString errorLog = QStringLiteral("settings.error_log");
 inline const QString rawMetadata = QStringLiteral("settings.raw_metadata");
 inline const QString keepPairsTogether = QStringLiteral("settings.keep_pairs_together");
+inline const QString renamePreviewHeight = QStringLiteral("settings.rename_preview_height");
 QString shortcut(PhotoShortcutCommand command);
 }  // namespace settings_keys
 
@@ -55,6 +56,7 @@ public:
     void setShowApplyConfirmation(bool value);
     void setRawMetadata(RawMetadata value);
     void setKeepPairsTogether(bool value);
+    void setRenamePreviewHeight(int height);
     void setShowFullErrorDetails(bool value);
     void setKeyboardShortcut(PhotoShortcutCommand command, const KeyboardShortcutBinding &binding);
     void resetKeyboardShortcuts();
