@@ -1,5 +1,7 @@
 #include "app/brantlow_metadata_app.h"
 
+#include "app/accessibility.h"
+
 #include "app/root_scaffold.h"
 #include "features/library/application/library_catalog_controller.h"
 #include "features/settings/application/app_settings_controller.h"
@@ -31,6 +33,7 @@ BrantlowMetadataApp::BrantlowMetadataApp(Registry &registry, std::function<bool(
     }
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));  // all texts are US English
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    installAccessibility();
     if (QFontDatabase::families().contains(QStringLiteral("Roboto"))) {
         QFont font(QStringLiteral("Roboto"));
         font.setPixelSize(14);

@@ -277,6 +277,14 @@ QProgressBar { background: @surfaceContainerHighest; border: none; border-radius
 QProgressBar::chunk { background: @primary; border-radius: 2px; }
 QScrollArea { background: transparent; }
 QScrollArea > QWidget > QWidget { background: transparent; }
+QPushButton:focus { border: 2px solid @focusRing; padding: 7px 22px; }
+QPushButton[variant="text"]:focus { padding: 7px 10px; }
+QPushButton[variant="outlined"]:focus { padding: 8px 23px; }
+QPushButton[segment]:focus { border: 2px solid @focusRing; padding: 6px 15px; }
+QPushButton[variant="filterChip"]:focus { padding: 5px 11px; }
+QToolButton[variant="icon"]:focus, QToolButton[variant="tonalIcon"]:focus { border: 2px solid @focusRing; padding: 6px; }
+QFrame[card="true"]:focus { border: 2px solid @focusRing; }
+QSlider:focus { background: @hoverOnSurface; border-radius: 6px; }
 )css");
     auto overlay = [&](const QColor &fg, const QColor &bg, double a) { return c(blend(fg, bg, a)); };
     const std::pair<const char *, QString> vars[] = {
@@ -299,6 +307,7 @@ QScrollArea > QWidget > QWidget { background: transparent; }
         {"@hoverOnSurfaceStrong", overlay(s.onSurface, s.surfaceContainer, 0.12)},
         {"@hoverOnSurface", overlay(s.onSurface, s.windowBackground, 0.08)},
         {"@pressOnSurface", overlay(s.onSurface, s.windowBackground, 0.12)},
+        {"@focusRing", c(s.onSurface)},
         {"@hoverPrimary", overlay(s.primary, s.windowBackground, 0.08)},
         {"@hoverInverse", overlay(s.inversePrimary, s.inverseSurface, 0.12)},
         {"@inverseSurface", c(s.inverseSurface)},

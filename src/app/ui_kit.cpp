@@ -328,6 +328,30 @@ void SectionToggle::paintEvent(QPaintEvent *) {
     }
 }
 
+// ---- TapFrame ----
+
+TapFrame::TapFrame(QWidget *parent) : QFrame(parent) {
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void TapFrame::mouseReleaseEvent(QMouseEvent *event) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) tap();
+}
+
+void TapFrame::keyPressEvent(QKeyEvent *event) {
+    switch (event->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) return tap();
+        break;
+    default:
+        break;
+    }
+    QFrame::keyPressEvent(event);
+}
+
 // ---- ResizeGrip ----
 
 ResizeGrip::ResizeGrip(QWidget *parent) : QWidget(parent) {

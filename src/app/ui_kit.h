@@ -126,6 +126,24 @@ private:
     QLabel *chevron_;
 };
 
+// A frame that acts as one button (a card): a click anywhere but on its own buttons, or Space or
+// Enter while it has the focus, taps it.
+class TapFrame : public QFrame {
+    Q_OBJECT
+public:
+    explicit TapFrame(QWidget *parent = nullptr);
+
+public Q_SLOTS:
+    void tap() { Q_EMIT tapped(); }
+
+Q_SIGNALS:
+    void tapped();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+};
+
 // A thin grip on the boundary above a piece that can be resized: dragging it, or Up and Down
 // while it has the focus, moves the boundary. It reports the move since the drag began (negative
 // upwards).

@@ -185,6 +185,7 @@ RenamePreviewPanel::RenamePreviewPanel(QWidget *parent) : QFrame(parent) {
     bodyLayout->setSpacing(4);
     nothing_ = label(QStringLiteral("No selected photos yet."), QStringLiteral("supporting"), body_);
     scroll_ = new PreviewRowsArea(body_);
+    scroll_->setAccessibleName(QStringLiteral("Rename preview rows"));
     scroll_->setWidgetResizable(true);
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -166,6 +166,12 @@ void PhotoListView::resizeEvent(QResizeEvent *event) {
     Q_EMIT visibleRowsChanged();
 }
 
+void PhotoListView::keyPressEvent(QKeyEvent *event) {
+    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier && currentIndex().isValid())
+        return Q_EMIT toggleRequested(currentIndex());
+    QListView::keyPressEvent(event);
+}
+
 void PhotoListView::scrollContentsBy(int dx, int dy) {
     QListView::scrollContentsBy(dx, dy);
     Q_EMIT visibleRowsChanged();
@@ -184,7 +190,7 @@ public:
         : QWidget(parent), photos_(photos), outline_(new DropOutline(this)) {
         setObjectName(QStringLiteral("MainColumn"));
         setAcceptDrops(true);
-        setFocusPolicy(Qt::StrongFocus);
+        setFocusPolicy(Qt::ClickFocus);  // a click on the background leaves the fields; Tab passes by
     }
     void setDragging(bool dragging) {
         outline_->setShown(dragging);
@@ -515,6 +521,7 @@ MainScreen::MainScreen(Registry &registry, bool isActive, QWidget *parent)
     connect(previewGrip_, &ResizeGrip::finished, this,
             [this] { settings_.setRenamePreviewHeight(previewPanel_->rowsHeight()); });
     for (QWidget *w : {area_, static_cast<QWidget *>(previewPanel_)}) w->installEventFilter(this);
+    QWidget::setTabOrder(view_, previewGrip_);  // between the photos and the preview, as on screen
     applyBar_ = new ApplyActionBar(column_);
     columnLayout_->addWidget(applyBar_);
     connect(workflowBar_, &WorkflowBar::templateChosen, this, [this](const QString &id) {
@@ -538,8 +545,14 @@ MainScreen::MainScreen(Registry &registry, bool isActive, QWidget *parent)
     connect(view_, &QListView::entered, this, [this](const QModelIndex &index) {
         photos_.focusPhoto(index.data(PhotoListModel::PathRole).toString());
     });
-    connect(view_, &QListView::clicked, this, [this](const QModelIndex &index) {
+    const auto toggle = [this](const QModelIndex &index) {
         photos_.toggleSelection(index.data(PhotoListModel::PathRole).toString());
+    };
+    connect(view_, &QListView::clicked, this, toggle);
+    connect(view_, &PhotoListView::toggleRequested, this, toggle);
+    // Moving through the photos with the keys shows each one's metadata, as hovering does.
+    connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &index) {
+        if (index.isValid()) photos_.focusPhoto(index.data(PhotoListModel::PathRole).toString());
     });
     connect(view_, &PhotoListView::visibleRowsChanged, this, &MainScreen::requestVisiblePreviews);
     connect(thumbnails_.get(), &ThumbnailService::ready, this, [this](const QString &path) {

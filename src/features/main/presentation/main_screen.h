@@ -51,9 +51,12 @@ public:
 
 Q_SIGNALS:
     void visibleRowsChanged();
+    // Space on the current photo: it toggles as a click does.
+    void toggleRequested(const QModelIndex &index);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
     void rowsInserted(const QModelIndex &parent, int start, int end) override;
 

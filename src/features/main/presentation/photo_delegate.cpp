@@ -122,6 +122,13 @@ void PhotoDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
     const QString shot = index.data(PhotoListModel::ShotRole).toString();
     const bool selected = index.data(PhotoListModel::SelectedRole).toBool();
     const bool hovered = option.state.testFlag(QStyle::State_MouseOver);
+    // The keyboard's place in the view: a ring inside the border.
+    const bool focused = option.state.testFlag(QStyle::State_HasFocus) && view_->hasFocus();
+    const auto focusRing = [&](const QRectF &r) {
+        if (!focused) return;
+        painter->setPen(QPen(s.onSurface, 2));
+        painter->drawRoundedRect(r.adjusted(4, 4, -4, -4), 9, 9);
+    };
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     QFont font = view_->font();
@@ -156,6 +163,7 @@ void PhotoDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
         painter->setPen(QPen(selected ? s.primary : s.outlineVariant, border));
         painter->setBrush(Qt::NoBrush);
         painter->drawRoundedRect(card.adjusted(border / 2, border / 2, -border / 2, -border / 2), 12, 12);
+        focusRing(card);
     } else {
         const QRectF row = QRectF(option.rect.adjusted(0, 0, -1, -kGap));
         const qreal border = selected ? 2 : 1;
@@ -206,6 +214,7 @@ void PhotoDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
         painter->setPen(QPen(selected ? s.primary : s.outlineVariant, border));
         painter->setBrush(Qt::NoBrush);
         painter->drawRoundedRect(row.adjusted(border / 2, border / 2, -border / 2, -border / 2), 12, 12);
+        focusRing(row);
     }
     painter->restore();
 }

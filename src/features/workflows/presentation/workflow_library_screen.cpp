@@ -56,22 +56,15 @@ const Words &words(Kind kind) {
 }
 
 // A card: tapping it (anywhere but its buttons) edits the item.
-class Card : public QFrame {
-public:
-    Card(std::function<void()> tapped, QWidget *parent) : QFrame(parent), tapped_(std::move(tapped)) {
-        setProperty("card", true);
-        setCursor(Qt::PointingHandCursor);
-        setFixedHeight(kCardHeight);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) tapped_();
-    }
-
-private:
-    std::function<void()> tapped_;
-};
+TapFrame *itemCard(const QString &name, const std::function<void(Action)> &act, QWidget *parent) {
+    auto *card = new TapFrame(parent);
+    card->setProperty("card", true);
+    card->setFixedHeight(kCardHeight);
+    card->setAccessibleName(name);
+    card->setAccessibleDescription(QStringLiteral("Edit"));
+    QObject::connect(card, &TapFrame::tapped, card, [act] { act(Action::edit); });
+    return card;
+}
 
 // The top row of a card: the favourite button, the name, the item menu.
 QHBoxLayout *cardHeader(QWidget *card, const QString &name, bool favorite, std::function<void()> toggleFavorite,
@@ -130,8 +123,7 @@ Chip *compactChip(const QString &text, QWidget *parent, const QString &icon = {}
 
 QWidget *templateCard(const MetadataTemplate &t, bool isDefault, std::function<void()> toggleFavorite,
                       std::function<void(Action)> act, QWidget *parent) {
-    auto *card = new Card([act] { act(Action::edit); }, parent);
-    card->setAccessibleName(t.name());
+    auto *card = itemCard(t.name(), act, parent);
     auto *layout = new QVBoxLayout(card);
     layout->setContentsMargins(14, 14, 14, 14);
     layout->setSpacing(6);
@@ -151,8 +143,7 @@ QWidget *templateCard(const MetadataTemplate &t, bool isDefault, std::function<v
 
 QWidget *ruleCard(const RenameConvention &c, bool isDefault, std::function<void()> toggleFavorite,
                   std::function<void(Action)> act, QWidget *parent) {
-    auto *card = new Card([act] { act(Action::edit); }, parent);
-    card->setAccessibleName(c.name());
+    auto *card = itemCard(c.name(), act, parent);
     auto *layout = new QVBoxLayout(card);
     layout->setContentsMargins(14, 14, 14, 14);
     layout->setSpacing(6);
@@ -287,6 +278,10 @@ WorkflowLibraryScreen::WorkflowLibraryScreen(Registry &registry, QWidget *parent
     search_->setClearButtonEnabled(true);
     searchIcon_ = search_->addAction(icons::tinted(QStringLiteral("search"), theme::current().onSurfaceVariant, 18),
                                      QLineEdit::LeadingPosition);
+    searchIcon_->setText(QStringLiteral("Search"));
+    // The field's own buttons speak their names too.
+    if (auto *clear = search_->findChild<QAction *>(QStringLiteral("_q_qlineeditclearaction")))
+        clear->setText(QStringLiteral("Clear search"));
     connect(search_, &QLineEdit::textEdited, this, [this](const QString &text) {
         if (kind_ == Kind::metadata)
             templates_.setSearchQuery(text);

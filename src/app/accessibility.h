@@ -1,0 +1,8 @@
+#pragma once
+
+// What a screen reader or switch access sees of the window's own controls. Buttons of every kind
+// (push, tool, checkable, switches, section headers) name themselves by their text or tooltip,
+// and their Press or Toggle action does what a click does: it emits clicked, so a button whose
+// effect hangs on clicked (a segment of a segmented button, a filter chip) acts as by mouse.
+// Tap frames (cards) press like buttons, and resize grips step with Increase and Decrease.
+void installAccessibility();

@@ -1,0 +1,348 @@
+// The window as a screen reader, switch access or the keyboard alone use it: every control has a
+// name, and its accessible action does what a click does.
+#include "app/brantlow_metadata_app.h"
+#include "app/root_scaffold.h"
+#include "app/ui_kit.h"
+#include "features/library/application/library_catalog_controller.h"
+#include "features/main/presentation/apply_pieces.h"
+#include "features/main/presentation/main_screen.h"
+#include "features/photo_browser/application/photo_browser_controller.h"
+#include "features/settings/application/app_settings_controller.h"
+#include "features/settings/presentation/settings_screen.h"
+#include "features/workflows/presentation/workflow_editors.h"
+#include "features/workflows/presentation/workflow_library_screen.h"
+#include "state/providers.h"
+#include "support/test_support.h"
+#include "utils/background.h"
+
+#include <QAccessible>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScrollArea>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QTimer>
+
+using testing::openDialog;
+
+namespace {
+
+// Every interface below `root` that is shown.
+QList<QAccessibleInterface *> shown(QAccessibleInterface *root) {
+    QList<QAccessibleInterface *> out;
+    for (int i = 0; i < root->childCount(); ++i) {
+        QAccessibleInterface *child = root->child(i);
+        if (!child || child->state().invisible) continue;
+        out << child << shown(child);
+    }
+    return out;
+}
+
+QAccessibleInterface *iface(QObject *o) { return QAccessible::queryAccessibleInterface(o); }
+
+QString name(QObject *o) { return iface(o)->text(QAccessible::Name); }
+
+// The action a screen reader offers first (Press, Toggle, Show Menu).
+QString primaryAction(QObject *o) {
+    QAccessibleActionInterface *actions = iface(o)->actionInterface();
+    return actions && !actions->actionNames().isEmpty() ? actions->actionNames().first() : QString();
+}
+
+void act(QObject *o, const QString &action = {}) {
+    iface(o)->actionInterface()->doAction(action.isEmpty() ? primaryAction(o) : action);
+}
+
+// The shown widget whose accessible name is `text`, of type T.
+template <class T = QWidget>
+T *named(QWidget *root, const QString &text) {
+    for (T *w : root->findChildren<T *>())
+        if (w->isVisible() && name(w) == text) return w;
+    return nullptr;
+}
+
+}  // namespace
+
+class AccessibilityTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<testing::TestPlatform> platform;
+    std::unique_ptr<Registry> registry;
+    std::unique_ptr<BrantlowMetadataApp> app;
+
+    RootScaffold *window() { return app->window(); }
+    MainScreen *mainScreen() { return window()->mainScreen(); }
+    WorkflowLibraryScreen *workflows() { return window()->workflowLibraryScreen(); }
+    AppSettingsController &settings() { return registry->get(appSettingsControllerProvider); }
+    PhotoBrowserController &photos() { return registry->get(photoBrowserControllerProvider); }
+
+    void addPhotos(int n) {
+        QStringList paths;
+        for (int i = 0; i < n; ++i) {
+            paths << dir->filePath(QString("photos/IMG_%1.jpg").arg(i));
+            testing::writeImage(paths.last());
+        }
+        QCoro::waitFor(photos().addPaths(paths));
+    }
+
+    // The states a user meets: each screen, the workflows of both kinds, the editors.
+    QList<std::pair<QString, std::function<QWidget *()>>> states() {
+        return {
+            {"main", [this] {
+                 window()->selectDestination(0);
+                 if (auto *open = testing::buttonOf(mainScreen(), "Preview")) open->click();
+                 return window();
+             }},
+            {"workflows metadata", [this] {
+                 window()->selectDestination(1);
+                 workflows()->setKind(WorkflowLibraryScreen::Kind::metadata);
+                 return window();
+             }},
+            {"workflows rename", [this] {
+                 window()->selectDestination(1);
+                 workflows()->setKind(WorkflowLibraryScreen::Kind::rename);
+                 return window();
+             }},
+            {"settings", [this] {
+                 window()->selectDestination(2);
+                 auto *log = window()->settingsScreen()->findChild<SectionToggle *>("ErrorLogSection");
+                 if (!log->isChecked()) log->click();
+                 return window();
+             }},
+            {"template editor", [this] {
+                 auto *editor = new MetadataTemplateEditorDialog(std::nullopt, window());
+                 editor->setAttribute(Qt::WA_DeleteOnClose);
+                 editor->show();
+                 return editor;
+             }},
+            {"rename editor", [this] {
+                 auto *editor = new RenameRuleEditorDialog(std::nullopt, window());
+                 editor->setAttribute(Qt::WA_DeleteOnClose);
+                 editor->show();
+                 return editor;
+             }},
+        };
+    }
+
+    void closeDialogs() {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *d = qobject_cast<QDialog *>(w); d && d->isVisible()) d->reject();
+        QApplication::processEvents();
+    }
+
+private Q_SLOTS:
+    void init() {
+        dir = std::make_unique<QTemporaryDir>();
+        platform = std::make_unique<testing::TestPlatform>(dir->path());
+        testing::writeFile(platform->documents + "/metadata_templates/Default/Travel.json",
+                           R"({"name": "Travel", "isFavorite": true, "fields": {"XMP.Title": "Harbour"}})");
+        testing::writeFile(platform->documents + "/rename_conventions/Default/Trip.json",
+                           R"({"name": "Trip", "isFavorite": false, "pattern": "{title}_{sequence:3}"})");
+        registry = std::make_unique<Registry>(platform->platform);
+        app = std::make_unique<BrantlowMetadataApp>(*registry, [] { return false; });
+        QCoro::waitFor(settings().loaded());
+        QCoro::waitFor(registry->get(libraryCatalogControllerProvider).refresh());
+        settings().recordError("Failed to read metadata for IMG_1.jpg");
+        settings().setDefaultTemplateId(QString("Travel"));
+        settings().setDefaultConventionId(QString("Trip"));
+        window()->resize(1300, 900);
+        app->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window()));
+        addPhotos(3);
+        photos().selectAllPhotos();
+    }
+    void cleanup() {
+        closeDialogs();
+        app.reset();
+        waitForBackgroundWork();
+        registry.reset();
+    }
+
+    // Every control a user can reach has a name to speak, and every button an action.
+    void everyControlHasANameAndAnAction() {
+        const QSet<QAccessible::Role> controls{QAccessible::Button,   QAccessible::CheckBox, QAccessible::RadioButton,
+                                               QAccessible::ButtonMenu, QAccessible::ComboBox, QAccessible::Slider,
+                                               QAccessible::EditableText, QAccessible::Grip,   QAccessible::List};
+        for (const auto &[state, show] : states()) {
+            QWidget *root = show();
+            QApplication::processEvents();
+            int checked = 0;
+            for (QAccessibleInterface *a : shown(iface(root))) {
+                auto *w = qobject_cast<QWidget *>(a->object());
+                if (!w || !controls.contains(a->role())) continue;
+                ++checked;
+                const QString what = state + ": " + w->metaObject()->className() + " " + w->objectName();
+                QVERIFY2(!a->text(QAccessible::Name).trimmed().isEmpty(), qPrintable(what));
+                if (a->role() != QAccessible::EditableText && a->role() != QAccessible::List && w->isEnabled())
+                    QVERIFY2(a->actionInterface() && !a->actionInterface()->actionNames().isEmpty(), qPrintable(what));
+            }
+            QVERIFY2(checked >= 4, qPrintable(state));
+            // Every widget that takes the focus from the keyboard is in the tree with a name.
+            for (QWidget *w : root->findChildren<QWidget *>()) {
+                if (!w->isVisible() || !(w->focusPolicy() & Qt::TabFocus) || w->focusProxy()) continue;
+                if (qobject_cast<QScrollArea *>(w) || w->inherits("QScrollBar") || w->objectName() == "MainColumn") continue;
+                QVERIFY2(!name(w).trimmed().isEmpty(), qPrintable(state + ": " + w->metaObject()->className() + " " + w->objectName()));
+            }
+            closeDialogs();
+        }
+    }
+
+    // Each button's action, run through the accessibility interface, emits clicked as a click
+    // does, on every screen: a new button cannot miss it. Menus and dialogs it opens are closed.
+    void everyButtonActionClicks() {
+        QTimer closer;
+        closer.setInterval(30);
+        connect(&closer, &QTimer::timeout, [] {
+            if (QWidget *popup = QApplication::activePopupWidget()) popup->close();
+        });
+        closer.start();
+        for (const auto &[state, show] : states()) {
+            QWidget *root = show();
+            QApplication::processEvents();
+            QList<QPointer<QAbstractButton>> buttons;
+            for (QAbstractButton *b : root->findChildren<QAbstractButton *>())
+                if (!qobject_cast<NavigationButton *>(b) && name(b) != "Open documentation") buttons << b;
+            int pressed = 0;
+            for (const QPointer<QAbstractButton> &b : buttons) {
+                if (!b || !b->isVisible() || !b->isEnabled()) continue;
+                QSignalSpy clicked(b.data(), &QAbstractButton::clicked);
+                const QString what = state + ": " + name(b);
+                const QString action = primaryAction(b);
+                QVERIFY2(action == QAccessibleActionInterface::pressAction() || action == QAccessibleActionInterface::toggleAction(),
+                         qPrintable(what + " " + action));
+                QCOMPARE(action == QAccessibleActionInterface::toggleAction(), b->isCheckable());
+                act(b);
+                QVERIFY2(!b || clicked.count() == 1, qPrintable(what));
+                ++pressed;
+                if (root != window()) continue;
+                closeDialogs();
+                show();
+            }
+            QVERIFY2(pressed >= 3, qPrintable(state));
+            closeDialogs();
+        }
+    }
+
+    // The checkable controls, each with the effect of a click.
+    void checkableControlsTakeEffect() {
+        window()->selectDestination(1);
+        act(named(workflows(), "Rename"));
+        QCOMPARE(workflows()->kind(), WorkflowLibraryScreen::Kind::rename);
+        QVERIFY(named(workflows(), "Search Rename Rules"));
+        act(named(workflows(), "Metadata"));
+        QCOMPARE(workflows()->kind(), WorkflowLibraryScreen::Kind::metadata);
+        act(named(workflows(), "Favorites"));
+        QVERIFY(workflows()->favoritesOnly());
+        act(named(workflows(), "Favorites"));
+        QVERIFY(!workflows()->favoritesOnly());
+
+        window()->selectDestination(0);
+        act(named(mainScreen(), "List"));
+        QCOMPARE(settings().state().photoViewMode, PhotoViewMode::list);
+        QCOMPARE(mainScreen()->photoView()->viewMode(), QListView::ListMode);
+        act(named(mainScreen(), "Grid"));
+        QCOMPARE(settings().state().photoViewMode, PhotoViewMode::grid);
+
+        window()->selectDestination(2);
+        auto *settingsScreen = window()->settingsScreen();
+        auto *log = settingsScreen->findChild<SectionToggle *>("ErrorLogSection");
+        QCOMPARE(iface(log)->state().expanded, false);
+        act(log);
+        QVERIFY(named(settingsScreen, "Copy Error Log"));
+        QCOMPARE(iface(log)->state().expanded, true);
+        act(log);
+        QVERIFY(!named(settingsScreen, "Copy Error Log"));
+        const bool confirm = settings().state().showApplyConfirmation;
+        QAbstractButton *confirmSwitch = nullptr;
+        for (auto *s : settingsScreen->findChildren<SwitchButton *>())
+            if (s->isChecked() == confirm && name(s).contains("confirmation", Qt::CaseInsensitive)) confirmSwitch = s;
+        QVERIFY(confirmSwitch);
+        QCOMPARE(iface(confirmSwitch)->role(), QAccessible::CheckBox);
+        act(confirmSwitch);
+        QCOMPARE(settings().state().showApplyConfirmation, !confirm);
+
+        MetadataTemplateEditorDialog editor(std::nullopt, window());
+        editor.show();
+        QVERIFY(!editor.isGroupExpanded("EXIF"));
+        act(named<SectionToggle>(&editor, "EXIF"));
+        QVERIFY(editor.isGroupExpanded("EXIF"));
+        act(named<SwitchButton>(&editor, "EXIF.ISO"));
+        QVERIFY(editor.selectedFields().contains("EXIF.ISO"));
+        QVERIFY(named<QLineEdit>(&editor, "EXIF.ISO value"));
+        act(named<SectionToggle>(&editor, "EXIF"));
+        QVERIFY(!editor.isGroupExpanded("EXIF"));
+    }
+
+    // Cards press like buttons (the editor opens); the preview's boundary steps with Increase.
+    void cardsAndGripAct() {
+        window()->selectDestination(1);
+        QWidget *card = nullptr;
+        for (QAccessibleInterface *a : shown(iface(workflows())))
+            if (a->role() == QAccessible::Button && a->text(QAccessible::Name) == "Travel" && a->object()->inherits("TapFrame"))
+                card = qobject_cast<QWidget *>(a->object());
+        QVERIFY(card);
+        act(card);
+        QTRY_VERIFY(openDialog("MetadataTemplateEditor"));
+        closeDialogs();
+
+        window()->selectDestination(0);
+        QTest::mouseClick(testing::buttonOf(mainScreen(), "Preview"), Qt::LeftButton);
+        auto *grip = mainScreen()->findChild<ResizeGrip *>("RenamePreviewGrip");
+        QTRY_VERIFY(grip->isVisible());
+        QCOMPARE(iface(grip)->role(), QAccessible::Grip);
+        auto *panel = mainScreen()->findChild<RenamePreviewPanel *>();
+        settings().setRenamePreviewHeight(40);
+        QTRY_COMPARE(panel->shownRowsHeight(), panel->rowsHeight());
+        const int before = panel->shownRowsHeight();
+        act(grip, QAccessibleActionInterface::increaseAction());
+        QTRY_VERIFY(panel->shownRowsHeight() > before);
+        QCOMPARE(settings().state().renamePreviewHeight, panel->rowsHeight());
+    }
+
+    // From the keyboard alone: Tab walks the main screen top to bottom, Space picks the photo the
+    // keys are on, and a focused card opens with Enter.
+    void keyboardAlone() {
+        QTest::mouseClick(testing::buttonOf(mainScreen(), "Preview"), Qt::LeftButton);
+        window()->activateWindow();
+        QStringList order;
+        QWidget *start = named(mainScreen(), "Pick Photos");
+        start->setFocus();
+        for (QWidget *w = start; order.size() < 60; w = w->nextInFocusChain()) {
+            if (!w->isVisible() || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus)) continue;
+            if (w == start && !order.isEmpty()) break;
+            // (A combo box speaks its choice as its name on Linux, its label through a relation.)
+            order << (w->accessibleName().isEmpty() ? name(w) : w->accessibleName());
+        }
+        const QStringList expected{"Pick Photos", "Grid", "Metadata template", "Naming convention", "Photos",
+                                   "Resize rename preview", "Hide", "Rename preview rows", "Apply"};
+        int at = -1;
+        for (const QString &e : expected) {
+            const int found = int(order.indexOf(e));
+            QVERIFY2(found > at, qPrintable(e + " in " + order.join(", ")));
+            at = found;
+        }
+        QVERIFY(order.contains("Settings"));  // and on to the navigation
+
+        photos().clearSelection();
+        auto *view = mainScreen()->photoView();
+        view->setFocus();
+        view->setCurrentIndex(view->model()->index(1, 0));
+        QVERIFY(mainScreen()->focusedPhotoPath()->endsWith("IMG_1.jpg"));  // its metadata shows
+        QTest::keyClick(view, Qt::Key_Space);
+        QCOMPARE(photos().state().selectedPhotos().size(), 1);
+        QVERIFY(photos().state().selectedPhotos().first().fileName == "IMG_1.jpg");
+        QTest::keyClick(view, Qt::Key_Space);
+        QCOMPARE(photos().state().selectedPhotos().size(), 0);
+
+        window()->selectDestination(1);
+        QWidget *card = named<TapFrame>(workflows(), "Travel");
+        QVERIFY(card);
+        card->setFocus();
+        QTest::keyClick(card, Qt::Key_Return);
+        QTRY_VERIFY(openDialog("MetadataTemplateEditor"));
+    }
+};
+
+BRANTLOW_TEST_MAIN(AccessibilityTest)
+#include "tst_accessibility.moc"
