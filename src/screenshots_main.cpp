@@ -1,10 +1,9 @@
 // Renders the window offscreen into PNG files, one per screen state and theme:
 //   brantlow-screenshots DIR
-#include "utils/background.h"
-#include "app/ui_kit.h"
 #include "app/brantlow_metadata_app.h"
-#include "app/root_scaffold.h"
 #include "app/notices.h"
+#include "app/root_scaffold.h"
+#include "app/ui_kit.h"
 #include "features/main/presentation/apply_pieces.h"
 #include "features/main/presentation/main_screen.h"
 #include "features/settings/presentation/settings_screen.h"
@@ -16,6 +15,7 @@
 #include "services/thumbnail_service.h"
 #include "state/providers.h"
 #include "state/registry.h"
+#include "utils/background.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -79,6 +79,13 @@ QStringList makePhotos(const QString &dir) {
     broken.write("not really a JPEG");
     broken.close();
     paths.insert(2, dir + "/Damaged.jpg");
+    // A RAW+JPEG shot with its sidecar: IMG_2041.dng beside IMG_2041.jpg.
+    QFile::copy(QStringLiteral(BRANTLOW_SAMPLE_RAW), dir + "/IMG_2041.dng");
+    QFile sidecar(dir + "/IMG_2041.xmp");
+    sidecar.open(QIODevice::WriteOnly);
+    sidecar.write("<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d'?><x:xmpmeta xmlns:x='adobe:ns:meta/'/><?xpacket end='w'?>");
+    sidecar.close();
+    paths.insert(paths.indexOf(dir + "/IMG_2041.jpg"), dir + "/IMG_2041.dng");
     return paths;
 }
 
@@ -197,11 +204,24 @@ int main(int argc, char **argv) {
                 Q_EMIT templates->activated(t);
             };
             photos.clearSelection();
-            for (int i = 0; i < 9; ++i) photos.toggleSelection(photoPaths.at(i < 2 ? i : i + 1));
+            for (const QString &p : photoPaths.mid(0, 11))
+                if (!p.endsWith(QLatin1String("Damaged.jpg"))) photos.toggleSelection(p);
             choose();
             shoot("main-apply-ready-" + t, {1300, 900}, [] {});
             if (preview->findChild<QPushButton *>()->text() == QLatin1String("Preview")) preview->findChild<QPushButton *>()->click();
             shoot("main-preview-wide-" + t, {1300, 900}, [] {});
+            // The boundary dragged down (the photos get more room), the grip holding the focus.
+            shoot("main-preview-dragged-" + t, {1300, 900}, [&] {
+                settings.setRenamePreviewHeight(70);
+                QApplication::setActiveWindow(window);
+                main->findChild<ResizeGrip *>()->setFocus();
+            });
+            settings.setRenamePreviewHeight(0);
+            // The keys on a photo of the grid.
+            shoot("main-keyboard-focus-" + t, {1300, 900}, [&] {
+                main->photoView()->setFocus();
+                main->photoView()->setCurrentIndex(main->photoView()->model()->index(3, 0));
+            });
             shoot("main-workflow-stacked-" + t, {1040, 900}, [] {});
             shoot("main-preview-compact-" + t, {900, 650}, [] {});
             shoot("main-preview-smallest-" + t, {720, 560}, [] {});
@@ -325,6 +345,19 @@ int main(int argc, char **argv) {
             settings.setThemePreset(preset);
             clearNotices();
             settle(400);
+            if (preset == AppThemePreset::navyBlue || preset == AppThemePreset::charcoalGray) {
+                // The main screen and the library in the darker presets too: icons in the theme's colours.
+                window->selectDestination(0);
+                QCoro::waitFor(photos.addPaths(photoPaths));
+                for (const QString &p : photoPaths.mid(0, 11))
+                    if (!p.endsWith(QLatin1String("Damaged.jpg"))) photos.toggleSelection(p);
+                shoot("main-preview-wide-" + t, {1300, 900}, [] {});
+                photos.selectAllPhotos();
+                photos.removeSelectedPhotos();
+                window->selectDestination(1);
+                shoot("workflows-templates-" + t, {1300, 900}, [] {});
+                window->selectDestination(2);
+            }
             shoot("settings-wide-" + t, {1300, 900}, [] {});
             shoot("settings-narrow-" + t, {760, 900}, [] {});
             shoot("settings-smallest-" + t, {720, 560}, [] {});
