@@ -153,7 +153,10 @@ int main(int argc, char **argv) {
             }
         };
 
-        const std::pair<AppThemePreset, const char *> themes[] = {{AppThemePreset::light, "light"}, {AppThemePreset::dark, "dark"}};
+        const std::pair<AppThemePreset, const char *> themes[] = {{AppThemePreset::light, "light"},
+                                                                  {AppThemePreset::dark, "dark"},
+                                                                  {AppThemePreset::navyBlue, "navy"},
+                                                                  {AppThemePreset::charcoalGray, "charcoal"}};
         for (const auto &[preset, themeName] : themes) {
             const QString t = QString::fromLatin1(themeName);
             settings.setThemePreset(preset);
@@ -336,28 +339,13 @@ int main(int argc, char **argv) {
             library->setKind(WorkflowLibraryScreen::Kind::metadata);
             clearNotices();
         }
-        // The settings screen in all four themes.
+        // The settings screen.
         window->selectDestination(2);
-        for (const auto &[preset, themeName] : std::initializer_list<std::pair<AppThemePreset, const char *>>{
-                 {AppThemePreset::light, "light"}, {AppThemePreset::dark, "dark"}, {AppThemePreset::navyBlue, "navy"},
-                 {AppThemePreset::charcoalGray, "charcoal"}}) {
+        for (const auto &[preset, themeName] : themes) {
             const QString t = QString::fromLatin1(themeName);
             settings.setThemePreset(preset);
             clearNotices();
             settle(400);
-            if (preset == AppThemePreset::navyBlue || preset == AppThemePreset::charcoalGray) {
-                // The main screen and the library in the darker presets too: icons in the theme's colours.
-                window->selectDestination(0);
-                QCoro::waitFor(photos.addPaths(photoPaths));
-                for (const QString &p : photoPaths.mid(0, 11))
-                    if (!p.endsWith(QLatin1String("Damaged.jpg"))) photos.toggleSelection(p);
-                shoot("main-preview-wide-" + t, {1300, 900}, [] {});
-                photos.selectAllPhotos();
-                photos.removeSelectedPhotos();
-                window->selectDestination(1);
-                shoot("workflows-templates-" + t, {1300, 900}, [] {});
-                window->selectDestination(2);
-            }
             shoot("settings-wide-" + t, {1300, 900}, [] {});
             shoot("settings-narrow-" + t, {760, 900}, [] {});
             shoot("settings-smallest-" + t, {720, 560}, [] {});
