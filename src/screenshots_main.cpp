@@ -307,7 +307,7 @@ int main(int argc, char **argv) {
                     if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
                         QPixmap shot = window->grab();
                         QPainter p(&shot);
-                        p.drawPixmap(menu->mapTo(window, QPoint(0, 0)) - window->mapTo(window, QPoint(0, 0)), menu->grab());
+                        p.drawPixmap(window->mapFromGlobal(menu->mapToGlobal(QPoint(0, 0))), menu->grab());
                         p.end();
                         const QString file = QStringLiteral("%1/workflows-item-menu-%2.png").arg(outDir, t);
                         shot.save(file);

@@ -224,6 +224,17 @@ void SegmentedButton::setCurrent(int index) {
 
 int SegmentedButton::current() const { return group_->checkedId(); }
 
+namespace {
+
+// The keyboard focus on a control that paints itself.
+void paintFocusRing(QPainter &p, const QRectF &r, qreal radius) {
+    p.setPen(QPen(theme::current().primary, 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(r, radius, radius);
+}
+
+}  // namespace
+
 // ---- SwitchButton ----
 
 SwitchButton::SwitchButton(QWidget *parent) : QAbstractButton(parent) {
@@ -254,11 +265,7 @@ void SwitchButton::paintEvent(QPaintEvent *) {
     p.setPen(Qt::NoPen);
     p.setBrush(thumb);
     p.drawEllipse(centre, d / 2, d / 2);
-    if (hasFocus()) {
-        p.setPen(QPen(s.primary, 2));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(track.adjusted(-1, -1, 1, 1), 16, 16);
-    }
+    if (hasFocus()) paintFocusRing(p, track.adjusted(-1, -1, 1, 1), 16);
 }
 
 // ---- SectionToggle ----
@@ -321,11 +328,7 @@ void SectionToggle::paintEvent(QPaintEvent *) {
         p.setBrush(hover);
         p.drawRoundedRect(QRectF(rect()), 8, 8);
     }
-    if (hasFocus()) {
-        p.setPen(QPen(s.primary, 2));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 8, 8);
-    }
+    if (hasFocus()) paintFocusRing(p, QRectF(rect()).adjusted(1, 1, -1, -1), 8);
 }
 
 // ---- TapFrame ----
@@ -370,11 +373,7 @@ void ResizeGrip::paintEvent(QPaintEvent *) {
     p.setPen(Qt::NoPen);
     p.setBrush(active ? s.primary : s.outlineVariant);
     p.drawRoundedRect(bar, 2, 2);
-    if (hasFocus()) {
-        p.setPen(QPen(s.primary, 2));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(bar.adjusted(-6, -3, 6, 3), 5, 5);
-    }
+    if (hasFocus()) paintFocusRing(p, bar.adjusted(-6, -3, 6, 3), 5);
 }
 
 void ResizeGrip::mousePressEvent(QMouseEvent *event) {

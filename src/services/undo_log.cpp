@@ -117,21 +117,6 @@ QStringList foldersOf(const std::vector<ApplyOperation> &operations) {
     return out;
 }
 
-Json recordJson(const UndoLog &log) {
-    Json j = Json::object();
-    j["timestampUtc"] = toStdString(log.timestampUtc);
-    j["template"] = toStdString(log.templateName);
-    j["convention"] = toStdString(log.conventionName);
-    j["operations"] = operationsJson(log.operations);
-    j["startedUtc"] = toStdString(log.startedUtc);
-    Json folders = Json::array();
-    for (const QString &f : log.folders) folders.push_back(toStdString(f));
-    j["folders"] = std::move(folders);
-    if (log.interrupted) j["interrupted"] = true;
-    if (!log.undoneUtc.isEmpty()) j["undoneUtc"] = toStdString(log.undoneUtc);
-    return j;
-}
-
 // The last apply's log: the record's first four keys only.
 Json lastLogJson(const UndoLog &log) {
     Json j = Json::object();
@@ -139,6 +124,17 @@ Json lastLogJson(const UndoLog &log) {
     j["template"] = toStdString(log.templateName);
     j["convention"] = toStdString(log.conventionName);
     j["operations"] = operationsJson(log.operations);
+    return j;
+}
+
+Json recordJson(const UndoLog &log) {
+    Json j = lastLogJson(log);
+    j["startedUtc"] = toStdString(log.startedUtc);
+    Json folders = Json::array();
+    for (const QString &f : log.folders) folders.push_back(toStdString(f));
+    j["folders"] = std::move(folders);
+    if (log.interrupted) j["interrupted"] = true;
+    if (!log.undoneUtc.isEmpty()) j["undoneUtc"] = toStdString(log.undoneUtc);
     return j;
 }
 

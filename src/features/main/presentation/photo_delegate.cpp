@@ -179,6 +179,7 @@ void PhotoDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
         const int checkSize = 20;
         const int textLeft = preview.right() + 12;
         int textRight = int(row.right()) - 12 - (selected ? checkSize + 8 : 0);
+        const int checkLeft = textRight + 8;  // the check mark sits at the right end, after the badge
         if (!shot.isEmpty()) {
             QFont small = font;
             small.setPixelSize(11);
@@ -209,7 +210,7 @@ void PhotoDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
         }
         if (selected) {
             const QPixmap check = icons::tintedPixmap(QStringLiteral("check_circle-fill"), s.primary, checkSize, view_->devicePixelRatioF());
-            painter->drawPixmap(QPoint(textRight + 8, int(row.center().y()) - checkSize / 2), check);
+            painter->drawPixmap(QPoint(checkLeft, int(row.center().y()) - checkSize / 2), check);
         }
         painter->setPen(QPen(selected ? s.primary : s.outlineVariant, border));
         painter->setBrush(Qt::NoBrush);
