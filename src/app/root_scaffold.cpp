@@ -136,6 +136,8 @@ RootScaffold::RootScaffold(Registry &registry, QWidget *parent) : QWidget(parent
     }
     navLayout->addStretch(1);
     root->addWidget(nav);
+    // The keys start in the screen: the documentation button comes last, after the navigation.
+    QWidget::setTabOrder(navButtons_.last(), docsButton_);
 
     connect(docsButton_, &QToolButton::clicked, this,
             [this] { openExternalUrl(registry_, this, links::documentation); });
