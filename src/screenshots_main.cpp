@@ -223,7 +223,8 @@ int main(int argc, char **argv) {
             // The keys on a photo of the grid.
             shoot("main-keyboard-focus-" + t, {1300, 900}, [&] {
                 main->photoView()->setFocus();
-                main->photoView()->setCurrentIndex(main->photoView()->model()->index(3, 0));
+                main->photoView()->selectionModel()->setCurrentIndex(main->photoView()->model()->index(3, 0),
+                                                                     QItemSelectionModel::NoUpdate);
             });
             shoot("main-workflow-stacked-" + t, {1040, 900}, [] {});
             shoot("main-preview-compact-" + t, {900, 650}, [] {});

@@ -237,7 +237,23 @@ private Q_SLOTS:
         act(named(workflows(), "Favorites"));
         QVERIFY(!workflows()->favoritesOnly());
 
+        // A photo's cell toggles as a click on it does; the cells say which are picked.
         window()->selectDestination(0);
+        photos().clearSelection();
+        QAccessibleInterface *list = iface(mainScreen()->photoView());
+        QAccessibleInterface *cell = nullptr;
+        for (int i = 0; i < list->childCount(); ++i)
+            if (list->child(i)->text(QAccessible::Name) == "IMG_1.jpg") cell = list->child(i);
+        QVERIFY(cell && cell->actionInterface());
+        cell->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        QCOMPARE(photos().state().selectedPhotos().size(), 1);
+        QCOMPARE(photos().state().selectedPhotos().first().fileName, QString("IMG_1.jpg"));
+        QVERIFY(cell->state().selected);
+        cell->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        QCOMPARE(photos().state().selectedPhotos().size(), 0);
+        photos().selectAllPhotos();  // and the other way: the cells follow the photos
+        QVERIFY(cell->state().selected);
+
         act(named(mainScreen(), "List"));
         QCOMPARE(settings().state().photoViewMode, PhotoViewMode::list);
         QCOMPARE(mainScreen()->photoView()->viewMode(), QListView::ListMode);
@@ -327,7 +343,11 @@ private Q_SLOTS:
         photos().clearSelection();
         auto *view = mainScreen()->photoView();
         view->setFocus();
-        view->setCurrentIndex(view->model()->index(1, 0));
+        // The arrow keys move through the photos without picking them.
+        QTest::keyClick(view, Qt::Key_Home);
+        QTest::keyClick(view, Qt::Key_Right);
+        QCOMPARE(view->currentIndex().row(), 1);
+        QCOMPARE(photos().state().selectedPhotos().size(), 0);
         QVERIFY(mainScreen()->focusedPhotoPath()->endsWith("IMG_1.jpg"));  // its metadata shows
         QTest::keyClick(view, Qt::Key_Space);
         QCOMPARE(photos().state().selectedPhotos().size(), 1);

@@ -55,7 +55,7 @@ struct FakeExifTool {
     explicit FakeExifTool(int timeoutMs = 30000) {
         testing::writeScript(dir.path(), "exiftool", R"(d=$(dirname "$0")
 [ "$1" = -ver ] && echo 12.57 && exit 0
-[ "$1" = -listw ] && exec /usr/bin/exiftool -listw
+[ "$1" = -listw ] && cat "$d/listw.out" && exit 0
 for a in "$@"; do printf '%s\037' "$a"; done >> "$d/calls.log"; printf '\036' >> "$d/calls.log"
 [ -f "$d/crash" ] && kill -SEGV $$
 [ -f "$d/hang" ] && exec sleep 60
@@ -73,6 +73,10 @@ if [ -f "$d/fail.tag" ]; then
 fi
 exit 0)");
         testing::writeFile(photo, "not read by the fake");
+        // The real ExifTool's list, taken once: listing takes it most of a second, more than a
+        // short time limit allows on a busy machine.
+        static const QByteArray writable = testing::exiftool({"-listw"}).toUtf8();
+        set("listw.out", writable);
         service = serviceBeside(dir.path(), qprocessRunner(), false, timeoutMs);
     }
     void set(const QString &name, const QByteArray &content) { testing::writeFile(dir.filePath(name), content); }

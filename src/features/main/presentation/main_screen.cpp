@@ -28,6 +28,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSlider>
 #include <QPlainTextEdit>
@@ -107,7 +108,9 @@ PhotoListView::PhotoListView(QWidget *parent) : QListView(parent) {
     setObjectName(QStringLiteral("PhotoView"));
     setAccessibleName(QStringLiteral("Photos"));
     setMouseTracking(true);
-    setSelectionMode(QAbstractItemView::NoSelection);
+    // The view's selection mirrors the photos' own (the screen keeps the two alike), so a click,
+    // Space on the current photo, or a screen reader's Toggle on a cell picks or drops it.
+    setSelectionMode(QAbstractItemView::MultiSelection);
     setUniformItemSizes(true);
     setMovement(QListView::Static);
     setResizeMode(QListView::Adjust);
@@ -164,12 +167,6 @@ void PhotoListView::resizeEvent(QResizeEvent *event) {
     QListView::resizeEvent(event);
     relayout();
     Q_EMIT visibleRowsChanged();
-}
-
-void PhotoListView::keyPressEvent(QKeyEvent *event) {
-    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier && currentIndex().isValid())
-        return Q_EMIT toggleRequested(currentIndex());
-    QListView::keyPressEvent(event);
 }
 
 void PhotoListView::scrollContentsBy(int dx, int dy) {
@@ -545,11 +542,18 @@ MainScreen::MainScreen(Registry &registry, bool isActive, QWidget *parent)
     connect(view_, &QListView::entered, this, [this](const QModelIndex &index) {
         photos_.focusPhoto(index.data(PhotoListModel::PathRole).toString());
     });
-    const auto toggle = [this](const QModelIndex &index) {
-        photos_.toggleSelection(index.data(PhotoListModel::PathRole).toString());
-    };
-    connect(view_, &QListView::clicked, this, toggle);
-    connect(view_, &PhotoListView::toggleRequested, this, toggle);
+    connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this](const QItemSelection &selected, const QItemSelection &deselected) {
+                if (mirroringSelection_) return;
+                // What changed in the view and not yet in the photos (collected first: each toggle
+                // mirrors the photos back).
+                QStringList toggled;
+                for (const QModelIndex &index : selected.indexes())
+                    if (!index.data(PhotoListModel::SelectedRole).toBool()) toggled << index.data(PhotoListModel::PathRole).toString();
+                for (const QModelIndex &index : deselected.indexes())
+                    if (index.data(PhotoListModel::SelectedRole).toBool()) toggled << index.data(PhotoListModel::PathRole).toString();
+                for (const QString &path : toggled) photos_.toggleSelection(path);
+            });
     // Moving through the photos with the keys shows each one's metadata, as hovering does.
     connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &index) {
         if (index.isValid()) photos_.focusPhoto(index.data(PhotoListModel::PathRole).toString());
@@ -641,8 +645,13 @@ void MainScreen::refresh() {
     const PhotoBrowserState &state = photos_.state();
     const AppSettingsState &settings = settings_.state();
     const bool hasPhotos = !state.photos.isEmpty();
-    model_->setMarkShots(settings_.state().keepPairsTogether);
-    model_->setPhotos(state.photos);
+    {
+        // Rows that go take their selection along: that is no choice of the user's.
+        const QScopedValueRollback<bool> quiet(mirroringSelection_, true);
+        model_->setMarkShots(settings_.state().keepPairsTogether);
+        model_->setPhotos(state.photos);
+    }
+    mirrorSelection(state.photos);
 
     empty_->setVisible(!hasPhotos);
     empty_->setDragging(state.isDragging);
@@ -763,6 +772,24 @@ void MainScreen::relayout() {
         side_->hide();
     }
     if (compact_ != wasCompact) refresh();  // the rename preview shows fewer rows when compact
+}
+
+void MainScreen::mirrorSelection(const QList<PhotoItem> &photos) {
+    QItemSelection selection;
+    for (int row = 0; row < photos.size();) {
+        if (!photos.at(row).isSelected) {
+            ++row;
+            continue;
+        }
+        int last = row;
+        while (last + 1 < photos.size() && photos.at(last + 1).isSelected) ++last;
+        selection.select(model_->index(row), model_->index(last));
+        row = last + 1;
+    }
+    QItemSelectionModel *model = view_->selectionModel();
+    if (model->selection() == selection) return;
+    const QScopedValueRollback<bool> quiet(mirroringSelection_, true);
+    model->select(selection, QItemSelectionModel::ClearAndSelect);
 }
 
 void MainScreen::placePreviewGrip() {

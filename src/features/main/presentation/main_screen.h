@@ -51,12 +51,9 @@ public:
 
 Q_SIGNALS:
     void visibleRowsChanged();
-    // Space on the current photo: it toggles as a click does.
-    void toggleRequested(const QModelIndex &index);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
     void rowsInserted(const QModelIndex &parent, int start, int end) override;
 
@@ -140,6 +137,8 @@ private:
     void relayout();
     void requestVisiblePreviews();
     void placePreviewGrip();
+    // The view's selection model made to hold the selected photos.
+    void mirrorSelection(const QList<PhotoItem> &photos);
     void runShortcut(PhotoShortcutCommand command);
 
     Registry &registry_;
@@ -153,6 +152,7 @@ private:
     double applyProgress_ = 0;
     std::optional<QString> currentApplyFile_;
     bool previewExpanded_ = false;
+    bool mirroringSelection_ = false;
     std::optional<QString> selectedTemplateId_, selectedConventionId_;
     std::shared_ptr<std::atomic<bool>> stopApply_;
     bool closeWhenApplied_ = false;
