@@ -1,12 +1,13 @@
 #include "models/shots.h"
 #include "services/batch_apply_service.h"
+#include "services/file_space.h"
 #include "services/undo_service.h"
 #include "state/providers.h"
 #include "support/test_support.h"
 
 #include <QDir>
-#include <QProcess>
-#include <unistd.h>
+#include <QRegularExpression>
+#include <functional>
 
 namespace {
 
@@ -14,10 +15,24 @@ const MetadataTemplate kNoFields("e", "Nothing", false, "", {});
 
 RenameConvention rule(const QString &pattern) { return RenameConvention("r", "Rule", pattern, false, ""); }
 
-QStringList sorted(QStringList l) {
-    l.sort();
-    return l;
-}
+// The disk, with moves that fail where a test says: a card that turns read-only part-way.
+class FaultySpace final : public DiskSpace {
+public:
+    // Asked before each move; true makes it fail as the file system would refuse it.
+    std::function<bool(const QString &from, const QString &to)> refuse;
+    // Told after each move made.
+    std::function<void()> moved;
+
+    RenameOutcome rename(const QString &from, const QString &to, QString *error) override {
+        if (refuse && refuse(QFileInfo(from).fileName(), QFileInfo(to).fileName())) {
+            *error = QStringLiteral("Read-only file system");
+            return RenameOutcome::failed;
+        }
+        const RenameOutcome outcome = DiskSpace::rename(from, to, error);
+        if (outcome == RenameOutcome::renamed && moved) moved();
+        return outcome;
+    }
+};
 
 }  // namespace
 
@@ -130,23 +145,155 @@ private Q_SLOTS:
         QCOMPARE(names(), (QStringList{"Phone_2.jpg", "Phone_3.jpg", "Raw_Cam_1.cr2", "Raw_Cam_1.jpg"}));
     }
 
-    // All or nothing: when the second move of a shot fails, the first is put back.
-    void aFailedMovePutsTheShotBack() {
-        for (const QString &name : {"IMG_1.CR2", "IMG_1.JPG"}) testing::writeFile(photos + "/" + name, name.toUtf8());
-        // An immutable file cannot be renamed, even by root.
-        if (QProcess::execute("chattr", {"+i", photos + "/IMG_1.JPG"}) != 0) QSKIP("no way to make a file unrenamable here");
+    // All or nothing: when a move of a shot fails, the moves before it are put back. One that
+    // cannot be put back stays made, named as it is in the warning and in the record, and undo
+    // brings it back.
+    void aFailedMoveOfAShot_data() {
+        QTest::addColumn<QString>("refusedTo");   // the move refused, by its target
+        QTest::addColumn<QString>("stuckFrom");   // a put-back refused too, by its origin ("" for none)
+        QTest::addColumn<QStringList>("after");
+        QTest::addColumn<QString>("warning");
+        QTest::addColumn<int>("renames");
+        QTest::newRow("put back") << "S01.JPG" << "" << QStringList{"IMG_1.CR2", "IMG_1.JPG", "IMG_1.xmp"}
+                                  << "Rename failed for IMG_1.CR2: %1/IMG_1.JPG could not be moved to S01.JPG: Read-only file system; the shot keeps its names"
+                                  << 0;
+        QTest::newRow("the put-back fails too")
+            << "S01.JPG" << "S01.CR2" << QStringList{"IMG_1.JPG", "IMG_1.xmp", "S01.CR2"}
+            << "Rename failed for IMG_1.CR2: %1/IMG_1.JPG could not be moved to S01.JPG: Read-only file system; IMG_1.CR2 "
+               "could not be put back and is now %1/S01.CR2 (Read-only file system)"
+            << 1;
+        QTest::newRow("the sidecar's move fails, the photos stay moved")
+            << "S01.xmp" << "S01.*" << QStringList{"IMG_1.xmp", "S01.CR2", "S01.JPG"}
+            << "Rename failed for IMG_1.CR2: %1/IMG_1.xmp could not be moved to S01.xmp: Read-only file system; IMG_1.CR2 "
+               "could not be put back and is now %1/S01.CR2 (Read-only file system); IMG_1.JPG could not be put back and is "
+               "now %1/S01.JPG (Read-only file system)"
+            << 2;
+    }
+    void aFailedMoveOfAShot() {
+        QFETCH(QString, refusedTo);
+        QFETCH(QString, stuckFrom);
+        QFETCH(QStringList, after);
+        QFETCH(QString, warning);
+        QFETCH(int, renames);
+        for (const QString name : {"IMG_1.CR2", "IMG_1.JPG", "IMG_1.xmp"}) testing::writeFile(photos + "/" + name, name.toUtf8());
+        FaultySpace space;
+        space.refuse = [&](const QString &from, const QString &to) {
+            return to == refusedTo || (!stuckFrom.isEmpty() && QRegularExpression(QRegularExpression::wildcardToRegularExpression(stuckFrom)).match(from).hasMatch());
+        };
+        ApplyControl control;
+        control.files = &space;
         const QList<PhotoItem> items{{photos + "/IMG_1.CR2", "IMG_1.CR2", {}, {}, true}, {photos + "/IMG_1.JPG", "IMG_1.JPG", {}, {}, true}};
-        const BatchApplyResult r = service().apply(rule("S{sequence:2}"), MetadataMergeStrategy::mergeOverwrite, {}, items, kNoFields);
-        QProcess::execute("chattr", {"-i", photos + "/IMG_1.JPG"});
-        QCOMPARE(names(), (QStringList{"IMG_1.CR2", "IMG_1.JPG"}));
-        QCOMPARE(r.renames, 0);
-        QCOMPARE(r.warnings.size(), 1);
-        QVERIFY2(r.warnings[0].startsWith("Rename failed for IMG_1.CR2: " + photos + "/IMG_1.JPG could not be moved to S01.JPG: "),
-                 qPrintable(r.warnings[0]));
-        // The record says so: undo has nothing to put back.
+        const BatchApplyResult r = service().apply(rule("S{sequence:2}"), MetadataMergeStrategy::mergeOverwrite, {}, items, kNoFields, control);
+        QCOMPARE(names(), after);
+        QCOMPARE(r.warnings, QStringList{warning.arg(photos)});
+        // The result and the record hold every file where it is.
+        for (const ApplyOperation &op : r.operations) QVERIFY2(QFileInfo::exists(op.newPath), qPrintable(op.newPath));
+        QCOMPARE(r.renames, renames);
+
         const UndoResult undone = UndoService(platform->platform.directories).undo(false);
-        QCOMPARE(undone.restored, 0);
         QCOMPARE(undone.warnings, QStringList());
+        QCOMPARE(names(), (QStringList{"IMG_1.CR2", "IMG_1.JPG", "IMG_1.xmp"}));
+        for (const QString name : {"IMG_1.CR2", "IMG_1.JPG", "IMG_1.xmp"}) QCOMPARE(testing::readFile(photos + "/" + name), name.toUtf8());
+    }
+
+    // When the journal cannot be written in the middle of a shot, the shot's earlier moves are put
+    // back first: nothing is left moved that no record names.
+    void theJournalFailsMidShot_data() {
+        QTest::addColumn<bool>("putBackFails");
+        QTest::newRow("put back") << false;
+        QTest::newRow("the put-back fails too") << true;
+    }
+    void theJournalFailsMidShot() {
+        QFETCH(bool, putBackFails);
+        testing::FullDisk disk(testing::FullDisk::Mode::growthStops);
+        platform->documents = disk.path() + "/Documents";
+        platform->platform.directories = fixedDirectories(platform->documents, disk.path() + "/support");
+        registry = std::make_unique<Registry>(platform->platform);
+        for (const QString name : {"IMG_1.CR2", "IMG_1.JPG"}) testing::writeFile(photos + "/" + name, name.toUtf8());
+        FaultySpace space;
+        space.moved = [&] { disk.fill(); };  // the disk of the records is full after the first move
+        space.refuse = [&](const QString &from, const QString &) { return putBackFails && from == "S01.CR2"; };
+        ApplyControl control;
+        control.files = &space;
+        const QList<PhotoItem> items{{photos + "/IMG_1.CR2", "IMG_1.CR2", {}, {}, true}, {photos + "/IMG_1.JPG", "IMG_1.JPG", {}, {}, true}};
+        const BatchApplyResult r = service().apply(rule("S{sequence:2}"), MetadataMergeStrategy::mergeOverwrite, {}, items, kNoFields, control);
+        disk.free();
+        QVERIFY(r.stopped);
+        QVERIFY2(r.warnings.first().startsWith("Undo log could not be written: "), qPrintable(r.warnings.join('\n')));
+        // The record could not be written at the end either: the journal stays for undo to fold.
+        QVERIFY2(r.warnings.last().startsWith("Undo log could not be written: "), qPrintable(r.warnings.last()));
+        if (!putBackFails) {
+            QCOMPARE(names(), (QStringList{"IMG_1.CR2", "IMG_1.JPG"}));
+            QCOMPARE(r.warnings.size(), 2);
+            QCOMPARE(r.renames, 0);
+        } else {
+            QCOMPARE(names(), (QStringList{"IMG_1.JPG", "S01.CR2"}));
+            QCOMPARE(r.warnings.size(), 3);
+            QCOMPARE(r.warnings[1], QString("Rename failed for IMG_1.CR2: IMG_1.CR2 could not be put back and is now %1/S01.CR2 (Read-only file system)").arg(photos));
+            QCOMPARE(r.renames, 1);
+        }
+        // Whatever the record or the journal could hold, undo brings every file back.
+        const UndoResult undone = UndoService(platform->platform.directories).undo(false);
+        QCOMPARE(undone.warnings, QStringList());
+        QCOMPARE(names(), (QStringList{"IMG_1.CR2", "IMG_1.JPG"}));
+    }
+
+    // A sidecar of another photo already at a new name, in any letter case, makes that name
+    // taken: the shot takes the next one, and the stranger is left alone. A sidecar that is a link
+    // is no sidecar: it is never followed nor moved.
+    void sidecarsThatAreNotTheShots_data() {
+        QTest::addColumn<QStringList>("inBatch");
+        QTest::addColumn<QStringList>("others");
+        QTest::addColumn<QStringList>("after");
+        QTest::newRow("a stranger at the new base")
+            << QStringList{"IMG_1.CR2"} << QStringList{"S01.XMP"} << QStringList{"S01.XMP", "S01_1.CR2"};
+        QTest::newRow("a stranger in mixed case")
+            << QStringList{"IMG_1.CR2", "IMG_1.JPG"} << QStringList{"IMG_1.xmp", "S01.xMp"}
+            << QStringList{"S01.xMp", "S01_1.CR2", "S01_1.JPG", "S01_1.xmp"};
+        QTest::newRow("a stranger named after a photo")
+            << QStringList{"IMG_1.JPG"} << QStringList{"S01.JPG.XMP"} << QStringList{"S01.JPG.XMP", "S01_1.JPG"};
+    }
+    void sidecarsThatAreNotTheShots() {
+        QFETCH(QStringList, inBatch);
+        QFETCH(QStringList, others);
+        QFETCH(QStringList, after);
+        QList<PhotoItem> items;
+        for (const QString &name : inBatch) {
+            testing::writeFile(photos + "/" + name, name.toUtf8());
+            items << PhotoItem{photos + "/" + name, name, {}, {}, true};
+        }
+        for (const QString &name : others) testing::writeFile(photos + "/" + name, name.toUtf8());
+        const BatchApplyResult planned = service().plan(rule("S{sequence:2}"), items, kNoFields);
+        const BatchApplyResult r = service().apply(rule("S{sequence:2}"), MetadataMergeStrategy::mergeOverwrite, {}, items, kNoFields);
+        QCOMPARE(r.warnings, QStringList());
+        QCOMPARE(planned.operations, r.operations);
+        QCOMPARE(names(), after);
+        for (const QString &name : others)
+            if (name.startsWith("S01.")) QCOMPARE(testing::readFile(photos + "/" + name), name.toUtf8());
+    }
+
+    void aSidecarLinkIsNeverFollowed_data() {
+        QTest::addColumn<bool>("dangling");
+        QTest::newRow("to a file") << false;
+        QTest::newRow("dangling") << true;
+    }
+    void aSidecarLinkIsNeverFollowed() {
+        QFETCH(bool, dangling);
+        const QString elsewhere = dir->filePath("elsewhere");
+        QDir().mkpath(elsewhere);
+        if (!dangling) testing::writeFile(elsewhere + "/other.xmp", "other");
+        testing::writeFile(photos + "/IMG_1.CR2", "raw");
+        QVERIFY(QFile::link(elsewhere + "/other.xmp", photos + "/IMG_1.xmp"));
+        const QList<PhotoItem> items{{photos + "/IMG_1.CR2", "IMG_1.CR2", {}, {}, true}};
+        const BatchApplyResult r = service().apply(rule("S{sequence:2}"), MetadataMergeStrategy::mergeOverwrite, {}, items,
+                                                   MetadataTemplate("t", "T", false, "", {{"XMP.Title", "Harbour"}}));
+        QCOMPARE(r.warnings, QStringList{"Failed writing metadata for " + photos + "/IMG_1.xmp: not a file"});
+        QCOMPARE(r.metadataWrites, 0);
+        QCOMPARE(r.operations.size(), size_t(1));  // the link did not move with the photo
+        QCOMPARE(QDir(elsewhere).entryList(QDir::Files), dangling ? QStringList() : QStringList{"other.xmp"});
+        if (!dangling) QCOMPARE(testing::readFile(elsewhere + "/other.xmp"), QByteArray("other"));
+        QVERIFY(QFileInfo(photos + "/IMG_1.xmp").isSymLink());
+        QVERIFY(QFileInfo::exists(photos + "/S01.CR2"));
     }
 };
 

@@ -1,18 +1,15 @@
 #include "models/photo_files.h"
 
+#include "platform/posix_files.h"
 #include "utils/text.h"
-
-#include <QFile>
-#include <sys/stat.h>
 
 namespace photo_files {
 
 namespace {
 
-bool isFile(const QString &path) {
-    struct stat st {};
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
-}
+// A sidecar is a regular file of its own: a link (dangling or not) is never followed, so a write
+// cannot land in another folder through it.
+bool isFile(const QString &path) { return posix_files::isRegularFile(path); }
 
 // "<stem>.xmp" as it exists, in either letter case of the extension, else lower case.
 QString sidecarNamed(const QString &stem) {
@@ -55,6 +52,17 @@ QString baseSidecarPath(const QString &photoPath) {
 }
 
 QString nameSidecarPath(const QString &photoPath) { return sidecarNamed(photoPath); }
+
+QStringList sidecarSpellings(const QString &stem) {
+    QStringList out;
+    for (int bits = 0; bits < 8; ++bits) {
+        QString ext = QStringLiteral(".xmp");
+        for (int i = 0; i < 3; ++i)
+            if (bits & (1 << i)) ext[i + 1] = ext[i + 1].toUpper();
+        out << stem + ext;
+    }
+    return out;
+}
 
 QString sidecarForWriting(const QString &photoPath) {
     const QString base = baseSidecarPath(photoPath);

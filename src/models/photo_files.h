@@ -27,6 +27,9 @@ bool isSidecarName(const QString &fileName);
 // letter case of ".xmp", else the lower-case form.
 QString baseSidecarPath(const QString &photoPath);
 QString nameSidecarPath(const QString &photoPath);
+// "<stem>.xmp" in every letter case of ".xmp" (a sidecar of that name in any case belongs to the
+// photo of that stem).
+QStringList sidecarSpellings(const QString &stem);
 // Where a RAW's metadata goes in sidecar mode: its "<base>.xmp", unless only a "<file name>.xmp"
 // exists, which is then used.
 QString sidecarForWriting(const QString &photoPath);

@@ -1,10 +1,11 @@
 #include "services/batch_apply_service.h"
 
-#include "platform/file_moves.h"
+#include "models/photo_files.h"
 #include "models/shots.h"
 #include "platform/folder_lock.h"
 #include "services/exif_reader_service.h"
 #include "services/exiftool_service.h"
+#include "services/file_space.h"
 #include "utils/errors.h"
 #include "utils/rename_pattern.h"
 #include "utils/template_resolution.h"
@@ -17,53 +18,6 @@
 #include <future>
 #include <map>
 #include <set>
-
-// Where the loop asks whether a name is taken and moves files.
-class BatchApplyService::FileSpace {
-public:
-    virtual ~FileSpace() = default;
-    // Anything at the path: a file, a folder, a link.
-    virtual bool exists(const QString &path) const = 0;
-    // A regular file (links followed): the only thing an apply writes or renames.
-    virtual bool isPhoto(const QString &path) const = 0;
-    virtual RenameOutcome rename(const QString &from, const QString &to, QString *error) = 0;
-};
-
-class BatchApplyService::DiskSpace final : public FileSpace {
-public:
-    bool exists(const QString &path) const override { return QFileInfo::exists(path) || QFileInfo(path).isSymLink(); }
-    bool isPhoto(const QString &path) const override { return QFileInfo(path).isFile(); }
-    RenameOutcome rename(const QString &from, const QString &to, QString *error) override {
-        return renameNoReplace(from, to, error);
-    }
-};
-
-// The disk as it would be after the renames planned so far.
-class BatchApplyService::PlannedSpace final : public FileSpace {
-public:
-    bool exists(const QString &path) const override {
-        const QString p = QDir::cleanPath(path);
-        if (taken_.contains(p)) return true;
-        return !freed_.contains(p) && disk_.exists(p);
-    }
-    bool isPhoto(const QString &path) const override {
-        const QString p = QDir::cleanPath(path);
-        if (taken_.contains(p)) return true;
-        return !freed_.contains(p) && disk_.isPhoto(p);
-    }
-    RenameOutcome rename(const QString &from, const QString &to, QString *) override {
-        const QString f = QDir::cleanPath(from), t = QDir::cleanPath(to);
-        taken_.remove(f);
-        freed_.insert(f);
-        freed_.remove(t);
-        taken_.insert(t);
-        return RenameOutcome::renamed;
-    }
-
-private:
-    DiskSpace disk_;
-    QSet<QString> taken_, freed_;
-};
 
 // Brings the photos to their renames in order: reads the metadata of photos given without it a
 // few runs ahead, and writes the template into photos already read, as many at once as ExifTool
@@ -81,6 +35,9 @@ public:
              const ApplyControl &control, bool read)
         : tool_(tool), strategy_(strategy), fields_(fields), photos_(std::move(photos)), control_(control),
           width_(tool ? tool->processCount() : 1), readIndex_(photos_.size(), -1) {
+        if (tool_)
+            for (const PhotoItem &photo : photos_)
+                target_.push_back(ExifToolService::metadataPlace(photo.path, control_.rawMetadata).writeTo);
         if (!read) return;
         QStringList paths;
         for (const PhotoItem &photo : photos_) paths << photo.path;
@@ -92,7 +49,7 @@ public:
         }
     }
     ~Pipeline() {
-        for (auto &[i, running] : writes_) running.wait();
+        for (auto &[file, write] : writes_) write.outcome.wait();
         for (Read &read : reads_)
             if (read.future.valid()) read.future.wait();
     }
@@ -109,7 +66,7 @@ public:
         }
         if (!tool_ || !startWrites) return;
         for (int j = i; j < std::min(size(), i + width_); ++j)
-            if (!writeStarted(j) && readDone(j, false) && isPhoto(j)) startWrite(j);
+            if (!writes_.count(target(j)) && readDone(j, false) && isPhoto(j)) startWrite(j);
     }
 
     // The photo with its metadata, once read.
@@ -119,21 +76,32 @@ public:
     }
 
     bool writes() const { return tool_ != nullptr; }
-    bool writeStarted(int i) const { return writes_.count(i) != 0; }
+    bool writeStarted(int i) const {
+        if (!tool_) return false;
+        auto it = writes_.find(target(i));
+        return it != writes_.end() && it->second.photo == i;
+    }
 
-    // The outcome of photo i's write: the one started ahead, or one made now.
+    // The outcome of photo i's write: the one started ahead, or one made now. Photos whose
+    // metadata lives in one file (two RAWs of a shot sharing a sidecar) write it once: the later
+    // ones share the first one's outcome, without its warnings.
     WriteOutcome takeWrite(int i) {
-        auto it = writes_.find(i);
-        if (it == writes_.end()) return write(photo(i));
-        WriteOutcome outcome = it->second.get();
-        writes_.erase(it);
-        return outcome;
+        auto it = writes_.find(target(i));
+        if (it == writes_.end()) {
+            std::promise<WriteOutcome> done;
+            done.set_value(write(photo(i)));
+            it = writes_.emplace(target(i), Write{i, done.get_future().share()}).first;
+        }
+        const WriteOutcome &outcome = it->second.outcome.get();
+        if (it->second.photo == i) return outcome;
+        return {outcome.wrote, {}};
     }
 
     // Drops the outcome of a write that no longer counts, once it has ended.
     void discardWrite(int i) {
-        if (auto it = writes_.find(i); it != writes_.end()) {
-            it->second.wait();
+        if (!tool_) return;
+        if (auto it = writes_.find(target(i)); it != writes_.end() && it->second.photo == i) {
+            it->second.outcome.wait();
             writes_.erase(it);
         }
     }
@@ -175,8 +143,11 @@ private:
         return true;
     }
 
+    // The file photo i's metadata is written into.
+    const QString &target(int i) const { return target_.at(static_cast<size_t>(i)); }
+
     void startWrite(int i) {
-        writes_.emplace(i, std::async(std::launch::async, [this, photo = photos_.at(i)] { return write(photo); }));
+        writes_.emplace(target(i), Write{i, std::async(std::launch::async, [this, photo = photos_.at(i)] { return write(photo); }).share()});
     }
 
     WriteOutcome write(const PhotoItem &photo) const {
@@ -199,7 +170,12 @@ private:
     const int width_;
     std::vector<Read> reads_;
     std::vector<int> readIndex_;  // per photo, its read, or -1 when it came with its metadata
-    std::map<int, std::future<WriteOutcome>> writes_;
+    std::vector<QString> target_;  // per photo, where its metadata is written
+    struct Write {
+        int photo;  // the photo that writes the file
+        std::shared_future<WriteOutcome> outcome;
+    };
+    std::map<QString, Write> writes_;  // by the file written
 };
 
 namespace {
@@ -254,7 +230,7 @@ BatchApplyResult BatchApplyService::run(const RenameConvention &convention, cons
         const QString &path = pipeline.path(i);
         return files.isPhoto(path) && !renamedTo.contains(QDir::cleanPath(path));
     };
-    const auto isFile = [&](const QString &path) { return files.isPhoto(path); };
+    const auto isFile = [&](const QString &path) { return files.isFile(path); };
     // Each move is in the journal before it is made.
     bool recordFailed = false;
     auto record = [&](const ApplyOperation &op, const QString &fileName) {
@@ -319,11 +295,29 @@ BatchApplyResult BatchApplyService::run(const RenameConvention &convention, cons
         const QString extension = pathtext::extension(namer.fileName);
         const QString base = name.endsWith(extension) ? name.left(name.size() - extension.size()) : name;
 
-        std::vector<ApplyOperation> moved;  // of this shot, in the order made
+        std::vector<ApplyOperation> moved;  // of this shot, made and not put back, in the order made
+        // All or nothing: the moves made so far are put back. One that cannot be (the card turned
+        // read-only) stays made and recorded as it is; the files are named as they are now.
+        auto putBack = [&] {
+            QStringList stuck;
+            for (size_t k = moved.size(); k-- > 0;) {
+                const ApplyOperation m = moved[k];
+                QString error;
+                if (files.rename(m.newPath, m.originalPath, &error) == RenameOutcome::renamed) {
+                    moved.erase(moved.begin() + static_cast<std::ptrdiff_t>(k));
+                    record({m.originalPath, m.originalPath, m.kind}, namer.fileName);
+                    continue;
+                }
+                stuck.prepend(QStringLiteral("%1 could not be put back and is now %2 (%3)")
+                                  .arg(pathtext::baseName(m.originalPath), m.newPath, error));
+            }
+            return stuck;
+        };
         if (const QString problem = plainNameProblem(name); !problem.isEmpty()) {
             result.warnings << QStringLiteral("Rename failed for %1: %2").arg(namer.fileName, problem);
         } else {
             const QString folder = QFileInfo(namer.path).dir().path() + u'/';
+            const bool hasRaw = std::any_of(members.begin(), members.end(), [](const QString &m) { return photo_files::isRawName(m); });
             for (int n = 0;; ++n) {
                 // The first base name under which every photo and sidecar of the shot is free.
                 const QString candidate = n == 0 ? base : base + u'_' + QString::number(n);
@@ -332,6 +326,9 @@ BatchApplyResult BatchApplyService::run(const RenameConvention &convention, cons
                     moves.push_back({member, QDir::cleanPath(folder + candidate + pathtext::extension(pathtext::baseName(member)))});
                 for (const CompanionMove &c : sidecarMoves(members, candidate, isFile))
                     moves.push_back({c.from, QDir::cleanPath(c.to), ApplyOperation::Kind::sidecar});
+                auto ours = [&](const QString &path) {
+                    return std::any_of(moves.begin(), moves.end(), [&](const ApplyOperation &m) { return QDir::cleanPath(m.originalPath) == path; });
+                };
                 QString tooLong;
                 bool free = true;
                 for (const ApplyOperation &m : moves) {
@@ -339,16 +336,25 @@ BatchApplyResult BatchApplyService::run(const RenameConvention &convention, cons
                     if (tooLong.isEmpty()) tooLong = lengthProblem(pathtext::baseName(m.newPath));
                     free = free && !files.exists(m.newPath);
                 }
+                // A sidecar of another photo lying at the new names would be taken for theirs.
+                QStringList strangers;
+                for (const QString &member : members)
+                    strangers << photo_files::sidecarSpellings(folder + candidate + pathtext::extension(pathtext::baseName(member)));
+                if (hasRaw) strangers << photo_files::sidecarSpellings(folder + candidate);
+                for (const QString &stranger : strangers) free = free && (ours(QDir::cleanPath(stranger)) || !files.exists(stranger));
                 if (!tooLong.isEmpty()) {
                     result.warnings << QStringLiteral("Rename failed for %1: %2").arg(namer.fileName, tooLong);
                     break;
                 }
                 if (!free) continue;
-                // All or nothing: when a move fails, the ones made before it are put back.
                 bool retry = false;
                 for (const ApplyOperation &m : moves) {
                     if (QDir::cleanPath(m.originalPath) == m.newPath) continue;
-                    if (!record(m, namer.fileName)) break;
+                    if (!record(m, namer.fileName)) {
+                        if (const QStringList stuck = putBack(); !stuck.isEmpty())
+                            result.warnings << QStringLiteral("Rename failed for %1: %2").arg(namer.fileName, stuck.join(QStringLiteral("; ")));
+                        break;
+                    }
                     QString error;
                     const RenameOutcome outcome = files.rename(m.originalPath, m.newPath, &error);
                     if (outcome == RenameOutcome::renamed) {
@@ -359,14 +365,11 @@ BatchApplyResult BatchApplyService::run(const RenameConvention &convention, cons
                         retry = true;  // the name was taken meanwhile: the next one
                         break;
                     }
-                    for (auto it = moved.rbegin(); it != moved.rend(); ++it) {
-                        QString ignored;
-                        files.rename(it->newPath, it->originalPath, &ignored);
-                    }
-                    moved.clear();
-                    result.warnings << QStringLiteral("Rename failed for %1: %2 could not be moved to %3: %4; the shot keeps its names")
+                    const QStringList stuck = putBack();
+                    result.warnings << QStringLiteral("Rename failed for %1: %2 could not be moved to %3: %4; %5")
                                            .arg(namer.fileName, m.originalPath, pathtext::baseName(m.newPath),
-                                                outcome == RenameOutcome::targetExists ? QStringLiteral("the name was taken meanwhile") : error);
+                                                outcome == RenameOutcome::targetExists ? QStringLiteral("the name was taken meanwhile") : error,
+                                                stuck.isEmpty() ? QStringLiteral("the shot keeps its names") : stuck.join(QStringLiteral("; ")));
                     break;
                 }
                 if (!retry) break;
@@ -437,7 +440,8 @@ BatchApplyResult BatchApplyService::apply(const RenameConvention &convention, Me
     {
         Pipeline pipeline(writeMetadata ? exifTool_.get() : nullptr, strategy, metadataTemplate.fields(), photos, control,
                           readsPhotos(convention, metadataTemplate, control));
-        result = run(convention, metadataTemplate, disk, pipeline, progress, control, journal.get());
+        result = run(convention, metadataTemplate, control.files ? *control.files : disk, pipeline, progress, control,
+                     journal.get());
     }
     result.warnings = engineWarnings + result.warnings;
     try {

@@ -14,6 +14,7 @@
 #include <vector>
 
 class ExifToolService;
+class FileSpace;
 
 struct BatchApplyProgress {
     int position = 0;  // counted from 1
@@ -53,6 +54,8 @@ struct ApplyControl {
     // (IMG_0001.CR2 and IMG_0001.JPG) take one name and one number.
     RawMetadata rawMetadata = RawMetadata::sidecar;
     bool keepPairsTogether = true;
+    // Where files are looked at and moved: the disk, unless a test gives a space of its own.
+    FileSpace *files = nullptr;
 };
 
 // Carries out one apply: for each photo in order, writes the template into the file and renames
@@ -88,9 +91,6 @@ public:
     QString undoLogPath() const;
 
 private:
-    class FileSpace;
-    class DiskSpace;
-    class PlannedSpace;
     class Pipeline;
 
     BatchApplyResult run(const RenameConvention &convention, const MetadataTemplate &metadataTemplate,

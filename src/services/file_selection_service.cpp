@@ -1,6 +1,7 @@
 #include "services/file_selection_service.h"
 
 #include "models/photo_files.h"
+#include "platform/posix_files.h"
 #include "utils/errors.h"
 #include "utils/text.h"
 
@@ -8,13 +9,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <dirent.h>
-#include <sys/stat.h>
 
 bool FileSelectionService::isSupportedImage(const QString &path) {
     if (!photo_files::isPhotoName(path)) return false;
     // A plain stat (links followed): the list checks thousands of paths at once.
-    struct stat st {};
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+    return posix_files::isFileFollowingLinks(path);
 }
 
 QStringList FileSelectionService::pickPhotoPaths() {

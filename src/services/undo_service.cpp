@@ -3,26 +3,18 @@
 #include "models/photo_files.h"
 #include "platform/file_moves.h"
 #include "platform/folder_lock.h"
+#include "platform/posix_files.h"
 #include "utils/errors.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
-#include <sys/stat.h>
+
+using posix_files::isRegularFile;
+using posix_files::occupied;
 
 namespace {
-
-// Something (a file, a folder, a dangling link) is at the path.
-bool occupied(const QString &path) {
-    struct stat st;
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
-}
-
-bool isRegularFile(const QString &path) {
-    struct stat st;
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
-}
 
 // Why an operation may not be undone, or "" when both paths are absolute, plain ("." and ".."
 // nowhere, so a link in the path cannot lead elsewhere), in one folder, and name photos or
@@ -64,6 +56,8 @@ UndoLog UndoService::lastApply(bool dryRun, const Waiting &waiting, QStringList 
         if (it->undoneUtc.isEmpty()) return *it;
     if (all.empty())
         throw StateError(QStringLiteral("No apply has been recorded yet (%1 does not exist).").arg(undo_log::path(documents)));
+    if (undo_log::olderRecordsDropped(documents))
+        throw StateError(QStringLiteral("The older applies are no longer kept (the last %1 are).").arg(undo_log::kKeptRecords));
     throw StateError(QStringLiteral("Every recorded apply has been undone."));
 }
 

@@ -60,9 +60,9 @@ void writeImage(const QString &path, int width, int height, QColor color) {
     QVERIFY2(image.save(path), qPrintable("could not write " + path));
 }
 
-FullDisk::FullDisk() : path_(dir_.filePath("disk")) {
+FullDisk::FullDisk(Mode mode) : path_(dir_.filePath("disk")) {
     QDir().mkpath(path_);
-    mounted_ = ::mount("tmpfs", QFile::encodeName(path_).constData(), "tmpfs", 0, "size=256k") == 0;
+    mounted_ = mode == Mode::noRoom && ::mount("tmpfs", QFile::encodeName(path_).constData(), "tmpfs", 0, "size=256k") == 0;
 }
 
 FullDisk::~FullDisk() {

@@ -84,10 +84,12 @@ struct ScopedPath {
 
 // A folder on which writes fail for want of room while `fill` holds: a small tmpfs filled up
 // where the test may mount one (as root), else the process's file-size limit lowered, which makes
-// every write beyond a few bytes fail alike (EFBIG instead of ENOSPC).
+// every write beyond a few bytes fail alike (EFBIG instead of ENOSPC). `growthStops` takes the
+// limit always: then also an append into a file's last, partly filled block fails.
 class FullDisk {
 public:
-    FullDisk();
+    enum class Mode { noRoom, growthStops };
+    explicit FullDisk(Mode mode = Mode::noRoom);
     ~FullDisk();
     FullDisk(const FullDisk &) = delete;
     FullDisk &operator=(const FullDisk &) = delete;

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/file_moves.h"
+
+#include <QSet>
+#include <QString>
+
+// Where an apply, its dry run and undo ask what lies at a path and move files. The disk itself, or
+// the disk as it would be after the moves planned so far; tests give their own to provoke faults.
+class FileSpace {
+public:
+    virtual ~FileSpace() = default;
+    // Anything at the path: a file, a folder, a link (also a dangling one).
+    virtual bool exists(const QString &path) const = 0;
+    // A regular file, links followed: a photo the apply may write and rename.
+    virtual bool isPhoto(const QString &path) const = 0;
+    // A regular file at the path itself, never through a link: a sidecar that may move.
+    virtual bool isFile(const QString &path) const = 0;
+    // Moves without ever replacing what is at `to`.
+    virtual RenameOutcome rename(const QString &from, const QString &to, QString *error) = 0;
+};
+
+class DiskSpace : public FileSpace {
+public:
+    bool exists(const QString &path) const override;
+    bool isPhoto(const QString &path) const override;
+    bool isFile(const QString &path) const override;
+    RenameOutcome rename(const QString &from, const QString &to, QString *error) override;
+};
+
+// The disk as it would be after the moves made through this space, none of which reaches the disk.
+class PlannedSpace final : public FileSpace {
+public:
+    bool exists(const QString &path) const override;
+    bool isPhoto(const QString &path) const override;
+    bool isFile(const QString &path) const override;
+    RenameOutcome rename(const QString &from, const QString &to, QString *error) override;
+
+private:
+    bool planned(const QString &path, bool (DiskSpace::*onDisk)(const QString &) const) const;
+
+    DiskSpace disk_;
+    QSet<QString> taken_, freed_;
+};
