@@ -173,6 +173,17 @@ private Q_SLOTS:
         QVERIFY(fallback.out.contains("    Image Artist: Ann Lee\n"));
         QVERIFY(fallback.out.contains("    GPS: "));
         QVERIFY(fallback.out.contains(photos + "/missing.jpg\n  Summary:\n    Tags: 1 found\n  Metadata:\n    Status: File not found\n"));
+        // Said once, with the reason.
+        QCOMPARE(fallback.err.count("built-in EXIF reader"), 1);
+        QVERIFY2(fallback.err.contains("ExifTool could not read 2 photo(s) (Bad state: No usable ExifTool binary found."), qPrintable(fallback.err));
+
+        // An ExifTool that answers, but not in JSON: its answer is not taken for metadata.
+        const QString bin = testing::writeScript(dir->filePath("garbled"), "exiftool", R"(case "$1" in -ver) echo 12.57;; *) echo 'Segmentation fault?';; esac)");
+        const Run garbled = run({"read", tagged}, QFileInfo(bin).path() + ":/usr/bin:/bin");
+        QCOMPARE(garbled.code, 0);
+        QVERIFY(garbled.out.contains("    Image Artist: Ann Lee\n"));
+        QCOMPARE(garbled.err, QString("ExifTool could not read 1 photo(s) (Bad state: ExifTool gave an answer that cannot be read: "
+                                      "not JSON); their metadata comes from the built-in EXIF reader\n"));
     }
 
     void applyAndDryRunAgree() {
@@ -195,7 +206,6 @@ private Q_SLOTS:
         QCOMPARE(dry.out, QString("%1/a.jpg -> %1/Trip_Ann_Lee_1.jpg\n"
                                   "%1/b.png -> %1/Trip_Ann_Lee.png\n"
                                   "%1/c.jpg -> %1/Trip_Ann_Lee_2.jpg\n"
-                                  "%1/Trip_Ann_Lee.jpg -> %1/Trip_Ann_Lee.jpg\n"
                                   "Processed 4 photo(s): 0 metadata write(s), 3 rename(s).\n")
                               .arg(photos));
 
@@ -207,8 +217,9 @@ private Q_SLOTS:
         QCOMPARE(result["renames"].get<int>(), 3);
         QCOMPARE(result["metadataWrites"].get<int>(), 3);
         QVERIFY(!result["warnings"].empty());
-        QStringList dryLines = dry.out.split('\n').mid(0, 4);
-        for (int i = 0; i < 4; ++i) {
+        QStringList dryLines = dry.out.split('\n').mid(0, 3);  // Trip_Ann_Lee.jpg kept its name: no line
+        QCOMPARE(str(result["operations"][3]["newPath"]), photos + "/Trip_Ann_Lee.jpg");
+        for (int i = 0; i < 3; ++i) {
             const auto &op = result["operations"][static_cast<size_t>(i)];
             QCOMPARE(str(op["originalPath"]) + " -> " + str(op["newPath"]), dryLines[i]);
         }

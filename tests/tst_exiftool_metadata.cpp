@@ -238,14 +238,20 @@ private Q_SLOTS:
         QFETCH(QByteArray, output);
         FakeExifTool tool;
         tool.set("read.out", output);
-        try {
-            tool.service->readMetadata(tool.photo);
-            QFAIL("no failure");
-        } catch (const StateError &e) {
-            QFAIL(e.what());
-        } catch (const std::exception &e) {
-            QVERIFY(!QString(e.what()).isEmpty());
-        }
+        const QString failure = testing::failureText([&] { tool.service->readMetadata(tool.photo); });
+        QVERIFY2(failure.startsWith("Bad state: ExifTool gave an answer that cannot be read: "), qPrintable(failure));
+    }
+
+    // An ExifTool that answers -listw with something else cannot tell which tags it writes: the
+    // photo fails once with that reason, not once per field as if each key were unknown.
+    void anUnreadableTagListFailsThePhotoOnce() {
+        FakeExifTool tool;
+        tool.set("listw.out", "Perl says: Can't locate Image/ExifTool.pm in @INC\n");
+        const QString failure = testing::failureText([&] {
+            tool.service->writeMetadata(tool.photo, MetadataMergeStrategy::mergeOverwrite, {{"XMP.Title", "t"}, {"EXIF.ISO", "1"}});
+        });
+        QCOMPARE(failure, QString("Bad state: ExifTool could not tell which tags it can write: its answer to -listw cannot be read"));
+        QCOMPARE(tool.calls().size(), 0);
     }
 
     void readFailures() {
@@ -387,6 +393,13 @@ private Q_SLOTS:
         QTest::newRow("verification read fails")
             << replace << QVariantMap{{"read.err", "bad\n"}} << titleAndIso << 0
             << QStringList{"Metadata clear verification failed for %1: Bad state: ExifTool read failed: bad\n"} << 2;
+        QTest::newRow("control characters in a value")
+            << merge << QVariantMap() << OrderedMap{{"XMP.Title", QString("a") + QChar(0) + "b"}, {"EXIF.ISO", "400"},
+                                                    {"XMP.Description", "two\tlines\nkept"}, {"XMP.Headline", QString(QChar(0x1B)) + "[31m"}}
+            << 4
+            << QStringList{"Skipped XMP.Title for %1: the value holds control characters (other than tabs and line breaks), which the photo would not keep as typed",
+                           "Skipped XMP.Headline for %1: the value holds control characters (other than tabs and line breaks), which the photo would not keep as typed"}
+            << 1;
         QTest::newRow("unsafe keys write nothing")
             << merge << QVariantMap()
             << OrderedMap{{"FileName", "x.jpg"}, {"XMP.Title", "t"}, {"System.Directory", "/tmp"}, {"Blank.FileName", " "}}
@@ -398,9 +411,9 @@ private Q_SLOTS:
             << merge << QVariantMap()
             << OrderedMap{{"tagsFromFile", "/etc/passwd"}, {"csv", "-"}, {"XMP.Title", "t"}, {"json", "x.json"}}
             << 2
-            << QStringList{"Skipped tagsFromFile for %1: not a plain metadata tag name",
-                           "Skipped csv for %1: not a plain metadata tag name",
-                           "Skipped json for %1: not a plain metadata tag name"}
+            << QStringList{"Skipped tagsFromFile for %1: ExifTool cannot write a tag of that name",
+                           "Skipped csv for %1: ExifTool cannot write a tag of that name",
+                           "Skipped json for %1: ExifTool cannot write a tag of that name"}
             << 1;
     }
     void writeOutcomes() {
@@ -717,7 +730,8 @@ private Q_SLOTS:
         const MetadataWriteResult result = real.service->writeMetadata(path, MetadataMergeStrategy::mergeOverwrite, fields);
         QCOMPARE(result.writes, 1);
         QCOMPARE(result.warnings.size(), fields.size() - 1);
-        for (const QString &w : result.warnings) QVERIFY2(w.endsWith(": not a plain metadata tag name"), qPrintable(w));
+        for (const QString &w : result.warnings)
+            QVERIFY2(w.endsWith(": not a plain metadata tag name") || w.endsWith(": ExifTool cannot write a tag of that name"), qPrintable(w));
         const OrderedMap map = real.service->readMetadata(path);
         QVERIFY(!map.contains("XMP-dc:Title"));
         QVERIFY(!map.contains("IFD0:Artist"));

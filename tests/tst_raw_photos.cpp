@@ -1,5 +1,7 @@
 #include "models/photo_files.h"
+#include "services/batch_apply_service.h"
 #include "services/exiftool_service.h"
+#include "services/exiftool_session.h"
 #include "services/metadata_tag_mapper.h"
 #include "services/raw_preview.h"
 #include "services/thumbnail_service.h"
@@ -10,6 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
+#include <QRegularExpression>
 #include <nlohmann/json.hpp>
 
 Q_DECLARE_METATYPE(MetadataMergeStrategy)
@@ -34,9 +37,32 @@ std::unique_ptr<ExifToolService> realExifTool(const QString &supportDir) {
 }
 
 // ExifTool's view of a file: every tag as "Group:Tag" -> value.
-nlohmann::json tagsOf(const QString &path) {
-    auto json = nlohmann::json::parse(testing::exiftool({"-j", "-G1", "-a", "-struct", path}).toStdString(), nullptr, false);
+nlohmann::json tagsOf(const QString &path, const QString &family = "-G1") {
+    auto json = nlohmann::json::parse(testing::exiftool({"-j", family, "-a", "-struct", path}).toStdString(), nullptr, false);
     return json.is_array() && !json.empty() ? json[0] : nlohmann::json::object();
+}
+
+// How many maker-note tags a file holds.
+int makerNoteTags(const QString &path) {
+    int n = 0;
+    const nlohmann::json tags = tagsOf(path, "-G0");
+    for (const auto &[key, value] : tags.items()) n += QString::fromStdString(key).startsWith("MakerNotes:");
+    return n;
+}
+
+// A Sigma SD9 X3F file as far as ExifTool looks: no embedded JPEG, so nothing can be written into it.
+QByteArray sd9File() {
+    QByteArray header("FOVb", 4);
+    header += QByteArray::fromHex("00000200") + QByteArray(32, '\0');
+    QByteArray data, directory("SECd", 4);
+    directory += QByteArray::fromHex("00000200") + QByteArray::fromHex("03000000");
+    for (const char *tag : {"PROP", "IMAG", "CAMF"}) {
+        const quint32 offset = quint32(header.size() + data.size());
+        data += QByteArray(16, 'X');
+        directory += QByteArray(reinterpret_cast<const char *>(&offset), 4) + QByteArray::fromHex("10000000") + QByteArray(tag, 4);
+    }
+    const quint32 at = quint32(header.size() + data.size());
+    return header + data + directory + QByteArray(reinterpret_cast<const char *>(&at), 4);
 }
 
 }  // namespace
@@ -172,7 +198,7 @@ private Q_SLOTS:
         if (!existing.isEmpty())
             testing::exiftool({"-XMP-dc:Rights=Kept unless replaced", "-XMP-xmp:Label=Red", "-XMP-dc:Title=Old", dir->filePath(existing)});
         const QString sidecar = dir->filePath(existing.isEmpty() ? "IMG_0001.xmp" : existing);
-        QCOMPARE(ExifToolService::metadataFileFor(raw, RawMetadata::sidecar), sidecar);
+        QCOMPARE(ExifToolService::metadataPlace(raw, RawMetadata::sidecar).writeTo, sidecar);
 
         const OrderedMap fields{{"XMP.Title", "Harbour"},       {"XMP.Description", "Boats"}, {"XMP.Keywords", "sea, boats"},
                                 {"IPTC.Creator", "Ann Lee"},     {"EXIF.ISO", "400"},          {"EXIF.Flash", "16"},
@@ -219,13 +245,168 @@ private Q_SLOTS:
         const auto before = tagsOf(path);
         const MetadataWriteResult result =
             tool->writeMetadata(path, strategy, {{"XMP.Title", "Inside"}, {"XMP.Creator", "Ann Lee"}}, raw);
-        QCOMPARE(result.warnings, QStringList());
+        QCOMPARE(result.warnings.join("\n"), QString());
         QCOMPARE(QDir(dir->path()).entryList(QDir::Files).filter(".xmp", Qt::CaseInsensitive), QStringList());
         const auto after = tagsOf(path);
         QCOMPARE(QString::fromStdString(after.value("XMP-dc:Title", "")), QString("Inside"));
         // Still the same camera file: its type, make, model and orientation stay.
         for (const char *key : {"File:FileType", "IFD0:Make", "IFD0:Model", "IFD0:Orientation"})
             QCOMPARE(after.value(key, nlohmann::json()), before.value(key, nlohmann::json()));
+    }
+
+    // "Replace all" inside a RAW or DNG file clears what describes the photo and keeps what the
+    // camera recorded: a developer renders the file as before.
+    void replaceAllKeepsTheCameraData_data() {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<RawMetadata>("raw");
+        QTest::newRow("DNG, always inside") << "raw/canon-350d.dng" << RawMetadata::sidecar;
+        QTest::newRow("CR2") << "raw/canon-350d.cr2" << RawMetadata::file;
+        QTest::newRow("CR3") << "raw/canon-m50.cr3" << RawMetadata::file;
+        QTest::newRow("RAF") << "raw/fujifilm-s5pro.raf" << RawMetadata::file;
+        QTest::newRow("RW2") << "raw/panasonic-lx3.rw2" << RawMetadata::file;
+    }
+    void replaceAllKeepsTheCameraData() {
+        QFETCH(QString, fixture);
+        QFETCH(RawMetadata, raw);
+        const QString path = copy(fixture);
+        testing::exiftool({"-overwrite_original", "-XMP-dc:Title=Old title", "-XMP-dc:Rights=Old rights", "-IPTC:Keywords=old",
+                           "-IFD0:Artist=Old artist", "-XMP-crs:Exposure2012=+1.0", path});
+        const auto before = tagsOf(path);
+        const int notes = makerNoteTags(path);
+        QVERIFY(notes > 20);
+
+        const MetadataWriteResult result =
+            tool->writeMetadata(path, MetadataMergeStrategy::replaceAll, {{"XMP.Title", "New title"}}, raw);
+        QCOMPARE(result.warnings, QStringList());
+        const auto after = tagsOf(path);
+        QCOMPARE(makerNoteTags(path), notes);
+        // Every tag of the ExifIFD and of the image's own directories, but where the rewritten file
+        // puts its data.
+        static const QRegularExpression camera("^(ExifIFD|SubIFD\\d*):(?!.*(Start|Offsets?|ByteCounts?)$)");
+        for (const auto &[key, value] : before.items())
+            if (camera.match(QString::fromStdString(key)).hasMatch()) QVERIFY2(after.contains(key) && after[key] == value, key.c_str());
+        for (const char *key : {"File:FileType", "IFD0:Make", "IFD0:Model", "IFD0:Orientation", "XMP-crs:Exposure2012"})
+            QCOMPARE(after.value(key, nlohmann::json()), before.value(key, nlohmann::json()));
+        QCOMPARE(QString::fromStdString(after.value("XMP-dc:Title", "")), QString("New title"));
+        for (const char *gone : {"XMP-dc:Rights", "IPTC:Keywords", "IFD0:Artist"}) QVERIFY2(!after.contains(gone), gone);
+    }
+
+    // Two RAWs of one shot share one sidecar: it is written once, and what other programs keep in
+    // it (develop settings) stays.
+    void twoRawsShareOneSidecar() {
+        const QString cr2 = copy("raw/canon-350d.cr2", "IMG_1.CR2");
+        const QString cr3 = copy("raw/canon-m50.cr3", "IMG_1.CR3");
+        const QString sidecar = dir->filePath("IMG_1.xmp");
+        testing::exiftool({"-XMP-crs:Exposure2012=+0.5", "-XMP-lr:HierarchicalSubject=Places|Harbour", "-XMP-dc:Title=Old", sidecar});
+        auto runner = std::make_shared<testing::RecordingRunner>();
+        auto counted = std::make_shared<ExifToolService>(
+            MetadataTagMapper(), ExifToolService::Seams{[] { return QString(); }, resourceAssets(),
+                                                        [this] { return dir->filePath("support"); }, runner});
+        BatchApplyService batch(counted, fixedDirectories(dir->filePath("Documents"), dir->filePath("support")));
+        ApplyControl control;
+        control.rawMetadata = RawMetadata::sidecar;
+        const QList<PhotoItem> photos{{cr2, "IMG_1.CR2", {}, {}, true}, {cr3, "IMG_1.CR3", {}, {}, true}};
+        for (MetadataMergeStrategy strategy : {MetadataMergeStrategy::mergeOverwrite, MetadataMergeStrategy::replaceAll}) {
+            runner->clear();
+            const QString now = dir->filePath(strategy == MetadataMergeStrategy::replaceAll ? "Second.xmp" : "First.xmp");
+            const BatchApplyResult r = batch.apply(RenameConvention("r", "R", strategy == MetadataMergeStrategy::replaceAll ? "Second" : "First", false, ""),
+                                                   strategy, {}, strategy == MetadataMergeStrategy::replaceAll
+                                                                     ? QList<PhotoItem>{{dir->filePath("First.CR2"), "First.CR2", {}, {}, true},
+                                                                                        {dir->filePath("First.CR3"), "First.CR3", {}, {}, true}}
+                                                                     : photos,
+                                                   MetadataTemplate("t", "T", false, "", {{"XMP.Title", "Harbour"}}), control);
+            QCOMPARE(r.warnings, QStringList());
+            QCOMPARE(r.metadataWrites, 2);
+            int writes = 0;
+            for (const auto &call : runner->calls())
+                writes += call.arguments.contains("-overwrite_original_in_place") && call.arguments.contains("-XMP-dc:Title=Harbour");
+            QCOMPARE(writes, 1);
+            const auto tags = tagsOf(now);
+            QCOMPARE(QString::fromStdString(tags.value("XMP-dc:Title", "")), QString("Harbour"));
+            QCOMPARE(QString::fromStdString(tags.value("XMP-crs:Exposure2012", "")), QString("+0.5"));
+            QVERIFY(tags.contains("XMP-lr:HierarchicalSubject"));
+        }
+    }
+
+    // Right after a write, a read shows what was written, wherever the settings put it: a stale
+    // sidecar beside a RAW written in place does not hide it (and is named in a warning).
+    void readBackAfterTheWrite_data() {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<RawMetadata>("raw");
+        QTest::addColumn<bool>("staleSidecar");
+        for (const bool stale : {false, true}) {
+            const char *with = stale ? ", a sidecar present" : ", no sidecar";
+            QTest::addRow("CR2 in sidecar mode%s", with) << "raw/canon-350d.cr2" << RawMetadata::sidecar << stale;
+            QTest::addRow("CR2 in file mode%s", with) << "raw/canon-350d.cr2" << RawMetadata::file << stale;
+            QTest::addRow("DNG%s", with) << "raw/canon-350d.dng" << RawMetadata::sidecar << stale;
+        }
+    }
+    void readBackAfterTheWrite() {
+        QFETCH(QString, fixture);
+        QFETCH(RawMetadata, raw);
+        QFETCH(bool, staleSidecar);
+        const QString path = copy(fixture, "IMG_7" + QFileInfo(fixture).suffix().prepend('.').toUpper());
+        const QString sidecar = dir->filePath("IMG_7.xmp");
+        if (staleSidecar) testing::exiftool({"-XMP-dc:Title=Stale", sidecar});
+        const MetadataWriteResult result = tool->writeMetadata(path, MetadataMergeStrategy::mergeOverwrite, {{"XMP.Title", "Fresh"}}, raw);
+        const bool inFile = raw == RawMetadata::file || fixture.endsWith(".dng");
+        if (inFile && staleSidecar)
+            QCOMPARE(result.warnings, QStringList{"Wrote the metadata of " + path + " into the file; its sidecar IMG_7.xmp was left as it was, "
+                                                  "and other programs may show the sidecar's metadata instead"});
+        else
+            QCOMPARE(result.warnings, QStringList());
+        tool->setRawMetadata(raw);
+        QCOMPARE(tool->readMetadata(path).value("XMP-dc:Title"), QString("Fresh"));
+        QCOMPARE(tool->readMetadataBatch({path, path}).at(1).value->value("XMP-dc:Title"), QString("Fresh"));
+    }
+
+    // ExifTool cannot write some RAW files and says so only in a warning, with exit code 0: that
+    // is no write.
+    void aWriteExifToolLeavesUndoneIsNoWrite_data() {
+        QTest::addColumn<bool>("perTag");
+        QTest::addColumn<bool>("longLived");
+        QTest::newRow("one command") << false << false;
+        QTest::newRow("tag by tag") << true << false;
+        QTest::newRow("one command, long-lived ExifTool") << false << true;
+    }
+    void aWriteExifToolLeavesUndoneIsNoWrite() {
+        QFETCH(bool, perTag);
+        QFETCH(bool, longLived);
+        std::vector<std::shared_ptr<ExifToolSession>> sessions;
+        if (longLived) sessions.push_back(std::make_shared<ExifToolSession>());
+        ExifToolService service(MetadataTagMapper(), ExifToolService::Seams{[] { return QString(); }, resourceAssets(),
+                                                                            [this] { return dir->filePath("support"); },
+                                                                            qprocessRunner(), sessions});
+        service.setPerTagWrites(perTag);
+        const QString path = dir->filePath("SDIM0001.X3F");
+        testing::writeFile(path, sd9File());
+        const MetadataWriteResult result = service.writeMetadata(
+            path, MetadataMergeStrategy::mergeOverwrite, {{"XMP.Title", "t"}, {"XMP.Creator", "c"}}, RawMetadata::file);
+        QCOMPARE(result.writes, 0);
+        QCOMPARE(result.warnings.size(), 1);
+        QVERIFY2(result.warnings[0].startsWith("Failed writing metadata for " + path + ": ") &&
+                     result.warnings[0].contains("Can't yet write SD9 or SD10 X3F images"),
+                 qPrintable(result.warnings[0]));
+        QCOMPARE(testing::readFile(path), sd9File());
+    }
+
+    // A sidecar ExifTool cannot read fails the photo once, whatever the number of fields.
+    void aBadSidecarIsOneWarning() {
+        const QString raw = copy("raw/canon-350d.cr2", "IMG_9.CR2");
+        const QString sidecar = dir->filePath("IMG_9.xmp");
+        testing::writeFile(sidecar, "not XMP at all");
+        OrderedMap fields;
+        for (const char *key : {"XMP.Title", "XMP.Description", "XMP.Keywords", "XMP.Headline", "XMP.Creator", "XMP.Copyright",
+                                "IPTC.Caption", "IPTC.CopyrightNotice", "IPTC.CreatorJobTitle", "EXIF.ISO", "EXIF.FNumber",
+                                "EXIF.Make", "EXIF.Model", "EXIF.LensModel", "EXIF.ExposureTime", "XMP.CreatorContactInfo"})
+            fields.set(key, "1");
+        for (MetadataMergeStrategy strategy : {MetadataMergeStrategy::mergeOverwrite, MetadataMergeStrategy::replaceAll}) {
+            const MetadataWriteResult result = tool->writeMetadata(raw, strategy, fields, RawMetadata::sidecar);
+            QCOMPARE(result.writes, 0);
+            QCOMPARE(result.warnings.size(), 1);
+            QVERIFY2(result.warnings[0].contains(sidecar) && result.warnings[0].contains("Not a valid XMP"), qPrintable(result.warnings[0]));
+            QCOMPARE(testing::readFile(sidecar), QByteArray("not XMP at all"));
+        }
     }
 
     // What a RAW shows, and names are built from, is its own metadata with the sidecar's XMP over it.

@@ -255,6 +255,11 @@ int listCommand(Registry &registry, const QStringList &args, Output &io) {
 
 QString absolute(const QString &path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); }
 
+QString oneLine(const QString &s) {
+    QString t = text::trim(s);
+    return t.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\n', u' ');
+}
+
 int readCommand(Registry &registry, const QStringList &args, Output &io) {
     QCommandLineParser parser;
     parser.addOption({"json", "JSON output"});
@@ -262,6 +267,7 @@ int readCommand(Registry &registry, const QStringList &args, Output &io) {
     const QStringList paths = parser.positionalArguments();
     if (paths.isEmpty()) return io.usage(QStringLiteral("read needs at least one PATH"));
     auto &reader = registry.get(exifReaderServiceProvider);
+    registry.get(exifToolServiceProvider).setRawMetadata(loadSettingsState(*registry.platform().store).rawMetadata);
     const bool json = parser.isSet("json");
     Json array = Json::array();
     int code = kRan;
@@ -269,18 +275,24 @@ int readCommand(Registry &registry, const QStringList &args, Output &io) {
     QStringList absolutePaths;
     for (const QString &given : paths) absolutePaths << absolute(given);
     const QList<QStringList> chunks = ExifReaderService::readingChunks(absolutePaths, reader.parallelism());
-    std::deque<std::future<std::vector<Outcome<OrderedMap>>>> running;
+    using Chunk = std::pair<std::vector<Outcome<OrderedMap>>, QStringList>;  // the maps, and why any fell back
+    std::deque<std::future<Chunk>> running;
     std::vector<Outcome<OrderedMap>> ready;
+    QStringList fellBack;
     qsizetype nextChunk = 0;
     size_t nextReady = 0;
     for (const QString &path : absolutePaths) {
         if (nextReady == ready.size()) {
             while (nextChunk < chunks.size() && running.size() < static_cast<size_t>(2 * reader.parallelism()))
                 running.push_back(std::async(std::launch::async, [&reader, chunk = chunks.at(nextChunk++)] {
-                    return reader.readAllMetadataBatch(chunk);
+                    Chunk out;
+                    out.first = reader.readAllMetadataBatch(chunk, &out.second);
+                    return out;
                 }));
-            ready = running.front().get();
+            Chunk next = running.front().get();
             running.pop_front();
+            ready = std::move(next.first);
+            fellBack << next.second;
             nextReady = 0;
         }
         Outcome<OrderedMap> read = std::move(ready[nextReady++]);
@@ -305,6 +317,9 @@ int readCommand(Registry &registry, const QStringList &args, Output &io) {
         for (const auto &[k, v] : metadata) io.out() << "    " << k << ": " << v << "\n";
     }
     if (json) io.json(array);
+    if (!fellBack.isEmpty())
+        io.note(QStringLiteral("ExifTool could not read %1 photo(s) (%2); their metadata comes from the built-in EXIF reader")
+                    .arg(QString::number(fellBack.size()), oneLine(fellBack.first())));
     return code;
 }
 
@@ -361,11 +376,6 @@ QStringList photoPaths(const QStringList &given, Output &io) {
     return kept;
 }
 
-QString oneLine(const QString &s) {
-    QString t = text::trim(s);
-    return t.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\n', u' ');
-}
-
 int applyCommand(Registry &registry, const QStringList &args, Output &io) {
     QCommandLineParser parser;
     parser.addOption({"template", "template", "T"});
@@ -420,12 +430,14 @@ int applyCommand(Registry &registry, const QStringList &args, Output &io) {
     control.readMetadata = [&reader](const QStringList &chunk) { return reader.readAllMetadataBatch(chunk); };
     control.readFailed = noteReadFailure;
     control.rawMetadata = rawMetadata;
+    registry.get(exifToolServiceProvider).setRawMetadata(rawMetadata);
     control.keepPairsTogether = settings.keepPairsTogether && !parser.isSet("no-pairs");
     BatchApplyResult result;
     if (parser.isSet("dry-run")) {
         result = service.plan(convention, batch, metadataTemplate, control);
         if (!json)
-            for (const auto &op : result.operations) io.out() << op.originalPath << " -> " << op.newPath << "\n";
+            for (const auto &op : result.operations)
+                if (op.newPath != op.originalPath) io.out() << op.originalPath << " -> " << op.newPath << "\n";
     } else {
         // INT, TERM and HUP finish the photos under way, write the undo log and report; a second
         // one ends the program at once (the journal still records what was done).
@@ -438,6 +450,7 @@ int applyCommand(Registry &registry, const QStringList &args, Output &io) {
         };
         if (!json) {
             control.photoDone = [&io](const ApplyOperation &op) {
+                if (op.newPath == op.originalPath) return;  // kept its name
                 io.out() << op.originalPath << " -> " << op.newPath << "\n";
                 io.out().flush();
             };

@@ -42,7 +42,7 @@ OrderedMap ExifReaderService::readAllMetadata(const QString &path) {
     return readExif(path);
 }
 
-std::vector<Outcome<OrderedMap>> ExifReaderService::readAllMetadataBatch(const QStringList &paths) {
+std::vector<Outcome<OrderedMap>> ExifReaderService::readAllMetadataBatch(const QStringList &paths, QStringList *fellBack) {
     std::vector<Outcome<OrderedMap>> out(static_cast<size_t>(paths.size()));
     QStringList files;
     std::vector<size_t> fileIndex;
@@ -66,6 +66,7 @@ std::vector<Outcome<OrderedMap>> ExifReaderService::readAllMetadataBatch(const Q
             slot = std::move(read[k]);
             continue;
         }
+        if (fellBack) *fellBack << (read[k].error ? errorText(read[k].error) : QStringLiteral("ExifTool found no metadata"));
         try {
             slot.value = readExif(files.at(static_cast<qsizetype>(k)));
         } catch (...) {
@@ -93,7 +94,10 @@ QList<QStringList> ExifReaderService::readingChunks(const QStringList &paths, in
 OrderedMap ExifReaderService::readExif(const QString &path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) throw IoError(file.errorString());
-    const QByteArray bytes = file.readAll();
+    return readExifBytes(file.readAll());
+}
+
+OrderedMap ExifReaderService::readExifBytes(const QByteArray &bytes) {
     initializeExiv2();
     try {
         auto image = Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte *>(bytes.constData()),

@@ -21,8 +21,9 @@ public:
     // when that fails or is empty, the EXIF tags of the file as "<IFD> <Tag>" -> printable text.
     // Throws IoError when the file cannot be read or holds no image the EXIF reader knows.
     OrderedMap readAllMetadata(const QString &path);
-    // The same for several photos, read together: one outcome per path, in order.
-    std::vector<Outcome<OrderedMap>> readAllMetadataBatch(const QStringList &paths);
+    // The same for several photos, read together: one outcome per path, in order. `fellBack`
+    // receives, for each photo read by the built-in reader, why ExifTool's answer was not used.
+    std::vector<Outcome<OrderedMap>> readAllMetadataBatch(const QStringList &paths, QStringList *fellBack = nullptr);
     // The paths cut into runs that are read together, so that the reads keep every ExifTool
     // process busy and the first results come soon: at most 8 photos a run, smaller ones towards
     // the end.
@@ -34,6 +35,10 @@ public:
 
     // How many reads are worth running at once: as many as ExifTool runs processes.
     int parallelism() const;
+
+    // The EXIF tags of an image held in memory, by the built-in reader. Throws IoError for bytes
+    // that hold no image it knows.
+    static OrderedMap readExifBytes(const QByteArray &bytes);
 
 private:
     static OrderedMap readExif(const QString &path);

@@ -2,6 +2,7 @@
 
 #include "models/photo_files.h"
 #include "platform/atomic_file.h"
+#include "platform/posix_files.h"
 #include "utils/errors.h"
 #include "utils/ordered_json.h"
 #include "utils/text.h"
@@ -373,12 +374,14 @@ QSet<QString> ExifToolService::writableTagNames(const QString &program) {
     if (names.isEmpty()) {
         // On failure nothing is kept: asked again next time.
         const ProcessResult listed = run({QStringLiteral("-listw")});
-        const QString body = listed.stdoutText.mid(listed.stdoutText.indexOf(u':') + 1);
-        if (listed.exitCode == 0)
-            for (const QString &name : body.split(space, Qt::SkipEmptyParts)) names.insert(name.toLower());
-        if (names.isEmpty())
-            throw StateError(QStringLiteral("ExifTool could not tell which tags it can write: %1")
-                                 .arg(listed.exitCode != 0 ? text::trim(listed.stderrText) : QStringLiteral("it listed none")));
+        const std::optional<QSet<QString>> understood = parseWritableTags(listed.stdoutText);
+        if (listed.exitCode == 0 && understood) names = *understood;
+        if (names.isEmpty()) {
+            const QString why = listed.exitCode != 0 ? text::trim(listed.stderrText)
+                                : !understood       ? QStringLiteral("its answer to -listw cannot be read")
+                                                    : QStringLiteral("it listed none");
+            throw StateError(QStringLiteral("ExifTool could not tell which tags it can write: %1").arg(why));
+        }
         if (!cacheFile.isEmpty() && !names.isEmpty() && QDir().mkpath(support)) {
             try {
                 writeFileAtomically(cacheFile, (stamp + QStringList(names.begin(), names.end()).join(u' ')).toUtf8());
@@ -389,6 +392,16 @@ QSet<QString> ExifToolService::writableTagNames(const QString &program) {
         }
     }
     writableTags_.insert(program, names);
+    return names;
+}
+
+std::optional<QSet<QString>> ExifToolService::parseWritableTags(const QString &answer) {
+    // "Writable tags:" and the names, separated by white space. Anything else is no list.
+    static const QRegularExpression listing(QStringLiteral("^Writable tags:\\s+[A-Za-z0-9_\\-\\s]+$"));
+    if (!listing.match(text::trim(answer)).hasMatch()) return std::nullopt;
+    static const QRegularExpression space(QStringLiteral("\\s+"));
+    QSet<QString> names;
+    for (const QString &name : answer.mid(answer.indexOf(u':') + 1).split(space, Qt::SkipEmptyParts)) names.insert(name.toLower());
     return names;
 }
 
@@ -424,16 +437,23 @@ void overlaySidecar(OrderedMap &map, const OrderedMap &sidecar) {
         if (key.startsWith(QLatin1String("XMP"), Qt::CaseInsensitive)) map.set(key, value);
 }
 
-// The sidecar whose XMP stands over a photo's own, or "".
-QString sidecarToRead(const QString &path) {
-    return photo_files::isRawName(QFileInfo(path).fileName()) ? photo_files::existingSidecar(path) : QString();
+StateError unreadableAnswer(const QString &detail) {
+    return StateError(QStringLiteral("ExifTool gave an answer that cannot be read: ") + detail);
 }
 
 }  // namespace
 
+MetadataPlace ExifToolService::metadataPlace(const QString &photoPath, RawMetadata raw) {
+    const QString name = QFileInfo(photoPath).fileName();
+    if (!photo_files::isRawName(name)) return {photoPath, {}, {}};
+    if (raw == RawMetadata::sidecar && !photo_files::isDngName(name))
+        return {photo_files::sidecarForWriting(photoPath), photo_files::existingSidecar(photoPath), {}};
+    return {photoPath, {}, photo_files::existingSidecar(photoPath)};
+}
+
 OrderedMap ExifToolService::readMetadata(const QString &path) {
     OrderedMap map = readFile(path);
-    if (const QString sidecar = sidecarToRead(path); !sidecar.isEmpty()) {
+    if (const QString sidecar = metadataPlace(path, rawMetadata_).readOver; !sidecar.isEmpty()) {
         try {
             overlaySidecar(map, readFile(sidecar));
         } catch (const std::exception &) {
@@ -447,12 +467,21 @@ OrderedMap ExifToolService::readFile(const QString &path) {
     const ProcessResult result = run(readArguments() << fileArgument(path), {path});
     if (result.exitCode != 0) throw StateError(QStringLiteral("ExifTool read failed: ") + result.stderrText);
 
+    return parseReadAnswer(result.stdoutText);
+}
+
+OrderedMap ExifToolService::parseReadAnswer(const QString &answer) {
     // The runner has already replaced malformed UTF-8, so the parser sees valid text.
-    const Json json = parseJson(result.stdoutText.toStdString());
-    if (!json.is_array()) throw std::runtime_error("Unexpected ExifTool output: not a JSON array");
+    Json json;
+    try {
+        json = parseJson(answer.toStdString());
+    } catch (const Json::exception &) {
+        throw unreadableAnswer(QStringLiteral("not JSON"));
+    }
+    if (!json.is_array()) throw unreadableAnswer(QStringLiteral("not a JSON array"));
     if (json.empty()) return {};
     const Json &first = json.front();
-    if (!first.is_object()) throw std::runtime_error("Unexpected ExifTool output: the first element is not an object");
+    if (!first.is_object()) throw unreadableAnswer(QStringLiteral("the first element is not an object"));
     return metadataMap(first);
 }
 
@@ -472,8 +501,9 @@ std::vector<Outcome<OrderedMap>> ExifToolService::readMetadataBatch(const QStrin
     // The photos, then the sidecars of those that have one.
     QStringList files, read = paths;
     std::vector<qsizetype> sidecarOf(static_cast<size_t>(paths.size()), -1);
+    const RawMetadata raw = rawMetadata_;
     for (qsizetype i = 0; i < paths.size(); ++i) {
-        if (const QString sidecar = sidecarToRead(paths.at(i)); !sidecar.isEmpty()) {
+        if (const QString sidecar = metadataPlace(paths.at(i), raw).readOver; !sidecar.isEmpty()) {
             sidecarOf[static_cast<size_t>(i)] = read.size();
             read << sidecar;
         }
@@ -608,6 +638,16 @@ bool onlyFileWarnings(const QString &errors, const QString &file) {
     return true;
 }
 
+// True when ExifTool says it changed no file ("0 image files updated", "1 image files unchanged"),
+// which it does with exit code 0 when it cannot write a kind of file. Without its summary, the exit
+// code alone tells.
+bool leftUndone(const ProcessResult &result) {
+    static const QRegularExpression changed(QStringLiteral("^\\s*[1-9]\\d* image files (updated|created)"),
+                                            QRegularExpression::MultilineOption);
+    static const QRegularExpression none(QStringLiteral("^\\s*0 image files (updated|created)"), QRegularExpression::MultilineOption);
+    return none.match(result.stdoutText).hasMatch() && !changed.match(result.stdoutText).hasMatch();
+}
+
 // The size of a JPEG's EXIF segment (0 when it has none), or none for a file that is not a JPEG.
 std::optional<qint64> jpegExifBytes(const QString &path) {
     QFile file(path);
@@ -636,11 +676,25 @@ std::vector<ExifToolService::PlannedWrite> ExifToolService::planWrites(const QSt
     for (const auto &[key, rawValue] : fields) {
         const QString value = text::trim(rawValue);
         if (value.isEmpty()) continue;
+        // ExifTool would cut such a value at a NUL or turn the characters into dots.
+        if (std::any_of(value.begin(), value.end(), [](QChar c) {
+                return (c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c.unicode() == 0x7F;
+            })) {
+            plan.push_back({{}, {}, false,
+                            QStringLiteral("Skipped %1 for %2: the value holds control characters (other than tabs and line "
+                                           "breaks), which the photo would not keep as typed")
+                                .arg(key, path)});
+            continue;
+        }
+        const QStringList mapped = mapper_.tagsForField(key);
         QStringList tags;
-        for (const QString &tag : mapper_.tagsForField(key))
+        for (const QString &tag : mapped)
             if (writable.contains(tagName(tag)) && !tags.contains(tag)) tags << tag;
         if (tags.isEmpty()) {
-            plan.push_back({{}, {}, false, QStringLiteral("Skipped %1 for %2: not a plain metadata tag name").arg(key, path)});
+            plan.push_back({{}, {}, false,
+                            QStringLiteral("Skipped %1 for %2: %3")
+                                .arg(key, path, mapped.isEmpty() ? QStringLiteral("not a plain metadata tag name")
+                                                                 : QStringLiteral("ExifTool cannot write a tag of that name"))});
             continue;
         }
         if (xmpOnly) {
@@ -742,7 +796,7 @@ void ExifToolService::writeTagByTag(const QString &path, const std::vector<Plann
             const QStringList arguments =
                 QStringList{QStringLiteral("-overwrite_original_in_place")} + values.assignment(w.tag, w.values, w.isList) + QStringList{file};
             const ProcessResult written = run(arguments, {path});
-            if (written.exitCode == 0) {
+            if (written.exitCode == 0 && !leftUndone(written)) {
                 ++result.writes;
                 continue;
             }
@@ -765,24 +819,35 @@ void ExifToolService::writeTagByTag(const QString &path, const std::vector<Plann
     }
 }
 
-QString ExifToolService::metadataFileFor(const QString &photoPath, RawMetadata raw) {
-    const QString name = QFileInfo(photoPath).fileName();
-    if (raw == RawMetadata::sidecar && photo_files::isRawName(name) && !photo_files::isDngName(name))
-        return photo_files::sidecarForWriting(photoPath);
-    return photoPath;
-}
-
 MetadataWriteResult ExifToolService::writeMetadata(const QString &photoPath, MetadataMergeStrategy strategy,
                                                    const OrderedMap &fields, RawMetadata raw) {
+    const MetadataPlace place = metadataPlace(photoPath, raw);
+    const bool existed = posix_files::occupied(place.writeTo);
+    MetadataWriteResult result = writeInto(photoPath, place.writeTo, strategy, fields);
+    if (place.writeTo != photoPath && !existed && !posix_files::occupied(place.writeTo)) {
+        // The sidecar was never made: the warnings name the photo.
+        for (QString &warning : result.warnings) warning.replace(place.writeTo, photoPath);
+    }
+    if (result.writes > 0 && !place.sidecarBeside.isEmpty())
+        result.warnings << QStringLiteral("Wrote the metadata of %1 into the file; its sidecar %2 was left as it was, and other "
+                                          "programs may show the sidecar's metadata instead")
+                               .arg(photoPath, pathtext::baseName(place.sidecarBeside));
+    return result;
+}
+
+MetadataWriteResult ExifToolService::writeInto(const QString &photoPath, const QString &path, MetadataMergeStrategy strategy,
+                                               const OrderedMap &fields) {
     MetadataWriteResult result;
-    const QString path = metadataFileFor(photoPath, raw);
     const bool sidecar = path != photoPath;
-    // ExifTool given a folder would rewrite every image inside it, and a pipe would hold it up.
-    for (const QString &file : sidecar ? QStringList{photoPath, path} : QStringList{path}) {
-        if (const QFileInfo info(file); info.exists() && !info.isFile()) {
-            result.warnings.append(QStringLiteral("Failed writing metadata for %1: not a file").arg(file));
-            return result;
-        }
+    // ExifTool given a folder would rewrite every image inside it, and a pipe would hold it up. A
+    // sidecar is never followed through a link, which could lead into another folder.
+    if (const QFileInfo info(photoPath); info.exists() && !info.isFile()) {
+        result.warnings.append(QStringLiteral("Failed writing metadata for %1: not a file").arg(photoPath));
+        return result;
+    }
+    if (sidecar && posix_files::occupied(path) && !posix_files::isRegularFile(path)) {
+        result.warnings.append(QStringLiteral("Failed writing metadata for %1: not a file").arg(path));
+        return result;
     }
     if (sidecar && !QFileInfo::exists(photoPath)) {
         result.warnings.append(QStringLiteral("Failed writing metadata for %1: File not found").arg(photoPath));
@@ -791,7 +856,10 @@ MetadataWriteResult ExifToolService::writeMetadata(const QString &photoPath, Met
     const QString program = ensureBinaryReady();  // no ExifTool at all fails the photo
     // A sidecar that is not there yet is made with the template's values alone.
     if (strategy == MetadataMergeStrategy::replaceAll && (!sidecar || QFileInfo::exists(path))) {
-        const MetadataClearResult cleared = clearAllMetadata(path);
+        const ClearKind kind = sidecar                                                   ? ClearKind::sidecar
+                               : photo_files::isRawName(QFileInfo(path).fileName()) ? ClearKind::descriptive
+                                                                                      : ClearKind::whole;
+        const MetadataClearResult cleared = clearAllMetadata(path, kind);
         if (!cleared.success) {
             result.warnings.append(cleared.message);
             return result;
@@ -839,9 +907,10 @@ MetadataWriteResult ExifToolService::writeMetadata(const QString &photoPath, Met
             clean = written.exitCode == 0 && onlyFileWarnings(written.stderrText, file);
         } catch (const std::exception &) {
         }
-        if (written.timedOut || written.crashed || written.stopped) {
-            // One warning for the photo: tag by tag, ExifTool would hang or die again for each tag.
-            result.warnings.append(QStringLiteral("Failed writing metadata for %1: %2").arg(path, written.stderrText));
+        // ExifTool hung or died (tag by tag it would again, for each tag), or it warned about the
+        // file and left it as it was (it cannot write this kind of file): one warning for the photo.
+        if (written.timedOut || written.crashed || written.stopped || (clean && leftUndone(written))) {
+            result.warnings.append(QStringLiteral("Failed writing metadata for %1: %2").arg(path, text::trim(written.stderrText)));
             return result;
         }
         if (!clean) {
@@ -856,15 +925,55 @@ MetadataWriteResult ExifToolService::writeMetadata(const QString &photoPath, Met
     return result;
 }
 
-ExifToolService::MetadataClearResult ExifToolService::clearAllMetadata(const QString &path) {
-    // The orientation is copied back in the same command: without it a portrait photo would show
-    // on its side. A RAW also keeps the camera's make and model, by which RAW developers tell how
-    // to read it (ExifTool itself keeps the maker notes and the structures a RAW needs).
-    QStringList arguments{QStringLiteral("-overwrite_original_in_place"), QStringLiteral("-all="), QStringLiteral("--icc_profile:all"),
-                          QStringLiteral("-xmp:all="), QStringLiteral("-iptc:all="), QStringLiteral("-exif:all="),
-                          QStringLiteral("-tagsFromFile"), QStringLiteral("@"), QStringLiteral("-Orientation")};
-    if (photo_files::isRawName(QFileInfo(path).fileName())) arguments << QStringLiteral("-Make") << QStringLiteral("-Model");
+namespace {
+
+// The XMP namespaces that templates write (directly, or mapped from IPTC and EXIF for sidecars).
+// Other namespaces (develop settings, ratings of other programs' own, ...) are never cleared.
+const QStringList &templateNamespaces() {
+    static const QStringList groups{"XMP-dc", "XMP-photoshop", "XMP-iptcCore", "XMP-xmpRights",
+                                    "XMP-exif",  "XMP-exifEX",     "XMP-tiff",     "XMP-xmp"};
+    return groups;
+}
+
+// The EXIF tags of IFD0 that describe a photo rather than how it was taken.
+const QStringList &descriptiveExifTags() {
+    static const QStringList tags{"ImageDescription", "Artist", "Copyright", "XPTitle", "XPComment", "XPAuthor", "XPKeywords", "XPSubject"};
+    return tags;
+}
+
+}  // namespace
+
+ExifToolService::MetadataClearResult ExifToolService::clearAllMetadata(const QString &path, ClearKind kind) {
+    QStringList arguments{QStringLiteral("-overwrite_original_in_place")};
+    // Keys that may not remain, by their "<group>:" prefix or as a whole, in lower case.
+    QStringList groupsGone, keysGone;
+    if (kind == ClearKind::whole) {
+        // The orientation is copied back in the same command: without it a portrait photo would
+        // show on its side.
+        arguments << QStringLiteral("-all=") << QStringLiteral("--icc_profile:all") << QStringLiteral("-xmp:all=")
+                  << QStringLiteral("-iptc:all=") << QStringLiteral("-exif:all=") << QStringLiteral("-tagsFromFile")
+                  << QStringLiteral("@") << QStringLiteral("-Orientation");
+    } else {
+        // A RAW or DNG keeps the camera's data (maker notes, the ExifIFD, the image structure) by
+        // which developers render it; a sidecar keeps what other programs keep in it. Only the
+        // descriptive metadata goes, and in a sidecar the orientation a program may have set stays.
+        for (const QString &group : templateNamespaces()) {
+            arguments << u'-' + group + QStringLiteral(":all=");
+            groupsGone << group.toLower();
+        }
+        if (kind == ClearKind::descriptive) {
+            arguments << QStringLiteral("-iptc:all=");
+            groupsGone << QStringLiteral("iptc");
+            for (const QString &tag : descriptiveExifTags()) {
+                arguments << QStringLiteral("-IFD0:") + tag + u'=';
+                keysGone << QStringLiteral("ifd0:") + tag.toLower();
+            }
+        } else {
+            arguments << QStringLiteral("-tagsFromFile") << QStringLiteral("@") << QStringLiteral("-XMP-tiff:Orientation");
+        }
+    }
     const ProcessResult cleared = run(arguments << fileArgument(path), {path});
+    // ("0 image files updated" is no failure here: there may have been nothing to clear.)
     if (cleared.exitCode != 0)
         return {false, QStringLiteral("Failed clearing existing metadata for %1: %2").arg(path, cleared.stderrText)};
 
@@ -876,8 +985,17 @@ ExifToolService::MetadataClearResult ExifToolService::clearAllMetadata(const QSt
     }
     QStringList remaining;
     for (const auto &entry : after) {
-        const std::optional<QString> group = metadataGroupName(entry.first);
-        if (group && (*group == QLatin1String("xmp") || *group == QLatin1String("iptc") || *group == QLatin1String("exif")))
+        if (kind == ClearKind::whole) {
+            const std::optional<QString> group = metadataGroupName(entry.first);
+            if (group && (*group == QLatin1String("xmp") || *group == QLatin1String("iptc") || *group == QLatin1String("exif")))
+                remaining.append(entry.first);
+            continue;
+        }
+        const QString key = entry.first.toLower();
+        const QString group = key.left(key.indexOf(u':'));
+        if (key == QLatin1String("xmp-tiff:orientation") && kind == ClearKind::sidecar) continue;
+        if (groupsGone.contains(group) || (group.startsWith(QLatin1String("iptc")) && groupsGone.contains(QStringLiteral("iptc"))) ||
+            keysGone.contains(key))
             remaining.append(entry.first);
     }
     if (remaining.isEmpty()) return {true, {}};

@@ -12,6 +12,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -24,6 +25,15 @@
 struct MetadataWriteResult {
     int writes = 0;
     QStringList warnings;
+};
+
+// Where a photo's metadata lives, for the settings: the one decision that reads and writes share.
+struct MetadataPlace {
+    QString writeTo;   // the file its template is written into: the photo, or a RAW's XMP sidecar
+    QString readOver;  // a sidecar whose XMP is read over the photo's own, or ""
+    // A sidecar left beside a RAW whose metadata is written into the file itself, or "": other
+    // programs may show the sidecar's metadata instead.
+    QString sidecarBeside;
 };
 
 // Finds a usable ExifTool (beside the executable, on the search path, or unpacked from the
@@ -76,17 +86,22 @@ public:
     // left to the caller. Throws when no ExifTool is found (StateError) or it cannot be started (IoError).
     ProcessResult run(const QStringList &arguments, const QStringList &files = {});
 
-    // Every tag of the file as "<Group>:<Tag>" -> text, in ExifTool's order; for a RAW with a
-    // sidecar, the sidecar's XMP over it. Throws StateError "ExifTool read failed: <stderr>" on a
-    // non-zero exit code, and a parse error for output that is not the expected JSON.
+    // Every tag of the file as "<Group>:<Tag>" -> text, in ExifTool's order; for a RAW whose
+    // metadata lives in a sidecar (metadataPlace), the sidecar's XMP over it. Throws StateError
+    // "ExifTool read failed: <stderr>" on a non-zero exit code, and StateError "ExifTool gave an
+    // answer that cannot be read: ..." for output that is not the expected JSON.
     OrderedMap readMetadata(const QString &path);
     // Reads several photos in one ExifTool command, with the same maps and the same failures as
     // reading each alone: when the command reports anything amiss, each photo is read again alone.
     std::vector<Outcome<OrderedMap>> readMetadataBatch(const QStringList &paths);
     // Writes each non-blank field into the file; replaceAll clears the file's metadata first
-    // (keeping the colour profile and the orientation) and checks that it is gone. All tags go in
-    // one ExifTool command; when that fails or warns about anything but the file itself, the photo
-    // is written again tag by tag, so the count and the warnings are those of one command per tag.
+    // (keeping the colour profile and the orientation) and checks that it is gone. In a RAW or DNG
+    // file replaceAll clears only the descriptive metadata (XMP of the namespaces templates write,
+    // IPTC, and the descriptive EXIF tags), so the camera's data stays: maker notes, the ExifIFD,
+    // the image structure; in a sidecar it keeps the namespaces of other programs (develop settings).
+    // All tags go in one ExifTool command; when that fails or warns about anything but the file
+    // itself, the photo is written again tag by tag, so the count and the warnings are those of one
+    // command per tag. A command counts only when ExifTool reports the file updated.
     // Tags that the running ExifTool does not list as writable, and those that act on the file
     // itself, are skipped with a warning. ExifTool's failures become warnings; a missing ExifTool throws.
     //
@@ -95,13 +110,23 @@ public:
     // itself is never touched. Fields with no XMP place are skipped with a warning.
     MetadataWriteResult writeMetadata(const QString &path, MetadataMergeStrategy strategy, const OrderedMap &fields,
                                       RawMetadata raw = RawMetadata::file);
-    // The file a photo's metadata is written into: the photo, or for a RAW (not DNG) in sidecar
-    // mode its sidecar (photo_files::sidecarForWriting). The one place that decides.
-    static QString metadataFileFor(const QString &photoPath, RawMetadata raw);
+    // Where a photo's metadata is written and read: a RAW (not DNG) in sidecar mode is written into
+    // its sidecar (photo_files::sidecarForWriting) and read with the sidecar's XMP over its own;
+    // every other photo, and a RAW in file mode, is written and read in the file alone.
+    static MetadataPlace metadataPlace(const QString &photoPath, RawMetadata raw);
+    // Where RAW metadata lives for reads (the settings' choice, or a run's). Sidecar until set.
+    void setRawMetadata(RawMetadata raw) { rawMetadata_ = raw; }
+    RawMetadata rawMetadata() const { return rawMetadata_; }
 
     // The names (lower-cased, without group) of the tags the ExifTool at `program` can write,
     // asked once per program ("-listw"). Throws StateError when it cannot tell.
     QSet<QString> writableTagNames(const QString &program);
+    // A read's answer (a JSON array whose first element is the file's tags) as a metadata map.
+    // Throws StateError for anything else.
+    static OrderedMap parseReadAnswer(const QString &answer);
+    // The lower-cased names of an answer to "-listw", or none when it is not such a list.
+    static std::optional<QSet<QString>> parseWritableTags(const QString &answer);
+
     // Finds ExifTool and learns which tags it can write, which takes it most of a second the first
     // time on a machine: for work in the background ahead of the first write. Never throws.
     void prepareWrites();
@@ -131,8 +156,11 @@ private:
     ProcessResult runSeparately(const QString &program, const QStringList &arguments, const ProcessLimits &limits);
     int timeLimitFor(const QStringList &files) const;
 
+    MetadataWriteResult writeInto(const QString &photoPath, const QString &path, MetadataMergeStrategy strategy,
+                                  const OrderedMap &fields);
     OrderedMap readFile(const QString &path);
-    MetadataClearResult clearAllMetadata(const QString &path);
+    enum class ClearKind { whole, descriptive, sidecar };
+    MetadataClearResult clearAllMetadata(const QString &path, ClearKind kind);
     static std::optional<QString> metadataGroupName(const QString &key);
     static QString normalizeGroupKey(const QString &key);
     static QStringList readArguments();
@@ -150,4 +178,5 @@ private:
     std::condition_variable sessionFreed_;
     std::vector<bool> sessionBusy_;
     bool perTagWrites_ = perTagWritesFromEnvironment();
+    std::atomic<RawMetadata> rawMetadata_ = RawMetadata::sidecar;
 };

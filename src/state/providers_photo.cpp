@@ -18,6 +18,12 @@ const Provider<BatchApplyService> batchApplyServiceProvider{
 const Provider<PhotoBrowserController> photoBrowserControllerProvider{
     "photoBrowserControllerProvider", [](Registry &r) {
         AppSettingsController &settings = r.get(appSettingsControllerProvider);
+        // The photos are read where the settings say a RAW's metadata lives.
+        std::shared_ptr<ExifToolService> exifTool = r.shared(exifToolServiceProvider);
+        exifTool->setRawMetadata(settings.state().rawMetadata);
+        QObject::connect(&settings, &StateNotifier::changed, &settings, [tool = std::weak_ptr(exifTool), &settings] {
+            if (const auto exifTool = tool.lock()) exifTool->setRawMetadata(settings.state().rawMetadata);
+        });
         return std::make_shared<PhotoBrowserController>(
             r.shared(fileSelectionServiceProvider), r.shared(exifReaderServiceProvider),
             [&settings](const QString &message) { settings.recordError(message); });

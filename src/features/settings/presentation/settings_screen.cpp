@@ -196,6 +196,15 @@ SettingsScreen::SettingsScreen(Registry &registry, QWidget *parent)
     writeMode_ = field(QStringLiteral("Metadata write mode"), cards_.last(), body);
     writeMode_->addItem(QStringLiteral("Replace all metadata"));
     writeMode_->addItem(QStringLiteral("Merge & overwrite"));
+    {
+        auto *about = label(QStringLiteral("Replace all clears a photo's metadata before the template is written, keeping its "
+                                           "colour profile and orientation. RAW and DNG files keep the camera's data (maker "
+                                           "notes, exposure, capture time), and sidecars keep other programs' develop settings."),
+                            QStringLiteral("small"), cards_.last());
+        about->setObjectName(QStringLiteral("WriteModeDescription"));
+        about->setWordWrap(true);
+        body->addWidget(about);
+    }
     connect(defaultTemplate_, &QComboBox::activated, this,
             [this](int i) { settings_.setDefaultTemplateId(defaultTemplate_->itemData(i).toString()); });
     connect(defaultConvention_, &QComboBox::activated, this,
