@@ -115,7 +115,8 @@ private Q_SLOTS:
             QCOMPARE(r.restored, 1);
             QCOMPARE(r.operations.front().originalPath, photos + "/" + original[i]);
         }
-        QCOMPARE(testing::failureText([&] { undo().undo(false); }), QString("Bad state: Every recorded apply has been undone."));
+        QCOMPARE(testing::failureText([&] { undo().undo(false); }),
+                 QString("Bad state: The older applies are no longer kept (the last 20 are)."));
     }
 
     // Journals of applies that were killed become records of their own, never lost, never
@@ -143,9 +144,12 @@ private Q_SLOTS:
         batch().apply(rule("older"), MetadataMergeStrategy::mergeOverwrite, {}, {photo("a.jpg", "A")}, kNoFields);
         const QString journal = writeJournal("apply-20990101T000000000000-z.journal", "2099-01-01T00:00:00.000Z", {{"b.jpg", "newer.jpg"}});
         disk.fill();
+        // The dry run says what the undo would: it refuses alike.
+        const QString dryFailure = testing::failureText([&] { undo().undo(true); });
         const QString failure = testing::failureText([&] { undo().undo(false); });
         disk.free();
         QVERIFY2(failure.contains(journal) && failure.contains("cannot be folded"), qPrintable(failure));
+        QVERIFY2(dryFailure.contains(journal) && dryFailure.contains("cannot be folded"), qPrintable(dryFailure));
         QCOMPARE(names(), (QStringList{"newer.jpg", "older.jpg"}));
         QVERIFY(QFileInfo::exists(journal));
         QCOMPARE(undo().undo(false).operations.front().newPath, photos + "/newer.jpg");

@@ -1,6 +1,7 @@
 #include "services/undo_log.h"
 
 #include "platform/atomic_file.h"
+#include "platform/posix_files.h"
 #include "utils/errors.h"
 #include "utils/text.h"
 
@@ -10,6 +11,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSet>
+#include <QTemporaryFile>
 #include <QTimeZone>
 #include <algorithm>
 #include <cerrno>
@@ -19,42 +21,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using posix_files::occupied;
+using posix_files::readAll;
+using posix_files::systemError;
+using posix_files::writeAll;
+
 namespace {
 
 const QString kJournalSuffix = QStringLiteral(".journal");
 const QString kLegacyTag = QStringLiteral("earlier");
 
-QString systemError() { return QString::fromLocal8Bit(std::strerror(errno)); }
-
 QString nowUtc() { return text::isoTimestamp(std::chrono::system_clock::now(), true); }
-
-bool writeAll(int fd, const QByteArray &bytes) {
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += n;
-    }
-    return true;
-}
-
-QByteArray readAll(int fd, bool *ok) {
-    QByteArray bytes;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            *ok = false;
-            return bytes;
-        }
-        if (n == 0) break;
-        bytes.append(buffer, n);
-    }
-    *ok = true;
-    return bytes;
-}
 
 QByteArray jsonLine(const Json &object) { return QByteArray::fromStdString(object.dump()) + '\n'; }
 
@@ -77,12 +54,6 @@ QStringList textsOf(const Json &object, const char *key) {
         for (const Json &item : *it)
             if (item.is_string()) out << toQString(item.get<std::string>());
     return out;
-}
-
-// True when something (a file, a folder, a dangling link) is at the path.
-bool occupied(const QString &path) {
-    struct stat st;
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
 }
 
 // Microseconds since the epoch of a time in the log's form, for ordering.
@@ -239,11 +210,27 @@ void writeRecord(const UndoLog &log) {
     writeFileAtomically(log.recordPath, storedJsonText(recordJson(log)));
 }
 
+// Marks a records folder from which older records were dropped.
+const QString kPrunedMark = QStringLiteral(".pruned");
+
 // Keeps the newest records; the older ones are dropped.
 void pruneRecords(const QString &documentsDir) {
     QDir dir(recordsFolder(documentsDir));
     const QStringList names = dir.entryList({QStringLiteral("apply-*.json")}, QDir::Files, QDir::Name);
-    for (qsizetype i = 0; i + undo_log::kKeptRecords < names.size(); ++i) dir.remove(names.at(i));
+    for (qsizetype i = 0; i + undo_log::kKeptRecords < names.size(); ++i) {
+        dir.remove(names.at(i));
+        if (!dir.exists(kPrunedMark)) QFile(dir.filePath(kPrunedMark)).open(QIODevice::WriteOnly);
+    }
+}
+
+// Throws IoError when a file of `bytes` cannot be written into the folder (missing and not
+// creatable, not writable, full): what folding a journal there would meet, tried without keeping anything.
+void probeWritable(const QString &folder, const QByteArray &bytes) {
+    QString existing = folder;
+    while (!QFileInfo(existing).isDir() && QFileInfo(existing).dir().path() != existing) existing = QFileInfo(existing).dir().path();
+    QTemporaryFile probe(existing + QStringLiteral("/.probe-XXXXXX"));
+    if (!probe.open() || probe.write(bytes) != bytes.size() || !probe.flush())
+        throw IoError(QStringLiteral("Could not write into %1: %2").arg(existing, probe.errorString()));
 }
 
 // The journals of this folder with their names, oldest first.
@@ -364,7 +351,16 @@ Recovery recoverInterrupted(const QString &documentsDir, bool dryRun) {
         if (contents.damagedLines > 0)
             out.warnings << QStringLiteral("The journal %1 has %2 damaged line(s): its record holds every line that could be read, and the journal is kept as %3")
                                 .arg(info.filePath(), QString::number(contents.damagedLines), kept);
-        if (!dryRun) {
+        if (dryRun) {
+            // Folding would be refused the same way: the dry run says so too.
+            try {
+                probeWritable(QFileInfo(log.recordPath).absolutePath(), storedJsonText(recordJson(log)));
+            } catch (const std::exception &e) {
+                ::close(fd);
+                throw StateError(QStringLiteral("The journal of an interrupted apply, %1, cannot be folded into its record: %2")
+                                     .arg(info.filePath(), errorText(e)));
+            }
+        } else {
             try {
                 writeRecord(log);
                 // The newest apply's record is also the last apply's log.
@@ -404,6 +400,22 @@ void waitForRunningApplies(const QString &documentsDir, const std::function<void
         ::close(fd);
     }
 }
+
+std::optional<UndoLog> parseRecord(const QByteArray &bytes) {
+    try {
+        return logFromJson(parseJson(bytes));
+    } catch (const Json::exception &) {
+        return std::nullopt;
+    }
+}
+
+UndoLog parseJournal(const QByteArray &bytes, int *damagedLines) {
+    JournalContents contents = readJournal(bytes);
+    if (damagedLines) *damagedLines = contents.damagedLines;
+    return std::move(contents.log);
+}
+
+bool olderRecordsDropped(const QString &documentsDir) { return QFileInfo::exists(recordsFolder(documentsDir) + u'/' + kPrunedMark); }
 
 void markUndone(UndoLog &log) {
     UndoLog marked = log;

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // One file an apply moved (or left where it was): a photo, or a sidecar that moved with it.
@@ -51,6 +52,12 @@ QString path(const QString &documentsDir);
 // Reads the last apply's log. Throws StateError when it is missing, not JSON or not in the log's form.
 UndoLog read(const QString &documentsDir);
 
+// A record or log from its file's bytes; none when they are not JSON in the record's form.
+std::optional<UndoLog> parseRecord(const QByteArray &bytes);
+// A journal from its bytes, as its renames ended on disk (a rename that cannot be seen to have
+// happened counts as not made); `damagedLines` receives how many lines could not be read.
+UndoLog parseJournal(const QByteArray &bytes, int *damagedLines = nullptr);
+
 // Every recorded apply, oldest first. A last_apply.json that no record holds (written by an earlier
 // version) counts as one. Records that cannot be read are left out and named in `warnings`.
 std::vector<UndoLog> records(const QString &documentsDir, QStringList *warnings = nullptr);
@@ -65,7 +72,8 @@ struct Recovery {
 
 // Folds the journal of each apply that ended without finishing (killed, power lost) into a record
 // of its own, as the disk shows its renames. A journal still held by a running apply is left alone.
-// Unless `dryRun`, the records are written, then the journals removed; a journal with lines that
+// Unless `dryRun` (which only tries whether they could be, and fails alike), the records are
+// written, then the journals removed; a journal with lines that
 // cannot be read is kept beside its record as "<journal>.damaged". Throws StateError naming the
 // journal when one cannot be read or its record cannot be written; those before it stay folded.
 Recovery recoverInterrupted(const QString &documentsDir, bool dryRun = false);
@@ -73,6 +81,9 @@ Recovery recoverInterrupted(const QString &documentsDir, bool dryRun = false);
 // Waits until no apply of any process is running, telling `waiting` the folder of each one it
 // waits for.
 void waitForRunningApplies(const QString &documentsDir, const std::function<void(const QString &folder)> &waiting);
+
+// True once older records were dropped to keep the last kKeptRecords.
+bool olderRecordsDropped(const QString &documentsDir);
 
 // Stamps the record as undone, in its file. Throws IoError.
 void markUndone(UndoLog &log);
