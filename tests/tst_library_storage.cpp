@@ -190,8 +190,12 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("after");
 
         QTest::newRow("new item") << QStringList{} << "My Trip" << "-" << "" << "My_Trip" << QStringList{"Default/My_Trip.json"};
-        QTest::newRow("same file name replaces") << QStringList{"Default/My_Trip.json"} << "My_Trip" << "-" << ""
-                                                 << "My_Trip" << QStringList{"Default/My_Trip.json"};
+        QTest::newRow("another item's file name is never written over")
+            << QStringList{"Default/My_Trip.json", "Default/My_Trip_1.json"} << "My_Trip" << "-" << "" << "My_Trip_2"
+            << QStringList{"Default/My_Trip.json", "Default/My_Trip_1.json", "Default/My_Trip_2.json"};
+        QTest::newRow("renamed onto another item's file")
+            << QStringList{"Default/Trip.json", "Default/Old.json"} << "Trip" << "Old" << "Default" << "Trip_1"
+            << QStringList{"Default/Trip.json", "Default/Trip_1.json"};
         QTest::newRow("new item never removes") << QStringList{"Default/Old.json"} << "New" << "-" << "" << "New"
                                                 << QStringList{"Default/New.json", "Default/Old.json"};
         QTest::newRow("rename removes the old file") << QStringList{"Default/Portrait.json"} << "Portrait 2" << "Portrait"
@@ -201,8 +205,11 @@ private Q_SLOTS:
         QTest::newRow("old file looked for in the target folder only")
             << QStringList{"Clients/Portrait.json"} << "Portrait 2" << "Portrait" << "" << "Portrait_2"
             << QStringList{"Clients/Portrait.json", "Default/Portrait_2.json"};
-        QTest::newRow("root file is saved into Default") << QStringList{"Portrait.json"} << "Portrait" << "Portrait" << ""
-                                                         << "Portrait" << QStringList{"Default/Portrait.json", "Portrait.json"};
+        QTest::newRow("root file is saved where it is") << QStringList{"Portrait.json"} << "Portrait" << "Portrait" << ""
+                                                        << "Portrait" << QStringList{"Portrait.json"};
+        QTest::newRow("root file renamed in the root") << QStringList{"Portrait.json", "Default/Portrait.json"} << "Studio"
+                                                       << "Portrait" << "" << "Studio"
+                                                       << QStringList{"Default/Portrait.json", "Studio.json"};
         QTest::newRow("case-only rename") << QStringList{"Default/portrait.json"} << "Portrait" << "portrait" << ""
                                           << "Portrait" << QStringList{"Default/Portrait.json"};
         QTest::newRow("hand-named file, same name: rewritten in place")
@@ -232,8 +239,12 @@ private Q_SLOTS:
         QCOMPARE(templates->saveTemplate(item, original, folderPath), storedId);
 
         QCOMPARE(filesUnder(templateRoot()), after);
-        const QString folder = folderPath.isEmpty() ? "Default" : folderPath;
+        const QString folder = folderPath.isEmpty() ? (after.contains(storedId + ".json") ? "." : "Default") : folderPath;
         QCOMPARE(readFile(templateRoot() + "/" + folder + "/" + storedId + ".json"), storedJsonText(item.toJson()));
+        // Every other item is as it was.
+        for (const QString &file : existing)
+            if (after.contains(file) && QFileInfo(file).completeBaseName() != storedId)
+                QCOMPARE(readFile(templateRoot() + "/" + file), templateFile(QFileInfo(file).completeBaseName()));
     }
 
     void defaultConventionKeepsItsFileWhenEdited() {
@@ -277,12 +288,13 @@ private Q_SLOTS:
     void deleteLooksInTheGivenFolderOnly() {
         for (const QString file : {"Portrait.json", "Clients/Portrait.json", "Default/Keep.json"})
             writeFile(templateRoot() + "/" + file, templateFile("x"));
-        templates->deleteTemplate("Portrait", "");            // looks in Default: the root file stays
         templates->deleteTemplate("Missing", "Clients");      // nothing to do
         templates->deleteTemplate("../Default/Keep", "Clients");  // an id is a file name, never a path
         QCOMPARE(filesUnder(templateRoot()), (QStringList{"Clients/Portrait.json", "Default/Keep.json", "Portrait.json"}));
         templates->deleteTemplate("Portrait", "Clients");
         QCOMPARE(filesUnder(templateRoot()), (QStringList{"Default/Keep.json", "Portrait.json"}));
+        templates->deleteTemplate("Portrait", "");  // an item of the root, as loaded
+        QCOMPARE(filesUnder(templateRoot()), (QStringList{"Default/Keep.json"}));
     }
 
     // A full disk fails the save and leaves every item as it was: an edit, a favourite mark, a

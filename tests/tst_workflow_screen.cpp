@@ -191,6 +191,19 @@ private Q_SLOTS:
         QVERIFY(testing::readFile(templatesDir() + "/Default/Portrait.json").contains("\"isFavorite\": true"));
     }
 
+    // Two items of one id in two folders: each star marks its own item.
+    void favoriteOfOneIdInTwoFolders() {
+        library("metadata_templates/Clients/Portrait.json", R"({"name": "Portrait", "isFavorite": false, "fields": {}})");
+        reload();
+        QList<QWidget *> portraits;
+        for (QWidget *c : screen()->findChild<QWidget *>("CardGrid")->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+            if (c->accessibleName() == "Portrait") portraits << c;
+        QCOMPARE(portraits.size(), 2);  // Clients/Portrait.json first, as listed
+        QTest::mouseClick(portraits[1]->findChild<QToolButton *>("FavoriteButton"), Qt::LeftButton);
+        QTRY_VERIFY(testing::readFile(templatesDir() + "/Default/Portrait.json").contains("\"isFavorite\": true"));
+        QVERIFY(testing::readFile(templatesDir() + "/Clients/Portrait.json").contains("\"isFavorite\": false"));
+    }
+
     // ---- The rename rule editor ----
 
     void ruleEditorPreviewsAndWarns_data() {

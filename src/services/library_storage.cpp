@@ -226,10 +226,18 @@ TemplateFolderNode LibraryStorage<Record>::loadFolderTree() const {
 }
 
 template <class Record>
+QString LibraryStorage<Record>::folderOfItem(const QString &root, const QString &id, const QString &folderPath) const {
+    // A loaded item's folder path "" is the root itself, where it is found there.
+    if (folderPath.isEmpty() && !id.isEmpty() && isPlainFileName(id) && QFileInfo::exists(root + u'/' + id + QLatin1String(".json")))
+        return root;
+    return folderFor(root, folderPath);
+}
+
+template <class Record>
 QString LibraryStorage<Record>::save(const Record &record, const std::optional<QString> &originalId,
                                      const QString &folderPath) const {
     const QString root = ensureRootDirectory();
-    const QString folder = folderFor(root, folderPath);
+    const QString folder = originalId ? folderOfItem(root, *originalId, folderPath) : folderFor(root, folderPath);
     makeFolderIfMissing(folder);
 
     QString storedId = fileNameFor(record.name());
@@ -245,7 +253,16 @@ QString LibraryStorage<Record>::save(const Record &record, const std::optional<Q
             oldPath.clear();
         }
     }
-    const QString path = folder + u'/' + storedId + QLatin1String(".json");
+    // Another item's file is never written over: the item takes the first free "<name>_<n>".
+    auto pathOf = [&](const QString &id) { return folder + u'/' + id + QLatin1String(".json"); };
+    auto othersFile = [&](const QString &id) {
+        if (!QFileInfo::exists(pathOf(id))) return false;
+        if (!originalId) return true;
+        return id != *originalId && !(!oldPath.isEmpty() && sameFile(oldPath, pathOf(id)));
+    };
+    const QString base = storedId;
+    for (int n = 1; othersFile(storedId); ++n) storedId = base + u'_' + QString::number(n);
+    const QString path = pathOf(storedId);
     // The new file first: when it cannot be written, the item keeps its old one.
     writeFileAtomically(path, storedJsonText(record.toJson()));
     // On a file system that ignores case, the old name may be the file just written.
@@ -286,7 +303,7 @@ QString LibraryStorage<Record>::saveImported(const Record &record, const std::op
 template <class Record>
 void LibraryStorage<Record>::remove(const QString &id, const QString &folderPath) const {
     const QString root = ensureRootDirectory();
-    const QString folder = folderFor(root, folderPath);
+    const QString folder = folderOfItem(root, id, folderPath);
     if (!isPlainFileName(id)) return;
     const QString path = folder + u'/' + id + QLatin1String(".json");
     if (QFileInfo::exists(path)) removeFile(path);

@@ -57,17 +57,19 @@ public:
     std::vector<Record> loadAll(QStringList *unreadable = nullptr) const;
     // The root's folder tree; children sorted by lower-cased name.
     TemplateFolderNode loadFolderTree() const;
-    // Writes the record into its folder ("" stands for "Default") under its sanitised name. With
-    // `originalId`, the item's earlier file in that folder is removed when the name changed, or
-    // rewritten in place when it differs from the sanitised name only by sanitising (a hand-named
-    // file such as "Default Pattern.json"). Returns the id under which the record was stored: the
-    // written file's base name.
+    // Writes the record into its folder ("" stands for "Default", or for the root when the item
+    // `originalId` lies there) under its sanitised name, or the first free "<name>_<n>" when another
+    // item's file has that name. With `originalId`, the item's earlier file in that folder is removed
+    // when the name changed, or rewritten in place when it differs from the sanitised name only by
+    // sanitising (a hand-named file such as "Default Pattern.json"). Returns the id under which the
+    // record was stored: the written file's base name.
     QString save(const Record &record, const std::optional<QString> &originalId, const QString &folderPath) const;
     // Writes an imported record without touching any other item's file: with `replacing`, into
     // that item's own file; otherwise as a new item in "Default" under the file name of its name,
     // or the first of "<that>_1", "<that>_2", ... that no file has. Returns the id stored under.
     QString saveImported(const Record &record, const std::optional<LibraryItemPlace> &replacing) const;
-    // Removes "<id>.json" from the folder ("" stands for "Default") when it exists.
+    // Removes "<id>.json" from the folder ("" stands for the root when the file lies there, else
+    // "Default") when it exists.
     void remove(const QString &id, const QString &folderPath) const;
     // The file name (without ".json") for an item's name: sanitised as names in patterns are,
     // never empty, never hidden (no leading "."), without NUL.
@@ -75,6 +77,8 @@ public:
 
 private:
     QString folderFor(const QString &root, const QString &folderPath) const;
+    // The folder of a stored item: folderFor, except that "" is the root when the item lies there.
+    QString folderOfItem(const QString &root, const QString &id, const QString &folderPath) const;
 
     std::shared_ptr<Directories> directories_;
     QString rootName_;

@@ -380,14 +380,14 @@ void WorkflowLibraryScreen::rebuild() {
         for (const MetadataTemplate &t : templates_.state().filteredTemplates()) {
             if (favoritesOnly_ && !t.isFavorite()) continue;
             shownNames_ << t.name();
-            cards << templateCard(t, defaults.defaultTemplateId == t.id(), [this, id = t.id()] { toggleFavorite(id); },
+            cards << templateCard(t, defaults.defaultTemplateId == t.id(), [this, folder = t.folderPath(), id = t.id()] { toggleFavorite(folder, id); },
                                   [this, t](Action a) { templateAction(t, a); }, grid_);
         }
     } else {
         for (const RenameConvention &c : conventions_.state().filteredConventions()) {
             if (favoritesOnly_ && !c.isFavorite()) continue;
             shownNames_ << c.name();
-            cards << ruleCard(c, defaults.defaultConventionId == c.id(), [this, id = c.id()] { toggleFavorite(id); },
+            cards << ruleCard(c, defaults.defaultConventionId == c.id(), [this, folder = c.folderPath(), id = c.id()] { toggleFavorite(folder, id); },
                               [this, c](Action a) { conventionAction(c, a); }, grid_);
         }
     }
@@ -612,19 +612,19 @@ QCoro::Task<> WorkflowLibraryScreen::conventionAction(RenameConvention item, Act
     return itemAction(std::move(item), action);
 }
 
-QCoro::Task<> WorkflowLibraryScreen::toggleFavorite(const QString &id) {
+QCoro::Task<> WorkflowLibraryScreen::toggleFavorite(const QString &folderPath, const QString &id) {
     QPointer<WorkflowLibraryScreen> alive(this);
     try {
         if (kind_ == Kind::metadata) {
             for (const MetadataTemplate &t : templates_.state().templates) {
-                if (t.id() != id) continue;
+                if (t.id() != id || t.folderPath() != folderPath) continue;
                 auto saving = templates_.saveTemplate(t.copyWith({.isFavorite = !t.isFavorite()}), t.id());
                 co_await saving;
                 break;
             }
         } else {
             for (const RenameConvention &c : conventions_.state().conventions) {
-                if (c.id() != id) continue;
+                if (c.id() != id || c.folderPath() != folderPath) continue;
                 auto saving = conventions_.saveConvention(c.copyWith({.isFavorite = !c.isFavorite()}), c.id());
                 co_await saving;
                 break;

@@ -44,7 +44,8 @@ public:
     // What the cards' menus and buttons do.
     QCoro::Task<> templateAction(MetadataTemplate item, Action action);
     QCoro::Task<> conventionAction(RenameConvention item, Action action);
-    QCoro::Task<> toggleFavorite(const QString &id);
+    // The star of the item in that folder with that id (ids repeat across folders).
+    QCoro::Task<> toggleFavorite(const QString &folderPath, const QString &id);
     QCoro::Task<> openCreateEditor();
     QCoro::Task<> importItems();
     QCoro::Task<> exportAll();
