@@ -514,12 +514,58 @@ void setScrollThumbAlwaysVisible(QAbstractScrollArea *area, bool always) {
 
 // ---- Dialogs ----
 
+namespace {
+
+// Waits for a dialog to finish, from the event loop as a queued signal would. Unlike awaiting its
+// `finished` signal, it also ends when the dialog is destroyed first (its window closed): the
+// waiting coroutine is resumed then, with the dialog's result so far, and never stays suspended
+// for good (which would leak its frame and every frame awaiting it).
+class DialogClosing {
+public:
+    explicit DialogClosing(QDialog *dialog) : state_(std::make_shared<State>()) { state_->dialog = dialog; }
+
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> waiting) {
+        State &s = *state_;
+        s.finished = QObject::connect(s.dialog, &QDialog::finished, s.dialog, [state = state_](int result) { state->result = result; });
+        s.resume = QObject::connect(
+            s.dialog, &QDialog::finished, s.dialog,
+            [state = state_, waiting] {
+                state->disconnect();
+                waiting.resume();
+            },
+            Qt::QueuedConnection);
+        s.destroyed = QObject::connect(s.dialog, &QObject::destroyed, [state = state_, waiting] {
+            state->disconnect();
+            state->dialog = nullptr;
+            waiting.resume();
+        });
+    }
+    int await_resume() const noexcept { return state_->result; }
+    // The dialog, or null once it has been destroyed.
+    QDialog *dialog() const { return state_->dialog; }
+
+private:
+    struct State {
+        QDialog *dialog = nullptr;
+        int result = QDialog::Rejected;
+        QMetaObject::Connection finished, resume, destroyed;
+        void disconnect() {
+            QObject::disconnect(finished);
+            QObject::disconnect(resume);
+            QObject::disconnect(destroyed);
+        }
+    };
+    std::shared_ptr<State> state_;
+};
+
+}  // namespace
+
 QCoro::Task<int> execDialog(QDialog *dialog) {
-    QPointer<QDialog> guard(dialog);
     dialog->setAttribute(Qt::WA_DeleteOnClose, false);
     dialog->open();
-    auto finished = qCoro(dialog, &QDialog::finished);
-    const int result = co_await finished;
-    if (guard) guard->deleteLater();
+    DialogClosing closing(dialog);
+    const int result = co_await closing;
+    if (QDialog *open = closing.dialog()) open->deleteLater();
     co_return result;
 }
