@@ -1,6 +1,7 @@
 // The window as a screen reader, switch access or the keyboard alone use it: every control has a
 // name, and its accessible action does what a click does.
 #include "app/brantlow_metadata_app.h"
+#include "app/notices.h"
 #include "app/root_scaffold.h"
 #include "app/ui_kit.h"
 #include "features/library/application/library_catalog_controller.h"
@@ -77,6 +78,7 @@ class AccessibilityTest : public QObject {
     AppSettingsController &settings() { return registry->get(appSettingsControllerProvider); }
     PhotoBrowserController &photos() { return registry->get(photoBrowserControllerProvider); }
 
+    void library(const QString &relative, const QByteArray &json) { testing::writeFile(platform->documents + "/" + relative, json); }
     void addPhotos(int n) {
         QStringList paths;
         for (int i = 0; i < n; ++i) {
@@ -127,7 +129,7 @@ class AccessibilityTest : public QObject {
 
     void closeDialogs() {
         for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *d = qobject_cast<QDialog *>(w); d && d->isVisible()) d->reject();
+            if (auto *d = qobject_cast<QDialog *>(w); d && d->isVisible()) d->done(QDialog::Rejected);
         QApplication::processEvents();
     }
 
@@ -306,7 +308,7 @@ private Q_SLOTS:
         QTest::mouseClick(testing::buttonOf(mainScreen(), "Preview"), Qt::LeftButton);
         auto *grip = mainScreen()->findChild<ResizeGrip *>("RenamePreviewGrip");
         QTRY_VERIFY(grip->isVisible());
-        QCOMPARE(iface(grip)->role(), QAccessible::Grip);
+        QCOMPARE(iface(grip)->role(), QAccessible::Slider);
         auto *panel = mainScreen()->findChild<RenamePreviewPanel *>();
         settings().setRenamePreviewHeight(40);
         QTRY_COMPARE(panel->shownRowsHeight(), panel->rowsHeight());
@@ -314,6 +316,93 @@ private Q_SLOTS:
         act(grip, QAccessibleActionInterface::increaseAction());
         QTRY_VERIFY(panel->shownRowsHeight() > before);
         QCOMPARE(settings().state().renamePreviewHeight, panel->rowsHeight());
+    }
+
+    // Through the accessibility interface alone, as a screen reader or switch access drives it:
+    // combo boxes set by their items' Press, the item menu opened and used, the search field set
+    // as editable text, notices announced as such, cells that say what they show.
+    void throughTheAccessibilityInterfaceAlone() {
+        library("rename_conventions/Default/Dated.json", R"({"name": "Dated", "pattern": "{year}_{sequence}"})");
+        QCoro::waitFor(registry->get(libraryCatalogControllerProvider).refresh());
+        // A combo box of the main screen, and one of Settings.
+        const auto choose = [](QComboBox *combo, const QString &text) {
+            QAccessibleInterface *box = iface(combo);
+            QCOMPARE(box->role(), QAccessible::ComboBox);
+            for (int i = 0; i < box->childCount(); ++i) {
+                QAccessibleInterface *item = box->child(i);
+                if (!item->text(QAccessible::Name).endsWith(text)) continue;
+                QCOMPARE(item->role(), QAccessible::ListItem);
+                QCOMPARE(box->indexOfChild(item), i);
+                item->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+                QVERIFY(item->state().selected);
+                return;
+            }
+            QFAIL(qPrintable("no item " + text));
+        };
+        window()->selectDestination(0);
+        choose(named<QComboBox>(mainScreen(), "Naming convention"), "Dated");
+        QCOMPARE(mainScreen()->effectiveConvention()->name(), QString("Dated"));
+        window()->selectDestination(2);
+        choose(named<QComboBox>(window()->settingsScreen(), "Metadata write mode"), "Replace all metadata");
+        QCOMPARE(settings().state().mergeStrategy, MetadataMergeStrategy::replaceAll);
+
+        // The item menu opens without holding the call up, and its items are pressed.
+        window()->selectDestination(1);
+        workflows()->setKind(WorkflowLibraryScreen::Kind::rename);
+        QWidget *more = nullptr;
+        for (QToolButton *b : workflows()->findChildren<QToolButton *>("MoreActions"))
+            if (b->isVisible()) more = b;
+        QVERIFY(more);
+        act(more);
+        QTRY_VERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
+        QAccessibleInterface *menu = iface(QApplication::activePopupWidget());
+        QAccessibleInterface *duplicate = nullptr;
+        for (int i = 0; i < menu->childCount(); ++i)
+            if (menu->child(i)->text(QAccessible::Name) == "Duplicate") duplicate = menu->child(i);
+        QVERIFY(duplicate && duplicate->actionInterface());
+        QVERIFY(duplicate->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        duplicate->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_VERIFY(openDialog("RenameRuleEditor"));
+        closeDialogs();
+
+        // The search field, set as editable text, filters as typing does.
+        QLineEdit *search = named<QLineEdit>(workflows(), "Search Rename Rules");
+        QVERIFY(iface(search)->editableTextInterface());
+        iface(search)->editableTextInterface()->insertText(0, "Dat");
+        QTRY_VERIFY(!workflows()->cardNames().isEmpty());
+        for (const QString &n : workflows()->cardNames()) QVERIFY2(n.contains("Dat"), qPrintable(n));
+        iface(search)->editableTextInterface()->deleteText(0, 3);
+        QTRY_VERIFY(workflows()->cardNames().contains("Trip"));
+
+        // A notice is a notification, named by its text, and stays while its button has the focus.
+        showNotice(window(), {.text = QStringLiteral("Processed 1 photo(s)"), .durationMs = 300, .actionLabel = QStringLiteral("Undo"),
+                              .action = [] {}});
+        QWidget *notice = window()->findChild<QWidget *>("Notice");
+        QTRY_VERIFY(notice->isVisible());
+        QCOMPARE(iface(notice)->role(), QAccessible::Notification);
+        QCOMPARE(name(notice), QString("Processed 1 photo(s)"));
+        window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window()));
+        testing::buttonOf(notice, "Undo")->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), testing::buttonOf(notice, "Undo"));
+        QTest::qWait(600);
+        QVERIFY(notice->isVisible());
+        window()->noticeHost()->dismiss();
+
+        // The photo cells say what the cards show, and are not shown while another screen is.
+        testing::writeFile(dir->filePath("photos/IMG_7.NEF"), testing::readFile(testing::fixture("raw/nikon-d70.nef")));
+        testing::writeImage(dir->filePath("photos/IMG_7.JPG"));
+        testing::writeFile(dir->filePath("photos/broken.jpg"), "not an image");
+        QCoro::waitFor(photos().addPaths({dir->filePath("photos/IMG_7.NEF"), dir->filePath("photos/IMG_7.JPG"), dir->filePath("photos/broken.jpg")}));
+        photos().clearSelection();
+        window()->selectDestination(0);
+        QAccessibleInterface *list = iface(mainScreen()->photoView());
+        QCOMPARE(list->childCount(), 6);
+        QCOMPARE(list->child(3)->text(QAccessible::Name), QString("IMG_7.NEF, RAW+JPG"));
+        QTRY_COMPARE(list->child(5)->text(QAccessible::Name), QString("broken.jpg, Preview unavailable"));
+        QVERIFY(!list->child(0)->state().invisible);
+        window()->selectDestination(1);
+        QVERIFY(list->child(0)->state().invisible);
     }
 
     // From the keyboard alone: Tab walks the main screen top to bottom, Space picks the photo the

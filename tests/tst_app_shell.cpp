@@ -13,7 +13,14 @@
 #include "features/workflows/presentation/workflow_library_screen.h"
 #include "utils/errors.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
 #include <QLabel>
+#include <QSlider>
+#include <QStyleOptionButton>
+#include <QVBoxLayout>
+#include <cmath>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QThread>
@@ -104,6 +111,55 @@ private Q_SLOTS:
         settings().setThemePreset(preset);
         QCOMPARE(windowColor(), window);
         QCOMPARE(app->window()->windowTitle(), QString("Brantlow Metadata"));
+    }
+
+    // An unchecked box, a slider's track and a combo box stand out from the dialog behind them by at
+    // least 3:1 in every theme.
+    void controlsAreOutlinedInEveryTheme_data() {
+        QTest::addColumn<AppThemePreset>("preset");
+        QTest::newRow("light") << AppThemePreset::light;
+        QTest::newRow("dark") << AppThemePreset::dark;
+        QTest::newRow("navy blue") << AppThemePreset::navyBlue;
+        QTest::newRow("charcoal gray") << AppThemePreset::charcoalGray;
+    }
+    void controlsAreOutlinedInEveryTheme() {
+        QFETCH(AppThemePreset, preset);
+        settings().setThemePreset(preset);
+        QDialog dialog(app->window());
+        auto *layout = new QVBoxLayout(&dialog);
+        auto *box = new QCheckBox("Don't show again", &dialog);
+        auto *slider = new QSlider(Qt::Horizontal, &dialog);
+        auto *combo = new QComboBox(&dialog);
+        combo->addItems({"Replace all metadata", "Merge & overwrite"});
+        slider->setValue(slider->minimum());  // the track to the right of the handle is the empty one
+        for (QWidget *w : std::initializer_list<QWidget *>{box, slider, combo}) layout->addWidget(w);
+        dialog.resize(320, 200);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const QImage shot = dialog.grab().toImage();
+        const QColor behind = shot.pixelColor(2, 2);
+        const auto luminance = [](const QColor &c) {
+            auto f = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+            return 0.2126 * f(c.redF()) + 0.7152 * f(c.greenF()) + 0.0722 * f(c.blueF());
+        };
+        // The most a region's pixels stand out from the background.
+        const auto contrast = [&](const QRect &region) {
+            double best = 1;
+            for (int y = region.top(); y <= region.bottom(); ++y)
+                for (int x = region.left(); x <= region.right(); ++x) {
+                    const double a = luminance(shot.pixelColor(x, y)), b = luminance(behind);
+                    best = std::max(best, (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05));
+                }
+            return best;
+        };
+        QStyleOptionButton option;
+        option.initFrom(box);
+        const QRect indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box).translated(box->pos());
+        QVERIFY2(contrast(indicator) >= 3, qPrintable(QString::number(contrast(indicator))));
+        const QRect track(slider->x() + slider->width() / 2, slider->y(), slider->width() / 2 - 4, slider->height());
+        QVERIFY2(contrast(track) >= 3, qPrintable(QString::number(contrast(track))));
+        const QRect edge(combo->x(), combo->y() + combo->height() / 2, 2, 1);
+        QVERIFY2(contrast(edge) >= 3, qPrintable(QString::number(contrast(edge))));
     }
 
     void systemPresetFollowsAppearanceChanges() {

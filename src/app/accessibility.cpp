@@ -6,8 +6,14 @@
 #include <QAccessibleWidget>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QItemSelectionModel>
+#include <QListView>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QWindow>
+#include <vector>
 
 namespace {
 
@@ -103,9 +109,10 @@ public:
     }
 };
 
+// A resize grip reads as a slider: Increase and Decrease move it a step, as Up and Down do.
 class GripAccessible : public QAccessibleWidget {
 public:
-    explicit GripAccessible(ResizeGrip *g) : QAccessibleWidget(g, QAccessible::Grip) {}
+    explicit GripAccessible(ResizeGrip *g) : QAccessibleWidget(g, QAccessible::Slider) {}
     QStringList actionNames() const override {
         return QStringList{increaseAction(), decreaseAction()} + QAccessibleWidget::actionNames();
     }
@@ -120,6 +127,201 @@ public:
     }
 };
 
+// An item of something that lists items (a combo box's choices, a photo list's cells), with no
+// object of its own: registered with the accessibility cache, and removed with its list.
+class ItemAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    ItemAccessible(QWidget *owner, int row) : owner_(owner), row_(row) {}
+    bool isValid() const override { return owner_ && row_ < count(); }
+    QObject *object() const override { return nullptr; }
+    QWindow *window() const override { return owner_ ? owner_->window()->windowHandle() : nullptr; }
+    QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(owner_); }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface *focusChild() const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    void setText(QAccessible::Text, const QString &) override {}
+    QAccessible::Role role() const override { return QAccessible::ListItem; }
+    void *interface_cast(QAccessible::InterfaceType type) override {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface *>(this) : nullptr;
+    }
+    QStringList keyBindingsForAction(const QString &) const override { return {}; }
+    int row() const { return row_; }
+
+protected:
+    virtual int count() const = 0;
+    QPointer<QWidget> owner_;
+    const int row_;
+};
+
+// The interfaces of a list's items, made once per row and removed with the list's interface.
+template <class Item>
+class ItemCache {
+public:
+    ~ItemCache() {
+        for (QAccessible::Id id : ids_) QAccessible::deleteAccessibleInterface(id);
+    }
+    QAccessibleInterface *at(QWidget *owner, int row) {
+        if (row < 0) return nullptr;
+        if (size_t(row) >= ids_.size()) ids_.resize(size_t(row) + 1, 0);
+        QAccessible::Id &id = ids_[size_t(row)];
+        if (!id) id = QAccessible::registerAccessibleInterface(new Item(owner, row));
+        return QAccessible::accessibleInterface(id);
+    }
+
+private:
+    std::vector<QAccessible::Id> ids_;
+};
+
+// A combo box's choice: Press chooses it, as picking it from the open list does.
+class ComboItemAccessible : public ItemAccessible {
+public:
+    using ItemAccessible::ItemAccessible;
+    QString text(QAccessible::Text t) const override { return t == QAccessible::Name && owner_ ? combo()->itemText(row_) : QString(); }
+    QRect rect() const override { return owner_ ? QRect(owner_->mapToGlobal(QPoint(0, 0)), owner_->size()) : QRect(); }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        s.selectable = true;
+        s.selected = owner_ && combo()->currentIndex() == row_;
+        s.invisible = !owner_ || !owner_->isVisible();
+        return s;
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString &name) override {
+        if (name != pressAction() || !owner_ || !owner_->isEnabled()) return;
+        QComboBox *box = combo();
+        box->hidePopup();
+        box->setCurrentIndex(row_);
+        Q_EMIT box->activated(row_);
+        Q_EMIT box->textActivated(box->itemText(row_));
+    }
+
+protected:
+    int count() const override { return combo()->count(); }
+
+private:
+    QComboBox *combo() const { return static_cast<QComboBox *>(owner_.data()); }
+};
+
+// A combo box whose choices are its children, each set by its Press action; Show Menu opens the list.
+class ComboAccessible : public QAccessibleWidget {
+public:
+    explicit ComboAccessible(QComboBox *c) : QAccessibleWidget(c, QAccessible::ComboBox) {}
+    int childCount() const override { return combo()->count(); }
+    QAccessibleInterface *child(int index) const override {
+        return index < childCount() ? items_.at(combo(), index) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override {
+        auto *item = dynamic_cast<const ItemAccessible *>(child);
+        return item && item->parent() == this ? item->row() : -1;
+    }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value) return combo()->currentText();
+        QString s = QAccessibleWidget::text(t);
+        if (t == QAccessible::Name && s.isEmpty()) s = combo()->currentText();
+        return s;
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.expandable = true;
+        s.hasPopup = true;
+        return s;
+    }
+    QStringList actionNames() const override {
+        return QStringList{showMenuAction(), pressAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString &name) override {
+        if ((name == showMenuAction() || name == pressAction()) && combo()->isEnabled())
+            combo()->showPopup();
+        else
+            QAccessibleWidget::doAction(name);
+    }
+    QStringList keyBindingsForAction(const QString &) const override { return {}; }
+
+private:
+    QComboBox *combo() const { return static_cast<QComboBox *>(widget()); }
+    mutable ItemCache<ComboItemAccessible> items_;
+};
+
+// A cell of the photo list: its name says what the cell shows, Toggle picks or drops the photo (as
+// a click does), and it shows only while the list is on screen and the cell in view.
+class CellAccessible : public ItemAccessible {
+public:
+    using ItemAccessible::ItemAccessible;
+    QString text(QAccessible::Text t) const override {
+        if (!owner_ || t != QAccessible::Name) return {};
+        const QModelIndex index = this->index();
+        const QVariant accessible = index.data(Qt::AccessibleTextRole);
+        return accessible.isValid() ? accessible.toString() : index.data(Qt::DisplayRole).toString();
+    }
+    QRect rect() const override {
+        if (!owner_) return {};
+        const QRect r = view()->visualRect(index());
+        return QRect(view()->viewport()->mapToGlobal(r.topLeft()), r.size());
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        if (!owner_) return s;
+        const QModelIndex index = this->index();
+        s.selectable = true;
+        s.multiSelectable = true;
+        s.focusable = true;
+        s.selected = view()->selectionModel()->isSelected(index);
+        s.focused = view()->hasFocus() && view()->currentIndex() == index;
+        s.invisible = !view()->isVisible() || !view()->viewport()->rect().intersects(view()->visualRect(index));
+        s.offscreen = s.invisible;
+        return s;
+    }
+    QStringList actionNames() const override { return {toggleAction(), setFocusAction()}; }
+    void doAction(const QString &name) override {
+        if (!owner_ || !view()->isEnabled()) return;
+        if (name == toggleAction())
+            view()->selectionModel()->select(index(), QItemSelectionModel::Toggle);
+        else if (name == setFocusAction())
+            view()->setCurrentIndex(index());
+    }
+
+protected:
+    int count() const override { return view()->model() ? view()->model()->rowCount() : 0; }
+
+private:
+    QListView *view() const { return static_cast<QListView *>(owner_.data()); }
+    QModelIndex index() const { return view()->model()->index(row_, 0); }
+};
+
+// The photo list, with a cell per photo.
+class PhotoListAccessible : public QAccessibleWidget {
+public:
+    explicit PhotoListAccessible(QListView *v) : QAccessibleWidget(v, QAccessible::List) {}
+    int childCount() const override { return view()->model() ? view()->model()->rowCount() : 0; }
+    QAccessibleInterface *child(int index) const override {
+        return index < childCount() ? cells_.at(view(), index) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override {
+        auto *cell = dynamic_cast<const ItemAccessible *>(child);
+        return cell && cell->parent() == this ? cell->row() : -1;
+    }
+    QAccessibleInterface *childAt(int x, int y) const override {
+        const QModelIndex index = view()->indexAt(view()->viewport()->mapFromGlobal(QPoint(x, y)));
+        return index.isValid() ? child(index.row()) : nullptr;
+    }
+    QAccessibleInterface *focusChild() const override {
+        const QModelIndex current = view()->currentIndex();
+        return view()->hasFocus() && current.isValid() ? child(current.row()) : nullptr;
+    }
+
+private:
+    QListView *view() const { return static_cast<QListView *>(widget()); }
+    mutable ItemCache<CellAccessible> cells_;
+};
+
+// A notice at the bottom of the window: a notification, named by its text.
+class NoticeAccessible : public QAccessibleWidget {
+public:
+    explicit NoticeAccessible(QWidget *w) : QAccessibleWidget(w, QAccessible::Notification) {}
+};
+
 QAccessibleInterface *factory(const QString &className, QObject *object) {
     // Asked per class of the object's ancestry, most derived first, before Qt's own factory:
     // every button is taken here; other widgets (combo boxes, sliders, item views) stay Qt's.
@@ -127,6 +329,10 @@ QAccessibleInterface *factory(const QString &className, QObject *object) {
     if (auto *b = qobject_cast<QAbstractButton *>(object)) return new ButtonAccessible(b);
     if (className == QLatin1String("TapFrame")) return new TapFrameAccessible(static_cast<TapFrame *>(object));
     if (className == QLatin1String("ResizeGrip")) return new GripAccessible(static_cast<ResizeGrip *>(object));
+    if (auto *combo = qobject_cast<QComboBox *>(object); combo && !combo->isEditable()) return new ComboAccessible(combo);
+    if (className == QLatin1String("PhotoListView")) return new PhotoListAccessible(static_cast<QListView *>(object));
+    if (className == QLatin1String("QWidget") && object->objectName() == QLatin1String("Notice"))
+        return new NoticeAccessible(static_cast<QWidget *>(object));
     return nullptr;
 }
 

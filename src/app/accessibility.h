@@ -4,5 +4,7 @@
 // (push, tool, checkable, switches, section headers) name themselves by their text or tooltip,
 // and their Press or Toggle action does what a click does: it emits clicked, so a button whose
 // effect hangs on clicked (a segment of a segmented button, a filter chip) acts as by mouse.
-// Tap frames (cards) press like buttons, and resize grips step with Increase and Decrease.
+// Tap frames (cards) press like buttons, and resize grips read as sliders that step with Increase
+// and Decrease. A combo box lists its choices as children that Press chooses; the photo list's cells
+// toggle, say what they show, and are shown only while the list is; notices are notifications.
 void installAccessibility();

@@ -2,6 +2,8 @@
 
 #include "app/icons.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,13 +33,20 @@ NoticeHost::NoticeHost(QWidget *parent) : QWidget(parent) {
     layout->addWidget(closeButton_);
     timer_ = new QTimer(this);
     timer_->setSingleShot(true);
-    connect(timer_, &QTimer::timeout, this, &NoticeHost::dismiss);
+    connect(timer_, &QTimer::timeout, this, [this] {
+        // Not while the notice's button has the focus: it goes once the focus has left it.
+        if (QWidget *focus = QApplication::focusWidget(); focus && (focus == actionButton_ || focus == closeButton_)) return;
+        dismiss();
+    });
     connect(actionButton_, &QPushButton::clicked, this, [this] {
         auto action = current_ ? current_->action : nullptr;
         dismiss();
         if (action) action();
     });
     connect(closeButton_, &QToolButton::clicked, this, &NoticeHost::dismiss);
+    // A notice whose button has the focus stays until the focus leaves it.
+    actionButton_->installEventFilter(this);
+    closeButton_->installEventFilter(this);
     parent->installEventFilter(this);
     hide();
 }
@@ -68,9 +77,13 @@ void NoticeHost::showNext() {
     actionButton_->setText(current_->actionLabel);
     closeButton_->setVisible(current_->persistent);
     closeButton_->setIcon(icons::tinted(QStringLiteral("close"), palette().color(QPalette::ToolTipText), 18));
+    panel_->setAccessibleName(current_->text);
     reposition();
     QWidget::show();
     raise();
+    // Screen readers announce it as it appears.
+    QAccessibleEvent announce(panel_, QAccessible::Alert);
+    QAccessible::updateAccessibility(&announce);
     if (!current_->persistent) timer_->start(current_->durationMs);
 }
 
@@ -81,11 +94,21 @@ void NoticeHost::reposition() {
     panel_->adjustSize();
     const QSize size(width, panel_->sizeHint().height());
     panel_->resize(size);
-    setGeometry((host->width() - size.width()) / 2, host->height() - size.height() - 16, size.width(), size.height());
+    // Above the bars that must stay in view (the apply bar), else at the bottom.
+    int bottom = host->height() - 16;
+    for (QWidget *w : host->findChildren<QWidget *>())
+        if (w->property("keepClearOfNotices").toBool() && w->isVisible())
+            bottom = std::min(bottom, w->mapTo(host, QPoint(0, 0)).y() - 8);
+    setGeometry((host->width() - size.width()) / 2, std::max(0, bottom - size.height()), size.width(), size.height());
 }
 
 bool NoticeHost::eventFilter(QObject *watched, QEvent *event) {
     if (watched == parentWidget() && event->type() == QEvent::Resize && current_) reposition();
+    if ((watched == actionButton_ || watched == closeButton_) && current_ && !current_->persistent) {
+        if (event->type() == QEvent::FocusIn) timer_->stop();
+        if (event->type() == QEvent::FocusOut && !actionButton_->hasFocus() && !closeButton_->hasFocus())
+            timer_->start(current_->durationMs);
+    }
     return QWidget::eventFilter(watched, event);
 }
 

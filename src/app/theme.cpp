@@ -219,7 +219,12 @@ QScrollBar::handle:hover { background: @outline; }
 QScrollBar[idle="true"]::handle:vertical { background: transparent; }
 QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }
 QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }
-QCheckBox { spacing: 10px; }
+QCheckBox { spacing: 10px; outline: none; }
+QCheckBox::indicator { width: 16px; height: 16px; border: 2px solid @outline; border-radius: 3px; background: transparent; }
+QCheckBox::indicator:hover { background: @hoverOnSurface; }
+QCheckBox::indicator:checked { border-color: @primary; background: @primary; image: url(@checkIcon); }
+QCheckBox::indicator:focus { border-color: @focusRing; }
+QCheckBox::indicator:checked:focus { border-color: @focusRing; }
 QDialog { background: @surfaceContainerHigh; }
 QWidget#Notice { background: @inverseSurface; border-radius: 4px; }
 QWidget#Notice QLabel { color: @inverseOnSurface; }
@@ -248,11 +253,14 @@ QPushButton[segment="only"] { border-radius: 18px; }
 QPushButton[segment]:checked { background: @secondaryContainer; color: @onSecondaryContainer; }
 QLabel[role="small"] { font-size: 12px; }
 QLabel[role="muted"] { font-size: 12px; color: @onSurfaceVariant; }
-QSlider::groove:horizontal { height: 4px; background: @surfaceContainerHighest; border-radius: 2px; }
+QSlider { outline: none; }
+QSlider::groove:horizontal { height: 4px; background: @outline; border-radius: 2px; }
 QSlider::sub-page:horizontal { background: @primary; border-radius: 2px; }
 QSlider::handle:horizontal { background: @primary; width: 18px; height: 18px; margin: -7px 0; border-radius: 9px; }
-QPlainTextEdit#MetadataList { background: transparent; border: none; padding: 0; }
-QComboBox { padding-right: 32px; }
+QTreeWidget#MetadataList { background: transparent; border: none; outline: none; }
+QTreeWidget#MetadataList::item { padding: 2px 0; }
+QComboBox { padding-right: 32px; border: 1px solid @outline; border-radius: 4px; padding-top: 7px; padding-bottom: 7px; outline: none; }
+QComboBox:focus { border: 2px solid @primary; padding: 6px 31px 6px 11px; }
 QComboBox::drop-down { border: none; background: transparent; width: 32px; subcontrol-origin: padding; subcontrol-position: center right; }
 QComboBox::down-arrow { image: url(@arrowIcon); width: 20px; height: 20px; }
 QListView#PhotoView { background: transparent; border: none; }
@@ -277,6 +285,7 @@ QProgressBar { background: @surfaceContainerHighest; border: none; border-radius
 QProgressBar::chunk { background: @primary; border-radius: 2px; }
 QScrollArea { background: transparent; }
 QScrollArea > QWidget > QWidget { background: transparent; }
+QPushButton, QToolButton, QListView#PhotoView { outline: none; }
 QPushButton:focus { border: 2px solid @focusRing; padding: 7px 22px; }
 QPushButton[variant="text"]:focus { padding: 7px 10px; }
 QPushButton[variant="outlined"]:focus { padding: 8px 23px; }
@@ -322,6 +331,7 @@ QSlider:focus { background: @hoverOnSurface; border-radius: 6px; }
     };
     for (const auto &[name, value] : vars) css.replace(QLatin1String(name), value);
     css.replace(QLatin1String("@arrowIcon"), tintedIconFile(QStringLiteral("arrow_drop_down"), s.onSurfaceVariant));
+    css.replace(QLatin1String("@checkIcon"), tintedIconFile(QStringLiteral("check"), s.onPrimary));
     return css;
 }
 

@@ -11,10 +11,13 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QLabel>
 #include <QPainter>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
+#include <QVBoxLayout>
 
 // ---- FlowLayout ----
 
@@ -538,6 +541,7 @@ public:
         s.destroyed = QObject::connect(s.dialog, &QObject::destroyed, [state = state_, waiting] {
             state->disconnect();
             state->dialog = nullptr;
+            state->result = kDialogDestroyed;
             waiting.resume();
         });
     }
@@ -568,4 +572,34 @@ QCoro::Task<int> execDialog(QDialog *dialog) {
     const int result = co_await closing;
     if (QDialog *open = closing.dialog()) open->deleteLater();
     co_return result;
+}
+
+QCoro::Task<int> askChoice(QWidget *parent, QString objectName, QString title, QString text,
+                           QList<Choice> choices) {
+    auto *dialog = new QDialog(parent->window());
+    dialog->setObjectName(objectName);
+    dialog->setWindowTitle(title);
+    auto *layout = new QVBoxLayout(dialog);
+    layout->setContentsMargins(24, 20, 24, 16);
+    layout->setSpacing(16);
+    layout->addWidget(label(title, QStringLiteral("dialogTitle"), dialog));
+    auto *line = label(text, QString(), dialog);
+    line->setWordWrap(true);
+    line->setMinimumWidth(360);
+    layout->addWidget(line);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    constexpr int kOffset = 1000;  // answers stay apart from Accepted and Rejected
+    for (qsizetype i = 0; i < choices.size(); ++i) {
+        QPushButton *b = button(choices.at(i).text, choices.at(i).variant, dialog);
+        b->setAutoDefault(false);
+        b->setDefault(i == choices.size() - 1);
+        QObject::connect(b, &QPushButton::clicked, dialog, [dialog, code = int(kOffset + i)] { dialog->done(code); });
+        buttons->addWidget(b);
+    }
+    layout->addLayout(buttons);
+    auto closing = execDialog(dialog);
+    const int result = co_await closing;
+    if (result == kDialogDestroyed) co_return result;
+    co_return result >= kOffset ? choices.at(result - kOffset).code : -1;
 }

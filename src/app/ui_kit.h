@@ -210,6 +210,23 @@ private:
 // plain scroll bar) when `always` is set.
 void setScrollThumbAlwaysVisible(QAbstractScrollArea *area, bool always);
 
+// What execDialog yields for a dialog destroyed before it closed (its window went): the waiting
+// code then runs while the dialog's ancestors are being destroyed, and must touch none of them.
+inline constexpr int kDialogDestroyed = -1000;
+
 // Shows a modal dialog and completes with its result when it closes (accepted, rejected or a
-// button's own code). The dialog is deleted afterwards.
+// button's own code), or with kDialogDestroyed. The dialog is deleted afterwards.
 QCoro::Task<int> execDialog(QDialog *dialog);
+
+// One answer of a question: its button's text and variant, and the code the question yields.
+struct Choice {
+    QString text;
+    QString variant;  // "text", "tonal", "filled"
+    int code;
+};
+
+// A modal question over `parent`'s window: a title, a line of text, and one button per choice
+// (the last is the default, taken by Enter). Yields the chosen code, -1 when the question is
+// closed without an answer (Escape), or kDialogDestroyed.
+QCoro::Task<int> askChoice(QWidget *parent, QString objectName, QString title, QString text,
+                           QList<Choice> choices);
