@@ -93,7 +93,7 @@ private Q_SLOTS:
     }
     void cleanup() {
         for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *d = qobject_cast<QDialog *>(w); d && d->isVisible()) d->reject();
+            if (auto *d = qobject_cast<QDialog *>(w); d && d->isVisible()) d->done(QDialog::Rejected);
         app.reset();
         waitForBackgroundWork();
         registry.reset();
@@ -132,7 +132,13 @@ private Q_SLOTS:
         QTest::keyClicks(search, "x");
         QCOMPARE(screen()->countText(), QString("0 item(s)"));
         QVERIFY(screen()->findChild<QWidget *>("EmptyState")->isVisible());
-        QVERIFY(texts(screen()->findChild<QWidget *>("EmptyState")).contains("No metadata templates yet"));
+        // It says that the search found nothing, and offers to clear it.
+        QVERIFY(texts(screen()->findChild<QWidget *>("EmptyState")).contains("No templates match \"PORTx\""));
+        QVERIFY(!texts(screen()->findChild<QWidget *>("EmptyState")).contains("No metadata templates yet"));
+        QTest::mouseClick(buttonOf(screen()->findChild<QWidget *>("EmptyState"), "Clear Search"), Qt::LeftButton);
+        QCOMPARE(search->text(), QString());
+        QCOMPARE(screen()->cardNames().size(), 2);
+        QTest::keyClicks(search, "PORTx");
         // Each kind keeps its own query, and the field shows the one of the kind shown.
         screen()->setKind(Kind::rename);
         QCOMPARE(search->text(), QString());
@@ -223,7 +229,7 @@ private Q_SLOTS:
         QFETCH(QString, pattern);
         QFETCH(QStringList, warnings);
         RenameRuleEditorDialog editor(std::nullopt);
-        editor.patternField()->setPlainText(pattern);
+        editor.patternField()->setText(pattern);
         QCOMPARE(editor.warnings(), warnings);
         if (QTest::currentDataTag() == QLatin1String("default")) {
             QCOMPARE(editor.sampleRows().first(), (std::pair<QString, QString>("IMG_1000.jpg", "2026-05-01_001_tobin_brantlow.jpg")));
@@ -235,17 +241,14 @@ private Q_SLOTS:
         RenameRuleEditorDialog editor(RenameConvention("Trip", "Trip", "A_B_C", true, "Clients"));
         QCOMPARE(editor.windowTitle(), QString("Edit Rename Rule"));
         // A selection is replaced and the cursor goes after the token.
-        QTextCursor cursor = editor.patternField()->textCursor();
-        cursor.setPosition(2);
-        cursor.setPosition(3, QTextCursor::KeepAnchor);
-        editor.patternField()->setTextCursor(cursor);
+        editor.patternField()->setSelection(2, 1);
         QTest::mouseClick(buttonOf(&editor, "{day}"), Qt::LeftButton);
-        QCOMPARE(editor.patternField()->toPlainText(), QString("A_{day}_C"));
-        QCOMPARE(editor.patternField()->textCursor().position(), 7);
-        QVERIFY(!editor.patternField()->textCursor().hasSelection());
+        QCOMPARE(editor.patternField()->text(), QString("A_{day}_C"));
+        QCOMPARE(editor.patternField()->cursorPosition(), 7);
+        QVERIFY(!editor.patternField()->hasSelectedText());
         // Both fields empty: both errors; typing in the name clears only its own.
         editor.nameField()->setText("   ");
-        editor.patternField()->setPlainText("  ");
+        editor.patternField()->setText("  ");
         QTest::mouseClick(buttonOf(&editor, "Save Rule"), Qt::LeftButton);
         QCOMPARE(editor.nameError(), QString("Enter a rename rule name before saving."));
         QCOMPARE(editor.patternError(), QString("Enter a naming pattern before saving."));
@@ -254,17 +257,126 @@ private Q_SLOTS:
         QCOMPARE(editor.patternError(), QString("Enter a naming pattern before saving."));
         // Saved trimmed, keeping the edited rule's id, favourite mark and folder; warnings never block.
         editor.nameField()->setText(" Holiday ");
-        editor.patternField()->setPlainText(" {year} ");
+        editor.patternField()->setText(" {year} ");
         QTest::mouseClick(buttonOf(&editor, "Save Rule"), Qt::LeftButton);
         QCOMPARE(editor.result(), RenameConvention("Trip", "Holiday", "{year}", true, "Clients"));
         RenameRuleEditorDialog fresh(std::nullopt);
         QCOMPARE(fresh.windowTitle(), QString("Create Rename Rule"));
         fresh.nameField()->setText(" Holiday ");
         QTest::mouseClick(buttonOf(&fresh, "{second}"), Qt::LeftButton);  // no cursor placed yet: at the end
-        QVERIFY(fresh.patternField()->toPlainText().endsWith("{metadata:author}{second}"));
+        QVERIFY(fresh.patternField()->text().endsWith("{metadata:author}{second}"));
         QTest::mouseClick(buttonOf(&fresh, "Save Rule"), Qt::LeftButton);
         QCOMPARE(fresh.result()->id(), QString("Holiday"));
         QCOMPARE(fresh.result()->folderPath(), QString());
+    }
+
+    // Enter in a one-line field saves when the item can be saved; otherwise the editor stays open,
+    // the text kept, with the focus on what is missing. Never closed empty.
+    void enterInAnEditorField_data() {
+        QTest::addColumn<QString>("editorKind");  // "rule" or "template"
+        QTest::addColumn<QString>("field");       // "name", "pattern" or "value"
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("rule name") << "rule" << "name" << "Trip" << true;
+        QTest::newRow("pattern") << "rule" << "pattern" << "Trip" << true;
+        QTest::newRow("pattern, no name yet") << "rule" << "pattern" << "" << false;
+        QTest::newRow("template name") << "template" << "name" << "Travel" << true;
+        QTest::newRow("value field") << "template" << "value" << "Travel" << true;
+        QTest::newRow("value field, no name yet") << "template" << "value" << "" << false;
+    }
+    void enterInAnEditorField() {
+        QFETCH(QString, editorKind);
+        QFETCH(QString, field);
+        QFETCH(QString, name);
+        QFETCH(bool, saved);
+        std::unique_ptr<WorkflowEditorDialog> editor;
+        QLineEdit *typedInto = nullptr;
+        if (editorKind == "rule") {
+            auto *rule = new RenameRuleEditorDialog(std::nullopt, app->window());
+            editor.reset(rule);
+            typedInto = field == "name" ? rule->nameField() : rule->patternField();
+            rule->nameField()->setText(name);
+        } else {
+            auto *metadata = new MetadataTemplateEditorDialog(std::nullopt, app->window());
+            editor.reset(metadata);
+            metadata->setFieldSelected("XMP.Title", true);
+            typedInto = field == "name" ? metadata->nameField() : metadata->valueField("XMP.Title");
+            metadata->nameField()->setText(name);
+        }
+        editor->show();
+        QVERIFY(QTest::qWaitForWindowExposed(editor.get()));
+        typedInto->setFocus();
+        QTest::keyClicks(typedInto, "x");
+        const QString typed = typedInto->text();
+        QTest::keyClick(typedInto, Qt::Key_Return);
+        QCOMPARE(editor->result() == QDialog::Accepted, saved);
+        QCOMPARE(editor->isVisible(), !saved);
+        QCOMPARE(typedInto->text(), typed);
+        if (!saved) {
+            QVERIFY(QApplication::focusWidget());
+            QCOMPARE(QApplication::focusWidget()->accessibleName(), editorKind == "rule" ? QString("Rule name") : QString("Template name"));
+        }
+    }
+
+    // Cancel or Escape with edits asks first; without edits it closes at once.
+    void discardingEditsAsks() {
+        RenameRuleEditorDialog editor(RenameConvention("Trip", "Trip", "{title}_{sequence}", false, "Default"), app->window());
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        QTest::keyClick(&editor, Qt::Key_Escape);  // nothing changed
+        QVERIFY(!editor.isVisible());
+        editor.show();
+        editor.patternField()->setFocus();
+        QTest::keyClicks(editor.patternField(), "_x");
+        QTest::keyClick(editor.patternField(), Qt::Key_Escape);
+        QTRY_VERIFY(openDialog("DiscardChangesDialog"));
+        QVERIFY(texts(openDialog("DiscardChangesDialog")).contains("Discard changes to 'Trip'?"));
+        QTest::mouseClick(buttonOf(openDialog("DiscardChangesDialog"), "Keep Editing"), Qt::LeftButton);
+        QTRY_VERIFY(!openDialog("DiscardChangesDialog"));
+        QCoreApplication::processEvents();  // the answer reaches the editor
+        QVERIFY(editor.isVisible());
+        QCOMPARE(editor.patternField()->text(), QString("{title}_{sequence}_x"));
+        QTest::mouseClick(buttonOf(&editor, "Cancel"), Qt::LeftButton);
+        QTRY_VERIFY(openDialog("DiscardChangesDialog"));
+        QTest::mouseClick(buttonOf(openDialog("DiscardChangesDialog"), "Discard"), Qt::LeftButton);
+        QTRY_VERIFY(!editor.isVisible());
+        QVERIFY(!editor.result());
+
+        MetadataTemplateEditorDialog fresh(std::nullopt, app->window());
+        fresh.show();
+        fresh.setFieldSelected("XMP.Title", true);
+        fresh.reject();
+        QTRY_VERIFY(openDialog("DiscardChangesDialog"));
+        QVERIFY(texts(openDialog("DiscardChangesDialog")).contains("Discard this new metadata template?"));
+        openDialog("DiscardChangesDialog")->reject();  // Escape on the question keeps editing
+        QTRY_VERIFY(!openDialog("DiscardChangesDialog"));
+        QVERIFY(fresh.isVisible());
+    }
+
+    // Tab leaves the pattern (never a tab typed into it) and reaches the token buttons, which
+    // insert their token with Space or Enter.
+    void tokensFromTheKeyboard() {
+        RenameRuleEditorDialog editor(std::nullopt, app->window());
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        editor.patternField()->setText("A");
+        editor.patternField()->setFocus();
+        QTest::keyClick(editor.patternField(), Qt::Key_Tab);
+        QCOMPARE(editor.patternField()->text(), QString("A"));
+        QWidget *token = QApplication::focusWidget();
+        QVERIFY(token && token != editor.patternField());
+        QCOMPARE(token->accessibleName(), QString("Insert {year}"));
+        QTest::keyClick(token, Qt::Key_Space);
+        QCOMPARE(editor.patternField()->text(), QString("A{year}"));
+        QTest::keyClick(token, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->accessibleName(), QString("Insert {month}"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(editor.patternField()->text(), QString("A{year}{month}"));
+        QVERIFY(editor.isVisible());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), editor.patternField());
+        editor.discard();
     }
 
     // ---- The metadata template editor ----
@@ -281,6 +393,8 @@ private Q_SLOTS:
         editor.setFieldValue("XMP.Title", "Sunset");
         QCOMPARE(editor.previewRows(), (QList<std::pair<QString, QString>>{{"XMP.Title", "Sunset"}, {"EXIF.ISO", "Preserve existing"}}));
         QCOMPARE(editor.groupSubtitle("EXIF"), QString("1 selected"));
+        // A blank field keeps the photo's own value: it is not written.
+        QCOMPARE(editor.countLine(), QString("1 field(s) will be written."));
         // Off and on again: the value comes back and the field goes last.
         editor.setFieldSelected("XMP.Title", false);
         editor.setFieldSelected("XMP.Title", true);

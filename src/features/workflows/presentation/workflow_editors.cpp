@@ -3,13 +3,13 @@
 #include "app/icons.h"
 #include "app/theme.h"
 #include "app/ui_kit.h"
+#include "services/metadata_tag_mapper.h"
 #include "utils/rename_pattern.h"
 #include "utils/text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
@@ -45,19 +45,6 @@ void setError(QLabel *l, const QString &text) {
     l->setVisible(!text.isEmpty());
 }
 
-// The action row of an editor: "Cancel" and the save button.
-QHBoxLayout *actionRow(QDialog *dialog, const QString &saveText, std::function<void()> save) {
-    auto *row = new QHBoxLayout;
-    row->addStretch(1);
-    QPushButton *cancel = button(QStringLiteral("Cancel"), QStringLiteral("text"), dialog);
-    QPushButton *saveButton = button(saveText, QStringLiteral("filled"), dialog, QStringLiteral("save"));
-    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    QObject::connect(saveButton, &QPushButton::clicked, dialog, std::move(save));
-    row->addWidget(cancel);
-    row->addWidget(saveButton);
-    return row;
-}
-
 // A titled card for the right-hand column; its content scrolls when taller than the room.
 QVBoxLayout *previewCard(QWidget *parent, QBoxLayout *into, const QString &title, const QString &iconName, int stretch) {
     auto *frame = card(parent);
@@ -70,6 +57,7 @@ QVBoxLayout *previewCard(QWidget *parent, QBoxLayout *into, const QString &title
     header->addWidget(label(title, QStringLiteral("title"), frame), 1);
     outer->addLayout(header);
     auto *scroll = new QScrollArea(frame);
+    scroll->setAccessibleName(title);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -93,10 +81,50 @@ void clearLayout(QLayout *layout) {
 
 }  // namespace
 
+// ---- What both editors share ----
+
+QHBoxLayout *WorkflowEditorDialog::actionRow(const QString &saveText, std::function<void()> save) {
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    QPushButton *cancel = button(QStringLiteral("Cancel"), QStringLiteral("text"), this);
+    QPushButton *saveButton = button(saveText, QStringLiteral("filled"), this, QStringLiteral("save"));
+    // Enter in a field saves; it never cancels.
+    cancel->setAutoDefault(false);
+    saveButton->setDefault(true);
+    connect(cancel, &QPushButton::clicked, this, &WorkflowEditorDialog::reject);
+    connect(saveButton, &QPushButton::clicked, this, std::move(save));
+    row->addWidget(cancel);
+    row->addWidget(saveButton);
+    return row;
+}
+
+QString WorkflowEditorDialog::discardQuestion(const QString &name, const QString &newItemQuestion) const {
+    return name.isEmpty() ? newItemQuestion : QStringLiteral("Discard changes to '%1'?").arg(name);
+}
+
+void WorkflowEditorDialog::reject() {
+    if (!hasEdits()) {
+        QDialog::reject();
+        return;
+    }
+    if (!asking_) askToDiscard();
+}
+
+QCoro::Task<> WorkflowEditorDialog::askToDiscard() {
+    asking_ = true;
+    auto asking = askChoice(this, QStringLiteral("DiscardChangesDialog"), QStringLiteral("Discard changes?"), discardQuestion(),
+                            {{QStringLiteral("Keep Editing"), QStringLiteral("text"), 0}, {QStringLiteral("Discard"), QStringLiteral("filled"), 1}});
+    const int answer = co_await asking;
+    if (answer == kDialogDestroyed) co_return;  // the editor itself is going, with its question
+    asking_ = false;
+    if (answer == 1) QDialog::reject();
+}
+
 // ---- Rename rule editor ----
 
 RenameRuleEditorDialog::RenameRuleEditorDialog(const std::optional<RenameConvention> &existing, QWidget *parent)
-    : QDialog(parent), existing_(existing) {
+    : WorkflowEditorDialog(parent), existing_(existing), startName_(existing ? existing->name() : QString()),
+      startPattern_(existing ? existing->pattern() : kDefaultRulePattern) {
     setObjectName(QStringLiteral("RenameRuleEditor"));
     const QString title = existing ? QStringLiteral("Edit Rename Rule") : QStringLiteral("Create Rename Rule");
     setWindowTitle(title);
@@ -112,6 +140,7 @@ RenameRuleEditorDialog::RenameRuleEditorDialog(const std::optional<RenameConvent
     auto *leftScroll = new QScrollArea(content);
     leftScroll->setWidgetResizable(true);
     leftScroll->setFrameShape(QFrame::NoFrame);
+    leftScroll->setFocusPolicy(Qt::NoFocus);  // the fields inside take the focus, and scroll into view
     auto *left = new QWidget(leftScroll);
     auto *leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 8, 0);
@@ -124,11 +153,10 @@ RenameRuleEditorDialog::RenameRuleEditorDialog(const std::optional<RenameConvent
     leftLayout->addWidget(nameError_);
     leftLayout->addSpacing(12);
     leftLayout->addWidget(label(QStringLiteral("Pattern"), QStringLiteral("muted"), left));
-    pattern_ = new QPlainTextEdit(existing ? existing->pattern() : kDefaultRulePattern, left);
+    // One line: a file name holds no line break, and Tab leaves the field.
+    pattern_ = new QLineEdit(startPattern_, left);
     pattern_->setObjectName(QStringLiteral("PatternField"));
     pattern_->setAccessibleName(QStringLiteral("Pattern"));
-    pattern_->setFixedHeight(pattern_->fontMetrics().lineSpacing() * 3 + 20);
-    pattern_->moveCursor(QTextCursor::End);
     leftLayout->addWidget(pattern_);
     patternHint_ = label(QStringLiteral("Example: {year}-{month}-{day}_{sequence:3}_{metadata:author}"), QStringLiteral("muted"), left);
     patternHint_->setWordWrap(true);
@@ -148,7 +176,9 @@ RenameRuleEditorDialog::RenameRuleEditorDialog(const std::optional<RenameConvent
         auto *flow = new FlowLayout(wrap, 8, 8);
         for (const QString &token : tokens) {
             QPushButton *b = button(token, QStringLiteral("tonal"), wrap);
-            b->setFocusPolicy(Qt::NoFocus);  // the pattern keeps its cursor and selection
+            // Reached with Tab (Space or Enter inserts); a click leaves the pattern its cursor and selection.
+            b->setFocusPolicy(Qt::TabFocus);
+            b->setAccessibleName(QStringLiteral("Insert %1").arg(token));
             connect(b, &QPushButton::clicked, this, [this, token] { insertToken(token); });
             flow->addWidget(b);
         }
@@ -161,19 +191,26 @@ RenameRuleEditorDialog::RenameRuleEditorDialog(const std::optional<RenameConvent
     columns->addWidget(leftScroll, 5);
     preview_ = previewCard(content, columns, QStringLiteral("Live preview"), QStringLiteral("drive_file_rename"), 4);
     layout->addWidget(content);
-    layout->addLayout(actionRow(this, QStringLiteral("Save Rule"), [this] { save(); }));
+    layout->addLayout(actionRow(QStringLiteral("Save Rule"), [this] { save(); }));
 
     connect(name_, &QLineEdit::textChanged, this, [this] { setError(nameError_, {}); });
-    connect(pattern_, &QPlainTextEdit::textChanged, this, &RenameRuleEditorDialog::refreshPreview);
+    connect(pattern_, &QLineEdit::textChanged, this, &RenameRuleEditorDialog::refreshPreview);
     refreshPreview();
 }
 
 QString RenameRuleEditorDialog::nameError() const { return nameError_->isHidden() ? QString() : nameError_->text(); }
 QString RenameRuleEditorDialog::patternError() const { return patternErrorShown_ ? patternHint_->text() : QString(); }
 
+bool RenameRuleEditorDialog::hasEdits() const { return name_->text() != startName_ || pattern_->text() != startPattern_; }
+
+QString RenameRuleEditorDialog::discardQuestion() const {
+    return WorkflowEditorDialog::discardQuestion(existing_ ? existing_->name() : text::trim(name_->text()),
+                                                 QStringLiteral("Discard this new rename rule?"));
+}
+
 QList<std::pair<QString, QString>> RenameRuleEditorDialog::sampleRows() const {
     QList<std::pair<QString, QString>> rows;
-    const QString pattern = pattern_->toPlainText();  // exactly as typed
+    const QString pattern = pattern_->text();  // exactly as typed
     for (int n = 1; n <= 4; ++n)
         rows.append({QStringLiteral("IMG_%1.jpg").arg(999 + n),
                      applyRenamePattern(pattern, rename_samples::date(22), QStringLiteral("Sample %1").arg(n), n,
@@ -182,7 +219,7 @@ QList<std::pair<QString, QString>> RenameRuleEditorDialog::sampleRows() const {
 }
 
 QStringList RenameRuleEditorDialog::warnings() const {
-    const QString pattern = text::trim(pattern_->toPlainText());
+    const QString pattern = text::trim(pattern_->text());
     QStringList out;
     if (pattern.isEmpty()) out << QStringLiteral("Pattern cannot be empty.");
     if (!pattern.contains(QLatin1String("{sequence"))) out << QStringLiteral("Add a sequence token to avoid duplicate filenames.");
@@ -198,9 +235,7 @@ QStringList RenameRuleEditorDialog::warnings() const {
 }
 
 void RenameRuleEditorDialog::insertToken(const QString &token) {
-    QTextCursor cursor = pattern_->textCursor();
-    cursor.insertText(token);  // over the selection, or at the cursor
-    pattern_->setTextCursor(cursor);
+    pattern_->insert(token);  // over the selection, or at the cursor
 }
 
 void RenameRuleEditorDialog::refreshPreview() {
@@ -243,8 +278,9 @@ void RenameRuleEditorDialog::refreshPreview() {
 
 void RenameRuleEditorDialog::save() {
     const QString name = text::trim(name_->text());
-    const QString pattern = text::trim(pattern_->toPlainText());
+    const QString pattern = text::trim(pattern_->text());
     if (name.isEmpty() || pattern.isEmpty()) {
+        (name.isEmpty() ? name_ : pattern_)->setFocus(Qt::OtherFocusReason);  // what is missing
         setError(nameError_, name.isEmpty() ? QStringLiteral("Enter a rename rule name before saving.") : QString());
         patternErrorShown_ = pattern.isEmpty();
         patternHint_->setText(patternErrorShown_ ? QStringLiteral("Enter a naming pattern before saving.")
@@ -275,7 +311,7 @@ const QList<std::pair<QString, QStringList>> &MetadataTemplateEditorDialog::fiel
 
 
 MetadataTemplateEditorDialog::MetadataTemplateEditorDialog(const std::optional<MetadataTemplate> &existing, QWidget *parent)
-    : QDialog(parent), existing_(existing) {
+    : WorkflowEditorDialog(parent), existing_(existing) {
     setObjectName(QStringLiteral("MetadataTemplateEditor"));
     const QString title = existing ? QStringLiteral("Edit Metadata Template") : QStringLiteral("Create Metadata Template");
     setWindowTitle(title);
@@ -307,6 +343,7 @@ MetadataTemplateEditorDialog::MetadataTemplateEditorDialog(const std::optional<M
     groupsScroll->setWidgetResizable(true);
     groupsScroll->setFrameShape(QFrame::NoFrame);
     groupsScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    groupsScroll->setFocusPolicy(Qt::NoFocus);  // the switches and fields inside take the focus
     auto *groupsWidget = new QWidget(groupsScroll);
     auto *groupsLayout = new QVBoxLayout(groupsWidget);
     groupsLayout->setContentsMargins(0, 0, 8, 0);
@@ -369,7 +406,7 @@ MetadataTemplateEditorDialog::MetadataTemplateEditorDialog(const std::optional<M
     preview->addStretch(1);
     contentLayout->addLayout(columns, 1);
     layout->addWidget(content);
-    layout->addLayout(actionRow(this, QStringLiteral("Save Template"), [this] { save(); }));
+    layout->addLayout(actionRow(QStringLiteral("Save Template"), [this] { save(); }));
     connect(name_, &QLineEdit::textChanged, this, [this] { setError(nameError_, {}); });
     refresh();
 }
@@ -410,8 +447,31 @@ QList<std::pair<QString, QString>> MetadataTemplateEditorDialog::previewRows() c
     return rows;
 }
 
+bool MetadataTemplateEditorDialog::hasEdits() const {
+    const QString name = existing_ ? existing_->name() : QString();
+    const OrderedMap start = existing_ ? existing_->fields() : OrderedMap();
+    return name_->text() != name || !(fields() == start);
+}
+
+QString MetadataTemplateEditorDialog::discardQuestion() const {
+    return WorkflowEditorDialog::discardQuestion(existing_ ? existing_->name() : text::trim(name_->text()),
+                                                 QStringLiteral("Discard this new metadata template?"));
+}
+
+OrderedMap MetadataTemplateEditorDialog::fields() const {
+    OrderedMap out;
+    for (const QString &key : selected_) out.set(key, values_.value(key));  // exactly as typed
+    return out;
+}
+
 void MetadataTemplateEditorDialog::refresh() {
-    countLine_->setText(QStringLiteral("%1 field(s) will be written.").arg(selected_.size()));
+    // What an apply writes: fields with a value, under a key that names tags. Blank ones keep the
+    // photo's own values.
+    static const MetadataTagMapper mapper;
+    const auto written = std::count_if(selected_.begin(), selected_.end(), [this](const QString &key) {
+        return !text::trim(values_.value(key)).isEmpty() && !mapper.tagsForField(key).isEmpty();
+    });
+    countLine_->setText(QStringLiteral("%1 field(s) will be written.").arg(written));
     for (const auto &[group, keys] : fieldGroups()) {
         const auto count = std::count_if(keys.begin(), keys.end(), [this](const QString &k) { return selected_.contains(k); });
         groupHeaders_.value(group)->setSubtitle(QStringLiteral("%1 selected").arg(count));
@@ -435,11 +495,10 @@ void MetadataTemplateEditorDialog::save() {
     const QString name = text::trim(name_->text());
     if (name.isEmpty()) {
         setError(nameError_, QStringLiteral("Enter a template name before saving."));
+        name_->setFocus(Qt::OtherFocusReason);
         return;
     }
-    OrderedMap fields;
-    for (const QString &key : selected_) fields.set(key, values_.value(key));  // exactly as typed
     result_ = MetadataTemplate(existing_ ? existing_->id() : name, name, existing_ ? existing_->isFavorite() : false,
-                               existing_ ? existing_->folderPath() : QString(), fields);
+                               existing_ ? existing_->folderPath() : QString(), fields());
     accept();
 }

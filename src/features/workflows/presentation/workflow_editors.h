@@ -2,21 +2,48 @@
 
 #include "models/workflow_records.h"
 
+#include <QCoroTask>
 #include <QDialog>
 #include <QMap>
+#include <functional>
 #include <optional>
 
 class ElidedLabel;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QVBoxLayout;
 class SectionToggle;
 class SwitchButton;
 
+// What the two editors share: Save is the default button, so Enter in a one-line field saves (or,
+// when something is missing, stays open and puts the focus there); Cancel, Escape and closing the
+// window ask before unsaved edits are thrown away.
+class WorkflowEditorDialog : public QDialog {
+    Q_OBJECT
+public:
+    using QDialog::QDialog;
+    // Closes, after asking when there are edits ("Discard changes to 'Trip'?").
+    void reject() override;
+    // Closes without asking.
+    void discard() { QDialog::reject(); }
+    virtual bool hasEdits() const = 0;
+
+protected:
+    // "Discard changes to '<name>'?", or for a new item with no name yet `newItemQuestion`.
+    QString discardQuestion(const QString &name, const QString &newItemQuestion) const;
+    virtual QString discardQuestion() const = 0;
+    // "Cancel" and the save button, which is the dialog's default.
+    QHBoxLayout *actionRow(const QString &saveText, std::function<void()> save);
+
+private:
+    QCoro::Task<> askToDiscard();
+    bool asking_ = false;
+};
+
 // The dialog that creates or edits a rename rule: its name and pattern, token buttons, four
 // sample rows and the pattern's warnings. Closes with the new record, or none when cancelled.
-class RenameRuleEditorDialog : public QDialog {
+class RenameRuleEditorDialog : public WorkflowEditorDialog {
     Q_OBJECT
 public:
     explicit RenameRuleEditorDialog(const std::optional<RenameConvention> &existing, QWidget *parent = nullptr);
@@ -29,9 +56,13 @@ public:
     void insertToken(const QString &token);
 
     QLineEdit *nameField() const { return name_; }
-    QPlainTextEdit *patternField() const { return pattern_; }
+    QLineEdit *patternField() const { return pattern_; }
     QString nameError() const;
     QString patternError() const;
+    bool hasEdits() const override;
+
+protected:
+    QString discardQuestion() const override;
 
 private:
     void save();
@@ -39,9 +70,10 @@ private:
 
     std::optional<RenameConvention> existing_;
     std::optional<RenameConvention> result_;
+    QString startName_, startPattern_;
     QLineEdit *name_;
     QLabel *nameError_;
-    QPlainTextEdit *pattern_;
+    QLineEdit *pattern_;
     QLabel *patternHint_;
     QVBoxLayout *preview_;
     bool patternErrorShown_ = false;
@@ -50,7 +82,7 @@ private:
 // The dialog that creates or edits a metadata template: its name and the fields, chosen by
 // switches in four groups, with their values and a preview. Closes with the new record, or none
 // when cancelled.
-class MetadataTemplateEditorDialog : public QDialog {
+class MetadataTemplateEditorDialog : public WorkflowEditorDialog {
     Q_OBJECT
 public:
     static const QList<std::pair<QString, QStringList>> &fieldGroups();
@@ -69,11 +101,18 @@ public:
     QString groupSubtitle(const QString &group) const;
     bool isGroupExpanded(const QString &group) const;
     QLineEdit *nameField() const { return name_; }
+    QLineEdit *valueField(const QString &key) const { return valueFields_.value(key); }
     QString nameError() const;
+    bool hasEdits() const override;
+
+protected:
+    QString discardQuestion() const override;
 
 private:
     void save();
     void refresh();
+    // The fields as saving would store them.
+    OrderedMap fields() const;
 
     std::optional<MetadataTemplate> existing_;
     std::optional<MetadataTemplate> result_;

@@ -92,7 +92,10 @@ QHBoxLayout *cardHeader(QWidget *card, const QString &name, bool favorite, std::
     QToolButton *more = iconButton(QStringLiteral("more_vert"), QStringLiteral("More actions"), card, 20);
     more->setObjectName(QStringLiteral("MoreActions"));
     QObject::connect(more, &QToolButton::clicked, card, [more, act] {
-        QMenu menu(more);
+        // Opened without waiting for it (a screen reader's Press returns at once); its items act.
+        auto *menu = new QMenu(more);
+        menu->setObjectName(QStringLiteral("ItemMenu"));
+        menu->setAttribute(Qt::WA_DeleteOnClose);
         const ColorScheme &s = theme::current();
         const std::pair<const char *, std::pair<const char *, Action>> entries[] = {
             {"Edit", {"edit", Action::edit}},
@@ -100,12 +103,13 @@ QHBoxLayout *cardHeader(QWidget *card, const QString &name, bool favorite, std::
             {"Export", {"share", Action::exportItem}},
             {"Set as Default", {"check_circle", Action::setDefault}}};
         for (const auto &[text, rest] : entries) {
-            QAction *a = menu.addAction(icons::tinted(QString::fromLatin1(rest.first), s.onSurface, 18), QString::fromLatin1(text));
+            QAction *a = menu->addAction(icons::tinted(QString::fromLatin1(rest.first), s.onSurface, 18), QString::fromLatin1(text));
             a->setData(int(rest.second));
         }
-        menu.addSeparator();
-        menu.addAction(icons::tinted(QStringLiteral("delete"), s.onSurface, 18), QStringLiteral("Delete"))->setData(int(Action::remove));
-        if (QAction *chosen = menu.exec(more->mapToGlobal(QPoint(0, more->height())))) act(Action(chosen->data().toInt()));
+        menu->addSeparator();
+        menu->addAction(icons::tinted(QStringLiteral("delete"), s.onSurface, 18), QStringLiteral("Delete"))->setData(int(Action::remove));
+        QObject::connect(menu, &QMenu::triggered, more, [act](QAction *chosen) { act(Action(chosen->data().toInt())); });
+        menu->popup(more->mapToGlobal(QPoint(0, more->height())));
     });
     row->addWidget(star);
     row->addWidget(title, 1);
@@ -281,7 +285,9 @@ WorkflowLibraryScreen::WorkflowLibraryScreen(Registry &registry, QWidget *parent
     // The field's own buttons speak their names too.
     if (auto *clear = search_->findChild<QAction *>(QStringLiteral("_q_qlineeditclearaction")))
         clear->setText(QStringLiteral("Clear search"));
-    connect(search_, &QLineEdit::textEdited, this, [this](const QString &text) {
+    // Any change of the text filters (typed, or set through the accessibility interface); the
+    // screen's own updates are made with the signals blocked.
+    connect(search_, &QLineEdit::textChanged, this, [this](const QString &text) {
         if (kind_ == Kind::metadata)
             templates_.setSearchQuery(text);
         else
@@ -300,6 +306,7 @@ WorkflowLibraryScreen::WorkflowLibraryScreen(Registry &registry, QWidget *parent
     paneLayout->addWidget(header);
 
     scroll_ = new QScrollArea(pane_);
+    scroll_->setFocusPolicy(Qt::NoFocus);  // the cards take the focus, and scroll into view
     scroll_->setWidgetResizable(true);
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -312,7 +319,9 @@ WorkflowLibraryScreen::WorkflowLibraryScreen(Registry &registry, QWidget *parent
     empty_->setObjectName(QStringLiteral("EmptyState"));
     auto *emptyOuter = new QVBoxLayout(empty_);
     auto *emptyBox = new QWidget(empty_);
+    // As wide as it may be: a wrapped heading then takes the height it needs.
     emptyBox->setMaximumWidth(420);
+    emptyBox->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto *emptyLayout = new QVBoxLayout(emptyBox);
     emptyIcon_ = new QLabel(emptyBox);
     emptyIcon_->setAlignment(Qt::AlignCenter);
@@ -323,7 +332,13 @@ WorkflowLibraryScreen::WorkflowLibraryScreen(Registry &registry, QWidget *parent
     emptyText_->setAlignment(Qt::AlignCenter);
     emptyText_->setWordWrap(true);
     emptyButton_ = button(QString(), QStringLiteral("filled"), emptyBox, QStringLiteral("add"));
-    connect(emptyButton_, &QPushButton::clicked, this, [this] { openCreateEditor(); });
+    connect(emptyButton_, &QPushButton::clicked, this, [this] {
+        switch (emptyAction_) {
+        case EmptyAction::create: openCreateEditor(); break;
+        case EmptyAction::clearSearch: search_->clear(); break;
+        case EmptyAction::showAll: favorites_->setChecked(false); break;
+        }
+    });
     emptyLayout->addWidget(emptyIcon_);
     emptyLayout->addSpacing(12);
     emptyLayout->addWidget(emptyTitle_);
@@ -331,8 +346,12 @@ WorkflowLibraryScreen::WorkflowLibraryScreen(Registry &registry, QWidget *parent
     emptyLayout->addWidget(emptyText_);
     emptyLayout->addSpacing(16);
     emptyLayout->addWidget(emptyButton_, 0, Qt::AlignHCenter);
+    auto *emptyRow = new QHBoxLayout;
+    emptyRow->addStretch(1);
+    emptyRow->addWidget(emptyBox, 4);
+    emptyRow->addStretch(1);
     emptyOuter->addStretch(1);
-    emptyOuter->addWidget(emptyBox, 0, Qt::AlignHCenter);
+    emptyOuter->addLayout(emptyRow);
     emptyOuter->addStretch(2);
     paneLayout->addWidget(empty_, 1);
     stack_->addWidget(pane_);
@@ -397,10 +416,30 @@ void WorkflowLibraryScreen::rebuild() {
     empty_->setVisible(cards.isEmpty());
     setThemedIcon(emptyIcon_, metadata ? QStringLiteral("layers") : QStringLiteral("drive_file_rename"), 52,
                   &ColorScheme::primary);
-    emptyTitle_->setText(w.emptyTitle);
-    emptyText_->setText(w.emptyText);
-    emptyButton_->setText(w.emptyButton);
-    emptyButton_->setAccessibleName(w.emptyButton);
+    // Nothing to show: none stored yet, none that the search finds, or no favourites.
+    const bool anyStored = metadata ? !templates_.state().templates.empty() : !conventions_.state().conventions.empty();
+    const QString query = text::trim(shownQuery);
+    const QString items = metadata ? QStringLiteral("templates") : QStringLiteral("rules");
+    if (anyStored && !query.isEmpty()) {
+        emptyTitle_->setText(QStringLiteral("No %1 match \"%2\"").arg(items, query));
+        emptyText_->setText(QStringLiteral("Check the spelling, or clear the search to see them all."));
+        emptyButton_->setText(QStringLiteral("Clear Search"));
+        emptyAction_ = EmptyAction::clearSearch;
+    } else if (anyStored && favoritesOnly_) {
+        emptyTitle_->setText(QStringLiteral("No favourite %1 yet").arg(items));
+        emptyText_->setText(QStringLiteral("Mark one with its star to find it here."));
+        emptyButton_->setText(QStringLiteral("Show All"));
+        emptyAction_ = EmptyAction::showAll;
+    } else {
+        emptyTitle_->setText(w.emptyTitle);
+        emptyText_->setText(w.emptyText);
+        emptyButton_->setText(w.emptyButton);
+        emptyAction_ = EmptyAction::create;
+    }
+    emptyButton_->setAccessibleName(emptyButton_->text());
+    setThemedIcon(emptyButton_, emptyAction_ == EmptyAction::create ? QStringLiteral("add")
+                                : emptyAction_ == EmptyAction::clearSearch ? QStringLiteral("close")
+                                                                            : QStringLiteral("star"));
 }
 
 void WorkflowLibraryScreen::changeEvent(QEvent *event) {
@@ -642,31 +681,14 @@ QCoro::Task<> WorkflowLibraryScreen::toggleFavorite(const QString &folderPath, c
 // ---- Import and export ----
 
 QCoro::Task<int> WorkflowLibraryScreen::askImportConflict(const QString &name, const QString &noun) {
-    auto *dialog = new QDialog(window());
-    dialog->setObjectName(QStringLiteral("DuplicateDialog"));
-    dialog->setWindowTitle(QStringLiteral("Duplicate ") + noun);
-    auto *layout = new QVBoxLayout(dialog);
-    layout->setContentsMargins(24, 20, 24, 16);
-    layout->setSpacing(16);
-    layout->addWidget(label(QStringLiteral("Duplicate ") + noun, QStringLiteral("dialogTitle"), dialog));
-    auto *text = label(QStringLiteral("\"%1\" already exists. What should happen?").arg(name), QString(), dialog);
-    text->setWordWrap(true);
-    layout->addWidget(text);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    enum Answer { skip = 10, keepBoth, replace };
-    const std::tuple<const char *, const char *, int> choices[] = {
-        {"Skip", "text", skip}, {"Keep Both", "text", keepBoth}, {"Replace", "filled", replace}};
-    for (const auto &[text, variant, code] : choices) {
-        QPushButton *b = button(QString::fromLatin1(text), QString::fromLatin1(variant), dialog);
-        connect(b, &QPushButton::clicked, dialog, [dialog, code = code] { dialog->done(code); });
-        buttons->addWidget(b);
-    }
-    layout->addLayout(buttons);
-    auto closing = execDialog(dialog);
-    const int result = co_await closing;
-    // A dialog closed without an answer skips.
-    co_return result == keepBoth ? 1 : result == replace ? 2 : 0;
+    // A question closed without an answer skips.
+    auto asking = askChoice(this, QStringLiteral("DuplicateDialog"), QStringLiteral("Duplicate ") + noun,
+                            QStringLiteral("\"%1\" already exists. What should happen?").arg(name),
+                            {{QStringLiteral("Skip"), QStringLiteral("text"), 0},
+                             {QStringLiteral("Keep Both"), QStringLiteral("text"), 1},
+                             {QStringLiteral("Replace"), QStringLiteral("filled"), 2}});
+    const int answer = co_await asking;
+    co_return std::max(answer, 0);
 }
 
 QCoro::Task<> WorkflowLibraryScreen::importItems() {

@@ -93,6 +93,7 @@ private:
     QLabel *emptyTitle_;
     QLabel *emptyText_;
     QPushButton *emptyButton_;
+    enum class EmptyAction { create, clearSearch, showAll } emptyAction_ = EmptyAction::create;
     QLabel *importProgress_;
     QStringList shownNames_;
 };
