@@ -297,27 +297,24 @@ int main(int argc, char **argv) {
             shoot("workflows-rules-smallest-" + t, {720, 560}, [] {});
             window->resize(1300, 900);
             library->findChild<QLineEdit *>(QStringLiteral("SearchField"))->setText(QStringLiteral("nothing like this"));
-            Q_EMIT library->findChild<QLineEdit *>(QStringLiteral("SearchField"))->textEdited(QStringLiteral("nothing like this"));
             shoot("workflows-empty-search-" + t, {1300, 900}, [] {});
             library->findChild<QLineEdit *>(QStringLiteral("SearchField"))->setText(QString());
-            Q_EMIT library->findChild<QLineEdit *>(QStringLiteral("SearchField"))->textEdited(QString());
             settle();
-            // The item menu, open (its loop runs until the picture is taken).
+            // The item menu, open.
             if (auto *more = library->findChild<QToolButton *>(QStringLiteral("MoreActions"))) {
-                QTimer::singleShot(400, [&] {
-                    if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
-                        QPixmap shot = window->grab();
-                        QPainter p(&shot);
-                        p.drawPixmap(window->mapFromGlobal(menu->mapToGlobal(QPoint(0, 0))), menu->grab());
-                        p.end();
-                        const QString file = QStringLiteral("%1/workflows-item-menu-%2.png").arg(outDir, t);
-                        shot.save(file);
-                        std::printf("%s\n", qPrintable(file));
-                        menu->close();
-                    }
-                });
                 more->click();
                 settle();
+                if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+                    QPixmap shot = window->grab();
+                    QPainter p(&shot);
+                    p.drawPixmap(window->mapFromGlobal(menu->mapToGlobal(QPoint(0, 0))), menu->grab());
+                    p.end();
+                    const QString file = QStringLiteral("%1/workflows-item-menu-%2.png").arg(outDir, t);
+                    shot.save(file);
+                    std::printf("%s\n", qPrintable(file));
+                    menu->close();
+                    settle();
+                }
             }
             // The editors and the duplicate dialog, each on its own.
             const auto shootDialog = [&](QDialog *dialog, const QString &name) {

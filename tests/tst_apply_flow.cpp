@@ -58,8 +58,7 @@ class ApplyFlowTest : public QObject {
             paths << path;
         }
         QCoro::waitFor(photos().addPaths(paths));
-        if (select)
-            for (const QString &p : paths) photos().toggleSelection(p);
+        if (select) photos().setSelected(paths, true);
         return paths;
     }
     QStringList names() { return QDir(photosDir).entryList(QDir::Files, QDir::Name); }
@@ -384,6 +383,39 @@ private Q_SLOTS:
         QPointer<QDialog> dialog = openDialog("ConfirmApplyDialog");
         QTest::mouseClick(buttonOf(dialog, "Cancel"), Qt::LeftButton);
         QTRY_VERIFY(!dialog);  // the flow has taken the answer and let the dialog go
+    }
+
+    // With pairs kept together, picking one photo of a shot picks the shot, and the apply takes
+    // every photo and sidecar of it, also those not yet in the list; with pairs apart, one photo.
+    void aShotStaysWhole_data() {
+        QTest::addColumn<bool>("pairs");
+        QTest::addColumn<bool>("rawListed");
+        QTest::addColumn<QStringList>("after");
+        QTest::newRow("the NEF listed, not picked") << true << true << QStringList{"Harbour.JPG", "Harbour.NEF", "Harbour.xmp"};
+        QTest::newRow("the NEF not listed") << true << false << QStringList{"Harbour.JPG", "Harbour.NEF", "Harbour.xmp"};
+        QTest::newRow("pairs apart") << false << true << QStringList{"Harbour.JPG", "IMG_3.NEF", "IMG_3.xmp"};
+    }
+    void aShotStaysWhole() {
+        QFETCH(bool, pairs);
+        QFETCH(bool, rawListed);
+        QFETCH(QStringList, after);
+        settings().setKeepPairsTogether(pairs);
+        settings().setShowApplyConfirmation(false);
+        testing::writeFile(photosDir + "/IMG_3.NEF", testing::readFile(testing::fixture("raw/nikon-d70.nef")));
+        testing::writeFile(photosDir + "/IMG_3.xmp", "<x:xmpmeta xmlns:x='adobe:ns:meta/'/>");
+        if (rawListed) addPhotos({"IMG_3.NEF"}, false);
+        const QStringList jpeg = addPhotos({"IMG_3.JPG"});  // picked
+        if (rawListed) {
+            // The cells of the shot show as picked, or only the one picked.
+            QCOMPARE(photos().state().selectedPhotos().size(), pairs ? 2 : 1);
+            auto *view = screen()->photoView();
+            QCOMPARE(view->selectionModel()->selectedIndexes().size(), pairs ? 2 : 1);
+        }
+        chooseConvention("Trip");
+        QTest::keyClick(app->window(), Qt::Key_Return, Qt::ControlModifier);
+        QTRY_VERIFY_WITH_TIMEOUT(screen()->isApplying() || names().contains("Harbour.JPG"), 20000);
+        waitForApply();
+        QCOMPARE(names(), after);
     }
 
     void warningsOpenTheirDialogAndStayInTheLog() {

@@ -348,6 +348,18 @@ private Q_SLOTS:
 
         QCOMPARE(run({"undo"}).code, 0);
         QCOMPARE(names(), (QStringList{"IMG_1.CR2", "IMG_1.JPG", "IMG_1.xmp", "IMG_2.JPG"}));
+
+        // A photo given alone brings the rest of its shot, and says so; with pairs apart it goes alone.
+        const Run alone = run({"apply", "--template", "T", "--convention", "K", "--dry-run", photos + "/IMG_1.JPG"});
+        QCOMPARE(alone.code, 0);
+        QVERIFY2(alone.err.contains("IMG_1.CR2 and IMG_1.xmp come with IMG_1.JPG\n"), qPrintable(alone.err));
+        QVERIFY2(alone.out.contains(photos + "/IMG_1.CR2 -> " + photos + "/shot_01.CR2\n") &&
+                     alone.out.contains(photos + "/IMG_1.xmp -> " + photos + "/shot_01.xmp\n"),
+                 qPrintable(alone.out));
+        const Run single = run({"apply", "--template", "T", "--convention", "K", "--no-pairs", photos + "/IMG_1.JPG"});
+        QCOMPARE(single.code, 0);
+        QVERIFY(!single.err.contains("come with"));
+        QCOMPARE(names(), (QStringList{"IMG_1.CR2", "IMG_1.xmp", "IMG_2.JPG", "shot_01.JPG"}));
     }
 
     void interruptStopsAHungCommand() {

@@ -241,8 +241,7 @@ private Q_SLOTS:
         const QRect third = view->visualRect(view->model()->index(2, 0));
         QTest::mouseMove(view->viewport(), third.center());
         QTRY_COMPARE(photos().state().focusedPhotoPath.value_or(QString()), paths[2]);
-        auto *list = find<QPlainTextEdit>("MetadataList");
-        QVERIFY(list->toPlainText().contains("File:FileType"));
+        QVERIFY(screen->metadataPanelText().contains("File:FileType = JPEG"));
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, third.center());
         QCOMPARE(selectedPaths(), QString("p02.jpg"));
         // A modifier key changes nothing: one photo per click.

@@ -69,7 +69,7 @@ private Q_SLOTS:
     }
     void cleanup() {
         for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *d = qobject_cast<QDialog *>(w); d && d->isVisible()) d->reject();
+            if (auto *d = qobject_cast<QDialog *>(w); d && d->isVisible()) d->done(QDialog::Rejected);
         app.reset();
         waitForBackgroundWork();
         registry.reset();
@@ -250,7 +250,7 @@ private Q_SLOTS:
         QVERIFY(undo && undo->isVisible());
         QTest::mouseClick(undo, Qt::LeftButton);
         QTRY_COMPARE(QDir(folder).entryList(QDir::Files, QDir::Name), (QStringList{"a.jpg", "b.jpg"}));
-        QTRY_VERIFY(notice().startsWith("Restored 2 name(s)."));
+        QTRY_VERIFY(notice().startsWith("Restored 2 photo(s)."));
         QCOMPARE(photos.state().photos.first().fileName, QString("a.jpg"));
 
         // The settings' button asks first, naming the apply.

@@ -127,6 +127,11 @@ private Q_SLOTS:
         const UndoResult undone = UndoService(platform->platform.directories).undo(false);
         QCOMPARE(undone.warnings, QStringList());
         QCOMPARE(names(), before);
+        // Photos are counted, and the sidecars that moved with them apart.
+        QCOMPARE(undone.restored + undone.restoredSidecars, int(r.operations.size()));
+        QCOMPARE(undone.restored, int(std::count_if(r.operations.begin(), r.operations.end(), [](const ApplyOperation &op) {
+                                      return op.kind == ApplyOperation::Kind::photo && op.newPath != op.originalPath;
+                                  })));
     }
 
     // One number per shot, following on; the name comes from the RAW's metadata wherever the

@@ -280,7 +280,7 @@ private Q_SLOTS:
         QCOMPARE(code, 0);
         const QString when = QDateTime(QDate(2026, 5, 1), QTime(10, 30), QTimeZone::utc()).toLocalTime().toString("yyyy-MM-dd HH:mm:ss");
         QCOMPARE(out, QString("Would undo the apply of %2 in %1 (template \"T\", rule \"C\").\n"
-                              "%1/new.jpg -> %1/old.jpg\nRestored 1 name(s).\nMetadata written by the apply is not restored.\n").arg(photos, when));
+                              "%1/new.jpg -> %1/old.jpg\nRestored 1 photo(s).\nMetadata written by the apply is not restored.\n").arg(photos, when));
         QCOMPARE(names(), QStringList{"new.jpg"});
         std::tie(code, out, err) = run({"undo", "--json"});
         QCOMPARE(code, 0);

@@ -111,7 +111,7 @@ const char *const kUndoHelp =
     "path, never replacing another file. The next undo takes the apply before it. Metadata written by\n"
     "the apply is not restored. While an apply is running, waits for it and then undoes it.\n"
     "Prints which apply it undoes, one \"<new path> -> <original path>\" line per photo put back, then\n"
-    "\"Restored <k> name(s).\" and the warnings.\n"
+    "\"Restored <p> photo(s) and <s> sidecar(s).\" and the warnings.\n"
     "\n"
     "  --dry-run     Change nothing on disk; print what would happen\n"
     "  --json        One JSON object: apply, restored, operations, warnings\n"
@@ -412,9 +412,29 @@ int applyCommand(Registry &registry, const QStringList &args, Output &io) {
     const auto &metadataTemplate = std::get<MetadataTemplate>(chosenTemplate);
     const auto &convention = std::get<RenameConvention>(chosenConvention);
 
-    const QStringList paths = photoPaths(parser.positionalArguments(), io);
+    QStringList paths = photoPaths(parser.positionalArguments(), io);
     // An apply of nothing would still replace the undo log of the last real one.
     if (paths.isEmpty()) return io.failure(QStringLiteral("no photos to apply"));
+    const bool keepPairs = settings.keepPairsTogether && !parser.isSet("no-pairs");
+    if (keepPairs) {
+        // A photo given alone brings the rest of its shot, which must keep one name with it.
+        QStringList complete;
+        const auto missing = FileSelectionService::missingShotMembers(paths);
+        for (const QString &path : paths) {
+            complete << path;
+            for (const auto &companions : missing) {
+                if (companions.photo != path) continue;
+                complete << companions.members;
+                QStringList names;
+                for (const QString &p : companions.members + companions.sidecars) names << pathtext::baseName(p);
+                const QString last = names.takeLast();
+                io.note(QStringLiteral("%1 %2 with %3")
+                            .arg(names.isEmpty() ? last : names.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last,
+                                 names.isEmpty() ? QStringLiteral("comes") : QStringLiteral("come"), pathtext::baseName(path)));
+            }
+        }
+        paths = complete;
+    }
     auto &service = registry.get(batchApplyServiceProvider);
     auto &reader = registry.get(exifReaderServiceProvider);
     const bool json = parser.isSet("json");
@@ -431,7 +451,7 @@ int applyCommand(Registry &registry, const QStringList &args, Output &io) {
     control.readFailed = noteReadFailure;
     control.rawMetadata = rawMetadata;
     registry.get(exifToolServiceProvider).setRawMetadata(rawMetadata);
-    control.keepPairsTogether = settings.keepPairsTogether && !parser.isSet("no-pairs");
+    control.keepPairsTogether = keepPairs;
     BatchApplyResult result;
     if (parser.isSet("dry-run")) {
         result = service.plan(convention, batch, metadataTemplate, control);
@@ -516,6 +536,7 @@ int undoCommand(Registry &registry, const QStringList &args, Output &io) {
         apply["interrupted"] = result.apply.interrupted;
         out["apply"] = std::move(apply);
         out["restored"] = result.restored;
+        out["restoredSidecars"] = result.restoredSidecars;
         out["operations"] = operationsJson(result.operations);
         Json warnings = Json::array();
         for (const QString &w : result.warnings) warnings.push_back(toStdString(w));
@@ -525,7 +546,7 @@ int undoCommand(Registry &registry, const QStringList &args, Output &io) {
     }
     io.out() << (dryRun ? "Would undo the apply of " : "Undoing the apply of ") << result.apply.description() << ".\n";
     for (const auto &op : result.operations) io.out() << op.newPath << " -> " << op.originalPath << "\n";
-    io.out() << QStringLiteral("Restored %1 name(s).").arg(result.restored) << "\n" << UndoService::kMetadataNote << "\n";
+    io.out() << result.summary() << "\n" << UndoService::kMetadataNote << "\n";
     for (const QString &w : result.warnings) io.out() << "warning: " << oneLine(w) << "\n";
     return kRan;
 }

@@ -1,6 +1,7 @@
 #include "services/file_selection_service.h"
 
 #include "models/photo_files.h"
+#include "models/shots.h"
 #include "platform/posix_files.h"
 #include "utils/errors.h"
 #include "utils/text.h"
@@ -8,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 #include <dirent.h>
 
 bool FileSelectionService::isSupportedImage(const QString &path) {
@@ -57,6 +60,42 @@ QStringList FileSelectionService::photoPathsIn(const QStringList &given, QString
             if (isSupportedImage(path + u'/' + name)) out << path + u'/' + name;
         if (undecodable)
             for (const QString &name : undecodableNames(path)) *undecodable << path + u'/' + name;
+    }
+    return out;
+}
+
+std::vector<FileSelectionService::ShotCompanions> FileSelectionService::missingShotMembers(const QStringList &paths) {
+    std::vector<ShotCompanions> out;
+    QSet<QString> given;
+    for (const QString &path : paths) given.insert(QDir::cleanPath(path));
+    QHash<QString, QStringList> folders;  // each folder's photos, listed once
+    for (const QString &path : paths) {
+        const QFileInfo info(path);
+        const QString folder = info.absolutePath();
+        auto listed = folders.find(folder);
+        if (listed == folders.end()) {
+            QStringList names = QDir(folder).entryList(QDir::Files, QDir::Unsorted);
+            std::sort(names.begin(), names.end(), text::naturalLess);
+            QStringList photos;
+            for (const QString &name : names)
+                if (isSupportedImage(folder + u'/' + name)) photos << folder + u'/' + name;
+            listed = folders.insert(folder, photos);
+        }
+        const QString base = pathtext::withoutExtension(info.fileName()).toLower();
+        ShotCompanions companions{path, {}, {}};
+        for (const QString &other : *listed) {
+            if (given.contains(other) || pathtext::withoutExtension(pathtext::baseName(other)).toLower() != base) continue;
+            companions.members << other;
+            given.insert(other);
+        }
+        if (companions.members.isEmpty()) continue;
+        // The sidecars the whole shot moves, but for those the photo moves alone.
+        const auto isFile = [](const QString &p) { return posix_files::isRegularFile(p); };
+        QStringList alone;
+        for (const CompanionMove &sidecar : sidecarMoves({path}, base, isFile)) alone << sidecar.from;
+        for (const CompanionMove &sidecar : sidecarMoves(QStringList{path} + companions.members, base, isFile))
+            if (!alone.contains(sidecar.from)) companions.sidecars << sidecar.from;
+        out.push_back(std::move(companions));
     }
     return out;
 }

@@ -4,6 +4,7 @@
 
 #include <QStringList>
 #include <memory>
+#include <vector>
 
 // Lets the user pick photos in the native open dialog, and turns given paths into photos.
 class FileSelectionService {
@@ -20,6 +21,16 @@ public:
     // is, a folder as its photos (supported, not hidden, not recursive, in natural order). Entries of
     // a folder whose names are not valid UTF-8 go to `undecodable` (Qt's listing leaves them out).
     static QStringList photoPathsIn(const QStringList &given, QStringList *undecodable = nullptr);
+
+    // The photos that come with a photo given alone: the other members of its shot (photos of its
+    // folder named alike but for the extension, ignoring case) that `paths` lack, and their sidecars.
+    struct ShotCompanions {
+        QString photo;
+        QStringList members;   // in natural order
+        QStringList sidecars;  // that move with them
+    };
+    // For each path in order whose shot is not complete in `paths`.
+    static std::vector<ShotCompanions> missingShotMembers(const QStringList &paths);
 
 private:
     std::shared_ptr<FileDialogs> dialogs_;

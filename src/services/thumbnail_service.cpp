@@ -194,6 +194,13 @@ void ThumbnailService::drain() {
             running_.remove(job.first);
             continue;
         }
+        {
+            std::lock_guard lock(mutex_);
+            if (failed)
+                failed_.insert(job.second.path, job.first);
+            else
+                failed_.remove(job.second.path);
+        }
         insert(job.first, Preview{failed, std::move(image)});
         Q_EMIT ready(job.second.path);
     }
@@ -221,6 +228,16 @@ void ThumbnailService::insert(const QString &key, Preview preview) {
 qint64 ThumbnailService::cachedBytes() const {
     std::lock_guard lock(mutex_);
     return bytes_;
+}
+
+bool ThumbnailService::hasFailed(const QString &path) const {
+    QString key;
+    {
+        std::lock_guard lock(mutex_);
+        key = failed_.value(path);
+    }
+    // A key names the file's size and time: a file changed since is no longer known to fail.
+    return !key.isEmpty() && key.section(u'\n', 0, -2) == keyFor({path, {}}).section(u'\n', 0, -2);
 }
 
 int ThumbnailService::pendingCount() const {

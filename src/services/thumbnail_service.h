@@ -43,6 +43,8 @@ public:
 
     qint64 cachedBytes() const;
     int pendingCount() const;
+    // True when the file, as it is now, could not be decoded for some box.
+    bool hasFailed(const QString &path) const;
 
     // Decodes one file for a box: scaled at the source to cover it, upright. A null image when the
     // file cannot be decoded.
@@ -73,5 +75,6 @@ private:
     qint64 bytes_ = 0;
     QList<std::pair<QString, Request>> queue_;  // key and request, in the order wanted
     QSet<QString> running_;
+    QHash<QString, QString> failed_;  // path -> the key of a failed decode
     int workers_ = 0;
 };

@@ -39,6 +39,11 @@ QString refusal(const ApplyOperation &op) {
 
 }  // namespace
 
+QString UndoResult::summary() const {
+    if (restoredSidecars == 0) return QStringLiteral("Restored %1 photo(s).").arg(restored);
+    return QStringLiteral("Restored %1 photo(s) and %2 sidecar(s).").arg(QString::number(restored), QString::number(restoredSidecars));
+}
+
 UndoService::UndoService(std::shared_ptr<Directories> directories) : directories_(std::move(directories)) {}
 
 UndoLog UndoService::lastApply(bool dryRun, const Waiting &waiting, QStringList *warnings) const {
@@ -115,7 +120,7 @@ UndoResult UndoService::undo(bool dryRun, const Waiting &waiting, const QString 
                 continue;
             }
         }
-        ++result.restored;
+        ++(op.kind == ApplyOperation::Kind::sidecar ? result.restoredSidecars : result.restored);
         result.operations.push_back(op);
         result.pathUpdates.set(op.newPath, op.originalPath);
     }

@@ -9,8 +9,12 @@
 #include <memory>
 
 struct UndoResult {
+    // "Restored 39 photo(s) and 5 sidecar(s)." (the sidecars only when some moved).
+    QString summary() const;
+
     UndoLog apply;                           // the apply undone
-    int restored = 0;
+    int restored = 0;                        // photos given back their names
+    int restoredSidecars = 0;                // sidecars moved back with them
     std::vector<ApplyOperation> operations;  // the log's records whose names were put back, in the order done
     OrderedMap pathUpdates;                  // new path to original path
     QStringList warnings;

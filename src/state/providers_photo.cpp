@@ -26,5 +26,6 @@ const Provider<PhotoBrowserController> photoBrowserControllerProvider{
         });
         return std::make_shared<PhotoBrowserController>(
             r.shared(fileSelectionServiceProvider), r.shared(exifReaderServiceProvider),
-            [&settings](const QString &message) { settings.recordError(message); });
+            [&settings](const QString &message) { settings.recordError(message); },
+            [&settings] { return settings.state().keepPairsTogether; });
     }};

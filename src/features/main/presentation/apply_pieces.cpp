@@ -271,7 +271,7 @@ void RenamePreviewPanel::showPreview(const QList<PhotoItem> &selected, const Met
         delete item;
     }
     const ColorScheme &s = theme::current();
-    for (int i = 0; i < rows_.size(); ++i) {
+    for (size_t i = 0; i < rows_.size(); ++i) {
         if (i > 0) listLayout_->addWidget(divider(list_));
         auto *row = new QWidget(list_);
         auto *rowLayout = new QHBoxLayout(row);
@@ -323,6 +323,7 @@ void RenamePreviewPanel::fitRows() {
 ApplyActionBar::ApplyActionBar(QWidget *parent) : QFrame(parent) {
     setObjectName(QStringLiteral("ApplyActionBar"));
     setProperty("raised", true);
+    setProperty("keepClearOfNotices", true);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -396,6 +397,7 @@ ConfirmApplyDialog::ConfirmApplyDialog(int photoCount, const std::vector<RenameP
     layout->addWidget(text);
     auto *scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("NamePairs"));
+    scroll->setAccessibleName(QStringLiteral("Name changes"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

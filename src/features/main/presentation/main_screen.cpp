@@ -31,9 +31,8 @@
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSlider>
-#include <QPlainTextEdit>
-#include <QSyntaxHighlighter>
-#include <QTextBlock>
+#include <QHeaderView>
+#include <QTreeWidget>
 #include <QVariantAnimation>
 #include <QWindow>
 #include <cmath>
@@ -258,12 +257,14 @@ public:
         auto *outer = new QVBoxLayout(this);
         auto *content = new QWidget(this);
         content->setMaximumWidth(520);
+        content->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);  // a wrapped headline gets its height
         auto *layout = new QVBoxLayout(content);
         layout->setSpacing(12);
         icon_ = new QLabel(content);
         icon_->setAlignment(Qt::AlignCenter);
         headline_ = label(QStringLiteral("Start with photos"), QStringLiteral("headline"), content);
         headline_->setAlignment(Qt::AlignCenter);
+        headline_->setWordWrap(true);
         auto *line = label(QStringLiteral("Drag images into this window or pick them from your file manager."),
                            QStringLiteral("supporting"), content);
         line->setAlignment(Qt::AlignCenter);
@@ -275,8 +276,12 @@ public:
         layout->addWidget(line);
         layout->addSpacing(4);
         layout->addWidget(pick_, 0, Qt::AlignHCenter);
+        auto *row = new QHBoxLayout;
+        row->addStretch(1);
+        row->addWidget(content, 6);
+        row->addStretch(1);
         outer->addStretch(1);
-        outer->addWidget(content, 0, Qt::AlignHCenter);
+        outer->addLayout(row);
         outer->addStretch(1);
         refreshIcon();
     }
@@ -355,23 +360,60 @@ private:
 
 namespace {
 
-// Formats the key lines of the metadata list as small muted labels.
-class KeyLines : public QSyntaxHighlighter {
-public:
-    using QSyntaxHighlighter::QSyntaxHighlighter;
-    QSet<int> keyBlocks;
+// ExifTool's own bookkeeping, which changes on every read and says nothing of the photo.
+bool isBookkeeping(const QString &key) {
+    static const QStringList keys{"ExifTool:Now", "ExifTool:NewGUID", "ExifTool:ProcessingTime", "ExifTool:FileSequence",
+                                  "ExifTool:ExifToolVersion"};
+    return keys.contains(key, Qt::CaseInsensitive);
+}
 
-protected:
-    void highlightBlock(const QString &text) override {
-        if (!keyBlocks.contains(currentBlock().blockNumber())) return;
-        QTextCharFormat format;
-        format.setForeground(theme::current().onSurfaceVariant);
-        format.setFontPointSize(8.5);
-        setFormat(0, int(text.size()), format);
-    }
-};
+// The group of a key ("ExifIFD" of "ExifIFD:ISO", "EXIF" of the built-in reader's "EXIF ISO"),
+// and its tag name.
+std::pair<QString, QString> splitKey(const QString &key) {
+    qsizetype at = key.indexOf(u':');
+    if (at < 0) at = key.indexOf(u' ');
+    if (at <= 0) return {QStringLiteral("Other"), key};
+    return {key.left(at), key.mid(at + 1)};
+}
 
 }  // namespace
+
+QList<std::pair<QString, QString>> photoSummary(const OrderedMap &metadata) {
+    // The first value of any of the tags, whatever its group.
+    const auto first = [&](std::initializer_list<const char *> tags) -> QString {
+        for (const char *tag : tags)
+            for (const auto &[key, value] : metadata)
+                if (splitKey(key).second.compare(QLatin1String(tag), Qt::CaseInsensitive) == 0 && !text::trim(value).isEmpty())
+                    return value;
+        return {};
+    };
+    QList<std::pair<QString, QString>> out;
+    const auto add = [&](const QString &label, const QString &value) {
+        if (!text::trim(value).isEmpty()) out.append({label, value});
+    };
+    add(QStringLiteral("Date taken"), first({"DateTimeOriginal", "CreateDate"}));
+    const QString make = first({"Make"}), model = first({"Model"});
+    add(QStringLiteral("Camera"), model.startsWith(make, Qt::CaseInsensitive) ? model : text::trim(make + u' ' + model));
+    add(QStringLiteral("Lens"), first({"LensModel", "LensID", "Lens"}));
+    QStringList exposure;
+    if (const QString shutter = first({"ExposureTime", "ShutterSpeed"}); !shutter.isEmpty()) exposure << shutter + QStringLiteral(" s");
+    if (const QString aperture = first({"FNumber", "Aperture"}); !aperture.isEmpty()) exposure << QStringLiteral("f/") + aperture;
+    if (const QString iso = first({"ISO", "ISOSpeedRatings"}); !iso.isEmpty()) exposure << QStringLiteral("ISO ") + iso;
+    if (const QString focal = first({"FocalLength"}); !focal.isEmpty()) exposure << focal;
+    add(QStringLiteral("Exposure"), exposure.join(QStringLiteral(", ")));
+    QString size = first({"ImageSize"});
+    if (size.isEmpty()) {
+        const QString w = first({"ImageWidth", "ExifImageWidth", "PixelXDimension"}), h = first({"ImageHeight", "ExifImageHeight", "PixelYDimension"});
+        if (!w.isEmpty() && !h.isEmpty()) size = w + u'x' + h;
+    }
+    if (const QString bytes = first({"FileSize"}); !bytes.isEmpty()) size = size.isEmpty() ? bytes : size + QStringLiteral(", ") + bytes;
+    add(QStringLiteral("Size"), size);
+    add(QStringLiteral("Title"), first({"Title", "ObjectName", "ImageDescription"}));
+    add(QStringLiteral("Creator"), first({"Creator", "Artist", "By-line"}));
+    add(QStringLiteral("Keywords"), first({"Subject", "Keywords"}));
+    add(QStringLiteral("GPS"), first({"GPSPosition"}));
+    return out;
+}
 
 class MainScreen::SidePanel : public QFrame {
 public:
@@ -387,27 +429,37 @@ public:
         title_ = label(QStringLiteral("Metadata"), QStringLiteral("title"), this);
         fileName_ = new ElidedLabel(QString(), this);
         fileName_->setProperty("role", QStringLiteral("small"));
-        // A plain text view lays out only what is in view, so a photo's hundreds of tags show at once.
-        list_ = new QPlainTextEdit(this);
-        list_->setObjectName(QStringLiteral("MetadataList"));
-        list_->setAccessibleName(QStringLiteral("Metadata"));
-        list_->setFrameShape(QFrame::NoFrame);
-        list_->setReadOnly(true);
-        list_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-        keyLines_ = new KeyLines(list_->document());
+        // What a photographer reads first, then every tag folded by its group.
+        summary_ = new QLabel(this);
+        summary_->setObjectName(QStringLiteral("MetadataSummary"));
+        summary_->setWordWrap(true);
+        summary_->setTextFormat(Qt::RichText);
+        summary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        tree_ = new QTreeWidget(this);
+        tree_->setObjectName(QStringLiteral("MetadataList"));
+        tree_->setAccessibleName(QStringLiteral("All metadata"));
+        tree_->setColumnCount(2);
+        tree_->setHeaderHidden(true);
+        tree_->setFrameShape(QFrame::NoFrame);
+        tree_->setRootIsDecorated(true);
+        tree_->setUniformRowHeights(true);
+        tree_->setTextElideMode(Qt::ElideRight);
+        tree_->setSelectionMode(QAbstractItemView::SingleSelection);
+        tree_->header()->setStretchLastSection(true);
+        tree_->header()->setSectionResizeMode(0, QHeaderView::Interactive);
         layout->addWidget(placeholder_, 1);
         layout->addWidget(title_);
         layout->addWidget(fileName_);
         layout->addSpacing(6);
-        layout->addWidget(list_, 1);
+        layout->addWidget(summary_);
+        layout->addSpacing(6);
+        layout->addWidget(tree_, 1);
         showPhoto(std::nullopt);
     }
 
     void showPhoto(const std::optional<PhotoItem> &photo) {
         placeholder_->setVisible(!photo);
-        title_->setVisible(bool(photo));
-        fileName_->setVisible(bool(photo));
-        list_->setVisible(bool(photo));
+        for (QWidget *w : std::initializer_list<QWidget *>{title_, fileName_, summary_, tree_}) w->setVisible(bool(photo));
         if (!photo) {
             shown_.reset();
             return;
@@ -416,46 +468,81 @@ public:
         if (shown_ && shown_->path == photo->path && shown_->fullMetadata == photo->fullMetadata && !themeChanged_) return;
         shown_ = photo;
         themeChanged_ = false;
-        setEntries(photo->fullMetadata);
+        setEntries(*photo);
     }
     void themeChanged() {
         themeChanged_ = true;
         if (shown_) showPhoto(shown_);
     }
-    QString text() const { return list_->toPlainText(); }
+    // What the panel shows, as text: the summary's lines, then each group and its tags.
+    QString text() const {
+        QStringList lines;
+        for (const auto &[label, value] : summaryRows_) lines << label + QStringLiteral(": ") + value;
+        for (int g = 0; g < tree_->topLevelItemCount(); ++g) {
+            const QTreeWidgetItem *group = tree_->topLevelItem(g);
+            lines << group->text(0);
+            for (int i = 0; i < group->childCount(); ++i)
+                lines << QStringLiteral("  %1:%2 = %3").arg(group->data(0, Qt::UserRole).toString(), group->child(i)->text(0), group->child(i)->text(1));
+        }
+        return lines.join(u'\n');
+    }
 
 private:
-    // Each entry: its key on one line, its value below, sorted by the lower-cased key.
-    void setEntries(const OrderedMap &metadata) {
-        keyLines_->keyBlocks.clear();
+    void setEntries(const PhotoItem &photo) {
+        const OrderedMap &metadata = photo.fullMetadata;
+        summaryRows_ = photoSummary(metadata);
+        // The built-in reader's summary has what its keys give (author, GPS) when the list above lacks it.
+        for (const auto &[label, value] : photo.metadataSummary) {
+            if (label == QLatin1String("Tags")) continue;
+            const QString shown = label == QLatin1String("Author") ? QStringLiteral("Creator") : label == QLatin1String("Date") ? QStringLiteral("Date taken") : label;
+            if (std::none_of(summaryRows_.begin(), summaryRows_.end(), [&](const auto &r) { return r.first == shown; }))
+                summaryRows_.append({shown, value});
+        }
+        const ColorScheme &s = theme::current();
+        QString html = QStringLiteral("<table cellspacing=\"0\" cellpadding=\"1\">");
+        for (const auto &[label, value] : summaryRows_)
+            html += QStringLiteral("<tr><td style=\"color:%1; padding-right:10px\">%2</td><td>%3</td></tr>")
+                        .arg(s.onSurfaceVariant.name(), label.toHtmlEscaped(), value.toHtmlEscaped());
+        html += QStringLiteral("</table>");
+        summary_->setText(summaryRows_.isEmpty() ? QString() : html);
+        summary_->setVisible(!summaryRows_.isEmpty());
+        summary_->setAccessibleName(QStringLiteral("Summary"));
+
+        tree_->clear();
         if (metadata.isEmpty()) {
-            list_->setPlainText(QStringLiteral("No metadata found."));
+            tree_->addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("No metadata found.")}));
             return;
         }
-        std::vector<const OrderedMap::Entry *> entries;
-        for (const auto &entry : metadata) entries.push_back(&entry);
-        std::stable_sort(entries.begin(), entries.end(),
-                         [](const auto *a, const auto *b) { return a->first.toLower() < b->first.toLower(); });
-        QString text;
-        int block = 0;
-        for (const auto *entry : entries) {
-            if (block > 0) {
-                text += u'\n';
-                ++block;
+        // The groups in the order they first appear, each folded, holding its tags in order.
+        QList<QTreeWidgetItem *> groups;
+        QHash<QString, QTreeWidgetItem *> byName;
+        for (const auto &[key, value] : metadata) {
+            if (isBookkeeping(key)) continue;
+            const auto [group, tag] = splitKey(key);
+            QTreeWidgetItem *&item = byName[group];
+            if (!item) {
+                item = new QTreeWidgetItem;
+                item->setData(0, Qt::UserRole, group);
+                item->setFirstColumnSpanned(true);
+                groups << item;
             }
-            keyLines_->keyBlocks.insert(block);
-            text += entry->first + u'\n' + entry->second + u'\n';
-            block += 2 + int(entry->second.count(u'\n'));
+            auto *entry = new QTreeWidgetItem(item, QStringList{tag, value});
+            entry->setToolTip(1, value);
+            entry->setData(0, Qt::AccessibleTextRole, tag + QStringLiteral(": ") + value);
         }
-        text.chop(1);
-        list_->setPlainText(text);
+        for (QTreeWidgetItem *group : groups)
+            group->setText(0, QStringLiteral("%1 (%2)").arg(group->data(0, Qt::UserRole).toString()).arg(group->childCount()));
+        tree_->addTopLevelItems(groups);
+        for (QTreeWidgetItem *group : groups) group->setFirstColumnSpanned(true);
+        tree_->setColumnWidth(0, std::max(90, tree_->viewport()->width() * 2 / 5));
     }
 
     QLabel *placeholder_;
     QLabel *title_;
     ElidedLabel *fileName_;
-    QPlainTextEdit *list_;
-    KeyLines *keyLines_;
+    QLabel *summary_;
+    QTreeWidget *tree_;
+    QList<std::pair<QString, QString>> summaryRows_;
     std::optional<PhotoItem> shown_;
     bool themeChanged_ = false;
 };
@@ -497,6 +584,7 @@ MainScreen::MainScreen(Registry &registry, bool isActive, QWidget *parent)
     delegate_ = new PhotoDelegate(thumbnails_.get(), view_);
     view_->setModel(model_);
     view_->setItemDelegate(delegate_);
+    model_->setPreviewFailed([thumbnails = thumbnails_.get()](const QString &path) { return thumbnails->hasFailed(path); });
     // The photos take what the other pieces leave, and keep at least a strip of cards: on a short
     // window the rename preview's rows give way first.
     view_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
@@ -545,14 +633,16 @@ MainScreen::MainScreen(Registry &registry, bool isActive, QWidget *parent)
     connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this](const QItemSelection &selected, const QItemSelection &deselected) {
                 if (mirroringSelection_) return;
-                // What changed in the view and not yet in the photos (collected first: each toggle
-                // mirrors the photos back).
-                QStringList toggled;
+                // What changed in the view and not yet in the photos (collected first: the photos are
+                // mirrored back, with the other photos of a shot).
+                QStringList picked, dropped;
                 for (const QModelIndex &index : selected.indexes())
-                    if (!index.data(PhotoListModel::SelectedRole).toBool()) toggled << index.data(PhotoListModel::PathRole).toString();
+                    if (!index.data(PhotoListModel::SelectedRole).toBool()) picked << index.data(PhotoListModel::PathRole).toString();
                 for (const QModelIndex &index : deselected.indexes())
-                    if (index.data(PhotoListModel::SelectedRole).toBool()) toggled << index.data(PhotoListModel::PathRole).toString();
-                for (const QString &path : toggled) photos_.toggleSelection(path);
+                    if (index.data(PhotoListModel::SelectedRole).toBool()) dropped << index.data(PhotoListModel::PathRole).toString();
+                if (!picked.isEmpty()) photos_.setSelected(picked, true);
+                if (!dropped.isEmpty()) photos_.setSelected(dropped, false);
+                if (picked.size() + dropped.size() == 1) photos_.focusPhoto((picked + dropped).first());
             });
     // Moving through the photos with the keys shows each one's metadata, as hovering does.
     connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &index) {
@@ -581,6 +671,8 @@ MainScreen::MainScreen(Registry &registry, bool isActive, QWidget *parent)
 }
 
 MainScreen::~MainScreen() { qApp->removeEventFilter(this); }
+
+QString MainScreen::metadataPanelText() const { return side_->text(); }
 
 void MainScreen::buildToolbar() {
     toolbar_ = new QWidget(column_);
@@ -700,13 +792,13 @@ void MainScreen::refresh() {
                                    chosenConvention ? &*chosenConvention : nullptr, settings_.state().keepPairsTogether,
                                    previewExpanded_, compact_);
         placePreviewGrip();
-        const bool canApply = !selectedPhotos.isEmpty() && chosenTemplate && chosenConvention && !applying_;
-        applyBar_->showState(canApply, applying_, applyProgress_, currentApplyFile_, int(selectedPhotos.size()));
+        const bool canApply = !selectedPhotos.isEmpty() && chosenTemplate && chosenConvention && !isApplying();
+        applyBar_->showState(canApply, isApplying(), applyProgress_, currentApplyFile_, int(selectedPhotos.size()));
     }
 
     // The shortcut actions act on the state of the moment; while an apply runs they do nothing.
     shortcutActions_.clear();
-    if (!applying_) {
+    if (!isApplying()) {
         shortcutActions_[PhotoShortcutCommand::selectAll] = [this] { photos_.selectAllPhotos(); };
         shortcutActions_[PhotoShortcutCommand::unselectAll] = [this] { photos_.clearSelection(); };
         shortcutActions_[PhotoShortcutCommand::deleteSelected] = [this] { photos_.removeSelectedPhotos(); };
@@ -880,12 +972,35 @@ void MainScreen::applySelection() {
         showNotice(this, {.text = QStringLiteral("Select photos, a metadata template, and a naming convention first."), .durationMs = 4000});
         return;
     }
+    preparing_ = true;
+    refresh();
     confirmAndApply(settings_.state().mergeStrategy, *chosenConvention, selected, *chosenTemplate);
 }
 
 QCoro::Task<> MainScreen::confirmAndApply(MetadataMergeStrategy strategy, RenameConvention convention, QList<PhotoItem> photos,
                                           MetadataTemplate metadataTemplate) {
     QPointer<MainScreen> alive(this);
+    if (settings_.state().keepPairsTogether) {
+        // A shot stays whole: the photos of a picked photo's shot that are not in the list come
+        // along (read as the others are), so every member takes the one new name.
+        QStringList paths;
+        for (const PhotoItem &p : photos) paths << p.path;
+        auto finding = runInBackground([paths] { return FileSelectionService::missingShotMembers(paths); });
+        auto found = co_await finding;
+        if (!alive) co_return;
+        QStringList extra;
+        if (found.value)
+            for (const auto &companions : *found.value) extra << companions.members;
+        if (!extra.isEmpty()) {
+            auto adding = photos_.addPaths(extra);
+            co_await adding;
+            if (!alive) co_return;
+            photos_.setSelected(extra, true);
+            photos = photos_.state().selectedPhotos();
+        }
+    }
+    preparing_ = false;
+    refresh();
     if (settings_.state().showApplyConfirmation) {
         auto asking = showApplyConfirmationDialog(convention, photos, metadataTemplate);
         const bool accepted = co_await asking;

@@ -38,6 +38,10 @@ class RenamePreviewPanel;
 class ApplyActionBar;
 struct BatchApplyResult;
 
+// What the metadata panel leads with, from a photo's metadata (any group): date taken, camera,
+// lens, exposure, size, title, creator, keywords, GPS; each when the photo has it.
+QList<std::pair<QString, QString>> photoSummary(const OrderedMap &metadata);
+
 // The photo list as a grid of cards or a list of rows. In the grid, the cards follow the size of
 // the view: n = ceil(w / (e + 8)) columns of (w - 8 (n - 1)) / n, each 1/0.82 as high as wide.
 class PhotoListView : public QListView {
@@ -85,13 +89,16 @@ public:
     // True exactly while the "Main" destination is shown; shortcuts act only then.
     void setActive(bool active) { isActive_ = active; }
     bool isCompact() const { return compact_; }
-    bool isApplying() const { return applying_; }
+    // From Apply until the apply has ended (also while a shot's other photos are looked for).
+    bool isApplying() const { return applying_ || preparing_; }
 
     // The photo whose metadata the side panel shows: the focus when it is listed, else the first
     // selected photo, else the first photo.
     std::optional<QString> focusedPhotoPath() const;
 
     ThumbnailService &thumbnails() const { return *thumbnails_; }
+    // The metadata panel's summary lines and tags, as text.
+    QString metadataPanelText() const;
     PhotoListView *photoView() const { return view_; }
 
     // Adds photos opened from the desktop: files, and the photos of folders (sorted by name).
@@ -149,6 +156,7 @@ private:
     bool isActive_;
     bool compact_ = false;
     bool applying_ = false;
+    bool preparing_ = false;  // looking for the rest of the shots of the photos to apply
     double applyProgress_ = 0;
     std::optional<QString> currentApplyFile_;
     bool previewExpanded_ = false;

@@ -11,10 +11,15 @@
 
 namespace {
 
-// The text in at most `lines` lines of `width`, the last one cut with an ellipsis.
-QStringList wrapped(const QString &text, const QFont &font, int width, int lines) {
+// A file name in at most `lines` lines of `width`, broken between words where it can and anywhere
+// in a word too long for a line. When it does not fit, the last line is cut in its middle, so the
+// end of the name (its extension) stays in view.
+QStringList nameLines(const QString &text, const QFont &font, int width, int lines) {
     QStringList out;
     QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
     layout.beginLayout();
     int start = 0;
     while (out.size() < lines) {
@@ -27,7 +32,7 @@ QStringList wrapped(const QString &text, const QFont &font, int width, int lines
     layout.endLayout();
     if (!out.isEmpty() && start + out.last().size() < text.size()) {
         const QFontMetrics metrics(font);
-        out.last() = metrics.elidedText(text.mid(start), Qt::ElideRight, width);
+        out.last() = metrics.elidedText(text.mid(start), Qt::ElideMiddle, width);
     }
     return out;
 }
@@ -133,14 +138,30 @@ void PhotoDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
     painter->setRenderHint(QPainter::Antialiasing);
     QFont font = view_->font();
 
+    const int checkSize = 20;
+    const auto checkMark = [&](QPoint at) {
+        painter->drawPixmap(at, icons::tintedPixmap(QStringLiteral("check_circle-fill"), s.primary, checkSize, view_->devicePixelRatioF()));
+    };
     if (grid()) {
         const QRectF card = QRectF(option.rect.adjusted(0, 0, -kGap, -kGap));
         const qreal border = selected ? 2 : 1;
+        // A picked photo is tinted and checked, as in the list; hover only lightens, and the
+        // keyboard's place is a ring.
+        QColor fill = selected ? s.primaryContainer : s.surfaceContainerLow;
+        if (hovered) fill = theme::blend(s.onSurface, fill, 0.05);
         painter->setPen(Qt::NoPen);
-        painter->setBrush(hovered ? theme::blend(s.onSurface, s.surfaceContainerLow, 0.05) : s.surfaceContainerLow);
+        painter->setBrush(fill);
         painter->drawRoundedRect(card, 12, 12);
         const QRect previewBox = previewRect(option.rect);
         paintPreview(painter, previewBox, path, 11);
+        if (selected) {
+            // On a disc of the card's colour, so it reads over any photo.
+            const QPoint at(previewBox.right() - checkSize - 5, previewBox.top() + 5);
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(s.primaryContainer);
+            painter->drawEllipse(QRectF(at, QSizeF(checkSize, checkSize)).adjusted(-2, -2, 2, 2));
+            checkMark(at);
+        }
         font.setPixelSize(12);
         painter->setFont(font);
         if (!shot.isEmpty()) {
@@ -151,9 +172,9 @@ void PhotoDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
             paintBadge(painter, QRect(previewBox.left() + 6, previewBox.top() + 6, badgeWidth(shot, small), 18), shot);
             painter->setFont(font);
         }
-        painter->setPen(s.onSurface);
+        painter->setPen(selected ? s.onPrimaryContainer : s.onSurface);
         const QRect nameBox = option.rect.adjusted(8, 0, -kGap - 8, -kGap).adjusted(0, option.rect.height() - kGap - kNameHeight, 0, 0);
-        const QStringList lines = wrapped(name, font, nameBox.width(), 2);
+        const QStringList lines = nameLines(name, font, nameBox.width(), 2);
         const int lineHeight = QFontMetrics(font).lineSpacing();
         int y = nameBox.top() + (nameBox.height() - lineHeight * int(lines.size())) / 2;
         for (const QString &line : lines) {
@@ -176,7 +197,6 @@ void PhotoDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
         const bool noPreview = paintPreview(painter, preview, path, 8);
         font.setPixelSize(compactRows_ ? 12 : 14);
         painter->setFont(font);
-        const int checkSize = 20;
         const int textLeft = preview.right() + 12;
         int textRight = int(row.right()) - 12 - (selected ? checkSize + 8 : 0);
         const int checkLeft = textRight + 8;  // the check mark sits at the right end, after the badge
@@ -191,7 +211,7 @@ void PhotoDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
             textRight -= width + 8;
         }
         // A photo without a preview says so under its name, as its card does.
-        const QStringList lines = wrapped(name, font, std::max(10, textRight - textLeft), noPreview ? 1 : 2);
+        const QStringList lines = nameLines(name, font, std::max(10, textRight - textLeft), noPreview ? 1 : 2);
         const int lineHeight = QFontMetrics(font).lineSpacing();
         QFont note = font;
         note.setPixelSize(compactRows_ ? 11 : 12);
@@ -208,10 +228,7 @@ void PhotoDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
             painter->drawText(QRect(textLeft, y, textRight - textLeft, noteHeight), Qt::AlignLeft | Qt::AlignVCenter,
                               QFontMetrics(note).elidedText(QStringLiteral("Preview unavailable"), Qt::ElideRight, textRight - textLeft));
         }
-        if (selected) {
-            const QPixmap check = icons::tintedPixmap(QStringLiteral("check_circle-fill"), s.primary, checkSize, view_->devicePixelRatioF());
-            painter->drawPixmap(QPoint(checkLeft, int(row.center().y()) - checkSize / 2), check);
-        }
+        if (selected) checkMark(QPoint(checkLeft, int(row.center().y()) - checkSize / 2));
         painter->setPen(QPen(selected ? s.primary : s.outlineVariant, border));
         painter->setBrush(Qt::NoBrush);
         painter->drawRoundedRect(row.adjusted(border / 2, border / 2, -border / 2, -border / 2), 12, 12);

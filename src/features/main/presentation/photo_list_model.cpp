@@ -11,8 +11,14 @@ QVariant PhotoListModel::data(const QModelIndex &index, int role) const {
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
         return photo.fileName;
-    case Qt::AccessibleTextRole:
-        return photo.isSelected ? photo.fileName + QStringLiteral(", selected") : photo.fileName;
+    case Qt::AccessibleTextRole: {
+        // What the cell shows: the name, the shot's badge, a missing preview, the check mark.
+        QStringList parts{photo.fileName};
+        if (const QString shot = shots_.value(photo.path); !shot.isEmpty()) parts << shot;
+        if (previewFailed_ && previewFailed_(photo.path)) parts << QStringLiteral("Preview unavailable");
+        if (photo.isSelected) parts << QStringLiteral("selected");
+        return parts.join(QStringLiteral(", "));
+    }
     case PathRole:
         return photo.path;
     case SelectedRole:

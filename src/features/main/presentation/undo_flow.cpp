@@ -23,8 +23,12 @@
 namespace {
 
 QCoro::Task<bool> confirmUndo(const UndoLog &log, QWidget *context) {
-    const auto renamed = std::count_if(log.operations.begin(), log.operations.end(),
-                                       [](const ApplyOperation &op) { return op.newPath != op.originalPath; });
+    // Photos, not the sidecars that moved with them.
+    const auto photos = std::count_if(log.operations.begin(), log.operations.end(),
+                                      [](const ApplyOperation &op) { return op.kind == ApplyOperation::Kind::photo; });
+    const auto renamed = std::count_if(log.operations.begin(), log.operations.end(), [](const ApplyOperation &op) {
+        return op.kind == ApplyOperation::Kind::photo && op.newPath != op.originalPath;
+    });
     auto *dialog = new QDialog(context->window());
     dialog->setObjectName(QStringLiteral("ConfirmUndoDialog"));
     dialog->setWindowTitle(QStringLiteral("Undo last apply"));
@@ -34,7 +38,7 @@ QCoro::Task<bool> confirmUndo(const UndoLog &log, QWidget *context) {
     layout->addWidget(label(QStringLiteral("Undo last apply"), QStringLiteral("dialogTitle"), dialog));
     auto *text = label(QStringLiteral("The apply of %1 changed %2 photo(s), of which %3 were renamed. "
                                       "Their old names will be put back; the metadata written stays.")
-                           .arg(log.description(), QString::number(log.operations.size()), QString::number(renamed)),
+                           .arg(log.description(), QString::number(photos), QString::number(renamed)),
                        QString(), dialog);
     text->setWordWrap(true);
     text->setMinimumWidth(440);
@@ -92,7 +96,7 @@ QCoro::Task<> undoLastApply(Registry &registry, QWidget *context, bool ask) {
     }
     const UndoResult &result = *outcome.value;
     registry.get(photoBrowserControllerProvider).applyPathUpdates(result.pathUpdates);
-    showNotice(context, {.text = QStringLiteral("Restored %1 name(s). %2").arg(QString::number(result.restored), UndoService::kMetadataNote),
+    showNotice(context, {.text = result.summary() + u' ' + UndoService::kMetadataNote,
                          .durationMs = 4000});
     if (result.warnings.isEmpty()) co_return;
     settings.recordErrors(result.warnings);

@@ -1,5 +1,7 @@
 #include "features/photo_browser/application/photo_browser_controller.h"
 
+#include "models/shots.h"
+
 #include "services/exif_reader_service.h"
 #include "services/file_selection_service.h"
 #include "utils/background.h"
@@ -34,8 +36,10 @@ PhotoBrowserState PhotoBrowserState::copyWith(const PhotoBrowserChanges &c) cons
 bool PhotoBrowserController::isSupportedImage(const QString &path) { return FileSelectionService::isSupportedImage(path); }
 
 PhotoBrowserController::PhotoBrowserController(std::shared_ptr<FileSelectionService> files,
-                                               std::shared_ptr<ExifReaderService> reader, ErrorCallback onError)
-    : files_(std::move(files)), reader_(std::move(reader)), onError_(std::move(onError)) {}
+                                               std::shared_ptr<ExifReaderService> reader, ErrorCallback onError,
+                                               std::function<bool()> keepPairsTogether)
+    : files_(std::move(files)), reader_(std::move(reader)), onError_(std::move(onError)),
+      keepPairsTogether_(std::move(keepPairsTogether)) {}
 
 QCoro::Task<> PhotoBrowserController::addPaths(QStringList paths) {
     QSet<QString> listed;
@@ -156,11 +160,38 @@ QCoro::Task<> PhotoBrowserController::pickPhotos() {
     co_await adding;
 }
 
+QSet<QString> PhotoBrowserController::withShots(const QStringList &paths) const {
+    QSet<QString> out(paths.begin(), paths.end());
+    if (!keepPairsTogether_ || !keepPairsTogether_()) return out;
+    QStringList listed;
+    for (const PhotoItem &p : state().photos) listed << p.path;
+    for (const Shot &shot : groupIntoShots(listed, true)) {
+        if (shot.members.size() < 2) continue;
+        const bool touched = std::any_of(shot.members.begin(), shot.members.end(), [&](int i) { return out.contains(listed.at(i)); });
+        if (touched)
+            for (int i : shot.members) out.insert(listed.at(i));
+    }
+    return out;
+}
+
 void PhotoBrowserController::toggleSelection(const QString &path) {
+    const auto it = std::find_if(state().photos.begin(), state().photos.end(), [&](const PhotoItem &p) { return p.path == path; });
+    if (it == state().photos.end()) return;
+    const bool select = !it->isSelected;
+    setSelected({path}, select);
+    setState(state().copyWith({.focusedPhotoPath = path}));
+}
+
+void PhotoBrowserController::setSelected(const QStringList &paths, bool selected) {
+    const QSet<QString> chosen = withShots(paths);
     QList<PhotoItem> photos = state().photos;
-    for (auto &p : photos)
-        if (p.path == path) p.isSelected = !p.isSelected;
-    setState(state().copyWith({.photos = photos, .focusedPhotoPath = path}));
+    bool changed = false;
+    for (auto &p : photos) {
+        if (!chosen.contains(p.path) || p.isSelected == selected) continue;
+        p.isSelected = selected;
+        changed = true;
+    }
+    if (changed) setState(state().copyWith({.photos = photos}));
 }
 
 void PhotoBrowserController::focusPhoto(const QString &path) { setState(state().copyWith({.focusedPhotoPath = path})); }

@@ -6,6 +6,7 @@
 
 #include <QCoroTask>
 #include <QList>
+#include <QSet>
 #include <QStringList>
 #include <QUrl>
 #include <functional>
@@ -49,13 +50,18 @@ public:
     // A supported extension (any letter case) and an existing regular file (links followed).
     static bool isSupportedImage(const QString &path);
 
+    // `keepPairsTogether` tells whether the photos of one shot (IMG_1.CR2, IMG_1.JPG) are picked
+    // and dropped together.
     PhotoBrowserController(std::shared_ptr<FileSelectionService> files, std::shared_ptr<ExifReaderService> reader,
-                           ErrorCallback onError);
+                           ErrorCallback onError, std::function<bool()> keepPairsTogether = {});
 
     QCoro::Task<> addPaths(QStringList paths);
     QCoro::Task<> addDroppedFiles(QList<QUrl> items);
     QCoro::Task<> pickPhotos();
+    // Picks or drops the photo, and with pairs kept together every photo of its shot.
     void toggleSelection(const QString &path);
+    // Picks or drops these photos (and their shots' other photos).
+    void setSelected(const QStringList &paths, bool selected);
     void focusPhoto(const QString &path);
     void selectAllPhotos();
     void clearSelection();
@@ -77,7 +83,11 @@ private:
     void landMetadata(const QStringList &paths, const std::vector<Outcome<MetadataRead>> &outcomes);
     void setError(const QString &message);
 
+    // The paths with, when pairs are kept together, the other photos of their shots in the list.
+    QSet<QString> withShots(const QStringList &paths) const;
+
     std::shared_ptr<FileSelectionService> files_;
     std::shared_ptr<ExifReaderService> reader_;
     ErrorCallback onError_;
+    std::function<bool()> keepPairsTogether_;
 };

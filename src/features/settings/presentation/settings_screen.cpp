@@ -180,6 +180,7 @@ SettingsScreen::SettingsScreen(Registry &registry, QWidget *parent)
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto *scroll = new QScrollArea(this);
+    scroll->setFocusPolicy(Qt::NoFocus);  // the controls inside take the focus, and scroll into view
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -272,6 +273,7 @@ SettingsScreen::SettingsScreen(Registry &registry, QWidget *parent)
     logLayout->addWidget(logEmpty_);
     auto *logScroll = new QScrollArea(logBody_);
     logScroll->setObjectName(QStringLiteral("ErrorLogBox"));
+    logScroll->setAccessibleName(QStringLiteral("Error log"));
     logScroll->setFixedHeight(220);
     logScroll->setWidgetResizable(true);
     logScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
