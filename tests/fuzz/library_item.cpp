@@ -15,7 +15,9 @@ void roundTrip(const Json &object) {
     } catch (const std::exception &) {
         return;  // not an item of this kind
     }
-    const Record again = Record::fromJson(parseJson(storedJsonText(record->toJson())));
+    // The id and the folder come from where the file lies, not from what it holds.
+    const Record again = Record::fromJson(parseJson(storedJsonText(record->toJson())))
+                             .copyWith({.id = record->id(), .folderPath = record->folderPath()});
     if (!(again == *record)) fuzz::broken();
 }
 
