@@ -5,7 +5,7 @@
 #include "features/main/presentation/main_screen.h"
 #include "cli/cli.h"
 #include "platform/widgets/gui_platform.h"
-#include "services/exiftool_service.h"
+#include "services/exiftool/exiftool_service.h"
 #include "state/providers.h"
 #include "state/registry.h"
 

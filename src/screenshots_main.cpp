@@ -6,6 +6,7 @@
 #include "app/ui_kit.h"
 #include "features/main/presentation/apply_pieces.h"
 #include "features/main/presentation/main_screen.h"
+#include "features/main/presentation/photo_view.h"
 #include "features/settings/presentation/settings_screen.h"
 #include "features/workflows/presentation/workflow_editors.h"
 #include "features/workflows/presentation/workflow_library_screen.h"

@@ -1,4 +1,4 @@
-#include "services/undo_log.h"
+#include "services/apply/apply_journal.h"
 #include "support/test_support.h"
 
 #include <QDir>

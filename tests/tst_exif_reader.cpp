@@ -1,5 +1,5 @@
 #include "services/exif_reader_service.h"
-#include "services/exiftool_service.h"
+#include "services/exiftool/exiftool_service.h"
 #include "state/providers.h"
 #include "support/exiftool_fakes.h"
 #include "support/test_support.h"

@@ -1,4 +1,4 @@
-#include "services/exiftool_service.h"
+#include "services/exiftool/exiftool_service.h"
 #include "support/exiftool_fakes.h"
 #include "support/test_support.h"
 #include "utils/errors.h"

@@ -1,5 +1,5 @@
-#include "services/exiftool_service.h"
-#include "services/exiftool_session.h"
+#include "services/exiftool/exiftool_service.h"
+#include "services/exiftool/exiftool_session.h"
 #include "support/exiftool_fakes.h"
 #include "support/exif_faults.h"
 #include "support/test_support.h"

@@ -1,5 +1,5 @@
-#include "services/import_export_service.h"
-#include "services/library_storage.h"
+#include "services/library/import_export_service.h"
+#include "services/library/library_storage.h"
 #include "support/test_support.h"
 #include "utils/errors.h"
 

@@ -1,4 +1,4 @@
-#include "services/library_storage.h"
+#include "services/library/library_storage.h"
 #include "support/test_support.h"
 #include "utils/errors.h"
 

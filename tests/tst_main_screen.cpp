@@ -4,6 +4,7 @@
 #include "app/ui_kit.h"
 #include "cli/cli.h"
 #include "features/main/presentation/main_screen.h"
+#include "features/main/presentation/photo_view.h"
 #include "features/settings/presentation/settings_screen.h"
 #include "features/main/presentation/photo_delegate.h"
 #include "features/main/presentation/photo_list_model.h"

@@ -4,12 +4,12 @@
 #include "features/rename/application/rename_library_controller.h"
 #include "features/settings/application/app_settings_controller.h"
 #include "features/templates/application/template_library_controller.h"
-#include "services/batch_apply_service.h"
+#include "services/apply/batch_apply_service.h"
 #include "services/exif_reader_service.h"
-#include "services/exiftool_service.h"
+#include "services/exiftool/exiftool_service.h"
 #include "services/file_selection_service.h"
-#include "services/import_export_service.h"
-#include "services/library_storage.h"
+#include "services/library/import_export_service.h"
+#include "services/library/library_storage.h"
 
 #include <QThreadPool>
 #include "state/providers.h"

@@ -5,6 +5,7 @@
 #include "features/library/application/library_catalog_controller.h"
 #include "features/main/presentation/apply_pieces.h"
 #include "features/main/presentation/main_screen.h"
+#include "features/main/presentation/photo_view.h"
 #include "features/photo_browser/application/photo_browser_controller.h"
 #include "features/settings/application/app_settings_controller.h"
 #include "features/settings/presentation/settings_screen.h"

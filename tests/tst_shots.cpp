@@ -1,7 +1,8 @@
 #include "models/shots.h"
-#include "services/batch_apply_service.h"
-#include "services/file_space.h"
-#include "services/undo_service.h"
+#include "services/apply/batch_apply_service.h"
+#include "services/apply/file_space.h"
+#include "services/apply/undo_service.h"
+#include "utils/rename_preview.h"
 #include "state/providers.h"
 #include "support/test_support.h"
 
@@ -132,6 +133,36 @@ private Q_SLOTS:
         QCOMPARE(undone.restored, int(std::count_if(r.operations.begin(), r.operations.end(), [](const ApplyOperation &op) {
                                       return op.kind == ApplyOperation::Kind::photo && op.newPath != op.originalPath;
                                   })));
+    }
+
+    // The rename preview and the apply name shots in one place: the preview's rows are the moves
+    // the apply makes, shot by shot, sidecars included.
+    void previewAndApplyGiveTheSameNames() {
+        QList<PhotoItem> items;
+        OrderedMap harbour;
+        harbour.set("Title", "Harbour");
+        for (const QString name : {"IMG_1.JPG", "IMG_1.CR2", "IMG_2.JPG", "img_3.nef", "IMG_3.jpg"}) {
+            testing::writeFile(photos + "/" + name, name.toUtf8());
+            items << PhotoItem{photos + "/" + name, name, {}, harbour, true};
+        }
+        for (const QString name : {"IMG_1.xmp", "IMG_2.JPG.xmp", "img_3.nef.XMP"}) testing::writeFile(photos + "/" + name, name.toUtf8());
+        const auto rule = RenameConvention("r", "R", "{title}_{sequence:2}", false, "");
+        const QDateTime when = QDateTime::currentDateTime();
+        const auto rows = renamePreviewRows(items, rule.pattern(), nullptr, when, true, ResolutionVariant::batchApply, 10,
+                                            [](const QString &p) { return QFileInfo(p).isFile(); });
+        const BatchApplyResult r = service().apply(rule, MetadataMergeStrategy::mergeOverwrite, {}, items, kNoFields);
+        QCOMPARE(r.warnings, QStringList());
+        // Each preview row names the shot's first photo (+ the others' extensions) or a sidecar.
+        QStringList previewed, applied;
+        for (const RenamePreviewRow &row : rows) previewed << row.to.section(u' ', 0, 0);
+        for (const ApplyOperation &op : r.operations) {
+            const QString to = QFileInfo(op.newPath).fileName();
+            if (op.kind == ApplyOperation::Kind::sidecar || applied.isEmpty() || !to.startsWith(QFileInfo(applied.last()).completeBaseName() + "."))
+                applied << to;
+        }
+        QCOMPARE(previewed, applied);
+        QCOMPARE(previewed, (QStringList{"Harbour_01.CR2", "Harbour_01.xmp", "Harbour_02.JPG", "Harbour_02.JPG.xmp", "Harbour_03.nef",
+                                         "Harbour_03.nef.XMP"}));
     }
 
     // One number per shot, following on; the name comes from the RAW's metadata wherever the

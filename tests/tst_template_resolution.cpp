@@ -1,5 +1,6 @@
 #include "support/test_support.h"
 #include "utils/rename_pattern.h"
+#include "utils/shot_names.h"
 #include "utils/template_resolution.h"
 
 namespace {

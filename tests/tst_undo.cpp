@@ -1,5 +1,5 @@
-#include "services/batch_apply_service.h"
-#include "services/undo_service.h"
+#include "services/apply/batch_apply_service.h"
+#include "services/apply/undo_service.h"
 #include "state/providers.h"
 #include "support/exiftool_fakes.h"
 #include "support/test_support.h"
@@ -77,7 +77,13 @@ private Q_SLOTS:
         auto convention = rule("{metadata:next}");
         BatchApplyResult applied = batch().apply(convention, MetadataMergeStrategy::mergeOverwrite, {}, photosToApply.mid(0, 2), kNoFields);
         QCOMPARE(names(), (QStringList{"Trip.jpg", "b.jpg", "c.jpg", "x.jpg", "y.jpg"}));
+        // The dry run frees b.jpg (c.jpg goes back to it) before a.jpg takes it back: both would go back.
+        const UndoResult chained = undo().undo(true);
+        QCOMPARE(chained.restored, 2);
+        QCOMPARE(chained.warnings, QStringList());
+        QCOMPARE(names(), (QStringList{"Trip.jpg", "b.jpg", "c.jpg", "x.jpg", "y.jpg"}));
         UndoResult result = undo().undo(false);
+        QCOMPARE(result.operations, chained.operations);
         QCOMPARE(result.restored, 2);
         QVERIFY(result.warnings.isEmpty());
         QCOMPARE(testing::readFile(photos + "/a.jpg"), QByteArray("A"));

@@ -2,7 +2,9 @@
 
 #include <QAbstractButton>
 #include <QCoroTask>
+#include <QComboBox>
 #include <QFrame>
+#include <QSignalBlocker>
 #include <QLabel>
 #include <QLayout>
 #include <QList>
@@ -217,6 +219,28 @@ inline constexpr int kDialogDestroyed = -1000;
 // Shows a modal dialog and completes with its result when it closes (accepted, rejected or a
 // button's own code), or with kDialogDestroyed. The dialog is deleted afterwards.
 QCoro::Task<int> execDialog(QDialog *dialog);
+
+// Fills a selector with library items (a star before favourites; each item's id as its data),
+// unless it already shows the same items and choice (`key` remembers them). With `none`, a first
+// entry of that text stands for no item. The choice is `chosen`; without it, the first entry, or
+// none at all when there is no "none" entry.
+template <class Record>
+void fillSelector(QComboBox *combo, QString &key, const std::vector<Record> &items, const std::optional<QString> &chosen,
+                  const QString &none = {}) {
+    QString next = none + u'\n' + chosen.value_or(QString()) + u'\n';
+    for (const Record &r : items) next += r.id() + u'\t' + r.name() + (r.isFavorite() ? u'*' : u' ') + u'\n';
+    if (next == key) return;
+    key = next;
+    const QSignalBlocker block(combo);
+    combo->clear();
+    if (!none.isEmpty()) combo->addItem(none, QString());
+    int current = none.isEmpty() ? -1 : 0;
+    for (const Record &r : items) {
+        if (chosen && r.id() == *chosen && current <= 0) current = combo->count();
+        combo->addItem((r.isFavorite() ? QStringLiteral("\u2605 ") : QString()) + r.name(), r.id());
+    }
+    combo->setCurrentIndex(current);
+}
 
 // One answer of a question: its button's text and variant, and the code the question yields.
 struct Choice {

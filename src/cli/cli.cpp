@@ -4,12 +4,12 @@
 #include "features/photo_browser/application/photo_browser_controller.h"
 #include "features/settings/application/app_settings_controller.h"
 #include "models/workflow_records.h"
-#include "services/batch_apply_service.h"
+#include "services/apply/batch_apply_service.h"
 #include "services/exif_reader_service.h"
-#include "services/exiftool_service.h"
+#include "services/exiftool/exiftool_service.h"
 #include "services/file_selection_service.h"
-#include "services/library_storage.h"
-#include "services/undo_service.h"
+#include "services/library/library_storage.h"
+#include "services/apply/undo_service.h"
 #include "state/providers.h"
 #include "utils/background.h"
 #include "utils/errors.h"
@@ -267,7 +267,7 @@ int readCommand(Registry &registry, const QStringList &args, Output &io) {
     const QStringList paths = parser.positionalArguments();
     if (paths.isEmpty()) return io.usage(QStringLiteral("read needs at least one PATH"));
     auto &reader = registry.get(exifReaderServiceProvider);
-    registry.get(exifToolServiceProvider).setRawMetadata(loadSettingsState(*registry.platform().store).rawMetadata);
+    registry.get(exifToolServiceProvider).setRawMetadata(applySettings(loadSettingsState(*registry.platform().store)).rawMetadata);
     const bool json = parser.isSet("json");
     Json array = Json::array();
     int code = kRan;
@@ -390,19 +390,17 @@ int applyCommand(Registry &registry, const QStringList &args, Output &io) {
         return io.usage(QStringLiteral("apply needs --template and --convention"));
     if (parser.positionalArguments().isEmpty()) return io.usage(QStringLiteral("apply needs at least one PATH"));
 
-    const AppSettingsState settings = loadSettingsState(*registry.platform().store);
-    MetadataMergeStrategy strategy = settings.mergeStrategy;
+    ApplyOverrides overrides;
     if (parser.isSet("mode")) {
-        const auto mode = enumFromName<MetadataMergeStrategy>(parser.value("mode"));
-        if (!mode) return io.usage(QStringLiteral("--mode takes replaceAll or mergeOverwrite"));
-        strategy = *mode;
+        overrides.strategy = enumFromName<MetadataMergeStrategy>(parser.value("mode"));
+        if (!overrides.strategy) return io.usage(QStringLiteral("--mode takes replaceAll or mergeOverwrite"));
     }
-    RawMetadata rawMetadata = settings.rawMetadata;
     if (parser.isSet("raw-metadata")) {
-        const auto where = enumFromName<RawMetadata>(parser.value("raw-metadata"));
-        if (!where) return io.usage(QStringLiteral("--raw-metadata takes sidecar or file"));
-        rawMetadata = *where;
+        overrides.rawMetadata = enumFromName<RawMetadata>(parser.value("raw-metadata"));
+        if (!overrides.rawMetadata) return io.usage(QStringLiteral("--raw-metadata takes sidecar or file"));
     }
+    overrides.pairsApart = parser.isSet("no-pairs");
+    const ApplySettings run = applySettings(loadSettingsState(*registry.platform().store), overrides);
     LibraryCatalogState catalog;
     if (auto error = loadCatalog(registry, catalog)) return io.failure(*error);
     const auto chosenTemplate = pick(catalog.templates, parser.value("template"), QStringLiteral("metadata template"));
@@ -415,8 +413,7 @@ int applyCommand(Registry &registry, const QStringList &args, Output &io) {
     QStringList paths = photoPaths(parser.positionalArguments(), io);
     // An apply of nothing would still replace the undo log of the last real one.
     if (paths.isEmpty()) return io.failure(QStringLiteral("no photos to apply"));
-    const bool keepPairs = settings.keepPairsTogether && !parser.isSet("no-pairs");
-    if (keepPairs) {
+    if (run.keepPairsTogether) {
         // A photo given alone brings the rest of its shot, which must keep one name with it.
         QStringList complete;
         const auto missing = FileSelectionService::missingShotMembers(paths);
@@ -449,9 +446,9 @@ int applyCommand(Registry &registry, const QStringList &args, Output &io) {
     ApplyControl control;
     control.readMetadata = [&reader](const QStringList &chunk) { return reader.readAllMetadataBatch(chunk); };
     control.readFailed = noteReadFailure;
-    control.rawMetadata = rawMetadata;
-    registry.get(exifToolServiceProvider).setRawMetadata(rawMetadata);
-    control.keepPairsTogether = keepPairs;
+    control.rawMetadata = run.rawMetadata;
+    registry.get(exifToolServiceProvider).setRawMetadata(run.rawMetadata);
+    control.keepPairsTogether = run.keepPairsTogether;
     BatchApplyResult result;
     if (parser.isSet("dry-run")) {
         result = service.plan(convention, batch, metadataTemplate, control);
@@ -476,7 +473,7 @@ int applyCommand(Registry &registry, const QStringList &args, Output &io) {
             };
         }
         result = service.apply(
-            convention, strategy,
+            convention, run.strategy,
             [&io](const BatchApplyProgress &p) {
                 io.note(QStringLiteral("[%1/%2] %3").arg(QString::number(p.position), QString::number(p.total), pathtext::baseName(p.path)));
             },

@@ -1,6 +1,6 @@
 #include "services/exif_reader_service.h"
 
-#include "services/exiftool_service.h"
+#include "services/exiftool/exiftool_service.h"
 #include "services/raw_preview.h"
 #include "utils/errors.h"
 

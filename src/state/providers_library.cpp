@@ -3,8 +3,8 @@
 #include "features/library/application/library_catalog_controller.h"
 #include "features/rename/application/rename_library_controller.h"
 #include "features/templates/application/template_library_controller.h"
-#include "services/import_export_service.h"
-#include "services/library_storage.h"
+#include "services/library/import_export_service.h"
+#include "services/library/library_storage.h"
 
 const Provider<TemplateStorageService> templateStorageServiceProvider{
     "templateStorageServiceProvider",

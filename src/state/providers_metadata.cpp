@@ -1,7 +1,7 @@
 #include "state/providers.h"
 
 #include "services/exif_reader_service.h"
-#include "services/exiftool_service.h"
+#include "services/exiftool/exiftool_service.h"
 
 const Provider<ExifToolService> exifToolServiceProvider{
     "exifToolServiceProvider", [](Registry &r) {
@@ -9,13 +9,12 @@ const Provider<ExifToolService> exifToolServiceProvider{
         std::shared_ptr<Directories> directories = platform.directories;
         return std::make_shared<ExifToolService>(
             MetadataTagMapper(),
-            ExifToolService::Seams{
+            ExifToolService::fromEnvironment(ExifToolService::Seams{
                 .executableDir = platform.executableDir,
                 .assets = platform.assets,
                 .supportDir = [directories] { return directories ? directories->supportDir() : QString(); },
                 .processes = platform.processes,
-                .sessions = ExifToolService::sessionsFromEnvironment(),
-            });
+            }));
     }};
 
 const Provider<ExifReaderService> exifReaderServiceProvider{

@@ -1,6 +1,7 @@
 #include "utils/rename_preview.h"
 
 #include "models/shots.h"
+#include "utils/shot_names.h"
 #include "utils/text.h"
 
 std::vector<RenamePreviewRow> renamePreviewRows(const QList<PhotoItem> &photos, const QString &pattern, const OrderedMap *fields,
@@ -12,10 +13,8 @@ std::vector<RenamePreviewRow> renamePreviewRows(const QList<PhotoItem> &photos, 
     const std::vector<Shot> shots = groupIntoShots(paths, keepPairsTogether);
     for (size_t s = 0; s < shots.size() && int(s) < maxShots; ++s) {
         const PhotoItem &first = photos.at(shots[s].members.front());
-        const QString name = newFileName(pattern, when, first, fields, qint64(s) + 1, variant);
-        const QString extension = pathtext::extension(first.fileName);
-        const QString base = name.endsWith(extension) ? name.left(name.size() - extension.size()) : name;
-        RenamePreviewRow row{first.fileName, name};
+        const ShotName named = shotName(pattern, when, first, fields, qint64(s) + 1, variant);
+        RenamePreviewRow row{first.fileName, named.name};
         QStringList members{first.path};
         for (size_t m = 1; m < shots[s].members.size(); ++m) {
             const PhotoItem &other = photos.at(shots[s].members[m]);
@@ -25,8 +24,8 @@ std::vector<RenamePreviewRow> renamePreviewRows(const QList<PhotoItem> &photos, 
             members << other.path;
         }
         rows.push_back(row);
-        for (const CompanionMove &move : sidecarMoves(members, base, isFile))
-            rows.push_back({pathtext::baseName(move.from), pathtext::baseName(move.to), true});
+        for (const ShotMove &move : shotMoves(members, named.base, isFile))
+            if (move.sidecar) rows.push_back({pathtext::baseName(move.from), pathtext::baseName(move.to), true});
     }
     return rows;
 }

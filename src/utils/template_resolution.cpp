@@ -57,13 +57,6 @@ QString previewTitle(const OrderedMap &resolved, const OrderedMap &summary, cons
     return pathtext::withoutExtension(fileName);
 }
 
-QString newFileName(const QString &pattern, const QDateTime &when, const PhotoItem &photo, const OrderedMap *fields,
-                    qint64 sequence, ResolutionVariant variant) {
-    const OrderedMap resolved = resolveTemplateMetadata(photo.fullMetadata, fields, variant);
-    const QString title = previewTitle(resolved, photo.metadataSummary, photo.fileName, variant);
-    return applyRenamePattern(pattern, when, title, sequence, resolved, pathtext::extension(photo.fileName));
-}
-
 bool batchNamesUsePhotoMetadata(const QString &pattern, const OrderedMap &fields) {
     // Photo keys come before the template's in the resolved map, so only the exact "XMP.Title",
     // which the title is looked up under first, is the template's whatever the photo holds.

@@ -29,13 +29,6 @@ std::optional<QString> resolvedTitle(const OrderedMap &resolved, ResolutionVaria
 QString previewTitle(const OrderedMap &resolved, const OrderedMap &summary, const QString &fileName,
                      ResolutionVariant variant);
 
-// The new file name of a photo: the pattern applied with the date-time, the preview title, the
-// sequence number, the photo's metadata after the template (`fields` may be null) and the
-// extension of its file name. The one computation behind the apply, its confirmation, the
-// rename preview and the dry run.
-QString newFileName(const QString &pattern, const QDateTime &when, const PhotoItem &photo, const OrderedMap *fields,
-                    qint64 sequence, ResolutionVariant variant);
-
 // False when the batch apply gives every photo the same name whatever its own metadata holds: the
 // pattern looks nothing up, and uses no title or the template's "XMP.Title". Such an apply need not
 // read the photos first.

@@ -2,7 +2,7 @@
 // RAW's reads are) and the list of writable tags.
 
 #include "fuzz_input.h"
-#include "services/exiftool_service.h"
+#include "services/exiftool/exiftool_service.h"
 #include "utils/errors.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {

@@ -2,7 +2,7 @@
 // import reads them and turned into items.
 
 #include "fuzz_input.h"
-#include "services/import_export_service.h"
+#include "services/library/import_export_service.h"
 
 #include <QFile>
 #include <QTemporaryDir>

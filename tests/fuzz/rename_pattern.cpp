@@ -4,6 +4,7 @@
 #include "fuzz_input.h"
 #include "models/photo_item.h"
 #include "utils/rename_pattern.h"
+#include "utils/shot_names.h"
 #include "utils/template_resolution.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {

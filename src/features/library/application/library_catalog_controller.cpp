@@ -1,7 +1,7 @@
 #include "features/library/application/library_catalog_controller.h"
 
 #include "utils/background.h"
-#include "services/library_storage.h"
+#include "services/library/library_storage.h"
 #include "utils/errors.h"
 
 #include <QCoroFuture>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/library_storage.h"
+#include "services/library/library_storage.h"
 #include "state/state_holder.h"
 #include "utils/background.h"
 #include "utils/errors.h"

@@ -82,23 +82,6 @@ QComboBox *selector(const QString &labelText, QWidget *parent, QBoxLayout *into)
     return combo;
 }
 
-// Fills a selector unless it already shows the same items and choice.
-template <class Record>
-void fill(QComboBox *combo, QString &key, const std::vector<Record> &items, const std::optional<QString> &chosen) {
-    QString next = chosen.value_or(QString()) + u'\n';
-    for (const Record &r : items) next += r.id() + u'\t' + r.name() + (r.isFavorite() ? u'*' : u' ') + u'\n';
-    if (next == key) return;
-    key = next;
-    const QSignalBlocker block(combo);
-    combo->clear();
-    int current = -1;
-    for (const Record &r : items) {
-        if (chosen && r.id() == *chosen && current < 0) current = combo->count();
-        combo->addItem((r.isFavorite() ? QStringLiteral("\u2605 ") : QString()) + r.name(), r.id());
-    }
-    combo->setCurrentIndex(current);
-}
-
 }  // namespace
 
 // ---- Workflow bar ----
@@ -118,8 +101,8 @@ WorkflowBar::WorkflowBar(QWidget *parent) : QFrame(parent) {
 
 void WorkflowBar::showChoices(const std::vector<MetadataTemplate> &templates, const std::vector<RenameConvention> &conventions,
                               const std::optional<QString> &templateId, const std::optional<QString> &conventionId) {
-    fill(templates_, templatesKey_, templates, templateId);
-    fill(conventions_, conventionsKey_, conventions, conventionId);
+    fillSelector(templates_, templatesKey_, templates, templateId);
+    fillSelector(conventions_, conventionsKey_, conventions, conventionId);
 }
 
 void WorkflowBar::setSideBySideFrom(int width) {

@@ -5,7 +5,6 @@
 #include "models/workflow_records.h"
 
 #include <QCoroTask>
-#include <QListView>
 #include <QPointer>
 #include <QWidget>
 #include <atomic>
@@ -20,6 +19,8 @@ class LibraryCatalogController;
 class PhotoBrowserController;
 class PhotoListModel;
 class PhotoDelegate;
+class MetadataPanel;
+class PhotoListView;
 class ThumbnailService;
 class QBoxLayout;
 class QLabel;
@@ -37,38 +38,6 @@ class WorkflowBar;
 class RenamePreviewPanel;
 class ApplyActionBar;
 struct BatchApplyResult;
-
-// What the metadata panel leads with, from a photo's metadata (any group): date taken, camera,
-// lens, exposure, size, title, creator, keywords, GPS; each when the photo has it.
-QList<std::pair<QString, QString>> photoSummary(const OrderedMap &metadata);
-
-// The photo list as a grid of cards or a list of rows. In the grid, the cards follow the size of
-// the view: n = ceil(w / (e + 8)) columns of (w - 8 (n - 1)) / n, each 1/0.82 as high as wide.
-class PhotoListView : public QListView {
-    Q_OBJECT
-public:
-    explicit PhotoListView(QWidget *parent = nullptr);
-    void setLayoutMode(PhotoViewMode mode, double gridSize);
-    // Grid cards' width and height for the view's current width.
-    QSizeF cardSize() const;
-    int columns() const { return columns_; }
-
-Q_SIGNALS:
-    void visibleRowsChanged();
-
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-    void scrollContentsBy(int dx, int dy) override;
-    void rowsInserted(const QModelIndex &parent, int start, int end) override;
-
-private:
-    void relayout();
-
-    PhotoViewMode mode_ = PhotoViewMode::grid;
-    double gridSize_ = kDefaultPhotoGridSize;
-    int columns_ = 1;
-    QSizeF card_;
-};
 
 // The "Main" destination: the photo workspace. A drop target and the toolbar over the photo
 // grid or list, the metadata side panel, and (from the next pieces) the workflow bar, the rename
@@ -129,9 +98,9 @@ private:
     class ColumnScroll;
     class EmptyPanel;
     class ErrorNotice;
-    class SidePanel;
 
     void buildToolbar();
+    // The apply flow (apply_flow.cpp).
     QCoro::Task<> confirmAndApply(MetadataMergeStrategy strategy, RenameConvention convention, QList<PhotoItem> photos,
                                   MetadataTemplate metadataTemplate);
     QCoro::Task<bool> showApplyConfirmationDialog(const RenameConvention &convention, const QList<PhotoItem> &photos,
@@ -182,7 +151,7 @@ private:
     PhotoListView *view_;
     PhotoListModel *model_;
     PhotoDelegate *delegate_;
-    SidePanel *side_;
+    MetadataPanel *side_;
     WorkflowBar *workflowBar_;
     RenamePreviewPanel *previewPanel_;
     ResizeGrip *previewGrip_;

@@ -5,7 +5,7 @@
 #include "features/main/presentation/apply_pieces.h"
 #include "features/photo_browser/application/photo_browser_controller.h"
 #include "features/settings/application/app_settings_controller.h"
-#include "services/undo_service.h"
+#include "services/apply/undo_service.h"
 #include "state/providers.h"
 #include "utils/background.h"
 #include "utils/errors.h"
@@ -29,32 +29,13 @@ QCoro::Task<bool> confirmUndo(const UndoLog &log, QWidget *context) {
     const auto renamed = std::count_if(log.operations.begin(), log.operations.end(), [](const ApplyOperation &op) {
         return op.kind == ApplyOperation::Kind::photo && op.newPath != op.originalPath;
     });
-    auto *dialog = new QDialog(context->window());
-    dialog->setObjectName(QStringLiteral("ConfirmUndoDialog"));
-    dialog->setWindowTitle(QStringLiteral("Undo last apply"));
-    auto *layout = new QVBoxLayout(dialog);
-    layout->setContentsMargins(24, 20, 24, 16);
-    layout->setSpacing(14);
-    layout->addWidget(label(QStringLiteral("Undo last apply"), QStringLiteral("dialogTitle"), dialog));
-    auto *text = label(QStringLiteral("The apply of %1 changed %2 photo(s), of which %3 were renamed. "
-                                      "Their old names will be put back; the metadata written stays.")
-                           .arg(log.description(), QString::number(photos), QString::number(renamed)),
-                       QString(), dialog);
-    text->setWordWrap(true);
-    text->setMinimumWidth(440);
-    layout->addWidget(text);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    QPushButton *cancel = button(QStringLiteral("Cancel"), QStringLiteral("text"), dialog);
-    QPushButton *undo = button(QStringLiteral("Undo Renames"), QStringLiteral("filled"), dialog);
-    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    QObject::connect(undo, &QPushButton::clicked, dialog, &QDialog::accept);
-    buttons->addWidget(cancel);
-    buttons->addWidget(undo);
-    layout->addLayout(buttons);
-    auto closing = execDialog(dialog);
-    const int result = co_await closing;
-    co_return result == QDialog::Accepted;
+    auto asking = askChoice(context, QStringLiteral("ConfirmUndoDialog"), QStringLiteral("Undo last apply"),
+                            QStringLiteral("The apply of %1 changed %2 photo(s), of which %3 were renamed. "
+                                           "Their old names will be put back; the metadata written stays.")
+                                .arg(log.description(), QString::number(photos), QString::number(renamed)),
+                            {{QStringLiteral("Cancel"), QStringLiteral("text"), 0}, {QStringLiteral("Undo Renames"), QStringLiteral("filled"), 1}});
+    const int answer = co_await asking;
+    co_return answer == 1;
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include "features/library/application/library_controller.h"
 #include "models/workflow_records.h"
-#include "services/library_storage.h"
+#include "services/library/library_storage.h"
 
 #include <QString>
 #include <optional>

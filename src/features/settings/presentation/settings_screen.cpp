@@ -84,20 +84,6 @@ SwitchButton *switchRow(const QString &title, const QString &subtitle, QWidget *
     return toggle;
 }
 
-template <class Record>
-void fillDefaults(QComboBox *combo, QString &key, const std::vector<Record> &items, const std::optional<QString> &shown) {
-    QString next = shown.value_or(QString()) + u'\n';
-    for (const Record &r : items) next += r.id() + u'\t' + r.name() + (r.isFavorite() ? u'*' : u' ') + u'\n';
-    if (next == key) return;
-    key = next;
-    const QSignalBlocker block(combo);
-    combo->clear();
-    combo->addItem(QStringLiteral("None"), QString());
-    for (const Record &r : items) combo->addItem((r.isFavorite() ? QStringLiteral("\u2605 ") : QString()) + r.name(), r.id());
-    const int index = shown ? combo->findData(*shown) : 0;
-    combo->setCurrentIndex(std::max(0, index));
-}
-
 const QStringList kPresetLabels{"System theme", "Light theme", "Dark theme", "Navy blue theme", "Charcoal gray theme"};
 
 }  // namespace
@@ -384,8 +370,8 @@ void SettingsScreen::rebuild() {
             if (r.id() == *id) return id;
         return std::nullopt;
     };
-    fillDefaults(defaultTemplate_, templatesKey_, catalog.templates, shown(s.defaultTemplateId, catalog.templates));
-    fillDefaults(defaultConvention_, conventionsKey_, catalog.conventions, shown(s.defaultConventionId, catalog.conventions));
+    fillSelector(defaultTemplate_, templatesKey_, catalog.templates, shown(s.defaultTemplateId, catalog.templates), QStringLiteral("None"));
+    fillSelector(defaultConvention_, conventionsKey_, catalog.conventions, shown(s.defaultConventionId, catalog.conventions), QStringLiteral("None"));
     writeMode_->setCurrentIndex(s.mergeStrategy == MetadataMergeStrategy::replaceAll ? 0 : 1);
     rawMetadata_->setCurrentIndex(s.rawMetadata == RawMetadata::sidecar ? 0 : 1);
     viewMode_->setCurrent(s.photoViewMode == PhotoViewMode::list ? 0 : 1);

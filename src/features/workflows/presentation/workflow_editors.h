@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ui_kit.h"
 #include "models/workflow_records.h"
 
 #include <QCoroTask>
@@ -128,3 +129,15 @@ private:
     QLabel *nothingChosen_;
     QVBoxLayout *previewRows_;
 };
+
+// Opens an editor for the item (none: a new one) over `parent`'s window, and yields the record it
+// saved, or none when it was cancelled.
+template <class Editor, class Record>
+QCoro::Task<std::optional<Record>> editItem(std::optional<Record> existing, QWidget *parent) {
+    auto *dialog = new Editor(existing, parent->window());
+    std::optional<Record> result;
+    QObject::connect(dialog, &QDialog::accepted, dialog, [&result, dialog] { result = dialog->result(); });
+    auto closing = execDialog(dialog);
+    co_await closing;
+    co_return result;
+}

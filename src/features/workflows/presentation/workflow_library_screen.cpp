@@ -1,5 +1,7 @@
 #include "features/workflows/presentation/workflow_library_screen.h"
 
+#include "features/library/application/library_import.h"
+
 #include "app/icons.h"
 #include "app/notices.h"
 #include "app/theme.h"
@@ -8,9 +10,10 @@
 #include "features/rename/application/rename_library_controller.h"
 #include "features/settings/application/app_settings_controller.h"
 #include "features/templates/application/template_library_controller.h"
+#include "features/workflows/presentation/library_cards.h"
 #include "features/workflows/presentation/workflow_editors.h"
-#include "services/import_export_service.h"
-#include "services/library_storage.h"
+#include "services/library/import_export_service.h"
+#include "services/library/library_storage.h"
 #include "state/providers.h"
 #include "utils/background.h"
 #include "utils/errors.h"
@@ -27,10 +30,6 @@
 #include <QToolButton>
 
 namespace {
-
-constexpr int kCardHeight = 164;
-constexpr int kMaxCardWidth = 440;
-constexpr int kGap = 12;
 
 using Kind = WorkflowLibraryScreen::Kind;
 using Action = WorkflowLibraryScreen::Action;
@@ -55,173 +54,7 @@ const Words &words(Kind kind) {
 }
 
 // A card: tapping it (anywhere but its buttons) edits the item.
-TapFrame *itemCard(const QString &name, const std::function<void(Action)> &act, QWidget *parent) {
-    auto *card = new TapFrame(parent);
-    card->setProperty("card", true);
-    card->setFixedHeight(kCardHeight);
-    card->setAccessibleName(name);
-    card->setAccessibleDescription(QStringLiteral("Edit"));
-    QObject::connect(card, &TapFrame::tapped, card, [act] { act(Action::edit); });
-    return card;
-}
-
-// The top row of a card: the favourite button, the name, the item menu.
-QHBoxLayout *cardHeader(QWidget *card, const QString &name, bool favorite, std::function<void()> toggleFavorite,
-                        std::function<void(Action)> act) {
-    auto *row = new QHBoxLayout;
-    row->setSpacing(6);
-    const QString tip = favorite ? QStringLiteral("Remove favorite") : QStringLiteral("Mark favorite");
-    QToolButton *star = iconButton(QStringLiteral("star"), tip, card, 20);
-    star->setObjectName(QStringLiteral("FavoriteButton"));
-    if (favorite) {
-        // A filled amber star in every theme.
-        auto *filled = new QToolButton(card);
-        filled->setProperty("variant", QStringLiteral("icon"));
-        filled->setToolTip(tip);
-        filled->setAccessibleName(tip);
-        filled->setObjectName(QStringLiteral("FavoriteButton"));
-        filled->setCursor(Qt::PointingHandCursor);
-        filled->setIcon(icons::tinted(QStringLiteral("star-fill"), QColor(0xF5, 0xA6, 0x23), 20));
-        filled->setIconSize(QSize(20, 20));
-        delete star;
-        star = filled;
-    }
-    QObject::connect(star, &QToolButton::clicked, card, std::move(toggleFavorite));
-    auto *title = new ElidedLabel(name, card);
-    title->setProperty("role", QStringLiteral("title"));
-    QToolButton *more = iconButton(QStringLiteral("more_vert"), QStringLiteral("More actions"), card, 20);
-    more->setObjectName(QStringLiteral("MoreActions"));
-    QObject::connect(more, &QToolButton::clicked, card, [more, act] {
-        // Opened without waiting for it (a screen reader's Press returns at once); its items act.
-        auto *menu = new QMenu(more);
-        menu->setObjectName(QStringLiteral("ItemMenu"));
-        menu->setAttribute(Qt::WA_DeleteOnClose);
-        const ColorScheme &s = theme::current();
-        const std::pair<const char *, std::pair<const char *, Action>> entries[] = {
-            {"Edit", {"edit", Action::edit}},
-            {"Duplicate", {"content_copy", Action::duplicate}},
-            {"Export", {"share", Action::exportItem}},
-            {"Set as Default", {"check_circle", Action::setDefault}}};
-        for (const auto &[text, rest] : entries) {
-            QAction *a = menu->addAction(icons::tinted(QString::fromLatin1(rest.first), s.onSurface, 18), QString::fromLatin1(text));
-            a->setData(int(rest.second));
-        }
-        menu->addSeparator();
-        menu->addAction(icons::tinted(QStringLiteral("delete"), s.onSurface, 18), QStringLiteral("Delete"))->setData(int(Action::remove));
-        QObject::connect(menu, &QMenu::triggered, more, [act](QAction *chosen) { act(Action(chosen->data().toInt())); });
-        menu->popup(more->mapToGlobal(QPoint(0, more->height())));
-    });
-    row->addWidget(star);
-    row->addWidget(title, 1);
-    row->addWidget(more);
-    return row;
-}
-
-Chip *compactChip(const QString &text, QWidget *parent, const QString &icon = {}) {
-    auto *chip = new Chip(icon, text, parent);
-    chip->setProperty("compact", true);
-    if (!icon.isEmpty()) chip->setIcon(icon, &ColorScheme::primary);
-    return chip;
-}
-
-QWidget *templateCard(const MetadataTemplate &t, bool isDefault, std::function<void()> toggleFavorite,
-                      std::function<void(Action)> act, QWidget *parent) {
-    auto *card = itemCard(t.name(), act, parent);
-    auto *layout = new QVBoxLayout(card);
-    layout->setContentsMargins(14, 14, 14, 14);
-    layout->setSpacing(6);
-    layout->addLayout(cardHeader(card, t.name(), t.isFavorite(), std::move(toggleFavorite), act));
-    layout->addWidget(label(QStringLiteral("%1 metadata field(s)").arg(t.fields().size()), QStringLiteral("muted"), card));
-    layout->addStretch(1);
-    auto *chips = new QWidget(card);
-    auto *flow = new FlowLayout(chips, 6, 6);
-    if (isDefault) flow->addWidget(compactChip(QStringLiteral("Default"), chips, QStringLiteral("check_circle")));
-    const QStringList keys = t.fields().keys();
-    if (keys.isEmpty()) flow->addWidget(compactChip(QStringLiteral("No fields yet"), chips));
-    for (const QString &key : keys.mid(0, 4)) flow->addWidget(compactChip(key, chips));
-    if (keys.size() > 4) flow->addWidget(compactChip(QStringLiteral("+%1").arg(keys.size() - 4), chips));
-    layout->addWidget(chips);
-    return card;
-}
-
-QWidget *ruleCard(const RenameConvention &c, bool isDefault, std::function<void()> toggleFavorite,
-                  std::function<void(Action)> act, QWidget *parent) {
-    auto *card = itemCard(c.name(), act, parent);
-    auto *layout = new QVBoxLayout(card);
-    layout->setContentsMargins(14, 14, 14, 14);
-    layout->setSpacing(6);
-    layout->addLayout(cardHeader(card, c.name(), c.isFavorite(), std::move(toggleFavorite), act));
-    auto *pattern = new ElidedLabel(c.pattern(), card);
-    pattern->setProperty("role", QStringLiteral("code"));
-    layout->addWidget(pattern);
-    if (isDefault) {
-        layout->addSpacing(2);
-        auto *row = new QHBoxLayout;
-        row->addWidget(compactChip(QStringLiteral("Default"), card, QStringLiteral("check_circle")));
-        row->addStretch(1);
-        layout->addLayout(row);
-    }
-    layout->addStretch(1);
-    auto *sample = new QFrame(card);
-    sample->setProperty("sample", true);
-    auto *sampleLayout = new QHBoxLayout(sample);
-    sampleLayout->setContentsMargins(10, 10, 10, 10);
-    sampleLayout->setSpacing(8);
-    auto *arrow = new QLabel(sample);
-    setThemedIcon(arrow, QStringLiteral("arrow_forward"), 16, &ColorScheme::primary);
-    auto *name = new ElidedLabel(applyRenamePattern(c.pattern(), rename_samples::date(0), QStringLiteral("Sample"), 1,
-                                                    rename_samples::metadata(), QStringLiteral(".jpg")),
-                                 sample);
-    name->setObjectName(QStringLiteral("SampleName"));
-    name->setProperty("role", QStringLiteral("newName"));
-    sampleLayout->addWidget(arrow);
-    sampleLayout->addWidget(name, 1);
-    layout->addWidget(sample);
-    return card;
-}
-
 }  // namespace
-
-// Cards 164 high and at most 440 wide: n = ceil(w / 452) columns sharing the width.
-class WorkflowLibraryScreen::CardGrid : public QWidget {
-public:
-    using QWidget::QWidget;
-    void setCards(const QList<QWidget *> &cards) {
-        qDeleteAll(cards_);
-        cards_ = cards;
-        for (QWidget *c : cards_) c->show();
-        relayout();
-    }
-    const QList<QWidget *> &cards() const { return cards_; }
-
-protected:
-    void resizeEvent(QResizeEvent *) override { relayout(); }
-
-private:
-    void relayout() {
-        const int w = std::max(1, width());
-        const int n = std::max(1, (w + kMaxCardWidth + kGap - 1) / (kMaxCardWidth + kGap));
-        const double cardWidth = (w - kGap * (n - 1)) / double(n);
-        for (int i = 0; i < cards_.size(); ++i) {
-            const int col = i % n, row = i / n;
-            const int x = int(std::round(col * (cardWidth + kGap)));
-            cards_[i]->setGeometry(x, row * (kCardHeight + kGap), int(std::round((col + 1) * (cardWidth + kGap) - kGap)) - x,
-                                   kCardHeight);
-        }
-        const int rows = (int(cards_.size()) + n - 1) / n;
-        setMinimumHeight(rows > 0 ? rows * (kCardHeight + kGap) - kGap : 0);
-    }
-    QList<QWidget *> cards_;
-};
-
-QString WorkflowLibraryScreen::resolveImportedName(const QString &base, const QStringList &names) {
-    QSet<QString> taken;
-    for (const QString &n : names) taken.insert(n.toLower());
-    for (int n = 2;; ++n) {
-        const QString candidate = base + u' ' + QString::number(n);
-        if (!taken.contains(candidate.toLower())) return candidate;
-    }
-}
 
 WorkflowLibraryScreen::WorkflowLibraryScreen(Registry &registry, QWidget *parent)
     : QWidget(parent), registry_(registry), templates_(registry.get(templateLibraryControllerProvider)),
@@ -475,28 +308,9 @@ QCoro::Task<> WorkflowLibraryScreen::refreshCurrentKind() {
 
 // ---- Editors ----
 
-QCoro::Task<std::optional<MetadataTemplate>> WorkflowLibraryScreen::editTemplate(std::optional<MetadataTemplate> existing) {
-    auto *dialog = new MetadataTemplateEditorDialog(existing, window());
-    QPointer<MetadataTemplateEditorDialog> guard(dialog);
-    std::optional<MetadataTemplate> result;
-    connect(dialog, &QDialog::accepted, this, [&result, dialog] { result = dialog->result(); });
-    auto closing = execDialog(dialog);
-    co_await closing;
-    co_return result;
-}
-
-QCoro::Task<std::optional<RenameConvention>> WorkflowLibraryScreen::editConvention(std::optional<RenameConvention> existing) {
-    auto *dialog = new RenameRuleEditorDialog(existing, window());
-    std::optional<RenameConvention> result;
-    connect(dialog, &QDialog::accepted, this, [&result, dialog] { result = dialog->result(); });
-    auto closing = execDialog(dialog);
-    co_await closing;
-    co_return result;
-}
-
 QCoro::Task<> WorkflowLibraryScreen::openTemplateEditor(std::optional<MetadataTemplate> existing) {
     QPointer<WorkflowLibraryScreen> alive(this);
-    auto editing = editTemplate(existing);
+    auto editing = editItem<MetadataTemplateEditorDialog>(existing, this);
     const auto result = co_await editing;
     if (!alive || !result) co_return;
     try {
@@ -513,7 +327,7 @@ QCoro::Task<> WorkflowLibraryScreen::openTemplateEditor(std::optional<MetadataTe
 
 QCoro::Task<> WorkflowLibraryScreen::openRenameEditor(std::optional<RenameConvention> existing) {
     QPointer<WorkflowLibraryScreen> alive(this);
-    auto editing = editConvention(existing);
+    auto editing = editItem<RenameRuleEditorDialog>(existing, this);
     const auto result = co_await editing;
     if (!alive || !result) co_return;
     try {
@@ -541,28 +355,10 @@ QCoro::Task<> WorkflowLibraryScreen::openCreateEditor() {
 // ---- Card actions ----
 
 QCoro::Task<bool> WorkflowLibraryScreen::confirmDelete(const QString &message) {
-    auto *dialog = new QDialog(window());
-    dialog->setObjectName(QStringLiteral("ConfirmDeleteDialog"));
-    dialog->setWindowTitle(QStringLiteral("Confirm delete"));
-    auto *layout = new QVBoxLayout(dialog);
-    layout->setContentsMargins(24, 20, 24, 16);
-    layout->setSpacing(16);
-    layout->addWidget(label(QStringLiteral("Confirm delete"), QStringLiteral("dialogTitle"), dialog));
-    auto *text = label(message, QString(), dialog);
-    text->setWordWrap(true);
-    layout->addWidget(text);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    QPushButton *cancel = button(QStringLiteral("Cancel"), QStringLiteral("text"), dialog);
-    QPushButton *remove = button(QStringLiteral("Delete"), QStringLiteral("filled"), dialog);
-    connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    connect(remove, &QPushButton::clicked, dialog, &QDialog::accept);
-    buttons->addWidget(cancel);
-    buttons->addWidget(remove);
-    layout->addLayout(buttons);
-    auto closing = execDialog(dialog);
-    const int result = co_await closing;
-    co_return result == QDialog::Accepted;
+    auto asking = askChoice(this, QStringLiteral("ConfirmDeleteDialog"), QStringLiteral("Confirm delete"), message,
+                            {{QStringLiteral("Cancel"), QStringLiteral("text"), 0}, {QStringLiteral("Delete"), QStringLiteral("filled"), 1}});
+    const int answer = co_await asking;
+    co_return answer == 1;
 }
 
 template <class Item>
@@ -588,7 +384,7 @@ QCoro::Task<> WorkflowLibraryScreen::itemAction(Item item, Action action) {
                 for (const auto &t : templates_.state().templates) names << t.name();
             else
                 for (const auto &c : conventions_.state().conventions) names << c.name();
-            const QString name = resolveImportedName(QStringLiteral("Copy of ") + item.name(), names);
+            const QString name = freeItemName(QStringLiteral("Copy of ") + item.name(), names);
             Item copy = item.copyWith({.id = name, .name = name, .isFavorite = false});
             auto saving = [&] {
                 if constexpr (isTemplate) return templates_.saveTemplate(copy);
@@ -713,77 +509,32 @@ QCoro::Task<> WorkflowLibraryScreen::importItems() {
         co_return;
     }
     const ImportItemKind wanted = kind == Kind::metadata ? ImportItemKind::metadataTemplate : ImportItemKind::renameConvention;
-    std::vector<Json> chosen;
-    for (const ImportPayload &p : *loaded.value)
-        if (p.kind == wanted) chosen.push_back(p.object);
-    int skipped = int(loaded.value->size() - chosen.size());
-
-    // The items already there, and each item as it is saved, so later items of this import clash
-    // too. Each is written straight into the library; the lists are read again once, at the end.
-    struct Known {
-        QString name;
-        LibraryItemPlace place;
-    };
-    std::vector<Known> known;
+    std::vector<LibraryImport::Known> known;
     if (kind == Kind::metadata)
         for (const auto &t : templates_.state().templates) known.push_back({t.name(), {t.id(), t.folderPath()}});
     else
         for (const auto &c : conventions_.state().conventions) known.push_back({c.name(), {c.id(), c.folderPath()}});
-    auto templateStorage = registry_.shared(templateStorageServiceProvider);
-    auto conventionStorage = registry_.shared(renameConventionStorageServiceProvider);
-    int imported = 0;
-    std::optional<QString> failure;
-    for (size_t i = 0; i < chosen.size() && !failure; ++i) {
-        if (chosen.size() > 1)
-            importProgress_->setText(QStringLiteral("Importing %1 of %2 %3...").arg(QString::number(i + 1), QString::number(chosen.size()), w.plural));
-        importProgress_->setVisible(chosen.size() > 1);
-        try {
-            std::optional<MetadataTemplate> t;
-            std::optional<RenameConvention> c;
-            QString name;
-            if (kind == Kind::metadata) {
-                t = ImportExportService::toTemplate(chosen[i]).copyWith({.isFavorite = false});
-                name = t->name();
-            } else {
-                c = ImportExportService::toConvention(chosen[i]).copyWith({.isFavorite = false});
-                name = c->name();
-            }
-            std::optional<LibraryItemPlace> replacing;
-            auto clash = std::find_if(known.begin(), known.end(), [&](const Known &k) { return k.name.toLower() == name.toLower(); });
-            if (clash != known.end()) {
-                auto asking = askImportConflict(name, w.noun);
-                const int answer = co_await asking;
-                if (!alive) co_return;
-                if (answer == 0) {
-                    ++skipped;
-                    continue;
-                }
-                if (answer == 1) {
-                    QStringList names;
-                    for (const Known &k : known) names << k.name;
-                    name = resolveImportedName(name, names);
-                    if (t) t = t->copyWith({.name = name});
-                    if (c) c = c->copyWith({.name = name});
-                } else {
-                    replacing = clash->place;
-                }
-            }
-            auto saving = runInBackground([templateStorage, conventionStorage, t, c, replacing] {
-                return t ? templateStorage->saveImported(*t, replacing) : conventionStorage->saveImported(*c, replacing);
-            });
-            auto saved = co_await saving;
-            if (!alive) co_return;
-            const QString id = saved.take();
-            if (replacing)
-                clash->name = name;
-            else
-                known.push_back({name, {id, QStringLiteral("Default")}});
-            ++imported;
-        } catch (const std::exception &e) {
-            if (!alive) co_return;
-            failure = errorText(e);
-        }
-    }
+    const LibraryImport import(registry_.shared(templateStorageServiceProvider), registry_.shared(renameConventionStorageServiceProvider));
+    auto importing = import.run(
+        wanted, std::move(*loaded.value), std::move(known),
+        [this, alive, noun = w.noun](QString name) -> QCoro::Task<LibraryImport::Choice> {
+            // A question closed without an answer (or gone with the window) skips.
+            if (!alive) co_return LibraryImport::Choice::skip;
+            auto asking = askImportConflict(name, noun);
+            const int answer = co_await asking;
+            co_return answer == 1 ? LibraryImport::Choice::keepBoth
+                 : answer == 2    ? LibraryImport::Choice::replace
+                                  : LibraryImport::Choice::skip;
+        },
+        [this, alive, plural = w.plural](int item, int total) {
+            if (!alive) return;
+            importProgress_->setText(QStringLiteral("Importing %1 of %2 %3...").arg(QString::number(item), QString::number(total), plural));
+            importProgress_->show();
+        });
+    const LibraryImport::Outcome outcome = co_await importing;
+    if (!alive) co_return;
+    const int imported = outcome.imported, skipped = outcome.skipped;
+    const std::optional<QString> failure = outcome.failure;
     importProgress_->hide();
     // The items saved before a failure stay saved and show.
     auto reloading = refreshCurrentKind();

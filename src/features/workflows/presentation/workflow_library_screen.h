@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/workflows/presentation/library_cards.h"
+
 #include "models/workflow_records.h"
 
 #include <QCoroTask>
@@ -26,11 +28,7 @@ class WorkflowLibraryScreen : public QWidget {
     Q_OBJECT
 public:
     enum class Kind { metadata, rename };
-    enum class Action { edit, duplicate, exportItem, setDefault, remove };
-
-    // The first free "<base> 2", "<base> 3", ... among the names (letter case ignored); never the
-    // base alone.
-    static QString resolveImportedName(const QString &base, const QStringList &names);
+    using Action = CardAction;
 
     explicit WorkflowLibraryScreen(Registry &registry, QWidget *parent = nullptr);
 
@@ -55,10 +53,7 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    class CardGrid;
     void rebuild();
-    QCoro::Task<std::optional<MetadataTemplate>> editTemplate(std::optional<MetadataTemplate> existing);
-    QCoro::Task<std::optional<RenameConvention>> editConvention(std::optional<RenameConvention> existing);
     QCoro::Task<> openTemplateEditor(std::optional<MetadataTemplate> existing);
     QCoro::Task<> openRenameEditor(std::optional<RenameConvention> existing);
     template <class Item>

@@ -1,7 +1,7 @@
-#include "services/import_export_service.h"
+#include "services/library/import_export_service.h"
 
 #include "platform/atomic_file.h"
-#include "services/library_storage.h"
+#include "services/library/library_storage.h"
 #include "utils/errors.h"
 #include "utils/text.h"
 

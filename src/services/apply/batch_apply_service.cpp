@@ -1,14 +1,14 @@
-#include "services/batch_apply_service.h"
+#include "services/apply/batch_apply_service.h"
 
 #include "models/photo_files.h"
 #include "models/shots.h"
 #include "platform/folder_lock.h"
 #include "services/exif_reader_service.h"
-#include "services/exiftool_service.h"
-#include "services/file_space.h"
+#include "services/exiftool/exiftool_service.h"
+#include "services/apply/file_space.h"
 #include "utils/errors.h"
 #include "utils/rename_pattern.h"
-#include "utils/template_resolution.h"
+#include "utils/shot_names.h"
 #include "utils/text.h"
 
 #include <QDir>
@@ -212,6 +212,11 @@ QStringList foldersOf(const QList<PhotoItem> &photos) {
 
 }  // namespace
 
+ApplySettings applySettings(const AppSettingsState &settings, const ApplyOverrides &overrides) {
+    return {overrides.strategy.value_or(settings.mergeStrategy), overrides.rawMetadata.value_or(settings.rawMetadata),
+            settings.keepPairsTogether && !overrides.pairsApart};
+}
+
 BatchApplyService::BatchApplyService(std::shared_ptr<ExifToolService> exifTool, std::shared_ptr<Directories> directories,
                                      Clock clock)
     : exifTool_(std::move(exifTool)), directories_(std::move(directories)),
@@ -290,10 +295,8 @@ BatchApplyResult BatchApplyService::run(const RenameConvention &convention, cons
             if (present.contains(i)) members << pipeline.photo(i).path;
         if (members.isEmpty()) continue;
         const PhotoItem &namer = pipeline.photo(*std::find_if(shot.members.begin(), shot.members.end(), [&](int i) { return present.contains(i); }));
-        const QString name = newFileName(convention.pattern(), clock_(), namer, &metadataTemplate.fields(), int(s) + 1,
-                                         ResolutionVariant::batchApply);
-        const QString extension = pathtext::extension(namer.fileName);
-        const QString base = name.endsWith(extension) ? name.left(name.size() - extension.size()) : name;
+        const auto [name, base] =
+            shotName(convention.pattern(), clock_(), namer, &metadataTemplate.fields(), int(s) + 1, ResolutionVariant::batchApply);
 
         std::vector<ApplyOperation> moved;  // of this shot, made and not put back, in the order made
         // All or nothing: the moves made so far are put back. One that cannot be (the card turned
@@ -322,10 +325,8 @@ BatchApplyResult BatchApplyService::run(const RenameConvention &convention, cons
                 // The first base name under which every photo and sidecar of the shot is free.
                 const QString candidate = n == 0 ? base : base + u'_' + QString::number(n);
                 std::vector<ApplyOperation> moves;
-                for (const QString &member : members)
-                    moves.push_back({member, QDir::cleanPath(folder + candidate + pathtext::extension(pathtext::baseName(member)))});
-                for (const CompanionMove &c : sidecarMoves(members, candidate, isFile))
-                    moves.push_back({c.from, QDir::cleanPath(c.to), ApplyOperation::Kind::sidecar});
+                for (const ShotMove &m : shotMoves(members, candidate, isFile))
+                    moves.push_back({m.from, m.to, m.sidecar ? ApplyOperation::Kind::sidecar : ApplyOperation::Kind::photo});
                 auto ours = [&](const QString &path) {
                     return std::any_of(moves.begin(), moves.end(), [&](const ApplyOperation &m) { return QDir::cleanPath(m.originalPath) == path; });
                 };

@@ -2,7 +2,7 @@
 
 #include "models/ordered_map.h"
 #include "platform/platform.h"
-#include "services/undo_log.h"
+#include "services/apply/apply_journal.h"
 
 #include <QStringList>
 #include <functional>

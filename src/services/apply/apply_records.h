@@ -65,54 +65,22 @@ std::vector<UndoLog> records(const QString &documentsDir, QStringList *warnings 
 // Orders records by the start of their applies.
 void sortOldestFirst(std::vector<UndoLog> &logs);
 
-struct Recovery {
-    std::vector<UndoLog> records;  // one per journal folded
-    QStringList warnings;          // journals with damaged lines
-};
-
-// Folds the journal of each apply that ended without finishing (killed, power lost) into a record
-// of its own, as the disk shows its renames. A journal still held by a running apply is left alone.
-// Unless `dryRun` (which only tries whether they could be, and fails alike), the records are
-// written, then the journals removed; a journal with lines that
-// cannot be read is kept beside its record as "<journal>.damaged". Throws StateError naming the
-// journal when one cannot be read or its record cannot be written; those before it stay folded.
-Recovery recoverInterrupted(const QString &documentsDir, bool dryRun = false);
-
-// Waits until no apply of any process is running, telling `waiting` the folder of each one it
-// waits for.
-void waitForRunningApplies(const QString &documentsDir, const std::function<void(const QString &folder)> &waiting);
-
 // True once older records were dropped to keep the last kKeptRecords.
 bool olderRecordsDropped(const QString &documentsDir);
 
 // Stamps the record as undone, in its file. Throws IoError.
 void markUndone(UndoLog &log);
 
+// For the journal: the time now in the records' form, a record's file name for an apply started
+// then, the records' folder, a record written (durably) and the old ones pruned, and the texts of
+// a record and of the last apply's log.
+QString currentTimeUtc();
+QString recordNameFor(const QString &startedUtc, const QString &tag);
+QString recordsFolderOf(const QString &documentsDir);
+void saveRecord(const UndoLog &log);
+void keepNewestRecords(const QString &documentsDir);
+QByteArray recordText(const UndoLog &log);
+QByteArray lastLogText(const UndoLog &log);
+
 }  // namespace undo_log
 
-// The append-only record of a running apply, beside the records. Each operation is written and
-// flushed to disk before its rename, so whenever the run stops, the journal tells which renames
-// may have happened; the file system tells which did. Held under an exclusive lock while the apply
-// runs, so another run can tell a live journal from an orphaned one.
-class ApplyJournal {
-public:
-    // Creates the journal. Throws IoError when it cannot.
-    ApplyJournal(const QString &documentsDir, const QString &templateName, const QString &conventionName,
-                 const QStringList &folders);
-    ~ApplyJournal();
-    ApplyJournal(const ApplyJournal &) = delete;
-    ApplyJournal &operator=(const ApplyJournal &) = delete;
-
-    // Records an operation that is about to happen (or that happened without a rename).
-    // Throws IoError when the record cannot be made durable.
-    void record(const ApplyOperation &operation);
-    // Writes the apply's record and the last apply's log, then removes the journal. Throws
-    // IoError; when the record could not be written, the journal stays for the next run to fold.
-    void finish(const std::vector<ApplyOperation> &operations);
-
-private:
-    QString documentsDir_, templateName_, conventionName_, startedUtc_;
-    QStringList folders_;
-    QString path_;
-    int fd_ = -1;
-};

@@ -4,13 +4,14 @@
 #include "models/photo_item.h"
 #include "models/workflow_records.h"
 #include "platform/platform.h"
-#include "services/undo_log.h"
+#include "services/apply/apply_journal.h"
 #include "utils/background.h"
 
 #include <QDateTime>
 #include <QList>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class ExifToolService;
@@ -57,6 +58,21 @@ struct ApplyControl {
     // Where files are looked at and moved: the disk, unless a test gives a space of its own.
     FileSpace *files = nullptr;
 };
+
+// A run's own choices over the settings (the command line's --mode, --raw-metadata, --no-pairs).
+struct ApplyOverrides {
+    std::optional<MetadataMergeStrategy> strategy;
+    std::optional<RawMetadata> rawMetadata;
+    bool pairsApart = false;
+};
+
+// What an apply takes from the settings and a run's overrides.
+struct ApplySettings {
+    MetadataMergeStrategy strategy;
+    RawMetadata rawMetadata;
+    bool keepPairsTogether;
+};
+ApplySettings applySettings(const AppSettingsState &settings, const ApplyOverrides &overrides = {});
 
 // Carries out one apply: for each photo in order, writes the template into the file and renames
 // it by the convention, never replacing another file; then writes the undo log. Each folder of

@@ -1,18 +1,13 @@
-#include "services/undo_service.h"
+#include "services/apply/undo_service.h"
 
 #include "models/photo_files.h"
-#include "platform/file_moves.h"
+#include "services/apply/file_space.h"
 #include "platform/folder_lock.h"
-#include "platform/posix_files.h"
 #include "utils/errors.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
-
-using posix_files::isRegularFile;
-using posix_files::occupied;
 
 namespace {
 
@@ -72,18 +67,15 @@ UndoResult UndoService::undo(bool dryRun, const Waiting &waiting, const QString 
     const UndoLog &log = result.apply;
     if (!expectedRecord.isEmpty() && log.recordPath != expectedRecord)
         throw StateError(QStringLiteral("Another apply was recorded meanwhile, so nothing was undone: %1").arg(log.description()));
-    QStringList files;
-    for (const ApplyOperation &op : log.operations) files << op.newPath << op.originalPath;
+    QStringList paths;
+    for (const ApplyOperation &op : log.operations) paths << op.newPath << op.originalPath;
     std::optional<std::vector<FolderLock>> locks;
-    if (!dryRun) locks = lockFolders(foldersToLock(files), {}, {});
+    if (!dryRun) locks = lockFolders(foldersToLock(paths), {}, {});
 
-    // A dry run keeps track of the names it would free and take, so chained renames read right.
-    QSet<QString> freed, taken;
-    auto exists = [&](const QString &path) {
-        const QString p = QDir::cleanPath(path);
-        if (taken.contains(p)) return true;
-        return !freed.contains(p) && occupied(p);
-    };
+    // A dry run looks at the disk as the renames before would have left it, so chained renames read right.
+    DiskSpace disk;
+    PlannedSpace planned;
+    FileSpace &files = dryRun ? static_cast<FileSpace &>(planned) : disk;
     for (auto it = log.operations.rbegin(); it != log.operations.rend(); ++it) {
         const ApplyOperation &op = *it;
         if (op.newPath == op.originalPath) continue;
@@ -91,34 +83,27 @@ UndoResult UndoService::undo(bool dryRun, const Waiting &waiting, const QString 
             result.warnings << why;
             continue;
         }
-        if (!exists(op.newPath)) {
-            if (!exists(op.originalPath)) result.warnings << QStringLiteral("Not found: %1").arg(op.newPath);
+        if (!files.exists(op.newPath)) {
+            if (!files.exists(op.originalPath)) result.warnings << QStringLiteral("Not found: %1").arg(op.newPath);
             continue;  // otherwise already undone
         }
-        if (exists(op.originalPath)) {
+        if (files.exists(op.originalPath)) {
             result.warnings << QStringLiteral("%1 is taken; %2 keeps its name").arg(op.originalPath, op.newPath);
             continue;
         }
-        if (!taken.contains(QDir::cleanPath(op.newPath)) && !isRegularFile(op.newPath)) {
+        if (!files.isFile(op.newPath)) {
             result.warnings << QStringLiteral("Refused %1 -> %2: not a regular file").arg(op.newPath, op.originalPath);
             continue;
         }
-        if (dryRun) {
-            freed.insert(QDir::cleanPath(op.newPath));
-            taken.remove(QDir::cleanPath(op.newPath));
-            taken.insert(QDir::cleanPath(op.originalPath));
-            freed.remove(QDir::cleanPath(op.originalPath));
-        } else {
-            QString error;
-            const RenameOutcome outcome = renameNoReplace(op.newPath, op.originalPath, &error);
-            if (outcome == RenameOutcome::targetExists) {
-                result.warnings << QStringLiteral("%1 is taken; %2 keeps its name").arg(op.originalPath, op.newPath);
-                continue;
-            }
-            if (outcome == RenameOutcome::failed) {
-                result.warnings << QStringLiteral("Could not rename %1 back to %2: %3").arg(op.newPath, op.originalPath, error);
-                continue;
-            }
+        QString error;
+        const RenameOutcome outcome = files.rename(op.newPath, op.originalPath, &error);
+        if (outcome == RenameOutcome::targetExists) {
+            result.warnings << QStringLiteral("%1 is taken; %2 keeps its name").arg(op.originalPath, op.newPath);
+            continue;
+        }
+        if (outcome == RenameOutcome::failed) {
+            result.warnings << QStringLiteral("Could not rename %1 back to %2: %3").arg(op.newPath, op.originalPath, error);
+            continue;
         }
         ++(op.kind == ApplyOperation::Kind::sidecar ? result.restoredSidecars : result.restored);
         result.operations.push_back(op);

@@ -1,4 +1,4 @@
-#include "services/exiftool_session.h"
+#include "services/exiftool/exiftool_session.h"
 
 #include "utils/priority.h"
 

@@ -1,4 +1,4 @@
-#include "services/file_space.h"
+#include "services/apply/file_space.h"
 
 #include "platform/posix_files.h"
 

@@ -1,4 +1,4 @@
-#include "services/undo_log.h"
+#include "services/apply/apply_records.h"
 
 #include "platform/atomic_file.h"
 #include "platform/posix_files.h"
@@ -9,31 +9,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QSet>
-#include <QTemporaryFile>
 #include <QTimeZone>
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using posix_files::occupied;
-using posix_files::readAll;
-using posix_files::systemError;
-using posix_files::writeAll;
 
 namespace {
 
-const QString kJournalSuffix = QStringLiteral(".journal");
 const QString kLegacyTag = QStringLiteral("earlier");
 
 QString nowUtc() { return text::isoTimestamp(std::chrono::system_clock::now(), true); }
-
-QByteArray jsonLine(const Json &object) { return QByteArray::fromStdString(object.dump()) + '\n'; }
 
 std::optional<QString> textOf(const Json &object, const char *key);
 
@@ -223,21 +209,6 @@ void pruneRecords(const QString &documentsDir) {
     }
 }
 
-// Throws IoError when a file of `bytes` cannot be written into the folder (missing and not
-// creatable, not writable, full): what folding a journal there would meet, tried without keeping anything.
-void probeWritable(const QString &folder, const QByteArray &bytes) {
-    QString existing = folder;
-    while (!QFileInfo(existing).isDir() && QFileInfo(existing).dir().path() != existing) existing = QFileInfo(existing).dir().path();
-    QTemporaryFile probe(existing + QStringLiteral("/.probe-XXXXXX"));
-    if (!probe.open() || probe.write(bytes) != bytes.size() || !probe.flush())
-        throw IoError(QStringLiteral("Could not write into %1: %2").arg(existing, probe.errorString()));
-}
-
-// The journals of this folder with their names, oldest first.
-QFileInfoList journals(const QString &documentsDir) {
-    return QDir(undo_log::folder(documentsDir)).entryInfoList({QStringLiteral("*") + kJournalSuffix}, QDir::Files, QDir::Name);
-}
-
 }  // namespace
 
 Json operationsJson(const std::vector<ApplyOperation> &operations, bool allKinds) {
@@ -321,86 +292,6 @@ void sortOldestFirst(std::vector<UndoLog> &logs) {
     std::stable_sort(logs.begin(), logs.end(), [](const UndoLog &a, const UndoLog &b) { return orderOf(a) < orderOf(b); });
 }
 
-Recovery recoverInterrupted(const QString &documentsDir, bool dryRun) {
-    Recovery out;
-    for (const QFileInfo &info : journals(documentsDir)) {
-        const QByteArray name = QFile::encodeName(info.filePath());
-        const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) {
-            if (errno == ENOENT) continue;  // finished meanwhile
-            throw StateError(QStringLiteral("Cannot read the journal of an interrupted apply, %1: %2").arg(info.filePath(), systemError()));
-        }
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {  // its apply is still running
-            ::close(fd);
-            continue;
-        }
-        bool readOk = false;
-        const QByteArray bytes = readAll(fd, &readOk);
-        if (!readOk) {
-            const QString why = systemError();
-            ::close(fd);
-            throw StateError(QStringLiteral("Cannot read the journal of an interrupted apply, %1: %2").arg(info.filePath(), why));
-        }
-        JournalContents contents = readJournal(bytes);
-        UndoLog &log = contents.log;
-        log.timestampUtc = nowUtc();
-        if (log.startedUtc.isEmpty())  // a journal of an earlier version: its last change is near enough
-            log.startedUtc = text::isoTimestamp(std::chrono::system_clock::time_point(std::chrono::milliseconds(info.lastModified().toMSecsSinceEpoch())), true);
-        log.recordPath = recordsFolder(documentsDir) + u'/' + info.completeBaseName() + QStringLiteral(".json");
-        const QString kept = info.filePath() + QStringLiteral(".damaged");
-        if (contents.damagedLines > 0)
-            out.warnings << QStringLiteral("The journal %1 has %2 damaged line(s): its record holds every line that could be read, and the journal is kept as %3")
-                                .arg(info.filePath(), QString::number(contents.damagedLines), kept);
-        if (dryRun) {
-            // Folding would be refused the same way: the dry run says so too.
-            try {
-                probeWritable(QFileInfo(log.recordPath).absolutePath(), storedJsonText(recordJson(log)));
-            } catch (const std::exception &e) {
-                ::close(fd);
-                throw StateError(QStringLiteral("The journal of an interrupted apply, %1, cannot be folded into its record: %2")
-                                     .arg(info.filePath(), errorText(e)));
-            }
-        } else {
-            try {
-                writeRecord(log);
-                // The newest apply's record is also the last apply's log.
-                const auto all = records(documentsDir);
-                if (!all.empty() && all.back().recordPath == log.recordPath)
-                    writeFileAtomically(path(documentsDir), storedJsonText(lastLogJson(log)));
-            } catch (const std::exception &e) {
-                ::close(fd);
-                throw StateError(QStringLiteral("The journal of an interrupted apply, %1, cannot be folded into its record: %2")
-                                     .arg(info.filePath(), errorText(e)));
-            }
-            if (contents.damagedLines > 0)
-                ::rename(name.constData(), QFile::encodeName(kept).constData());
-            else
-                ::unlink(name.constData());
-            pruneRecords(documentsDir);
-        }
-        ::close(fd);
-        out.records.push_back(std::move(log));
-    }
-    if (!dryRun) syncFolder(folder(documentsDir));
-    return out;
-}
-
-void waitForRunningApplies(const QString &documentsDir, const std::function<void(const QString &folder)> &waiting) {
-    for (const QFileInfo &info : journals(documentsDir)) {
-        const int fd = ::open(QFile::encodeName(info.filePath()).constData(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) continue;
-        if (::flock(fd, LOCK_SH | LOCK_NB) != 0) {
-            bool ok = false;
-            const QByteArray bytes = readAll(fd, &ok);
-            const QStringList folders = readJournal(bytes).log.folders;
-            if (waiting) waiting(folders.isEmpty() ? info.filePath() : folders.join(QStringLiteral(", ")));
-            while (::flock(fd, LOCK_SH) != 0 && errno == EINTR) {
-            }
-        }
-        ::close(fd);
-    }
-}
-
 std::optional<UndoLog> parseRecord(const QByteArray &bytes) {
     try {
         return logFromJson(parseJson(bytes));
@@ -415,6 +306,14 @@ UndoLog parseJournal(const QByteArray &bytes, int *damagedLines) {
     return std::move(contents.log);
 }
 
+QString currentTimeUtc() { return nowUtc(); }
+QString recordNameFor(const QString &startedUtc, const QString &tag) { return recordName(startedUtc, tag); }
+QString recordsFolderOf(const QString &documentsDir) { return recordsFolder(documentsDir); }
+void saveRecord(const UndoLog &log) { writeRecord(log); }
+void keepNewestRecords(const QString &documentsDir) { pruneRecords(documentsDir); }
+QByteArray recordText(const UndoLog &log) { return storedJsonText(recordJson(log)); }
+QByteArray lastLogText(const UndoLog &log) { return storedJsonText(lastLogJson(log)); }
+
 bool olderRecordsDropped(const QString &documentsDir) { return QFileInfo::exists(recordsFolder(documentsDir) + u'/' + kPrunedMark); }
 
 void markUndone(UndoLog &log) {
@@ -426,61 +325,3 @@ void markUndone(UndoLog &log) {
 
 }  // namespace undo_log
 
-ApplyJournal::ApplyJournal(const QString &documentsDir, const QString &templateName, const QString &conventionName,
-                           const QStringList &folders)
-    : documentsDir_(documentsDir), templateName_(templateName), conventionName_(conventionName), startedUtc_(nowUtc()),
-      folders_(folders) {
-    const QString dir = undo_log::folder(documentsDir);
-    if (!QDir().mkpath(dir)) throw IoError(QStringLiteral("Cannot create the folder %1").arg(dir));
-    path_ = QStringLiteral("%1/%2%3").arg(dir, recordName(startedUtc_, QString::number(QRandomGenerator::global()->generate64(), 36)),
-                                          kJournalSuffix);
-    fd_ = ::open(QFile::encodeName(path_).constData(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0600);
-    if (fd_ < 0) throw IoError(QStringLiteral("Cannot create %1: %2").arg(path_, systemError()));
-    ::flock(fd_, LOCK_EX | LOCK_NB);
-    Json header = Json::object();
-    header["template"] = toStdString(templateName);
-    header["convention"] = toStdString(conventionName);
-    header["startedUtc"] = toStdString(startedUtc_);
-    Json list = Json::array();
-    for (const QString &f : folders) list.push_back(toStdString(f));
-    header["folders"] = std::move(list);
-    if (!writeAll(fd_, jsonLine(header)) || ::fsync(fd_) != 0) {
-        const QString why = systemError();
-        ::close(fd_);
-        ::unlink(QFile::encodeName(path_).constData());
-        throw IoError(QStringLiteral("Cannot write %1: %2").arg(path_, why));
-    }
-    syncFolder(dir);
-}
-
-ApplyJournal::~ApplyJournal() {
-    if (fd_ >= 0) ::close(fd_);
-}
-
-void ApplyJournal::record(const ApplyOperation &operation) {
-    Json line = Json::object();
-    line["originalPath"] = toStdString(operation.originalPath);
-    line["newPath"] = toStdString(operation.newPath);
-    if (operation.kind == ApplyOperation::Kind::sidecar) line["kind"] = "sidecar";
-    if (!writeAll(fd_, jsonLine(line)) || ::fsync(fd_) != 0)
-        throw IoError(QStringLiteral("Cannot write %1: %2").arg(path_, systemError()));
-}
-
-void ApplyJournal::finish(const std::vector<ApplyOperation> &operations) {
-    UndoLog log;
-    log.timestampUtc = nowUtc();
-    log.templateName = templateName_;
-    log.conventionName = conventionName_;
-    log.operations = operations;
-    log.startedUtc = startedUtc_;
-    log.folders = folders_;
-    log.recordPath = recordsFolder(documentsDir_) + u'/' + QFileInfo(path_).completeBaseName() + QStringLiteral(".json");
-    writeRecord(log);
-    // The record holds the apply now: the journal may go.
-    ::unlink(QFile::encodeName(path_).constData());
-    ::close(fd_);
-    fd_ = -1;
-    syncFolder(undo_log::folder(documentsDir_));
-    pruneRecords(documentsDir_);
-    writeFileAtomically(undo_log::path(documentsDir_), storedJsonText(lastLogJson(log)));
-}

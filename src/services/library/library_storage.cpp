@@ -1,4 +1,4 @@
-#include "services/library_storage.h"
+#include "services/library/library_storage.h"
 
 #include "platform/atomic_file.h"
 #include "utils/errors.h"

@@ -3,7 +3,7 @@
 #include "models/app_settings.h"
 #include "models/ordered_map.h"
 #include "platform/platform.h"
-#include "services/exiftool_session.h"
+#include "services/exiftool/exiftool_session.h"
 #include "services/metadata_tag_mapper.h"
 #include "utils/background.h"
 
@@ -41,7 +41,7 @@ struct MetadataPlace {
 // safe to call from any thread.
 class ExifToolService {
 public:
-    // Where the search looks. Tests give their own.
+    // Where the search looks, and how ExifTool is run. Tests give their own.
     struct Seams {
         std::function<QString()> executableDir;
         std::shared_ptr<AssetSource> assets;
@@ -51,19 +51,19 @@ public:
         std::vector<std::shared_ptr<ExifToolSession>> sessions;
         // How long a command may take before ExifTool counts as hung, plus one second per megabyte
         // of the files it names.
-        int commandTimeoutMs = commandTimeoutFromEnvironment();
+        int commandTimeoutMs = 30000;
+        // One ExifTool command per tag instead of one per photo.
+        bool perTagWrites = false;
+        // How many commands run at once without sessions (one process each).
+        int oneShotProcesses = defaultProcessCount();
     };
 
-    // BRANTLOW_EXIFTOOL_TIMEOUT (seconds), else 30 s.
-    static int commandTimeoutFromEnvironment();
-
-    // As many ExifTool processes as BRANTLOW_EXIFTOOL_PROCESSES says, else as the machine has cores.
-    static int configuredProcessCount();
-    // That many long-lived sessions, or none when BRANTLOW_EXIFTOOL_MODE=oneshot asks for one
-    // process per command.
-    static std::vector<std::shared_ptr<ExifToolSession>> sessionsFromEnvironment();
-    // BRANTLOW_EXIFTOOL_WRITES=per-tag: one ExifTool command per tag instead of one per photo.
-    static bool perTagWritesFromEnvironment();
+    // One per core, at most 16.
+    static int defaultProcessCount();
+    // The sessions and settings the BRANTLOW_EXIFTOOL_* variables ask for (PROCESSES: how many;
+    // MODE=oneshot: one process per command; WRITES=per-tag; TIMEOUT: seconds), over `seams`.
+    // Read once, where the service is built.
+    static Seams fromEnvironment(Seams seams);
 
     ExifToolService(MetadataTagMapper mapper, Seams seams);
 
@@ -177,6 +177,6 @@ private:
     std::mutex sessionsMutex_;
     std::condition_variable sessionFreed_;
     std::vector<bool> sessionBusy_;
-    bool perTagWrites_ = perTagWritesFromEnvironment();
+    bool perTagWrites_ = false;
     std::atomic<RawMetadata> rawMetadata_ = RawMetadata::sidecar;
 };

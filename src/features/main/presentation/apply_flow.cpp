@@ -1,0 +1,189 @@
+// The apply flow of the main screen: from Apply to the report of the outcome.
+#include "features/main/presentation/main_screen.h"
+
+#include "app/notices.h"
+#include "app/ui_kit.h"
+#include "features/library/application/library_catalog_controller.h"
+#include "features/main/presentation/apply_pieces.h"
+#include "features/main/presentation/undo_flow.h"
+#include "features/photo_browser/application/photo_browser_controller.h"
+#include "features/settings/application/app_settings_controller.h"
+#include "services/apply/batch_apply_service.h"
+#include "services/file_selection_service.h"
+#include "state/providers.h"
+#include "utils/background.h"
+#include "utils/errors.h"
+#include "utils/text.h"
+
+#include <QCoroFuture>
+#include <QFileInfo>
+
+void MainScreen::applySelection() {
+    const auto chosenTemplate = effectiveTemplate();
+    const auto chosenConvention = effectiveConvention();
+    const QList<PhotoItem> selected = photos_.state().selectedPhotos();
+    if (!chosenTemplate || !chosenConvention || selected.isEmpty()) {
+        showNotice(this, {.text = QStringLiteral("Select photos, a metadata template, and a naming convention first."), .durationMs = 4000});
+        return;
+    }
+    preparing_ = true;
+    refresh();
+    confirmAndApply(applySettings(settings_.state()).strategy, *chosenConvention, selected, *chosenTemplate);
+}
+
+QCoro::Task<> MainScreen::confirmAndApply(MetadataMergeStrategy strategy, RenameConvention convention, QList<PhotoItem> photos,
+                                          MetadataTemplate metadataTemplate) {
+    QPointer<MainScreen> alive(this);
+    if (settings_.state().keepPairsTogether) {
+        // A shot stays whole: the photos of a picked photo's shot that are not in the list come
+        // along (read as the others are), so every member takes the one new name.
+        QStringList paths;
+        for (const PhotoItem &p : photos) paths << p.path;
+        auto finding = runInBackground([paths] { return FileSelectionService::missingShotMembers(paths); });
+        auto found = co_await finding;
+        if (!alive) co_return;
+        QStringList extra;
+        if (found.value)
+            for (const auto &companions : *found.value) extra << companions.members;
+        if (!extra.isEmpty()) {
+            auto adding = photos_.addPaths(extra);
+            co_await adding;
+            if (!alive) co_return;
+            photos_.setSelected(extra, true);
+            photos = photos_.state().selectedPhotos();
+        }
+    }
+    preparing_ = false;
+    refresh();
+    if (settings_.state().showApplyConfirmation) {
+        auto asking = showApplyConfirmationDialog(convention, photos, metadataTemplate);
+        const bool accepted = co_await asking;
+        if (!alive || !accepted) co_return;
+    }
+    auto applying = apply(strategy, convention, photos, metadataTemplate);
+    co_await applying;
+}
+
+QCoro::Task<bool> MainScreen::showApplyConfirmationDialog(const RenameConvention &convention, const QList<PhotoItem> &photos,
+                                                          const MetadataTemplate &metadataTemplate) {
+    const std::vector<RenamePreviewRow> rows =
+        renamePreviewRows(photos, convention.pattern(), &metadataTemplate.fields(), QDateTime::currentDateTime(),
+                          settings_.state().keepPairsTogether, ResolutionVariant::mainScreen, int(photos.size()),
+                          [](const QString &path) { return QFileInfo(path).isFile(); });
+    // "Don't show again" takes effect only when accepted.
+    auto *dialog = new ConfirmApplyDialog(int(photos.size()), rows, convention.name(), metadataTemplate.name(),
+                                          [this] { settings_.setShowApplyConfirmation(false); }, window());
+    auto closing = execDialog(dialog);
+    const int result = co_await closing;
+    co_return result == QDialog::Accepted;
+}
+
+QCoro::Task<> MainScreen::apply(MetadataMergeStrategy strategy, RenameConvention convention, QList<PhotoItem> photos,
+                                MetadataTemplate metadataTemplate) {
+    QPointer<MainScreen> alive(this);
+    applying_ = true;
+    applyProgress_ = 0;
+    currentApplyFile_.reset();
+    stopApply_ = std::make_shared<std::atomic<bool>>(false);
+    refresh();
+
+    auto service = registry_.shared(batchApplyServiceProvider);
+    ApplyControl control;
+    control.stopRequested = [stop = stopApply_] { return stop->load(); };
+    const ApplySettings run = applySettings(settings_.state());
+    control.rawMetadata = run.rawMetadata;
+    control.keepPairsTogether = run.keepPairsTogether;
+    // Progress and waiting reach the bar through the UI thread.
+    control.waitingForFolder = [this](const QString &folder) {
+        QMetaObject::invokeMethod(this, [this, folder] {
+            currentApplyFile_ = QStringLiteral("Waiting for another apply in %1...").arg(folder);
+            refresh();
+        }, Qt::QueuedConnection);
+    };
+    auto progress = [this](const BatchApplyProgress &p) {
+        QMetaObject::invokeMethod(this, [this, p] {
+            if (!applying_) return;
+            applyProgress_ = double(p.position) / std::max(1, p.total);
+            currentApplyFile_ = pathtext::baseName(p.path);
+            refresh();
+        }, Qt::QueuedConnection);
+    };
+    auto running = runInBackground([service, convention, strategy, progress, photos, metadataTemplate, control] {
+        return service->apply(convention, strategy, progress, photos, metadataTemplate, control);
+    });
+    auto outcome = co_await running;
+    if (!alive) co_return;
+
+    if (outcome.error) {
+        // Nothing was changed: the service refuses before the first photo when it cannot record.
+        const QString message = QStringLiteral("Apply failed: %1").arg(errorText(outcome.error));
+        applying_ = false;
+        applyProgress_ = 0;
+        currentApplyFile_.reset();
+        refresh();
+        showNotice(this, {.text = message, .durationMs = 6000, .persistent = true});
+        settings_.recordError(message);
+        Q_EMIT applyFinished();
+        if (closeWhenApplied_) window()->close();
+        co_return;
+    }
+    const BatchApplyResult result = std::move(*outcome.value);
+    photos_.applyPathUpdates(result.pathUpdates);
+    if (!closeWhenApplied_) {
+        auto reading = photos_.refreshAllMetadata();
+        co_await reading;
+        if (!alive) co_return;
+        auto reloading = catalog_.refresh();
+        co_await reloading;
+        if (!alive) co_return;
+    }
+    applying_ = false;
+    applyProgress_ = 0;
+    currentApplyFile_.reset();
+    refresh();
+    report(result);
+    Q_EMIT applyFinished();
+    if (closeWhenApplied_) window()->close();
+}
+
+void MainScreen::report(const BatchApplyResult &result) {
+    Notice processed{.text = QStringLiteral("Processed %1 photo(s): %2 metadata write(s), %3 rename(s).")
+                                 .arg(QString::number(result.processed), QString::number(result.metadataWrites),
+                                      QString::number(result.renames)),
+                     .durationMs = 4000};
+    if (result.renames > 0) {
+        // The names can be put back from here, for a while.
+        processed.durationMs = 10000;
+        processed.actionLabel = QStringLiteral("Undo renames");
+        processed.action = [this] { undoLastApply(registry_, this, false); };
+    }
+    showNotice(this, processed);
+    if (result.warnings.isEmpty()) return;
+    settings_.recordErrors(result.warnings);
+    if (settings_.state().showFullErrorDetails) {
+        const QStringList warnings = result.warnings;
+        showNotice(this, {.text = QStringLiteral("Completed with %1 warning(s).").arg(warnings.size()),
+                          .durationMs = 6000,
+                          .persistent = true,
+                          .actionLabel = QStringLiteral("View"),
+                          .action = [this, warnings] { showApplyWarningsDialog(warnings); }});
+        showApplyWarningsDialog(warnings);
+    } else {
+        showNotice(this, {.text = QStringLiteral("Completed with warning(s). Details are saved in Settings."), .durationMs = 4000});
+    }
+}
+
+QCoro::Task<> MainScreen::showApplyWarningsDialog(QStringList warnings) {
+    if (warnings.isEmpty()) co_return;
+    auto *dialog = new ApplyWarningsDialog(warnings, registry_.platform().clipboard, window());
+    auto closing = execDialog(dialog);
+    co_await closing;
+}
+
+void MainScreen::stopApplyAndClose() {
+    if (!applying_) return;
+    closeWhenApplied_ = true;
+    if (stopApply_) stopApply_->store(true);
+    currentApplyFile_ = QStringLiteral("Finishing the photo under way...");
+    refresh();
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "models/photo_item.h"
+
+#include <QFrame>
+#include <QList>
+#include <optional>
+
+class ElidedLabel;
+class QLabel;
+class QTreeWidget;
+
+// What the metadata panel leads with, from a photo's metadata (any group): date taken, camera,
+// lens, exposure, size, title, creator, keywords, GPS; each when the photo has it.
+QList<std::pair<QString, QString>> photoSummary(const OrderedMap &metadata);
+
+// The focused photo's metadata beside the photos: what a photographer reads first, then every tag
+// folded by its group (without ExifTool's own bookkeeping).
+class MetadataPanel : public QFrame {
+public:
+    explicit MetadataPanel(QWidget *parent = nullptr);
+    // The photo shown, or none (a hint then asks for one).
+    void showPhoto(const std::optional<PhotoItem> &photo);
+    void themeChanged();
+    // What the panel shows, as text: the summary's lines, then each group and its tags.
+    QString text() const;
+
+private:
+    void setEntries(const PhotoItem &photo);
+
+    QLabel *placeholder_;
+    QLabel *title_;
+    ElidedLabel *fileName_;
+    QLabel *summary_;
+    QTreeWidget *tree_;
+    QList<std::pair<QString, QString>> summaryRows_;
+    std::optional<PhotoItem> shown_;
+    bool themeChanged_ = false;
+};

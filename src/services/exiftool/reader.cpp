@@ -1,0 +1,155 @@
+#include "services/exiftool/exiftool_service.h"
+
+#include "models/photo_files.h"
+#include "services/exiftool/exiftool_internal.h"
+#include "utils/errors.h"
+#include "utils/text.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+
+using exiftool::fileArgument;
+using exiftool::valueText;
+
+QStringList ExifToolService::readArguments() {
+    return {QStringLiteral("-j"), QStringLiteral("-G1"), QStringLiteral("-a"), QStringLiteral("-s"),
+            QStringLiteral("-ee"), QStringLiteral("-api"), QStringLiteral("RequestAll=2")};
+}
+
+OrderedMap ExifToolService::metadataMap(const Json &object) {
+    OrderedMap map;
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (it.key() == "SourceFile") continue;
+        map.set(normalizeGroupKey(QString::fromStdString(it.key())), valueText(it.value()));
+    }
+    return map;
+}
+
+namespace {
+
+// A RAW's metadata with its sidecar's XMP over it: a sidecar property wins over the RAW's own.
+void overlaySidecar(OrderedMap &map, const OrderedMap &sidecar) {
+    for (const auto &[key, value] : sidecar)
+        if (key.startsWith(QLatin1String("XMP"), Qt::CaseInsensitive)) map.set(key, value);
+}
+
+StateError unreadableAnswer(const QString &detail) {
+    return StateError(QStringLiteral("ExifTool gave an answer that cannot be read: ") + detail);
+}
+
+}  // namespace
+
+MetadataPlace ExifToolService::metadataPlace(const QString &photoPath, RawMetadata raw) {
+    const QString name = QFileInfo(photoPath).fileName();
+    if (!photo_files::isRawName(name)) return {photoPath, {}, {}};
+    if (raw == RawMetadata::sidecar && !photo_files::isDngName(name))
+        return {photo_files::sidecarForWriting(photoPath), photo_files::existingSidecar(photoPath), {}};
+    return {photoPath, {}, photo_files::existingSidecar(photoPath)};
+}
+
+OrderedMap ExifToolService::readMetadata(const QString &path) {
+    OrderedMap map = readFile(path);
+    if (const QString sidecar = metadataPlace(path, rawMetadata_).readOver; !sidecar.isEmpty()) {
+        try {
+            overlaySidecar(map, readFile(sidecar));
+        } catch (const std::exception &) {
+            // A sidecar ExifTool cannot read adds nothing: the RAW's own metadata still shows.
+        }
+    }
+    return map;
+}
+
+OrderedMap ExifToolService::readFile(const QString &path) {
+    const ProcessResult result = run(readArguments() << fileArgument(path), {path});
+    if (result.exitCode != 0) throw StateError(QStringLiteral("ExifTool read failed: ") + result.stderrText);
+
+    return parseReadAnswer(result.stdoutText);
+}
+
+OrderedMap ExifToolService::parseReadAnswer(const QString &answer) {
+    // The runner has already replaced malformed UTF-8, so the parser sees valid text.
+    Json json;
+    try {
+        json = parseJson(answer.toStdString());
+    } catch (const Json::exception &) {
+        throw unreadableAnswer(QStringLiteral("not JSON"));
+    }
+    if (!json.is_array()) throw unreadableAnswer(QStringLiteral("not a JSON array"));
+    if (json.empty()) return {};
+    const Json &first = json.front();
+    if (!first.is_object()) throw unreadableAnswer(QStringLiteral("the first element is not an object"));
+    return metadataMap(first);
+}
+
+std::vector<Outcome<OrderedMap>> ExifToolService::readMetadataBatch(const QStringList &paths) {
+    auto oneByOne = [&] {
+        std::vector<Outcome<OrderedMap>> out;
+        for (const QString &path : paths) {
+            try {
+                out.push_back({readMetadata(path), nullptr});
+            } catch (...) {
+                out.push_back({std::nullopt, std::current_exception()});
+            }
+        }
+        return out;
+    };
+    if (paths.size() < 2) return oneByOne();
+    // The photos, then the sidecars of those that have one.
+    QStringList files, read = paths;
+    std::vector<qsizetype> sidecarOf(static_cast<size_t>(paths.size()), -1);
+    const RawMetadata raw = rawMetadata_;
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        if (const QString sidecar = metadataPlace(paths.at(i), raw).readOver; !sidecar.isEmpty()) {
+            sidecarOf[static_cast<size_t>(i)] = read.size();
+            read << sidecar;
+        }
+    }
+    for (const QString &path : read) files << fileArgument(path);
+    const ProcessResult result = run(readArguments() + files, read);
+    if (result.timedOut || result.stopped) {
+        // No photo is read again: ExifTool would hang or be stopped once more.
+        std::vector<Outcome<OrderedMap>> out;
+        for (qsizetype i = 0; i < paths.size(); ++i)
+            out.push_back({std::nullopt, std::make_exception_ptr(StateError(QStringLiteral("ExifTool read failed: ") + result.stderrText))});
+        return out;
+    }
+    // With several files ExifTool sums up on its error output ("    3 image files read"); anything
+    // more means a file needs a look of its own.
+    static const QRegularExpression summary(QStringLiteral("^ *\\d+ image files read\\n?$"));
+    if (result.exitCode != 0 || !summary.match(result.stderrText).hasMatch()) return oneByOne();
+    Json json;
+    try {
+        json = parseJson(result.stdoutText.toStdString());
+    } catch (const Json::exception &) {
+        return oneByOne();
+    }
+    if (!json.is_array() || json.size() != static_cast<size_t>(read.size())) return oneByOne();
+    std::vector<OrderedMap> maps;
+    for (qsizetype i = 0; i < read.size(); ++i) {
+        const Json &item = json[static_cast<size_t>(i)];
+        auto source = item.is_object() ? item.find("SourceFile") : item.end();
+        if (source == item.end() || !source->is_string() || QString::fromStdString(source->get<std::string>()) != files.at(i))
+            return oneByOne();
+        OrderedMap map = metadataMap(item);
+        // The file's place in the command, which a photo read alone always has as 0.
+        if (map.contains(QStringLiteral("ExifTool:FileSequence"))) map.set(QStringLiteral("ExifTool:FileSequence"), QStringLiteral("0"));
+        maps.push_back(std::move(map));
+    }
+    std::vector<Outcome<OrderedMap>> out;
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        OrderedMap &map = maps[static_cast<size_t>(i)];
+        if (const qsizetype s = sidecarOf[static_cast<size_t>(i)]; s >= 0) overlaySidecar(map, maps[static_cast<size_t>(s)]);
+        out.push_back({std::move(map), nullptr});
+    }
+    return out;
+}
+
+QString ExifToolService::normalizeGroupKey(const QString &key) {
+    const QString trimmed = text::trim(key);
+    if (!trimmed.startsWith(u'[')) return trimmed;
+    const qsizetype close = trimmed.indexOf(u']');
+    if (close > 1 && close < trimmed.size() - 1)
+        return trimmed.mid(1, close - 1) + u' ' + text::trim(trimmed.mid(close + 1));
+    return trimmed;
+}
+
