@@ -203,9 +203,9 @@ int main(int argc, char **argv) {
                 conventions->setCurrentIndex(index);
                 Q_EMIT conventions->activated(index);
                 QComboBox *templates = bar->templateSelector();
-                const int t = templates->findText(QStringLiteral("\u2605 Travel"));
-                templates->setCurrentIndex(t);
-                Q_EMIT templates->activated(t);
+                const int travel = templates->findText(QStringLiteral("\u2605 Travel"));
+                templates->setCurrentIndex(travel);
+                Q_EMIT templates->activated(travel);
             };
             photos.clearSelection();
             for (const QString &p : photoPaths.mid(0, 11))

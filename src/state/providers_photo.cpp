@@ -22,7 +22,7 @@ const Provider<PhotoBrowserController> photoBrowserControllerProvider{
         std::shared_ptr<ExifToolService> exifTool = r.shared(exifToolServiceProvider);
         exifTool->setRawMetadata(settings.state().rawMetadata);
         QObject::connect(&settings, &StateNotifier::changed, &settings, [tool = std::weak_ptr(exifTool), &settings] {
-            if (const auto exifTool = tool.lock()) exifTool->setRawMetadata(settings.state().rawMetadata);
+            if (const auto alive = tool.lock()) alive->setRawMetadata(settings.state().rawMetadata);
         });
         return std::make_shared<PhotoBrowserController>(
             r.shared(fileSelectionServiceProvider), r.shared(exifReaderServiceProvider),

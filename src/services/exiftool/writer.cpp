@@ -156,19 +156,19 @@ std::vector<ExifToolService::PlannedWrite> ExifToolService::planWrites(const QSt
         }
         if (xmpOnly) {
             // A sidecar holds XMP alone: each tag goes to its XMP place, once.
-            QStringList mapped, unmapped;
+            QStringList inXmp, unmapped;
             for (const QString &tag : tags) {
                 const auto xmp = MetadataTagMapper::xmpEquivalent(tag);
                 if (!xmp)
                     unmapped << tag;
-                else if (!mapped.contains(*xmp, Qt::CaseInsensitive))
-                    mapped << *xmp;
+                else if (!inXmp.contains(*xmp, Qt::CaseInsensitive))
+                    inXmp << *xmp;
             }
-            if (mapped.isEmpty()) {
+            if (inXmp.isEmpty()) {
                 plan.push_back({{}, {}, false, QStringLiteral("Skipped %1 for %2: %3 has no XMP equivalent").arg(key, path, unmapped.join(QStringLiteral(", ")))});
                 continue;
             }
-            tags = mapped;
+            tags = inXmp;
         }
         for (const QString &tag : tags) {
             if (xmpOnly && tagName(tag) == QLatin1String("flash")) {

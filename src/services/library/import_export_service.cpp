@@ -254,13 +254,13 @@ std::vector<ImportPayload> ImportExportService::loadZipPayloads(const QByteArray
         const QString entryName = QString::fromUtf8(stat.name);
         if (entryName.endsWith(u'/') || !entryName.toLower().endsWith(QLatin1String(".json"))) continue;
 
-        const QString source = archiveName + QStringLiteral(": ") + entryName;
+        const QString entry = archiveName + QStringLiteral(": ") + entryName;
         if ((stat.valid & ZIP_STAT_SIZE) && stat.size > static_cast<zip_uint64_t>(kMaxJsonBytes))
-            throw StateError(tooLarge(source, kMaxJsonBytes));
-        const QByteArray content = readEntry(archive.get(), index, source);
+            throw StateError(tooLarge(entry, kMaxJsonBytes));
+        const QByteArray content = readEntry(archive.get(), index, entry);
         total += content.size();
         if (total > kMaxArchiveJsonBytes) throw StateError(tooLarge(archiveName, kMaxArchiveJsonBytes));
-        payloads.push_back(payloadOf(decodeObject(content, source), source));
+        payloads.push_back(payloadOf(decodeObject(content, entry), entry));
     }
     return payloads;
 }

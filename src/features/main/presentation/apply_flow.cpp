@@ -123,7 +123,6 @@ QCoro::Task<> MainScreen::apply(MetadataMergeStrategy strategy, RenameConvention
         refresh();
         showNotice(this, {.text = message, .durationMs = 6000, .persistent = true});
         settings_.recordError(message);
-        Q_EMIT applyFinished();
         if (closeWhenApplied_) window()->close();
         co_return;
     }
@@ -142,7 +141,6 @@ QCoro::Task<> MainScreen::apply(MetadataMergeStrategy strategy, RenameConvention
     currentApplyFile_.reset();
     refresh();
     report(result);
-    Q_EMIT applyFinished();
     if (closeWhenApplied_) window()->close();
 }
 

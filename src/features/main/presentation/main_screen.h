@@ -84,10 +84,6 @@ public:
     // Asks a running apply to stop after the photos under way; the window then closes.
     void stopApplyAndClose();
 
-Q_SIGNALS:
-    // An apply has ended, with its result (none when it failed as a whole).
-    void applyFinished();
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
