@@ -4,7 +4,6 @@
 // lateness of a 5 ms timer) while loading and while scrolling, and the peak memory.
 //   grid_bench FOLDER [MAX_SECONDS]
 // BRANTLOW_PREVIEWS=naive decodes each preview at full size on the UI thread, keeping nothing.
-#include "utils/background.h"
 #include "app/brantlow_metadata_app.h"
 #include "app/root_scaffold.h"
 #include "features/main/presentation/main_screen.h"
@@ -15,6 +14,7 @@
 #include "platform/widgets/gui_platform.h"
 #include "services/thumbnail_service.h"
 #include "state/providers.h"
+#include "utils/background.h"
 
 #include <QApplication>
 #include <QCoroTask>
@@ -119,7 +119,8 @@ int main(int argc, char **argv) {
     const double maxSeconds = argc > 2 ? QString::fromLocal8Bit(argv[2]).toDouble() : 120;
     QTemporaryDir home;
     Platform platform = guiPlatform();
-    platform.directories = fixedDirectories(home.filePath(QStringLiteral("Documents")), home.filePath(QStringLiteral("support")));
+    platform.directories =
+        fixedDirectories(home.filePath(QStringLiteral("Documents")), home.filePath(QStringLiteral("support")));
     platform.store = settingsStore(home.filePath(QStringLiteral("settings.ini")));
     {
         Registry registry(platform);
@@ -152,10 +153,11 @@ int main(int argc, char **argv) {
             waitUntil([&] { return screenfulReady(screen); }, 3000);
         }
         const double scrollingStall = stalls.takeLongest();
-        std::printf("photos=%lld first_screenful_s=%.3f loading_stall_ms=%.1f scrolling_stall_ms=%.1f scroll_steps=%d "
-                    "scrolled_to_end=%d peak_mb=%.0f\n",
-                    static_cast<long long>(photos.state().photos.size()), firstScreenful, loadingStall, scrollingStall, steps,
-                    finished ? 1 : 0, peakMemoryKb() / 1024.0);
+        std::printf(
+            "photos=%lld first_screenful_s=%.3f loading_stall_ms=%.1f scrolling_stall_ms=%.1f scroll_steps=%d "
+            "scrolled_to_end=%d peak_mb=%.0f\n",
+            static_cast<long long>(photos.state().photos.size()), firstScreenful, loadingStall, scrollingStall, steps,
+            finished ? 1 : 0, peakMemoryKb() / 1024.0);
         waitForBackgroundWork();
     }
     return 0;

@@ -8,8 +8,8 @@
 #include "support/exif_faults.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QRandomGenerator>
@@ -58,7 +58,8 @@ int main(int argc, char **argv) {
                 for (int x = 0; x < width; ++x) {
                     const int n = static_cast<int>(grain.bounded(48)) - 24;
                     const QRgb p = line[x];
-                    line[x] = qRgb(qBound(0, qRed(p) + n, 255), qBound(0, qGreen(p) + n, 255), qBound(0, qBlue(p) + n, 255));
+                    line[x] =
+                        qRgb(qBound(0, qRed(p) + n, 255), qBound(0, qGreen(p) + n, 255), qBound(0, qBlue(p) + n, 255));
                 }
             }
         }

@@ -1,13 +1,13 @@
-#include "utils/background.h"
 #include "app/brantlow_metadata_app.h"
 #include "app/notices.h"
 #include "app/root_scaffold.h"
-#include "features/main/presentation/main_screen.h"
 #include "cli/cli.h"
+#include "features/main/presentation/main_screen.h"
 #include "platform/widgets/gui_platform.h"
 #include "services/exiftool/exiftool_service.h"
 #include "state/providers.h"
 #include "state/registry.h"
+#include "utils/background.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -35,9 +35,10 @@ int main(int argc, char **argv) {
     if (cli::wantsCommandLine(args)) return cli::run(argc, argv);
 
     if (!hasDisplay(args)) {
-        std::fputs("No display is available for the window: start it with `xvfb-run ./run`, "
-                   "or use the command line (`./run --help`).\n",
-                   stderr);
+        std::fputs(
+            "No display is available for the window: start it with `xvfb-run ./run`, "
+            "or use the command line (`./run --help`).\n",
+            stderr);
         return 1;
     }
 
@@ -58,9 +59,11 @@ int main(int argc, char **argv) {
         // not there are named, on stderr and in the window.
         QStringList paths, missing;
         for (const QString &path : cli::windowPaths(args)) (QFileInfo::exists(path) ? paths : missing) << path;
-        for (const QString &path : missing) std::fprintf(stderr, "brantlow-metadata: skipped: %s (no such file)\n", qPrintable(path));
+        for (const QString &path : missing)
+            std::fprintf(stderr, "brantlow-metadata: skipped: %s (no such file)\n", qPrintable(path));
         if (!missing.isEmpty())
-            showNotice(shell.window(), {.text = QStringLiteral("Not found: %1").arg(missing.join(QStringLiteral(", "))), .durationMs = 6000});
+            showNotice(shell.window(), {.text = QStringLiteral("Not found: %1").arg(missing.join(QStringLiteral(", "))),
+                                        .durationMs = 6000});
         if (!paths.isEmpty()) shell.window()->mainScreen()->openPaths(paths);
         rc = QApplication::exec();
         // Work still running on the pool holds services of the registry.

@@ -7,11 +7,11 @@
 #include "features/main/presentation/apply_pieces.h"
 #include "features/main/presentation/main_screen.h"
 #include "features/main/presentation/photo_view.h"
+#include "features/photo_browser/application/photo_browser_controller.h"
+#include "features/settings/application/app_settings_controller.h"
 #include "features/settings/presentation/settings_screen.h"
 #include "features/workflows/presentation/workflow_editors.h"
 #include "features/workflows/presentation/workflow_library_screen.h"
-#include "features/photo_browser/application/photo_browser_controller.h"
-#include "features/settings/application/app_settings_controller.h"
 #include "platform/widgets/gui_platform.h"
 #include "services/thumbnail_service.h"
 #include "state/providers.h"
@@ -20,20 +20,20 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCoroTask>
+#include <QDialog>
+#include <QDir>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
-#include <QToolButton>
-#include <QDialog>
-#include <QPushButton>
-#include <QCoroTask>
-#include <QDir>
-#include <QImage>
 #include <QPainter>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <QTimer>
+#include <QToolButton>
 #include <cstdio>
 #include <functional>
 
@@ -50,9 +50,10 @@ void settle(int ms = 300) {
 QStringList makePhotos(const QString &dir) {
     QDir().mkpath(dir);
     QStringList paths;
-    const char *names[] = {"Harbour at dusk.jpg", "IMG_2041.jpg", "IMG_2042.jpg", "Lighthouse.jpg", "IMG_2044.jpg",
-                           "Market day with a rather long file name.jpg", "IMG_2046.jpg", "Portrait.jpg", "IMG_2048.jpg",
-                           "Boats.jpg", "IMG_2050.jpg"};
+    const char *names[] = {"Harbour at dusk.jpg", "IMG_2041.jpg", "IMG_2042.jpg",
+                           "Lighthouse.jpg",      "IMG_2044.jpg", "Market day with a rather long file name.jpg",
+                           "IMG_2046.jpg",        "Portrait.jpg", "IMG_2048.jpg",
+                           "Boats.jpg",           "IMG_2050.jpg"};
     int i = 0;
     for (const char *name : names) {
         const bool portrait = QString::fromLatin1(name) == QLatin1String("Portrait.jpg");
@@ -84,7 +85,8 @@ QStringList makePhotos(const QString &dir) {
     QFile::copy(QStringLiteral(BRANTLOW_SAMPLE_RAW), dir + "/IMG_2041.dng");
     QFile sidecar(dir + "/IMG_2041.xmp");
     sidecar.open(QIODevice::WriteOnly);
-    sidecar.write("<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d'?><x:xmpmeta xmlns:x='adobe:ns:meta/'/><?xpacket end='w'?>");
+    sidecar.write(
+        "<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d'?><x:xmpmeta xmlns:x='adobe:ns:meta/'/><?xpacket end='w'?>");
     sidecar.close();
     paths.insert(paths.indexOf(dir + "/IMG_2041.jpg"), dir + "/IMG_2041.dng");
     return paths;
@@ -105,7 +107,8 @@ int main(int argc, char **argv) {
     // A private home so the screenshots neither read nor change the user's settings.
     QTemporaryDir home;
     Platform platform = guiPlatform();
-    platform.directories = fixedDirectories(home.filePath(QStringLiteral("Documents")), home.filePath(QStringLiteral("support")));
+    platform.directories =
+        fixedDirectories(home.filePath(QStringLiteral("Documents")), home.filePath(QStringLiteral("support")));
     platform.store = settingsStore(home.filePath(QStringLiteral("settings.ini")));
     const QStringList photoPaths = makePhotos(home.filePath(QStringLiteral("photos")));
     auto writeLibraryFile = [&](const QString &relative, const QByteArray &json) {
@@ -115,13 +118,16 @@ int main(int argc, char **argv) {
         file.open(QIODevice::WriteOnly);
         file.write(json);
     };
-    writeLibraryFile("metadata_templates/Default/Travel.json",
-                     R"({"name": "Travel", "isFavorite": true, "fields": {"XMP.Title": "Harbour at dusk", "XMP.Creator": "Ann Lee",
+    writeLibraryFile(
+        "metadata_templates/Default/Travel.json",
+        R"({"name": "Travel", "isFavorite": true, "fields": {"XMP.Title": "Harbour at dusk", "XMP.Creator": "Ann Lee",
                          "XMP.Keywords": "harbour, boats, dusk", "XMP.Copyright": "© 2026 Ann Lee", "IPTC.Headline": "Evening light"}})");
-    writeLibraryFile("metadata_templates/Clients/Acme_Portrait.json",
-                     R"({"name": "Acme portrait session with a long name", "isFavorite": false, "fields": {"XMP.Title": "Portrait"}})");
-    writeLibraryFile("rename_conventions/Default/Trip.json",
-                     R"({"name": "Trip by date", "isFavorite": false, "pattern": "{year}-{month}-{day}_{title}_{sequence:3}"})");
+    writeLibraryFile(
+        "metadata_templates/Clients/Acme_Portrait.json",
+        R"({"name": "Acme portrait session with a long name", "isFavorite": false, "fields": {"XMP.Title": "Portrait"}})");
+    writeLibraryFile(
+        "rename_conventions/Default/Trip.json",
+        R"({"name": "Trip by date", "isFavorite": false, "pattern": "{year}-{month}-{day}_{title}_{sequence:3}"})");
 
     int rc = 0;
     {
@@ -212,7 +218,8 @@ int main(int argc, char **argv) {
                 if (!p.endsWith(QLatin1String("Damaged.jpg"))) photos.toggleSelection(p);
             choose();
             shoot("main-apply-ready-" + t, {1300, 900}, [] {});
-            if (preview->findChild<QPushButton *>()->text() == QLatin1String("Preview")) preview->findChild<QPushButton *>()->click();
+            if (preview->findChild<QPushButton *>()->text() == QLatin1String("Preview"))
+                preview->findChild<QPushButton *>()->click();
             shoot("main-preview-wide-" + t, {1300, 900}, [] {});
             // The boundary dragged down (the photos get more room), the grip holding the focus.
             shoot("main-preview-dragged-" + t, {1300, 900}, [&] {
@@ -267,7 +274,8 @@ int main(int argc, char **argv) {
             for (int i = 0; i < 1200 && main->isApplying(); ++i) settle(50);
             const auto warningsDialog = []() -> QDialog * {
                 for (QWidget *w : QApplication::topLevelWidgets())
-                    if (w->objectName() == QLatin1String("ApplyWarningsDialog") && w->isVisible()) return static_cast<QDialog *>(w);
+                    if (w->objectName() == QLatin1String("ApplyWarningsDialog") && w->isVisible())
+                        return static_cast<QDialog *>(w);
                 return nullptr;
             };
             for (int i = 0; i < 100 && !warningsDialog(); ++i) settle(50);
@@ -297,7 +305,8 @@ int main(int argc, char **argv) {
             shoot("workflows-rules-narrow-" + t, {900, 700}, [] {});
             shoot("workflows-rules-smallest-" + t, {720, 560}, [] {});
             window->resize(1300, 900);
-            library->findChild<QLineEdit *>(QStringLiteral("SearchField"))->setText(QStringLiteral("nothing like this"));
+            library->findChild<QLineEdit *>(QStringLiteral("SearchField"))
+                ->setText(QStringLiteral("nothing like this"));
             shoot("workflows-empty-search-" + t, {1300, 900}, [] {});
             library->findChild<QLineEdit *>(QStringLiteral("SearchField"))->setText(QString());
             settle();
@@ -327,13 +336,17 @@ int main(int argc, char **argv) {
                 dialog->deleteLater();
             };
             shootDialog(new RenameRuleEditorDialog(std::nullopt, window), "editor-rule-new");
-            auto *ruleEditor = new RenameRuleEditorDialog(RenameConvention("Trip", "Trip by date", "{year}-{month}:{day}", false, ""), window);
+            auto *ruleEditor = new RenameRuleEditorDialog(
+                RenameConvention("Trip", "Trip by date", "{year}-{month}:{day}", false, ""), window);
             shootDialog(ruleEditor, "editor-rule-warnings");
             shootDialog(new MetadataTemplateEditorDialog(std::nullopt, window), "editor-template-new");
-            auto *templateEditor = new MetadataTemplateEditorDialog(
-                MetadataTemplate("Travel", "Travel", true, "Default",
-                                 {{"XMP.Title", "Harbour at dusk"}, {"XMP.Creator", "Ann Lee"}, {"EXIF.ISO", ""}, {"Custom.Field", "kept"}}),
-                window);
+            auto *templateEditor =
+                new MetadataTemplateEditorDialog(MetadataTemplate("Travel", "Travel", true, "Default",
+                                                                  {{"XMP.Title", "Harbour at dusk"},
+                                                                   {"XMP.Creator", "Ann Lee"},
+                                                                   {"EXIF.ISO", ""},
+                                                                   {"Custom.Field", "kept"}}),
+                                                 window);
             shootDialog(templateEditor, "editor-template-editing");
             library->setKind(WorkflowLibraryScreen::Kind::metadata);
             clearNotices();
@@ -350,7 +363,9 @@ int main(int argc, char **argv) {
             shoot("settings-smallest-" + t, {720, 560}, [] {});
             settings.clearErrorLog();
             for (int i = 0; i < 6; ++i)
-                settings.recordError(QStringLiteral("Failed to read metadata for IMG_%1.jpg: Bad state: ExifTool read failed").arg(2040 + i));
+                settings.recordError(
+                    QStringLiteral("Failed to read metadata for IMG_%1.jpg: Bad state: ExifTool read failed")
+                        .arg(2040 + i));
             auto *section = window->settingsScreen()->findChild<SectionToggle *>(QStringLiteral("ErrorLogSection"));
             if (!section->isChecked()) section->click();
             shoot("settings-error-log-" + t, {1300, 900}, [] {});

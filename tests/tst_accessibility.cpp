@@ -79,7 +79,9 @@ class AccessibilityTest : public QObject {
     AppSettingsController &settings() { return registry->get(appSettingsControllerProvider); }
     PhotoBrowserController &photos() { return registry->get(photoBrowserControllerProvider); }
 
-    void library(const QString &relative, const QByteArray &json) { testing::writeFile(platform->documents + "/" + relative, json); }
+    void library(const QString &relative, const QByteArray &json) {
+        testing::writeFile(platform->documents + "/" + relative, json);
+    }
     void addPhotos(int n) {
         QStringList paths;
         for (int i = 0; i < n; ++i) {
@@ -92,34 +94,40 @@ class AccessibilityTest : public QObject {
     // The states a user meets: each screen, the workflows of both kinds, the editors.
     QList<std::pair<QString, std::function<QWidget *()>>> states() {
         return {
-            {"main", [this] {
+            {"main",
+             [this] {
                  window()->selectDestination(0);
                  if (auto *open = testing::buttonOf(mainScreen(), "Preview")) open->click();
                  return window();
              }},
-            {"workflows metadata", [this] {
+            {"workflows metadata",
+             [this] {
                  window()->selectDestination(1);
                  workflows()->setKind(WorkflowLibraryScreen::Kind::metadata);
                  return window();
              }},
-            {"workflows rename", [this] {
+            {"workflows rename",
+             [this] {
                  window()->selectDestination(1);
                  workflows()->setKind(WorkflowLibraryScreen::Kind::rename);
                  return window();
              }},
-            {"settings", [this] {
+            {"settings",
+             [this] {
                  window()->selectDestination(2);
                  auto *log = window()->settingsScreen()->findChild<SectionToggle *>("ErrorLogSection");
                  if (!log->isChecked()) log->click();
                  return window();
              }},
-            {"template editor", [this] {
+            {"template editor",
+             [this] {
                  auto *editor = new MetadataTemplateEditorDialog(std::nullopt, window());
                  editor->setAttribute(Qt::WA_DeleteOnClose);
                  editor->show();
                  return editor;
              }},
-            {"rename editor", [this] {
+            {"rename editor",
+             [this] {
                  auto *editor = new RenameRuleEditorDialog(std::nullopt, window());
                  editor->setAttribute(Qt::WA_DeleteOnClose);
                  editor->show();
@@ -164,9 +172,10 @@ private Q_SLOTS:
 
     // Every control a user can reach has a name to speak, and every button an action.
     void everyControlHasANameAndAnAction() {
-        const QSet<QAccessible::Role> controls{QAccessible::Button,   QAccessible::CheckBox, QAccessible::RadioButton,
-                                               QAccessible::ButtonMenu, QAccessible::ComboBox, QAccessible::Slider,
-                                               QAccessible::EditableText, QAccessible::Grip,   QAccessible::List};
+        const QSet<QAccessible::Role> controls{
+            QAccessible::Button,       QAccessible::CheckBox, QAccessible::RadioButton,
+            QAccessible::ButtonMenu,   QAccessible::ComboBox, QAccessible::Slider,
+            QAccessible::EditableText, QAccessible::Grip,     QAccessible::List};
         for (const auto &[state, show] : states()) {
             QWidget *root = show();
             QApplication::processEvents();
@@ -184,8 +193,10 @@ private Q_SLOTS:
             // Every widget that takes the focus from the keyboard is in the tree with a name.
             for (QWidget *w : root->findChildren<QWidget *>()) {
                 if (!w->isVisible() || !(w->focusPolicy() & Qt::TabFocus) || w->focusProxy()) continue;
-                if (qobject_cast<QScrollArea *>(w) || w->inherits("QScrollBar") || w->objectName() == "MainColumn") continue;
-                QVERIFY2(!name(w).trimmed().isEmpty(), qPrintable(state + ": " + w->metaObject()->className() + " " + w->objectName()));
+                if (qobject_cast<QScrollArea *>(w) || w->inherits("QScrollBar") || w->objectName() == "MainColumn")
+                    continue;
+                QVERIFY2(!name(w).trimmed().isEmpty(),
+                         qPrintable(state + ": " + w->metaObject()->className() + " " + w->objectName()));
             }
             closeDialogs();
         }
@@ -212,7 +223,8 @@ private Q_SLOTS:
                 QSignalSpy clicked(b.data(), &QAbstractButton::clicked);
                 const QString what = state + ": " + name(b);
                 const QString action = primaryAction(b);
-                QVERIFY2(action == QAccessibleActionInterface::pressAction() || action == QAccessibleActionInterface::toggleAction(),
+                QVERIFY2(action == QAccessibleActionInterface::pressAction() ||
+                             action == QAccessibleActionInterface::toggleAction(),
                          qPrintable(what + " " + action));
                 QCOMPARE(action == QAccessibleActionInterface::toggleAction(), b->isCheckable());
                 act(b);
@@ -298,7 +310,8 @@ private Q_SLOTS:
         window()->selectDestination(1);
         QWidget *card = nullptr;
         for (QAccessibleInterface *a : shown(iface(workflows())))
-            if (a->role() == QAccessible::Button && a->text(QAccessible::Name) == "Travel" && a->object()->inherits("TapFrame"))
+            if (a->role() == QAccessible::Button && a->text(QAccessible::Name) == "Travel" &&
+                a->object()->inherits("TapFrame"))
                 card = qobject_cast<QWidget *>(a->object());
         QVERIFY(card);
         act(card);
@@ -376,7 +389,9 @@ private Q_SLOTS:
         QTRY_VERIFY(workflows()->cardNames().contains("Trip"));
 
         // A notice is a notification, named by its text, and stays while its button has the focus.
-        showNotice(window(), {.text = QStringLiteral("Processed 1 photo(s)"), .durationMs = 300, .actionLabel = QStringLiteral("Undo"),
+        showNotice(window(), {.text = QStringLiteral("Processed 1 photo(s)"),
+                              .durationMs = 300,
+                              .actionLabel = QStringLiteral("Undo"),
                               .action = [] {}});
         QWidget *notice = window()->findChild<QWidget *>("Notice");
         QTRY_VERIFY(notice->isVisible());
@@ -394,7 +409,8 @@ private Q_SLOTS:
         testing::writeFile(dir->filePath("photos/IMG_7.NEF"), testing::readFile(testing::fixture("raw/nikon-d70.nef")));
         testing::writeImage(dir->filePath("photos/IMG_7.JPG"));
         testing::writeFile(dir->filePath("photos/broken.jpg"), "not an image");
-        QCoro::waitFor(photos().addPaths({dir->filePath("photos/IMG_7.NEF"), dir->filePath("photos/IMG_7.JPG"), dir->filePath("photos/broken.jpg")}));
+        QCoro::waitFor(photos().addPaths({dir->filePath("photos/IMG_7.NEF"), dir->filePath("photos/IMG_7.JPG"),
+                                          dir->filePath("photos/broken.jpg")}));
         photos().clearSelection();
         window()->selectDestination(0);
         QAccessibleInterface *list = iface(mainScreen()->photoView());
@@ -420,8 +436,15 @@ private Q_SLOTS:
             // (A combo box speaks its choice as its name on Linux, its label through a relation.)
             order << (w->accessibleName().isEmpty() ? name(w) : w->accessibleName());
         }
-        const QStringList expected{"Pick Photos", "Grid", "Metadata template", "Naming convention", "Photos",
-                                   "Resize rename preview", "Hide", "Rename preview rows", "Apply"};
+        const QStringList expected{"Pick Photos",
+                                   "Grid",
+                                   "Metadata template",
+                                   "Naming convention",
+                                   "Photos",
+                                   "Resize rename preview",
+                                   "Hide",
+                                   "Rename preview rows",
+                                   "Apply"};
         int at = -1;
         for (const QString &e : expected) {
             const int found = int(order.indexOf(e));

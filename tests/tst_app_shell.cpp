@@ -1,4 +1,3 @@
-#include "utils/background.h"
 #include "app/brantlow_metadata_app.h"
 #include "app/notices.h"
 #include "app/root_scaffold.h"
@@ -7,6 +6,7 @@
 #include "features/settings/application/app_settings_controller.h"
 #include "state/providers.h"
 #include "support/test_support.h"
+#include "utils/background.h"
 #include "utils/links.h"
 #include "utils/widgets/web_page.h"
 
@@ -17,16 +17,16 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
-#include <QSlider>
-#include <QStyleOptionButton>
-#include <QVBoxLayout>
-#include <cmath>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QStyleOptionButton>
 #include <QThread>
 #include <QThreadPool>
-#include <QSignalSpy>
 #include <QToolButton>
+#include <QVBoxLayout>
+#include <cmath>
 
 namespace {
 
@@ -37,7 +37,8 @@ public:
     bool cannotStart = false;
     int delayMs = 0;
     QStringList calls;
-    ProcessResult run(const QString &program, const QStringList &args, const QString &, const ProcessLimits &) override {
+    ProcessResult run(const QString &program, const QStringList &args, const QString &,
+                      const ProcessLimits &) override {
         QThread::msleep(static_cast<unsigned long>(delayMs));
         calls << program + " " + args.join(' ');
         if (cannotStart) throw IoError("No such file or directory");
@@ -154,7 +155,8 @@ private Q_SLOTS:
         };
         QStyleOptionButton option;
         option.initFrom(box);
-        const QRect indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box).translated(box->pos());
+        const QRect indicator =
+            box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box).translated(box->pos());
         QVERIFY2(contrast(indicator) >= 3, qPrintable(QString::number(contrast(indicator))));
         const QRect track(slider->x() + slider->width() / 2, slider->y(), slider->width() / 2 - 4, slider->height());
         QVERIFY2(contrast(track) >= 3, qPrintable(QString::number(contrast(track))));
@@ -196,7 +198,8 @@ private Q_SLOTS:
             for (QLabel *l : app->window()->findChildren<QLabel *>()) {
                 if (l->pixmap().isNull() || l->graphicsEffect()) continue;  // (the fading snapshot of the old look)
                 ++icons;
-                if (iconColours(l->pixmap().toImage()).contains(lightPrimary)) offenders << l->parentWidget()->accessibleName();
+                if (iconColours(l->pixmap().toImage()).contains(lightPrimary))
+                    offenders << l->parentWidget()->accessibleName();
             }
             for (QLineEdit *e : app->window()->findChildren<QLineEdit *>())
                 for (QAction *a : e->actions())
@@ -289,8 +292,11 @@ private Q_SLOTS:
         QWidget *w = app->window();
         auto *host = w->findChild<NoticeHost *>();
         int taken = 0;
-        showNotice(w, {.text = "Completed with 2 warning(s).", .durationMs = 100, .persistent = true,
-                       .actionLabel = "View", .action = [&taken] { ++taken; }});
+        showNotice(w, {.text = "Completed with 2 warning(s).",
+                       .durationMs = 100,
+                       .persistent = true,
+                       .actionLabel = "View",
+                       .action = [&taken] { ++taken; }});
         QTest::qWait(300);
         QCOMPARE(host->currentText(), QString("Completed with 2 warning(s)."));
         auto *view = host->findChild<QPushButton *>();

@@ -45,7 +45,9 @@ class ApplyFlowTest : public QObject {
     LibraryCatalogController &catalog() { return registry->get(libraryCatalogControllerProvider); }
     MainScreen *screen() { return app->window()->mainScreen(); }
     template <class T = QWidget>
-    T *find(const QString &name) { return screen()->findChild<T *>(name); }
+    T *find(const QString &name) {
+        return screen()->findChild<T *>(name);
+    }
     QString notice() { return app->window()->noticeHost()->currentText(); }
 
     void library(const QString &relative, const QByteArray &json) {
@@ -78,10 +80,12 @@ private Q_SLOTS:
         platform = std::make_unique<testing::TestPlatform>(dir->path());
         photosDir = dir->filePath("photos");
         QDir().mkpath(photosDir);
-        library("metadata_templates/Default/Travel.json",
-                R"({"name": "Travel", "isFavorite": true, "fields": {"XMP.Title": "Harbour", "XMP.Creator": "Ann Lee"}})");
+        library(
+            "metadata_templates/Default/Travel.json",
+            R"({"name": "Travel", "isFavorite": true, "fields": {"XMP.Title": "Harbour", "XMP.Creator": "Ann Lee"}})");
         library("metadata_templates/Default/Plain.json", R"({"name": "Plain", "isFavorite": false, "fields": {}})");
-        library("rename_conventions/Default/Trip.json", R"({"name": "Trip", "isFavorite": false, "pattern": "{title}"})");
+        library("rename_conventions/Default/Trip.json",
+                R"({"name": "Trip", "isFavorite": false, "pattern": "{title}"})");
         registry = std::make_unique<Registry>(platform->platform);
         app = std::make_unique<BrantlowMetadataApp>(*registry, [] { return false; });
         QCoro::waitFor(settings().loaded());
@@ -122,7 +126,8 @@ private Q_SLOTS:
         // The rows are on screen, each with its two names.
         auto *list = panel->findChild<QWidget *>("PreviewRows");
         QTRY_VERIFY(list->isVisible());
-        QVERIFY(list->visibleRegion().boundingRect().height() >= std::min(rows * 24, window.width() < 1000 ? 140 : 200));
+        QVERIFY(list->visibleRegion().boundingRect().height() >=
+                std::min(rows * 24, window.width() < 1000 ? 140 : 200));
         QCOMPARE(panel->subtitle(), QString("9 selected \u00B7 Trip"));
         // The template's title makes every new name.
         QCOMPARE(panel->rows().first(), (std::pair<QString, QString>("IMG_0.jpg", "Harbour.jpg")));
@@ -166,7 +171,8 @@ private Q_SLOTS:
             for (int i = 0; i < column->layout()->count(); ++i) {
                 QWidget *piece = column->layout()->itemAt(i)->widget();
                 if (!piece || !piece->isVisible()) continue;
-                if (piece->y() <= bottom || piece->height() < piece->minimumSizeHint().height()) return piece->objectName();
+                if (piece->y() <= bottom || piece->height() < piece->minimumSizeHint().height())
+                    return piece->objectName();
                 bottom = piece->geometry().bottom();
             }
             return QString();
@@ -228,8 +234,9 @@ private Q_SLOTS:
         QTRY_COMPARE(rows->height(), settings().state().renamePreviewHeight);
         const int remembered = settings().state().renamePreviewHeight;
         QVERIFY(remembered > 40 && remembered < 70);
-        QCOMPARE(QSettings(platform->settingsFile, QSettings::IniFormat).value("settings.rename_preview_height").toInt(),
-                 remembered);
+        QCOMPARE(
+            QSettings(platform->settingsFile, QSettings::IniFormat).value("settings.rename_preview_height").toInt(),
+            remembered);
 
         app.reset();
         waitForBackgroundWork();
@@ -260,12 +267,13 @@ private Q_SLOTS:
         auto *panel = find<RenamePreviewPanel>("RenamePreviewPanel");
         QTest::mouseClick(buttonOf(panel, "Preview"), Qt::LeftButton);
         QCOMPARE(panel->rows(), (QList<std::pair<QString, QString>>{{"IMG_0001.CR2 + JPG", "shot_01.CR2 + JPG"},
-                                                                     {"IMG_0001.xmp", "shot_01.xmp"},
-                                                                     {"IMG_0002.JPG", "shot_02.JPG"}}));
+                                                                    {"IMG_0001.xmp", "shot_01.xmp"},
+                                                                    {"IMG_0002.JPG", "shot_02.JPG"}}));
         QCOMPARE(panel->moreText(), QString());
         auto *model = screen()->photoView()->model();
         QStringList badges;
-        for (int row = 0; row < model->rowCount(); ++row) badges << model->index(row, 0).data(PhotoListModel::ShotRole).toString();
+        for (int row = 0; row < model->rowCount(); ++row)
+            badges << model->index(row, 0).data(PhotoListModel::ShotRole).toString();
         QCOMPARE(badges, (QStringList{"RAW+JPG", "RAW+JPG", ""}));
         // Pairs apart: one row a photo, no marks.
         settings().setKeepPairsTogether(false);
@@ -278,14 +286,15 @@ private Q_SLOTS:
         QTRY_VERIFY(openDialog("ConfirmApplyDialog"));
         QStringList texts;
         for (QLabel *l : openDialog("ConfirmApplyDialog")->findChildren<QLabel *>()) texts << l->text();
-        QVERIFY2(texts.contains("This will change 3 photo(s) using \"Shot\" and \"Travel\".") && texts.contains("IMG_0001.CR2 + JPG") &&
-                     texts.contains("IMG_0001.xmp (sidecar)"),
+        QVERIFY2(texts.contains("This will change 3 photo(s) using \"Shot\" and \"Travel\".") &&
+                     texts.contains("IMG_0001.CR2 + JPG") && texts.contains("IMG_0001.xmp (sidecar)"),
                  qPrintable(texts.join('|')));
         QTest::mouseClick(buttonOf(openDialog("ConfirmApplyDialog"), "Accept"), Qt::LeftButton);
         waitForApply();
         QTRY_COMPARE(notice(), QString("Processed 3 photo(s): 3 metadata write(s), 3 rename(s)."));
         QCOMPARE(names(), (QStringList{"shot_01.CR2", "shot_01.JPG", "shot_01.xmp", "shot_02.JPG"}));
-        QCOMPARE(testing::exiftool({"-s3", "-XMP-dc:Title", "-XMP-xmp:Label", photosDir + "/shot_01.xmp"}), QString("Harbour\nRed\n"));
+        QCOMPARE(testing::exiftool({"-s3", "-XMP-dc:Title", "-XMP-xmp:Label", photosDir + "/shot_01.xmp"}),
+                 QString("Harbour\nRed\n"));
     }
 
     void noConventionShowsTheNamesAsTheyAre() {
@@ -312,7 +321,8 @@ private Q_SLOTS:
         templates->setCurrentIndex(1);
         Q_EMIT templates->activated(1);
         QCOMPARE(screen()->effectiveTemplate()->name(), QString("Plain"));
-        QVERIFY(!settings().state().defaultTemplateId || *settings().state().defaultTemplateId == "Travel");  // unchanged
+        QVERIFY(!settings().state().defaultTemplateId ||
+                *settings().state().defaultTemplateId == "Travel");  // unchanged
         // The chosen template is deleted: the default takes its place.
         QFile::remove(platform->documents + "/metadata_templates/Default/Plain.json");
         QCoro::waitFor(catalog().refresh());
@@ -358,13 +368,15 @@ private Q_SLOTS:
         QCOMPARE(log.conventionName, QString("Trip"));
         QCOMPARE(log.operations.size(), size_t(2));
         QCOMPARE(log.operations.at(1).newPath, photosDir + "/Harbour_1.jpg");
-        QCOMPARE(testing::exiftool({"-s3", "-XMP-dc:Creator", photosDir + "/Harbour_1.jpg"}).trimmed(), QString("Ann Lee"));
+        QCOMPARE(testing::exiftool({"-s3", "-XMP-dc:Creator", photosDir + "/Harbour_1.jpg"}).trimmed(),
+                 QString("Ann Lee"));
     }
 
     void noConfirmationStartsAtOnceAndTheNextPreviewsFreshMetadata() {
         settings().setShowApplyConfirmation(false);
         addPhotos({"one.jpg"});
-        library("rename_conventions/Default/ByTitle.json", R"({"name": "ByTitle", "pattern": "t_{metadata:dc:title}"})");
+        library("rename_conventions/Default/ByTitle.json",
+                R"({"name": "ByTitle", "pattern": "t_{metadata:dc:title}"})");
         QCoro::waitFor(catalog().refresh());
         chooseConvention("Trip");
         QTest::keyClick(app->window(), Qt::Key_Return, Qt::ControlModifier);
@@ -392,8 +404,10 @@ private Q_SLOTS:
         QTest::addColumn<bool>("pairs");
         QTest::addColumn<bool>("rawListed");
         QTest::addColumn<QStringList>("after");
-        QTest::newRow("the NEF listed, not picked") << true << true << QStringList{"Harbour.JPG", "Harbour.NEF", "Harbour.xmp"};
-        QTest::newRow("the NEF not listed") << true << false << QStringList{"Harbour.JPG", "Harbour.NEF", "Harbour.xmp"};
+        QTest::newRow("the NEF listed, not picked")
+            << true << true << QStringList{"Harbour.JPG", "Harbour.NEF", "Harbour.xmp"};
+        QTest::newRow("the NEF not listed")
+            << true << false << QStringList{"Harbour.JPG", "Harbour.NEF", "Harbour.xmp"};
         QTest::newRow("pairs apart") << false << true << QStringList{"Harbour.JPG", "IMG_3.NEF", "IMG_3.xmp"};
     }
     void aShotStaysWhole() {
@@ -497,7 +511,8 @@ private Q_SLOTS:
         QVERIFY2(!renamed.isEmpty() && renamed.size() < 40, qPrintable(QString::number(renamed.size())));
         const UndoLog log = undo_log::read(platform->documents);
         QCOMPARE(log.operations.size(), size_t(renamed.size()));
-        for (const auto &op : log.operations) QCOMPARE(testing::exiftool({"-s3", "-XMP-dc:Title", op.newPath}).trimmed(), QString("Harbour"));
+        for (const auto &op : log.operations)
+            QCOMPARE(testing::exiftool({"-s3", "-XMP-dc:Title", op.newPath}).trimmed(), QString("Harbour"));
     }
 };
 

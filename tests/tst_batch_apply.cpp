@@ -7,24 +7,24 @@
 #include "support/exiftool_fakes.h"
 #include "support/test_support.h"
 
-#include <QDir>
-#include <QMutex>
-#include <QFileInfo>
-#include <QRegularExpression>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QDir>
+#include <QFileInfo>
+#include <QMutex>
+#include <QRegularExpression>
 
 namespace {
 
 const MetadataTemplate kTemplate("t", "Travel", false, "",
-                                 {{"XMP.Title", "Harbour at dusk"}, {"XMP.Creator", "Ann Lee"}, {"IPTC.Keywords", "sea, boat"}});
+                                 {{"XMP.Title", "Harbour at dusk"},
+                                  {"XMP.Creator", "Ann Lee"},
+                                  {"IPTC.Keywords", "sea, boat"}});
 const MetadataTemplate kEmptyTemplate("e", "Nothing", false, "", {});
 
 RenameConvention rule(const QString &pattern) { return RenameConvention("r", "Rule", pattern, false, ""); }
 
-QStringList filesIn(const QString &dir) {
-    return QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name);
-}
+QStringList filesIn(const QString &dir) { return QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
 
 }  // namespace
 
@@ -58,10 +58,12 @@ private Q_SLOTS:
     }
 
     void missingPhotoKeepsItsSequenceNumber() {
-        const QList<PhotoItem> batch{photo("a.jpg"), PhotoItem{photos + "/gone.jpg", "gone.jpg", {}, {}, true}, photo("c.jpg")};
+        const QList<PhotoItem> batch{photo("a.jpg"), PhotoItem{photos + "/gone.jpg", "gone.jpg", {}, {}, true},
+                                     photo("c.jpg")};
         QList<BatchApplyProgress> reported;
-        const BatchApplyResult r = service().apply(rule("{sequence:2}_{metadata:author}"), MetadataMergeStrategy::mergeOverwrite,
-                                                   [&](const BatchApplyProgress &p) { reported << p; }, batch, kTemplate);
+        const BatchApplyResult r = service().apply(
+            rule("{sequence:2}_{metadata:author}"), MetadataMergeStrategy::mergeOverwrite,
+            [&](const BatchApplyProgress &p) { reported << p; }, batch, kTemplate);
         QCOMPARE(r.processed, 2);
         QCOMPARE(r.renames, 2);
         QCOMPARE(r.metadataWrites, 2);  // photos, not tags
@@ -79,25 +81,25 @@ private Q_SLOTS:
         QCOMPARE(keywords.trimmed(), QString("sea|boat"));
 
         // The undo log, byte for byte apart from the time of writing.
-        static const QRegularExpression stamp("^\\{\n  \"timestampUtc\": \"(\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}(\\d{3})?Z)\",\n");
+        static const QRegularExpression stamp(
+            "^\\{\n  \"timestampUtc\": \"(\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}(\\d{3})?Z)\",\n");
         const QString log = undoLog();
         const auto m = stamp.match(log);
         QVERIFY2(m.hasMatch(), qPrintable(log));
-        QCOMPARE(log.mid(m.capturedEnd()),
-                 QString("  \"template\": \"Travel\",\n"
-                         "  \"convention\": \"Rule\",\n"
-                         "  \"operations\": [\n"
-                         "    {\n"
-                         "      \"originalPath\": \"%1/a.jpg\",\n"
-                         "      \"newPath\": \"%1/01_Ann_Lee.jpg\"\n"
-                         "    },\n"
-                         "    {\n"
-                         "      \"originalPath\": \"%1/c.jpg\",\n"
-                         "      \"newPath\": \"%1/03_Ann_Lee.jpg\"\n"
-                         "    }\n"
-                         "  ]\n"
-                         "}")
-                     .arg(photos));
+        QCOMPARE(log.mid(m.capturedEnd()), QString("  \"template\": \"Travel\",\n"
+                                                   "  \"convention\": \"Rule\",\n"
+                                                   "  \"operations\": [\n"
+                                                   "    {\n"
+                                                   "      \"originalPath\": \"%1/a.jpg\",\n"
+                                                   "      \"newPath\": \"%1/01_Ann_Lee.jpg\"\n"
+                                                   "    },\n"
+                                                   "    {\n"
+                                                   "      \"originalPath\": \"%1/c.jpg\",\n"
+                                                   "      \"newPath\": \"%1/03_Ann_Lee.jpg\"\n"
+                                                   "    }\n"
+                                                   "  ]\n"
+                                                   "}")
+                                               .arg(photos));
     }
 
     void everyPhotoMissingGivesAnEmptyLog() {
@@ -121,7 +123,8 @@ private Q_SLOTS:
         const QList<PhotoItem> batch{photo("b.jpg"), photo("c.jpg"), photo("d.JPG"), photo("Trip_1.jpg")};
         const BatchApplyResult planned = service().plan(rule("Trip"), batch, kEmptyTemplate);
         QCOMPARE(filesIn(photos), (QStringList{"Trip.jpg", "Trip_1.jpg", "b.jpg", "c.jpg", "d.JPG"}));  // nothing moved
-        const BatchApplyResult applied = service().apply(rule("Trip"), MetadataMergeStrategy::mergeOverwrite, {}, batch, kEmptyTemplate);
+        const BatchApplyResult applied =
+            service().apply(rule("Trip"), MetadataMergeStrategy::mergeOverwrite, {}, batch, kEmptyTemplate);
         QCOMPARE(planned.operations, applied.operations);
         QCOMPARE(planned.renames, applied.renames);
         QCOMPARE(planned.metadataWrites, 0);
@@ -143,7 +146,8 @@ private Q_SLOTS:
             batch << PhotoItem{photos + "/" + name, name, {}, {}, true};
         }
         const BatchApplyResult planned = service().plan(rule("Trip"), batch, kEmptyTemplate);
-        const BatchApplyResult applied = service().apply(rule("Trip"), MetadataMergeStrategy::mergeOverwrite, {}, batch, kEmptyTemplate);
+        const BatchApplyResult applied =
+            service().apply(rule("Trip"), MetadataMergeStrategy::mergeOverwrite, {}, batch, kEmptyTemplate);
         QCOMPARE(planned.operations, applied.operations);
         QCOMPARE(applied.renames, 100);
         QVERIFY(applied.warnings.isEmpty());
@@ -161,7 +165,8 @@ private Q_SLOTS:
         tagged[0].fullMetadata.set("next", "c");
         tagged[1].fullMetadata.set("next", "b");
         const BatchApplyResult planned = service().plan(convention, tagged, kEmptyTemplate);
-        const BatchApplyResult applied = service().apply(convention, MetadataMergeStrategy::mergeOverwrite, {}, tagged, kEmptyTemplate);
+        const BatchApplyResult applied =
+            service().apply(convention, MetadataMergeStrategy::mergeOverwrite, {}, tagged, kEmptyTemplate);
         QCOMPARE(planned.operations, applied.operations);
         QCOMPARE(filesIn(photos), (QStringList{"b.jpg", "c.jpg"}));
     }
@@ -169,28 +174,38 @@ private Q_SLOTS:
     void namesThatAreNotPlainKeepThePhoto_data() {
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<QString>("fileName");
-        QTest::newRow("slash in static text") << "../elsewhere/{title}" << "p.jpg";
-        QTest::newRow("dot dot") << ".." << "p";
-        QTest::newRow("empty") << "" << "p";
-        QTest::newRow("empty before the extension") << "" << "p.jpg";
-        QTest::newRow("dot") << "." << "p.jpg";
-        QTest::newRow("hidden") << ".{sequence}" << "p.jpg";
-        QTest::newRow("blank title") << "{title}" << "   .jpg";
+        QTest::newRow("slash in static text") << "../elsewhere/{title}"
+                                              << "p.jpg";
+        QTest::newRow("dot dot") << ".."
+                                 << "p";
+        QTest::newRow("empty") << ""
+                               << "p";
+        QTest::newRow("empty before the extension") << ""
+                                                    << "p.jpg";
+        QTest::newRow("dot") << "."
+                             << "p.jpg";
+        QTest::newRow("hidden") << ".{sequence}"
+                                << "p.jpg";
+        QTest::newRow("blank title") << "{title}"
+                                     << "   .jpg";
         QTest::newRow("too long") << QString(300, 'x') << "p.jpg";
-        QTest::newRow("line break") << "first\nsecond_{sequence}" << "p.jpg";
-        QTest::newRow("tab") << "a\tb" << "p.jpg";
+        QTest::newRow("line break") << "first\nsecond_{sequence}"
+                                    << "p.jpg";
+        QTest::newRow("tab") << "a\tb"
+                             << "p.jpg";
     }
     void namesThatAreNotPlainKeepThePhoto() {
         QFETCH(QString, pattern);
         QFETCH(QString, fileName);
         const QString path = photos + "/" + fileName;
         testing::writeFile(path, "photo");
-        const BatchApplyResult r =
-            service().apply(rule(pattern), MetadataMergeStrategy::mergeOverwrite, {}, {PhotoItem{path, fileName, {}, {}, true}}, kEmptyTemplate);
+        const BatchApplyResult r = service().apply(rule(pattern), MetadataMergeStrategy::mergeOverwrite, {},
+                                                   {PhotoItem{path, fileName, {}, {}, true}}, kEmptyTemplate);
         QCOMPARE(r.renames, 0);
         QCOMPARE(r.operations.front().newPath, path);
         QCOMPARE(r.warnings.size(), 1);
-        QVERIFY2(r.warnings.first().startsWith("Rename failed for " + fileName + ": the new name"), qPrintable(r.warnings.first()));
+        QVERIFY2(r.warnings.first().startsWith("Rename failed for " + fileName + ": the new name"),
+                 qPrintable(r.warnings.first()));
         QCOMPARE(filesIn(photos), QStringList{fileName});
         QVERIFY(!QFileInfo::exists(dir->filePath("elsewhere")));
     }
@@ -199,24 +214,28 @@ private Q_SLOTS:
         QTemporaryDir emptyBin;
         testing::ScopedPath path(emptyBin.path());
         const QList<PhotoItem> batch{photo("a.jpg"), photo("b.jpg")};
-        const BatchApplyResult r = service().apply(rule("{sequence}"), MetadataMergeStrategy::mergeOverwrite, {}, batch, kTemplate);
+        const BatchApplyResult r =
+            service().apply(rule("{sequence}"), MetadataMergeStrategy::mergeOverwrite, {}, batch, kTemplate);
         QCOMPARE(r.renames, 2);
         QCOMPARE(r.metadataWrites, 0);
         QCOMPARE(r.warnings.size(), 1);
-        QVERIFY(r.warnings.first().startsWith(
-            "Metadata engine unavailable. Renames will proceed, metadata writes skipped: Bad state: No usable ExifTool binary found."));
+        QVERIFY(
+            r.warnings.first().startsWith("Metadata engine unavailable. Renames will proceed, metadata writes skipped: "
+                                          "Bad state: No usable ExifTool binary found."));
         QCOMPARE(filesIn(photos), (QStringList{"1.jpg", "2.jpg"}));
     }
 
     void failedWritesBecomeWarningsAndTheRenameGoesOn() {
         testing::writeFile(photos + "/broken.jpg", "this is not a JPEG");
         const PhotoItem broken{photos + "/broken.jpg", "broken.jpg", {}, {}, true};
-        const BatchApplyResult r = service().apply(rule("renamed"), MetadataMergeStrategy::mergeOverwrite, {}, {broken}, kTemplate);
+        const BatchApplyResult r =
+            service().apply(rule("renamed"), MetadataMergeStrategy::mergeOverwrite, {}, {broken}, kTemplate);
         QCOMPARE(r.metadataWrites, 0);
         QCOMPARE(r.renames, 1);
         QVERIFY(!r.warnings.isEmpty());
         QCOMPARE(r.warnings.size(), 1);  // one cause, one warning
-        QVERIFY2(r.warnings.first().startsWith("Failed writing metadata for " + photos + "/broken.jpg: "), qPrintable(r.warnings.first()));
+        QVERIFY2(r.warnings.first().startsWith("Failed writing metadata for " + photos + "/broken.jpg: "),
+                 qPrintable(r.warnings.first()));
         QCOMPARE(testing::readFile(photos + "/renamed.jpg"), QByteArray("this is not a JPEG"));
     }
 
@@ -228,7 +247,8 @@ private Q_SLOTS:
             QFile::remove(photos + "/b.jpg");
             testing::writeFile(photos + "/new_1.jpg", "someone else's");
         };
-        const BatchApplyResult r = service().apply(rule("new_{sequence}"), MetadataMergeStrategy::mergeOverwrite, progress, batch, kEmptyTemplate);
+        const BatchApplyResult r = service().apply(rule("new_{sequence}"), MetadataMergeStrategy::mergeOverwrite,
+                                                   progress, batch, kEmptyTemplate);
         QCOMPARE(r.warnings, QStringList{"File not found: " + photos + "/b.jpg"});
         QCOMPARE(filesIn(photos), (QStringList{"new_1.jpg", "new_1_1.jpg", "new_3.jpg"}));
         QCOMPARE(testing::readFile(photos + "/new_1.jpg"), QByteArray("someone else's"));
@@ -248,9 +268,11 @@ private Q_SLOTS:
         auto progress = [&](const BatchApplyProgress &) { QFile::remove(program); };
         const PhotoItem item{photos + "/a.jpg", "a.jpg", {}, {}, true};
         testing::writeImage(item.path);
-        const BatchApplyResult r = apply.apply(rule("b"), MetadataMergeStrategy::mergeOverwrite, progress, {item}, kTemplate);
+        const BatchApplyResult r =
+            apply.apply(rule("b"), MetadataMergeStrategy::mergeOverwrite, progress, {item}, kTemplate);
         QCOMPARE(r.warnings.size(), 1);
-        QVERIFY2(r.warnings.first().startsWith("Metadata write failed for a.jpg: Bad state: No usable ExifTool binary found."),
+        QVERIFY2(r.warnings.first().startsWith(
+                     "Metadata write failed for a.jpg: Bad state: No usable ExifTool binary found."),
                  qPrintable(r.warnings.first()));
         QCOMPARE(r.renames, 1);  // the photo still gets its new name
     }
@@ -262,7 +284,8 @@ private Q_SLOTS:
         const QByteArray before = testing::readFile(item.path);
         const QString error = testing::failureText(
             [&] { service().apply(rule("moved"), MetadataMergeStrategy::mergeOverwrite, {}, {item}, kTemplate); });
-        QVERIFY2(error.startsWith("Bad state: The apply cannot be recorded for undo, so nothing was changed: "), qPrintable(error));
+        QVERIFY2(error.startsWith("Bad state: The apply cannot be recorded for undo, so nothing was changed: "),
+                 qPrintable(error));
         QCOMPARE(filesIn(photos), QStringList{"a.jpg"});
         QCOMPARE(testing::readFile(item.path), before);
     }
@@ -270,7 +293,8 @@ private Q_SLOTS:
     void blankSummaryTitleFallsBackToTheFileName() {
         const PhotoItem item{photos + "/IMG_7.jpg", "IMG_7.jpg", {{"Title", "   "}}, {}, true};
         testing::writeFile(item.path, "photo");
-        const BatchApplyResult r = service().apply(rule("{title}_x"), MetadataMergeStrategy::mergeOverwrite, {}, {item}, kEmptyTemplate);
+        const BatchApplyResult r =
+            service().apply(rule("{title}_x"), MetadataMergeStrategy::mergeOverwrite, {}, {item}, kEmptyTemplate);
         QCOMPARE(r.operations.front().newPath, photos + "/IMG_7_x.jpg");
     }
 
@@ -288,7 +312,8 @@ private Q_SLOTS:
             QDir().mkpath(batch[1].path);
         else
             QCOMPARE(::mkfifo(QFile::encodeName(batch[1].path).constData(), 0600), 0);
-        const BatchApplyResult r = service().apply(rule("x{sequence}"), MetadataMergeStrategy::mergeOverwrite, {}, batch, kTemplate);
+        const BatchApplyResult r =
+            service().apply(rule("x{sequence}"), MetadataMergeStrategy::mergeOverwrite, {}, batch, kTemplate);
         QCOMPARE(r.processed, 1);
         QCOMPARE(r.renames, 1);
         QCOMPARE(r.warnings, QStringList{"File not found: " + batch[1].path});
@@ -298,7 +323,8 @@ private Q_SLOTS:
     void aNameTakenByThisBatchIsNotTheMissingPhoto() {
         // b.jpg is gone; a.jpg takes its name, and b's turn must not handle a.jpg a second time.
         const QList<PhotoItem> batch{photo("a.jpg"), PhotoItem{photos + "/b.jpg", "b.jpg", {}, {}, true}};
-        const BatchApplyResult r = service().apply(rule("b"), MetadataMergeStrategy::mergeOverwrite, {}, batch, kTemplate);
+        const BatchApplyResult r =
+            service().apply(rule("b"), MetadataMergeStrategy::mergeOverwrite, {}, batch, kTemplate);
         QCOMPARE(r.processed, 1);
         QCOMPARE(r.operations.front(), (ApplyOperation{photos + "/a.jpg", photos + "/b.jpg"}));
         QCOMPARE(r.warnings, QStringList{"File not found: " + photos + "/b.jpg"});
@@ -311,8 +337,8 @@ private Q_SLOTS:
         ApplyControl control;
         control.photoDone = [&](const ApplyOperation &op) { done.push_back(op); };
         control.stopRequested = [&] { return done.size() >= 2; };
-        const BatchApplyResult r =
-            service().apply(rule("done_{sequence}"), MetadataMergeStrategy::mergeOverwrite, {}, batch, kTemplate, control);
+        const BatchApplyResult r = service().apply(rule("done_{sequence}"), MetadataMergeStrategy::mergeOverwrite, {},
+                                                   batch, kTemplate, control);
         QVERIFY(r.stopped);
         // Photos already being written when the stop came are finished too, never left half-done.
         QVERIFY2(r.processed >= 2 && r.processed < 6, qPrintable(QString::number(r.processed)));
@@ -360,8 +386,8 @@ private Q_SLOTS:
         planned = service().plan(rule("{sequence:2}_{metadata:artist}"), byArtist, kTemplate, control);
         read.sort();  // runs of photos are read side by side
         QCOMPARE(read, (QStringList{photos + "/c.jpg", photos + "/d.jpg"}));
-        r = service().apply(rule("{sequence:2}_{metadata:artist}"), MetadataMergeStrategy::mergeOverwrite, {},
-                            byArtist, kTemplate, control);
+        r = service().apply(rule("{sequence:2}_{metadata:artist}"), MetadataMergeStrategy::mergeOverwrite, {}, byArtist,
+                            kTemplate, control);
         QCOMPARE(read.size(), 4);
         QCOMPARE(r.operations.back().newPath, photos + "/02_Bo.jpg");
         QCOMPARE(planned.operations, r.operations);
@@ -380,7 +406,8 @@ private Q_SLOTS:
             if (++polls == 3) other = FolderLock();
             return false;
         };
-        const BatchApplyResult r = service().apply(rule("z"), MetadataMergeStrategy::mergeOverwrite, {}, {item}, kEmptyTemplate, control);
+        const BatchApplyResult r =
+            service().apply(rule("z"), MetadataMergeStrategy::mergeOverwrite, {}, {item}, kEmptyTemplate, control);
         QCOMPARE(waitedFor, QStringList{QFileInfo(photos).canonicalFilePath()});
         QCOMPARE(r.renames, 1);
 
@@ -389,7 +416,8 @@ private Q_SLOTS:
         const QByteArray log = testing::readFile(service().undoLogPath());
         control.stopRequested = [] { return true; };
         const BatchApplyResult stopped =
-            service().apply(rule("y"), MetadataMergeStrategy::mergeOverwrite, {}, {PhotoItem{photos + "/z.jpg", "z.jpg", {}, {}, true}}, kEmptyTemplate, control);
+            service().apply(rule("y"), MetadataMergeStrategy::mergeOverwrite, {},
+                            {PhotoItem{photos + "/z.jpg", "z.jpg", {}, {}, true}}, kEmptyTemplate, control);
         QVERIFY(stopped.stopped);
         QCOMPARE(stopped.processed, 0);
         QVERIFY(QFileInfo::exists(photos + "/z.jpg"));
@@ -404,10 +432,11 @@ private Q_SLOTS:
         testing::writeFile(photos + "/old3.jpg", "3");
         const QString journal = platform->documents + "/apply_logs/apply-1-x.journal";
         const QString line = "{\"originalPath\":\"%1/%2\",\"newPath\":\"%1/%3\"}\n";
-        testing::writeFile(journal, ("{\"template\":\"T\",\"convention\":\"C\"}\n" + line.arg(photos, "old1.jpg", "new1.jpg") +
-                                     line.arg(photos, "old2.jpg", "new2.jpg") + line.arg(photos, "old3.jpg", "new3.jpg") +
-                                     "{\"originalPath\":\"" + photos + "/old4.jp")
-                                        .toUtf8());
+        testing::writeFile(journal,
+                           ("{\"template\":\"T\",\"convention\":\"C\"}\n" + line.arg(photos, "old1.jpg", "new1.jpg") +
+                            line.arg(photos, "old2.jpg", "new2.jpg") + line.arg(photos, "old3.jpg", "new3.jpg") +
+                            "{\"originalPath\":\"" + photos + "/old4.jp")
+                               .toUtf8());
         undo_log::recoverInterrupted(platform->documents);
         QVERIFY(!QFileInfo::exists(journal));
         const UndoLog log = undo_log::read(platform->documents);
@@ -423,8 +452,10 @@ private Q_SLOTS:
         if (::geteuid() == 0) QSKIP("root may rename in any folder");
         const PhotoItem item = photo("a.jpg", "locked");
         QFile::setPermissions(photos + "/locked", QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-        const BatchApplyResult r = service().apply(rule("b"), MetadataMergeStrategy::mergeOverwrite, {}, {item}, kEmptyTemplate);
-        QFile::setPermissions(photos + "/locked", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        const BatchApplyResult r =
+            service().apply(rule("b"), MetadataMergeStrategy::mergeOverwrite, {}, {item}, kEmptyTemplate);
+        QFile::setPermissions(photos + "/locked",
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QCOMPARE(r.renames, 0);
         QVERIFY(r.warnings.last().startsWith("Rename failed for a.jpg: "));
         QVERIFY(QFileInfo::exists(item.path));

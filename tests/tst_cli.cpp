@@ -1,17 +1,17 @@
 #include "services/apply/apply_journal.h"
 #include "support/test_support.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QStandardPaths>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QStandardPaths>
 #include <csignal>
-#include <fcntl.h>
 #include <nlohmann/json.hpp>
-#include <unistd.h>
 
 namespace {
 
@@ -77,8 +77,8 @@ class CliTest : public QObject {
     }
     static Run finish(QProcess &p) {
         p.waitForFinished(120000);
-        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-                QString::fromUtf8(p.readAllStandardError())};
+        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+                QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
     }
     Run run(const QStringList &args, const QString &path = {}) {
         QProcess p;
@@ -86,7 +86,9 @@ class CliTest : public QObject {
         p.start(program(), args);
         return finish(p);
     }
-    void writeLibraryFile(const QString &relative, const QByteArray &json) { testing::writeFile(home + "/Documents/" + relative, json); }
+    void writeLibraryFile(const QString &relative, const QByteArray &json) {
+        testing::writeFile(home + "/Documents/" + relative, json);
+    }
     QStringList names() { return QDir(photos).entryList(QDir::Files, QDir::Name); }
 
 private Q_SLOTS:
@@ -103,7 +105,8 @@ private Q_SLOTS:
         QCOMPARE(version.out, QString("Brantlow Metadata 1.8.0\n"));
         const Run help = run({"--help"});
         QCOMPARE(help.code, 0);
-        for (const char *word : {"list templates|conventions", "read [--json] PATH", "apply --template T --convention C"})
+        for (const char *word :
+             {"list templates|conventions", "read [--json] PATH", "apply --template T --convention C"})
             QVERIFY2(help.out.contains(word), word);
         QVERIFY(run({"apply", "--help"}).out.contains("--dry-run"));
         const Run unknown = run({"--frobnicate"});
@@ -125,9 +128,11 @@ private Q_SLOTS:
     }
 
     void listsTheLibraryInItsOrder() {
-        writeLibraryFile("metadata_templates/Clients/Acme_Portrait.json",
-                         R"({"name": "Acme Portrait", "isFavorite": false, "fields": {"XMP.Title": "Portrait", "EXIF.ISO": "100"}})");
-        writeLibraryFile("metadata_templates/Default/travel.json", R"({"name": "travel", "isFavorite": true, "fields": {}})");
+        writeLibraryFile(
+            "metadata_templates/Clients/Acme_Portrait.json",
+            R"({"name": "Acme Portrait", "isFavorite": false, "fields": {"XMP.Title": "Portrait", "EXIF.ISO": "100"}})");
+        writeLibraryFile("metadata_templates/Default/travel.json",
+                         R"({"name": "travel", "isFavorite": true, "fields": {}})");
         writeLibraryFile("metadata_templates/Default/broken.json", "{ not json");
         writeLibraryFile("metadata_templates/Banana.json", R"({"name": "Banana", "fields": {"XMP.Creator": "Ann"}})");
         const Run text = run({"list", "templates"});
@@ -140,7 +145,8 @@ private Q_SLOTS:
         const auto parsed = nlohmann::ordered_json::parse(json.out.toStdString());
         QCOMPARE(int(parsed.size()), 3);
         QCOMPARE(keysInOrder(parsed[1]), (QStringList{"id", "name", "isFavorite", "folderPath", "fields"}));
-        QCOMPARE(QString::fromStdString(parsed[1]["fields"].dump()), QString(R"({"XMP.Title":"Portrait","EXIF.ISO":"100"})"));
+        QCOMPARE(QString::fromStdString(parsed[1]["fields"].dump()),
+                 QString(R"({"XMP.Title":"Portrait","EXIF.ISO":"100"})"));
 
         const Run rules = run({"list", "conventions", "--json"});
         const auto conventions = nlohmann::ordered_json::parse(rules.out.toStdString());
@@ -172,24 +178,32 @@ private Q_SLOTS:
         QVERIFY(fallback.out.contains("    Title: Harbour\n"));
         QVERIFY(fallback.out.contains("    Image Artist: Ann Lee\n"));
         QVERIFY(fallback.out.contains("    GPS: "));
-        QVERIFY(fallback.out.contains(photos + "/missing.jpg\n  Summary:\n    Tags: 1 found\n  Metadata:\n    Status: File not found\n"));
+        QVERIFY(fallback.out.contains(
+            photos + "/missing.jpg\n  Summary:\n    Tags: 1 found\n  Metadata:\n    Status: File not found\n"));
         // Said once, with the reason.
         QCOMPARE(fallback.err.count("built-in EXIF reader"), 1);
-        QVERIFY2(fallback.err.contains("ExifTool could not read 2 photo(s) (Bad state: No usable ExifTool binary found."), qPrintable(fallback.err));
+        QVERIFY2(
+            fallback.err.contains("ExifTool could not read 2 photo(s) (Bad state: No usable ExifTool binary found."),
+            qPrintable(fallback.err));
 
         // An ExifTool that answers, but not in JSON: its answer is not taken for metadata.
-        const QString bin = testing::writeScript(dir->filePath("garbled"), "exiftool", R"(case "$1" in -ver) echo 12.57;; *) echo 'Segmentation fault?';; esac)");
+        const QString bin =
+            testing::writeScript(dir->filePath("garbled"), "exiftool",
+                                 R"(case "$1" in -ver) echo 12.57;; *) echo 'Segmentation fault?';; esac)");
         const Run garbled = run({"read", tagged}, QFileInfo(bin).path() + ":/usr/bin:/bin");
         QCOMPARE(garbled.code, 0);
         QVERIFY(garbled.out.contains("    Image Artist: Ann Lee\n"));
-        QCOMPARE(garbled.err, QString("ExifTool could not read 1 photo(s) (Bad state: ExifTool gave an answer that cannot be read: "
-                                      "not JSON); their metadata comes from the built-in EXIF reader\n"));
+        QCOMPARE(garbled.err,
+                 QString("ExifTool could not read 1 photo(s) (Bad state: ExifTool gave an answer that cannot be read: "
+                         "not JSON); their metadata comes from the built-in EXIF reader\n"));
     }
 
     void applyAndDryRunAgree() {
-        writeLibraryFile("metadata_templates/Default/Travel.json",
-                         R"({"name": "Travel", "isFavorite": false, "fields": {"XMP.Title": "Harbour", "XMP.Creator": "Ann Lee"}})");
-        writeLibraryFile("rename_conventions/Default/Trip.json", R"({"name": "Trip", "isFavorite": false, "pattern": "Trip_{metadata:author}"})");
+        writeLibraryFile(
+            "metadata_templates/Default/Travel.json",
+            R"({"name": "Travel", "isFavorite": false, "fields": {"XMP.Title": "Harbour", "XMP.Creator": "Ann Lee"}})");
+        writeLibraryFile("rename_conventions/Default/Trip.json",
+                         R"({"name": "Trip", "isFavorite": false, "pattern": "Trip_{metadata:author}"})");
         for (const char *name : {"c.jpg", "a.jpg", "b.png"}) testing::writeImage(photos + "/" + name);
         testing::writeFile(photos + "/notes.txt", "x");
         // Not a real JPEG, but it is in the folder given: it is part of the batch, keeps its name
@@ -212,7 +226,8 @@ private Q_SLOTS:
         const Run applied = run(QStringList(args) << "--json");
         QCOMPARE(applied.code, 0);
         const auto result = nlohmann::ordered_json::parse(applied.out.toStdString());
-        QCOMPARE(keysInOrder(result), (QStringList{"processed", "metadataWrites", "renames", "operations", "warnings"}));
+        QCOMPARE(keysInOrder(result),
+                 (QStringList{"processed", "metadataWrites", "renames", "operations", "warnings"}));
         QCOMPARE(result["processed"].get<int>(), 4);
         QCOMPARE(result["renames"].get<int>(), 3);
         QCOMPARE(result["metadataWrites"].get<int>(), 3);
@@ -225,11 +240,12 @@ private Q_SLOTS:
         }
         QVERIFY(applied.err.contains("[1/4] a.jpg\n"));
         QVERIFY(applied.err.contains("[4/4] Trip_Ann_Lee.jpg\n"));
-        QCOMPARE(sorted(names()), sorted({"Trip_Ann_Lee.jpg", "Trip_Ann_Lee_1.jpg", "Trip_Ann_Lee.png", "Trip_Ann_Lee_2.jpg",
-                                          "notes.txt"}));
+        QCOMPARE(sorted(names()), sorted({"Trip_Ann_Lee.jpg", "Trip_Ann_Lee_1.jpg", "Trip_Ann_Lee.png",
+                                          "Trip_Ann_Lee_2.jpg", "notes.txt"}));
         QCOMPARE(testing::readFile(photos + "/Trip_Ann_Lee.jpg"), QByteArray("someone else's"));
         QVERIFY(QFileInfo::exists(home + "/Documents/apply_logs/last_apply.json"));
-        QCOMPARE(testing::exiftool({"-s3", "-XMP-dc:Title", photos + "/Trip_Ann_Lee_1.jpg"}).trimmed(), QString("Harbour"));
+        QCOMPARE(testing::exiftool({"-s3", "-XMP-dc:Title", photos + "/Trip_Ann_Lee_1.jpg"}).trimmed(),
+                 QString("Harbour"));
     }
 
     void applyNamesSkippedPathsAndWarnings() {
@@ -246,8 +262,9 @@ private Q_SLOTS:
     }
 
     void noExifToolOutlivesAKilledProgram() {
-        writeLibraryFile("metadata_templates/Default/Big.json",
-                         R"({"name": "Big", "fields": {"XMP.Title": "t", "XMP.Description": "d", "XMP.Creator": "c"}})");
+        writeLibraryFile(
+            "metadata_templates/Default/Big.json",
+            R"({"name": "Big", "fields": {"XMP.Title": "t", "XMP.Description": "d", "XMP.Creator": "c"}})");
         for (int i = 0; i < 12; ++i) testing::writeImage(photos + QString("/p%1.jpg").arg(i));
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -256,7 +273,8 @@ private Q_SLOTS:
         env.insert("XDG_DATA_HOME", home + "/.local/share");
         p.setProcessEnvironment(env);
         p.start(program(), {"apply", "--template", "Big", "--convention", "Default Pattern", photos});
-        QTRY_VERIFY_WITH_TIMEOUT(p.readAllStandardError().contains("[2/12]") || childExifTool(p.processId()) > 0, 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(p.readAllStandardError().contains("[2/12]") || childExifTool(p.processId()) > 0,
+                                 60000);
         const long exiftool = childExifTool(p.processId());
         QVERIFY(exiftool > 0);
         p.kill();
@@ -276,21 +294,25 @@ private Q_SLOTS:
         QCOMPARE(none.err.count('\n'), 1);
         const Run several = run({"apply", "--template", "Same", "--convention", "Default Pattern", photos});
         QCOMPARE(several.code, 2);
-        QVERIFY(several.err.contains("metadata template \"Same\" names 2 items (give <folder>/<id> to choose one); the library holds: "));
+        QVERIFY(several.err.contains(
+            "metadata template \"Same\" names 2 items (give <folder>/<id> to choose one); the library holds: "));
         QCOMPARE(run({"apply", "--template", "Same", photos}).code, 2);
         QCOMPARE(run({"apply", "--template", "A", "--convention", "B", "--mode", "merge", photos}).code, 2);
         QCOMPARE(names(), QStringList{"a.jpg"});
     }
 
     void twoAppliesAtOnceNeverDestroyAPhoto() {
-        writeLibraryFile("metadata_templates/Default/A.json",
-                         R"({"name": "A", "fields": {"XMP.Creator": "Ann", "XMP.Description": "from A", "XMP.Keywords": "a1, a2"}})");
-        writeLibraryFile("metadata_templates/Default/B.json",
-                         R"({"name": "B", "fields": {"XMP.Creator": "Bob", "XMP.Description": "from B", "XMP.Keywords": "b1"}})");
+        writeLibraryFile(
+            "metadata_templates/Default/A.json",
+            R"({"name": "A", "fields": {"XMP.Creator": "Ann", "XMP.Description": "from A", "XMP.Keywords": "a1, a2"}})");
+        writeLibraryFile(
+            "metadata_templates/Default/B.json",
+            R"({"name": "B", "fields": {"XMP.Creator": "Bob", "XMP.Description": "from B", "XMP.Keywords": "b1"}})");
         // The photos keep their names ({title} is the file name), so both applies write all of them.
         writeLibraryFile("rename_conventions/Default/Same.json", R"({"name": "Same", "pattern": "{title}"})");
         testing::writeImage(photos + "/p00.jpg", 640, 480);
-        for (int i = 1; i < 30; ++i) QFile::copy(photos + "/p00.jpg", photos + QString("/p%1.jpg").arg(i, 2, 10, QChar('0')));
+        for (int i = 1; i < 30; ++i)
+            QFile::copy(photos + "/p00.jpg", photos + QString("/p%1.jpg").arg(i, 2, 10, QChar('0')));
         QProcess first, second;
         start(first, {"apply", "--template", "A", "--convention", "Same", photos});
         start(second, {"apply", "--template", "B", "--convention", "Same", photos});
@@ -300,8 +322,10 @@ private Q_SLOTS:
         QVERIFY2((a.err + b.err).contains("Waiting for another apply in " + QFileInfo(photos).canonicalFilePath()),
                  qPrintable(a.err + b.err));
         QCOMPARE(names().size(), 30);
-        const auto all = nlohmann::ordered_json::parse(
-            testing::exiftool({"-j", "-ImageWidth", "-XMP-dc:Creator", "-XMP-dc:Description", "-XMP-dc:Subject", photos}).toStdString());
+        const auto all =
+            nlohmann::ordered_json::parse(testing::exiftool({"-j", "-ImageWidth", "-XMP-dc:Creator",
+                                                             "-XMP-dc:Description", "-XMP-dc:Subject", photos})
+                                              .toStdString());
         QCOMPARE(int(all.size()), 30);
         for (const auto &photo : all) {
             QCOMPARE(photo["ImageWidth"].get<int>(), 640);  // whole image data
@@ -309,7 +333,8 @@ private Q_SLOTS:
             QVERIFY(creator == "Ann" || creator == "Bob");
             // Every tag of a photo comes from one template: the writes never mixed.
             QCOMPARE(str(photo["Description"]), creator == "Ann" ? QString("from A") : QString("from B"));
-            QCOMPARE(QString::fromStdString(photo["Subject"].dump()), creator == "Ann" ? QString(R"(["a1","a2"])") : QString(R"("b1")"));
+            QCOMPARE(QString::fromStdString(photo["Subject"].dump()),
+                     creator == "Ann" ? QString(R"(["a1","a2"])") : QString(R"("b1")"));
         }
     }
 
@@ -336,15 +361,18 @@ private Q_SLOTS:
         QCOMPARE(out["processed"].get<int>(), 3);
         QStringList moves;
         for (const auto &op : out["operations"])
-            moves << QFileInfo(str(op["originalPath"])).fileName() + " -> " + QFileInfo(str(op["newPath"])).fileName() + " (" + str(op["kind"]) + ")";
+            moves << QFileInfo(str(op["originalPath"])).fileName() + " -> " + QFileInfo(str(op["newPath"])).fileName() +
+                         " (" + str(op["kind"]) + ")";
         QCOMPARE(moves, (QStringList{"IMG_1.CR2 -> shot_01.CR2 (photo)", "IMG_1.JPG -> shot_01.JPG (photo)",
                                      "IMG_1.xmp -> shot_01.xmp (sidecar)", "IMG_2.JPG -> shot_02.JPG (photo)"}));
         QCOMPARE(testing::readFile(photos + "/shot_01.CR2"), raw);
-        QCOMPARE(testing::exiftool({"-s3", "-XMP-dc:Title", "-XMP-xmp:Label", photos + "/shot_01.xmp"}), QString("Harbour\nRed\n"));
+        QCOMPARE(testing::exiftool({"-s3", "-XMP-dc:Title", "-XMP-xmp:Label", photos + "/shot_01.xmp"}),
+                 QString("Harbour\nRed\n"));
         QCOMPARE(testing::exiftool({"-s3", "-XMP-dc:Title", photos + "/shot_01.JPG"}), QString("Harbour\n"));
         // Read shows the RAW with its sidecar's XMP over it.
         const Run read = run({"read", photos + "/shot_01.CR2"});
-        QVERIFY2(read.out.contains("XMP-dc:Title: Harbour") && read.out.contains("IFD0:Model: Canon EOS 350D DIGITAL"), qPrintable(read.out));
+        QVERIFY2(read.out.contains("XMP-dc:Title: Harbour") && read.out.contains("IFD0:Model: Canon EOS 350D DIGITAL"),
+                 qPrintable(read.out));
 
         QCOMPARE(run({"undo"}).code, 0);
         QCOMPARE(names(), (QStringList{"IMG_1.CR2", "IMG_1.JPG", "IMG_1.xmp", "IMG_2.JPG"}));
@@ -366,7 +394,8 @@ private Q_SLOTS:
         writeLibraryFile("metadata_templates/Default/T.json", R"({"name": "T", "fields": {"XMP.Title": "t"}})");
         writeLibraryFile("rename_conventions/Default/K.json", R"({"name": "K", "pattern": "k_{sequence:3}"})");
         for (int i = 0; i < 5; ++i) testing::writeImage(photos + QString("/p%1.jpg").arg(i));
-        const QString bin = testing::writeScript(dir->filePath("bin"), "exiftool", R"(case "$1" in -ver|-listw|-j) exec /usr/bin/exiftool "$@";; esac
+        const QString bin = testing::writeScript(dir->filePath("bin"), "exiftool",
+                                                 R"(case "$1" in -ver|-listw|-j) exec /usr/bin/exiftool "$@";; esac
 exec sleep 120)");
         QProcess p;
         QProcessEnvironment env = environment(bin.left(bin.lastIndexOf('/')) + ":" + qEnvironmentVariable("PATH"));
@@ -385,7 +414,9 @@ exec sleep 120)");
         r.err.prepend(QString::fromUtf8(err));
         QCOMPARE(r.code, 1);
         QVERIFY2(r.err.contains("stopped before the last photo"), qPrintable(r.err));
-        QVERIFY2(r.out.contains("warning: Failed writing metadata for " + photos + "/p0.jpg: ExifTool was stopped before it finished"), qPrintable(r.out));
+        QVERIFY2(r.out.contains("warning: Failed writing metadata for " + photos +
+                                "/p0.jpg: ExifTool was stopped before it finished"),
+                 qPrintable(r.out));
         QCOMPARE(names().size(), 5);
     }
 
@@ -397,7 +428,8 @@ exec sleep 120)");
     }
     void interruptedApplyFinishesThePhotoAndReports() {
         QFETCH(int, signal);
-        writeLibraryFile("metadata_templates/Default/T.json", R"({"name": "T", "fields": {"XMP.Title": "t", "XMP.Creator": "c"}})");
+        writeLibraryFile("metadata_templates/Default/T.json",
+                         R"({"name": "T", "fields": {"XMP.Title": "t", "XMP.Creator": "c"}})");
         writeLibraryFile("rename_conventions/Default/K.json", R"({"name": "K", "pattern": "k_{sequence:3}"})");
         for (int i = 0; i < 40; ++i) testing::writeImage(photos + QString("/p%1.jpg").arg(i, 2, 10, QChar('0')));
         QProcess p;
@@ -412,10 +444,12 @@ exec sleep 120)");
         const qsizetype done = lines.filter(" -> ").size();
         QVERIFY2(done >= 3 && done < 40, qPrintable(r.out));
         QVERIFY(r.out.contains(QString("Processed %1 photo(s): %1 metadata write(s), %1 rename(s).").arg(done)));
-        QVERIFY2(r.err.contains(QString("stopped before the last photo: %1 of 40 photo(s) processed").arg(done)), qPrintable(r.err));
+        QVERIFY2(r.err.contains(QString("stopped before the last photo: %1 of 40 photo(s) processed").arg(done)),
+                 qPrintable(r.err));
         QCOMPARE(names().filter("k_").size(), done);
         QCOMPARE(names().size(), 40);
-        const auto log = nlohmann::ordered_json::parse(testing::readFile(home + "/Documents/apply_logs/last_apply.json").toStdString());
+        const auto log = nlohmann::ordered_json::parse(
+            testing::readFile(home + "/Documents/apply_logs/last_apply.json").toStdString());
         QCOMPARE(qsizetype(log["operations"].size()), done);
         QCOMPARE(QDir(home + "/Documents/apply_logs").entryList({"*.journal"}), QStringList());
     }
@@ -448,7 +482,9 @@ exec sleep 120)");
             const Run r = run({"undo"});
             QCOMPARE(r.code, 0);
             const QString first = r.out.section('\n', 0, 0);
-            QVERIFY2(first.startsWith("Undoing the apply of ") && first.endsWith(" (template \"T\", rule \"K\"), interrupted."), qPrintable(first));
+            QVERIFY2(first.startsWith("Undoing the apply of ") &&
+                         first.endsWith(" (template \"T\", rule \"K\"), interrupted."),
+                     qPrintable(first));
             for (const QString &folder : folders) {
                 if (!first.contains(" in " + QFileInfo(folder).canonicalFilePath() + " (")) continue;
                 undone.insert(folder);
@@ -466,15 +502,18 @@ exec sleep 120)");
     }
 
     void itemsChosenByFolderAndNamesKeptAsTyped() {
-        writeLibraryFile("metadata_templates/A/Same.json", R"({"name": "50%3 off", "fields": {"XMP.Title": "from A"}})");
-        writeLibraryFile("metadata_templates/B/Same.json", R"({"name": "50%3 off", "fields": {"XMP.Title": "from B"}})");
+        writeLibraryFile("metadata_templates/A/Same.json",
+                         R"({"name": "50%3 off", "fields": {"XMP.Title": "from A"}})");
+        writeLibraryFile("metadata_templates/B/Same.json",
+                         R"({"name": "50%3 off", "fields": {"XMP.Title": "from B"}})");
         testing::writeImage(photos + "/a.jpg");
         const Run several = run({"apply", "--template", "50%3 off", "--convention", "Default Pattern", photos});
         QCOMPARE(several.code, 2);
         QVERIFY2(several.err.contains("metadata template \"50%3 off\" names 2 items"), qPrintable(several.err));
         const Run chosen = run({"apply", "--template", "B/Same", "--convention", "Default/Default Pattern", photos});
         QCOMPARE(chosen.code, 0);
-        QCOMPARE(testing::exiftool({"-s3", "-XMP-dc:Title", photos + "/" + names().first()}).trimmed(), QString("from B"));
+        QCOMPARE(testing::exiftool({"-s3", "-XMP-dc:Title", photos + "/" + names().first()}).trimmed(),
+                 QString("from B"));
     }
 
     void eachPhotoOnceAndOddNamesNamed() {
@@ -484,10 +523,12 @@ exec sleep 120)");
         // A name that is not valid UTF-8.
         const QByteArray odd = QFile::encodeName(photos) + "/odd\xff.jpg";
         QVERIFY(::close(::open(odd.constData(), O_CREAT | O_WRONLY, 0644)) == 0);
-        const Run r = run({"apply", "--template", "Empty", "--convention", "Default Pattern", photos, dir->filePath("linked")});
+        const Run r =
+            run({"apply", "--template", "Empty", "--convention", "Default Pattern", photos, dir->filePath("linked")});
         QCOMPARE(r.code, 0);
         QVERIFY2(r.err.contains("(the file name is not valid UTF-8)"), qPrintable(r.err));
-        QVERIFY2(r.err.contains("skipped: " + dir->filePath("linked") + "/a.jpg (given more than once)"), qPrintable(r.err));
+        QVERIFY2(r.err.contains("skipped: " + dir->filePath("linked") + "/a.jpg (given more than once)"),
+                 qPrintable(r.err));
         QVERIFY(r.out.contains("Processed 1 photo(s)"));
     }
 
@@ -504,7 +545,8 @@ exec sleep 120)");
             QProcess::execute("chmod", {"0", locked});
             QProcess p;
             p.setProcessEnvironment(environment());
-            p.start("setpriv", QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", program(), "list", "templates"});
+            p.start("setpriv",
+                    QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", program(), "list", "templates"});
             r = finish(p);
         } else {
             QFile::setPermissions(locked, QFileDevice::WriteOwner);
@@ -525,7 +567,8 @@ exec sleep 120)");
         const QByteArray lastApply = testing::readFile(log);
         QVERIFY(lastApply.contains("/a.jpg"));
         QVERIFY(!lastApply.contains("._a.jpg"));  // hidden files in a folder are not photos
-        const Run nothing = run({"apply", "--template", "Empty", "--convention", "Default Pattern", photos + "/gone.jpg"});
+        const Run nothing =
+            run({"apply", "--template", "Empty", "--convention", "Default Pattern", photos + "/gone.jpg"});
         QCOMPARE(nothing.code, 1);
         QVERIFY(nothing.err.endsWith("brantlow-metadata: no photos to apply\n"));
         QCOMPARE(testing::readFile(log), lastApply);

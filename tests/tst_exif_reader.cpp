@@ -33,12 +33,14 @@ struct Reader {
         auto assets = std::make_shared<FakeAssets>();
         assets->files["assets/tools/" BRANTLOW_ASSET_PLATFORM "/x64/exiftool"] = "PLACEHOLDER_BINARY";
         auto tool = std::make_shared<ExifToolService>(
-            MetadataTagMapper(),
-            ExifToolService::Seams{[this] { return appDir; }, assets, [this] { return dir.filePath("support"); }, runner});
+            MetadataTagMapper(), ExifToolService::Seams{[this] { return appDir; }, assets,
+                                                        [this] { return dir.filePath("support"); }, runner});
         reader = std::make_unique<ExifReaderService>(tool);
     }
     // A stand-in ExifTool beside the executable that runs `body` for every command but the probe.
-    void fakeExifTool(const QString &body) { testing::writeScript(appDir, "exiftool", "[ \"$1\" = -ver ] && echo 12.57 && exit 0\n" + body); }
+    void fakeExifTool(const QString &body) {
+        testing::writeScript(appDir, "exiftool", "[ \"$1\" = -ver ] && echo 12.57 && exit 0\n" + body);
+    }
 };
 
 // A JPEG, PNG or TIFF carrying an artist, a description, the date taken and a GPS position.
@@ -137,9 +139,12 @@ private Q_SLOTS:
         const QString unknown = "The memory contains data of an unknown image type";
         QTest::newRow("random bytes") << false << "random" << unknown;
         QTest::newRow("random bytes, ExifTool fails too") << true << "random" << unknown;
-        QTest::newRow("text") << false << "text" << "Failed to read input data";
-        QTest::newRow("empty") << false << "empty" << "Failed to read input data";
-        QTest::newRow("truncated JPEG") << false << "truncated" << "Failed to read image data";
+        QTest::newRow("text") << false << "text"
+                              << "Failed to read input data";
+        QTest::newRow("empty") << false << "empty"
+                               << "Failed to read input data";
+        QTest::newRow("truncated JPEG") << false << "truncated"
+                                        << "Failed to read image data";
     }
     void fallbackFailuresCarryTheReadersMessage() {
         QFETCH(bool, systemExifTool);
@@ -165,11 +170,12 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("summary");
         QTest::newRow("empty") << QStringList() << QStringList{"Tags=0 found"};
         QTest::newRow("latitude alone") << QStringList{"GPS GPSLatitude"} << QStringList{"Tags=1 found"};
-        QTest::newRow("ExifTool keys") << QStringList{"IFD0:Artist", "IFD0:ImageDescription", "ExifIFD:DateTimeOriginal"}
+        QTest::newRow("ExifTool keys") << QStringList{"IFD0:Artist", "IFD0:ImageDescription",
+                                                      "ExifIFD:DateTimeOriginal"}
                                        << QStringList{"Tags=3 found"};
-        QTest::newRow("order fixed")
-            << QStringList{"GPS GPSLongitude", "Image Artist", "GPS GPSLatitude", "EXIF DateTimeOriginal", "Image ImageDescription"}
-            << QStringList{"Title=v4", "Date=v3", "Author=v1", "GPS=v2 / v0", "Tags=5 found"};
+        QTest::newRow("order fixed") << QStringList{"GPS GPSLongitude", "Image Artist", "GPS GPSLatitude",
+                                                    "EXIF DateTimeOriginal", "Image ImageDescription"}
+                                     << QStringList{"Title=v4", "Date=v3", "Author=v1", "GPS=v2 / v0", "Tags=5 found"};
     }
     void summaryNeedsItsSourceKeys() {
         QFETCH(QStringList, keys);
@@ -183,7 +189,8 @@ private Q_SLOTS:
         QTemporaryDir dir;
         testing::TestPlatform test(dir.path());
         const QString appDir = dir.filePath("app");
-        testing::writeScript(appDir, "exiftool", "[ \"$1\" = -ver ] && echo 12.57 && exit 0\necho '[{\"Test:Key\": 1.0}]'");
+        testing::writeScript(appDir, "exiftool",
+                             "[ \"$1\" = -ver ] && echo 12.57 && exit 0\necho '[{\"Test:Key\": 1.0}]'");
         auto runner = std::make_shared<RecordingRunner>();
         test.platform.processes = runner;
         test.platform.executableDir = [appDir] { return appDir; };

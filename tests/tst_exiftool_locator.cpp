@@ -49,7 +49,8 @@ struct Fixture {
     std::unique_ptr<ExifToolService> service(int timeoutMs = 30000) {
         return std::make_unique<ExifToolService>(
             MetadataTagMapper(),
-            ExifToolService::Seams{[this] { return appDir; }, assets, [this] { return supportDir; }, runner, {}, timeoutMs});
+            ExifToolService::Seams{
+                [this] { return appDir; }, assets, [this] { return supportDir; }, runner, {}, timeoutMs});
     }
     // "which exiftool" prints `output` and succeeds.
     void whichPrints(const QByteArray &output) { testing::writeFile(dir.filePath("bin/which.out"), output); }
@@ -59,7 +60,9 @@ struct Fixture {
         if (executable) makeExecutable(path);
         return path;
     }
-    QString unpacked(const QString &relative = "exiftool") const { return supportDir + "/" + kUnpackedDir + "/" + relative; }
+    QString unpacked(const QString &relative = "exiftool") const {
+        return supportDir + "/" + kUnpackedDir + "/" + relative;
+    }
 };
 
 }  // namespace
@@ -185,15 +188,17 @@ private Q_SLOTS:
     void runPassesArgumentsAsTheyAreInTheProgramsFolder() {
         Fixture f;
         // Writes its arguments, separated by \037, to a file in its working directory.
-        const QString path = f.program("app", "#!/bin/sh\n[ \"$1\" = -ver ] && echo 12.57 && exit 0\n"
-                                              "for a in \"$@\"; do printf '%s\\037' \"$a\"; done > args.out\n"
-                                              "pwd\necho 'to stderr' >&2\nexit 7\n");
+        const QString path = f.program("app",
+                                       "#!/bin/sh\n[ \"$1\" = -ver ] && echo 12.57 && exit 0\n"
+                                       "for a in \"$@\"; do printf '%s\\037' \"$a\"; done > args.out\n"
+                                       "pwd\necho 'to stderr' >&2\nexit 7\n");
         const QStringList arguments{"two words", "it's \"quoted\"", "line\nbreak", "$HOME", "*", "-", "ünï 写真", ""};
         const ProcessResult result = f.service()->run(arguments);
         QCOMPARE(result.exitCode, 7);
         QCOMPARE(result.stdoutText, f.appDir + "\n");
         QCOMPARE(result.stderrText, QString("to stderr\n"));
-        QCOMPARE(QString::fromUtf8(testing::readFile(f.appDir + "/args.out")), arguments.join(QChar(0x1f)) + QChar(0x1f));
+        QCOMPARE(QString::fromUtf8(testing::readFile(f.appDir + "/args.out")),
+                 arguments.join(QChar(0x1f)) + QChar(0x1f));
         QCOMPARE(f.runner->callsOf(path).back().workingDir, f.appDir);
     }
 
@@ -211,7 +216,11 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("asset");
         QTest::addColumn<bool>("present");
         QTest::newRow("placeholder asset") << QByteArray("PLACEHOLDER_BINARY") << true;
-        QTest::newRow("placeholder among binary bytes") << QByteArray("\xff\xfe" "PLACEHOLDER_BINARY" "\x80") << true;
+        QTest::newRow("placeholder among binary bytes") << QByteArray(
+                                                               "\xff\xfe"
+                                                               "PLACEHOLDER_BINARY"
+                                                               "\x80")
+                                                        << true;
         QTest::newRow("empty asset") << QByteArray() << true;
         QTest::newRow("no asset") << QByteArray() << false;
         QTest::newRow("asset that fails -ver") << kFailingProgram << true;
@@ -297,8 +306,8 @@ private Q_SLOTS:
         auto resources = resourceAssets();
         QVERIFY(resources->manifest().contains(kAssetProgram));
         const bool placeholder = resources->load(kAssetProgram).contains("PLACEHOLDER_BINARY");
-        ExifToolService service(MetadataTagMapper(), {[&] { return f.appDir; }, resources,
-                                                      [&] { return f.supportDir; }, f.runner});
+        ExifToolService service(MetadataTagMapper(),
+                                {[&] { return f.appDir; }, resources, [&] { return f.supportDir; }, f.runner});
         if (placeholder) {
             QCOMPARE(testing::failureText([&] { service.ensureBinaryReady(); }), kNoUsable);
             QVERIFY(!QFileInfo::exists(f.unpacked()));
@@ -311,7 +320,8 @@ private Q_SLOTS:
     void concurrentFirstCallsShareOneSearch() {
         Fixture f;
         f.assets->files[kAssetProgram] = kWorkingProgram;
-        for (int i = 0; i < 20; ++i) f.assets->files[kAssetDir + QString("/lib/M%1.pm").arg(i)] = QByteArray(100 + i, 'x');
+        for (int i = 0; i < 20; ++i)
+            f.assets->files[kAssetDir + QString("/lib/M%1.pm").arg(i)] = QByteArray(100 + i, 'x');
         auto service = f.service();
         QList<QFuture<QString>> futures;
         for (int i = 0; i < 4; ++i) futures.append(QtConcurrent::run([&] { return service->ensureBinaryReady(); }));

@@ -1,20 +1,20 @@
 #include "services/exiftool/exiftool_service.h"
 #include "services/exiftool/exiftool_session.h"
-#include "support/exiftool_fakes.h"
 #include "support/exif_faults.h"
+#include "support/exiftool_fakes.h"
 #include "support/test_support.h"
 
 #include <sys/stat.h>
 #include "utils/errors.h"
 
+#include <unistd.h>
 #include <QColorSpace>
 #include <QDir>
 #include <QElapsedTimer>
-#include <nlohmann/json.hpp>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
-#include <unistd.h>
+#include <nlohmann/json.hpp>
 
 using testing::FakeAssets;
 using testing::RecordingRunner;
@@ -122,9 +122,12 @@ QStringList fileNames(const QString &folder) { return QDir(folder).entryList(QDi
 
 // Real camera photos (tests/fixtures/camera). Each makes ExifTool warn when it writes EXIF into
 // it, or, for those named "error", refuse to.
-const QStringList kCameraFixtures{"camera/infiray-ifd0-order.jpg", "camera/reconyx-exififd-order.jpg",
-                                  "camera/canon-rebel-t3i-makernotes-base.jpg", "camera/canon-s300-makernotes-offsets.jpg",
-                                  "camera/gopro-makernotes.jpg", "camera/fujifilm-dx5-minor-error.jpg",
+const QStringList kCameraFixtures{"camera/infiray-ifd0-order.jpg",
+                                  "camera/reconyx-exififd-order.jpg",
+                                  "camera/canon-rebel-t3i-makernotes-base.jpg",
+                                  "camera/canon-s300-makernotes-offsets.jpg",
+                                  "camera/gopro-makernotes.jpg",
+                                  "camera/fujifilm-dx5-minor-error.jpg",
                                   "camera/canon-s30-interop-error.jpg"};
 
 // A test photo by kind: "shuffled.jpg" has camera EXIF whose directory entries are out of order,
@@ -183,14 +186,17 @@ private Q_SLOTS:
         QTest::newRow("large scientific") << QByteArray("1e21") << "1e+21";
         QTest::newRow("negative large") << QByteArray("-1.25e22") << "-1.25e+22";
         QTest::newRow("largest double") << QByteArray("1.7976931348623157e308") << "1.7976931348623157e+308";
-        QTest::newRow("integer beyond 64 bits") << QByteArray("123456789012345678901234567890") << "1.2345678901234568e+29";
+        QTest::newRow("integer beyond 64 bits")
+            << QByteArray("123456789012345678901234567890") << "1.2345678901234568e+29";
         QTest::newRow("true") << QByteArray("true") << "true";
         QTest::newRow("false") << QByteArray("false") << "false";
         QTest::newRow("null") << QByteArray("null") << "null";
         QTest::newRow("list") << QByteArray(R"(["a", "b"])") << "[a, b]";
         QTest::newRow("empty list") << QByteArray("[]") << "[]";
-        QTest::newRow("mixed list") << QByteArray(R"([1, 2.50, null, [true, "x, y"]])") << "[1, 2.5, null, [true, x, y]]";
-        QTest::newRow("object") << QByteArray(R"({"z": "v", "a": 1.0, "n": {"k": []}})") << "{z: v, a: 1.0, n: {k: []}}";
+        QTest::newRow("mixed list") << QByteArray(R"([1, 2.50, null, [true, "x, y"]])")
+                                    << "[1, 2.5, null, [true, x, y]]";
+        QTest::newRow("object") << QByteArray(R"({"z": "v", "a": 1.0, "n": {"k": []}})")
+                                << "{z: v, a: 1.0, n: {k: []}}";
         QTest::newRow("empty object") << QByteArray("{}") << "{}";
     }
     void valueTextForms() {
@@ -212,11 +218,12 @@ private Q_SLOTS:
         QTest::newRow("bracketed keys")
             << QByteArray(R"([{" [EXIF]  Make ": "m", "[]Make": "e", "[EXIF]": "x", " IFD0:Artist ": "a"}])")
             << QStringList{"EXIF Make=m", "[]Make=e", "[EXIF]=x", "IFD0:Artist=a"};
-        QTest::newRow("keys equal once normalised") << QByteArray(R"([{"A:X": "1", " A:X": "2"}])") << QStringList{"A:X=2"};
+        QTest::newRow("keys equal once normalised")
+            << QByteArray(R"([{"A:X": "1", " A:X": "2"}])") << QStringList{"A:X=2"};
         QTest::newRow("later elements ignored")
             << QByteArray(R"([{"A:X": "first"}, {"A:X": "second", "B:Y": "y"}])") << QStringList{"A:X=first"};
-        QTest::newRow("malformed UTF-8 replaced")
-            << QByteArray("[{\"XMP-dc:Title\": \"ab\xff\xc3(c\"}]") << QStringList{QString("XMP-dc:Title=ab\uFFFD\uFFFD(c")};
+        QTest::newRow("malformed UTF-8 replaced") << QByteArray("[{\"XMP-dc:Title\": \"ab\xff\xc3(c\"}]")
+                                                  << QStringList{QString("XMP-dc:Title=ab\uFFFD\uFFFD(c")};
     }
     void documentShapes() {
         QFETCH(QByteArray, output);
@@ -224,7 +231,8 @@ private Q_SLOTS:
         FakeExifTool tool;
         tool.set("read.out", output);
         QCOMPARE(entries(tool.service->readMetadata(tool.photo)), expected);
-        QCOMPARE(tool.calls(), (QList<QStringList>{{"-j", "-G1", "-a", "-s", "-ee", "-api", "RequestAll=2", tool.photo}}));
+        QCOMPARE(tool.calls(),
+                 (QList<QStringList>{{"-j", "-G1", "-a", "-s", "-ee", "-api", "RequestAll=2", tool.photo}}));
     }
 
     void unexpectedOutputFails_data() {
@@ -248,9 +256,12 @@ private Q_SLOTS:
         FakeExifTool tool;
         tool.set("listw.out", "Perl says: Can't locate Image/ExifTool.pm in @INC\n");
         const QString failure = testing::failureText([&] {
-            tool.service->writeMetadata(tool.photo, MetadataMergeStrategy::mergeOverwrite, {{"XMP.Title", "t"}, {"EXIF.ISO", "1"}});
+            tool.service->writeMetadata(tool.photo, MetadataMergeStrategy::mergeOverwrite,
+                                        {{"XMP.Title", "t"}, {"EXIF.ISO", "1"}});
         });
-        QCOMPARE(failure, QString("Bad state: ExifTool could not tell which tags it can write: its answer to -listw cannot be read"));
+        QCOMPARE(
+            failure,
+            QString("Bad state: ExifTool could not tell which tags it can write: its answer to -listw cannot be read"));
         QCOMPARE(tool.calls().size(), 0);
     }
 
@@ -299,7 +310,8 @@ private Q_SLOTS:
         const QString a = real.photo("a.jpg"), b = real.photo("b.png"), broken = real.dir.filePath("photos/broken.jpg");
         testing::exiftool({"-overwrite_original", "-XMP-dc:Title=A", a});
         testing::writeFile(broken, "not an image");
-        for (const QStringList &paths : {QStringList{a, b}, QStringList{a, broken, b, real.dir.filePath("photos/gone.jpg")}}) {
+        for (const QStringList &paths :
+             {QStringList{a, b}, QStringList{a, broken, b, real.dir.filePath("photos/gone.jpg")}}) {
             const auto together = real.service->readMetadataBatch(paths);
             QCOMPARE(qsizetype(together.size()), paths.size());
             for (qsizetype i = 0; i < paths.size(); ++i) {
@@ -309,7 +321,8 @@ private Q_SLOTS:
                 if (outcome.error) continue;
                 // All but what changes from one read to the next (the time, a new GUID, ...).
                 OrderedMap single = real.service->readMetadata(paths[i]), batch = *outcome.value;
-                for (const char *key : {"ExifTool:NewGUID", "ExifTool:Now", "ExifTool:ProcessingTime", "System:FileAccessDate"}) {
+                for (const char *key :
+                     {"ExifTool:NewGUID", "ExifTool:Now", "ExifTool:ProcessingTime", "System:FileAccessDate"}) {
                     single.set(key, "");
                     batch.set(key, "");
                 }
@@ -326,9 +339,12 @@ private Q_SLOTS:
         QTest::addColumn<bool>("perTag");
         QTest::addColumn<QList<QStringList>>("expected");
         const QString w = "-overwrite_original_in_place", photo = "%1";
-        const QString title = "-XMP-dc:Title=Sunset, \"bay\"\nline 2", objectName = "-IPTC:ObjectName=Sunset, \"bay\"\nline 2";
-        const QStringList subject{"-XMP-dc:Subject=", "-XMP-dc:Subject=alpha", "-XMP-dc:Subject=beta", "-XMP-dc:Subject=gamma"};
-        const QStringList keywords{"-IPTC:Keywords=", "-IPTC:Keywords=alpha", "-IPTC:Keywords=beta", "-IPTC:Keywords=gamma"};
+        const QString title = "-XMP-dc:Title=Sunset, \"bay\"\nline 2",
+                      objectName = "-IPTC:ObjectName=Sunset, \"bay\"\nline 2";
+        const QStringList subject{"-XMP-dc:Subject=", "-XMP-dc:Subject=alpha", "-XMP-dc:Subject=beta",
+                                  "-XMP-dc:Subject=gamma"};
+        const QStringList keywords{"-IPTC:Keywords=", "-IPTC:Keywords=alpha", "-IPTC:Keywords=beta",
+                                   "-IPTC:Keywords=gamma"};
         const QStringList xmpSubject{"-XMP:Subject=", "-XMP:Subject=x"};
         QTest::newRow("tag by tag") << true
                                     << QList<QStringList>{QStringList{w} + subject + QStringList{photo},
@@ -339,7 +355,8 @@ private Q_SLOTS:
         // One command; XMP:Subject names the tag that XMP-dc:Subject wrote before it, so only the
         // later value is sent.
         QTest::newRow("one command") << false
-                                     << QList<QStringList>{QStringList{w} + keywords + xmpSubject + QStringList{title, objectName, photo}};
+                                     << QList<QStringList>{QStringList{w} + keywords + xmpSubject +
+                                                           QStringList{title, objectName, photo}};
     }
     void writeCommandLines() {
         QFETCH(bool, perTag);
@@ -381,14 +398,15 @@ private Q_SLOTS:
             << replace << QVariantMap{{"clear.err", "Error: locked\n"}} << titleAndIso << 0
             << QStringList{"Failed clearing existing metadata for %1: Error: locked\n"} << 1;
         QTest::newRow("tags survive the clear")
-            << replace
-            << QVariantMap{{"read.out", R"([{"XMP-dc:Title": "t", "IPTC:Keywords": "k", "ICC_Profile:X": "p",
+            << replace << QVariantMap{{"read.out", R"([{"XMP-dc:Title": "t", "IPTC:Keywords": "k", "ICC_Profile:X": "p",
                                              "XMP:Rating": 5, "EXIF Make": "m", "ExifIFD:ISO": 1}])"}}
             << titleAndIso << 0
             << QStringList{"Metadata clear verification failed for %1. Still present: IPTC:Keywords (3 tag(s) remain)."}
             << 2;
         QTest::newRow("only other groups remain")
-            << replace << QVariantMap{{"read.out", R"([{"XMP-dc:Title": "t", "IFD0:Artist": "a", " :Odd": "x", "Exif-extra:Y": "y"}])"}}
+            << replace
+            << QVariantMap{{"read.out",
+                            R"([{"XMP-dc:Title": "t", "IFD0:Artist": "a", " :Odd": "x", "Exif-extra:Y": "y"}])"}}
             << titleAndIso << 3 << QStringList() << 3;
         QTest::newRow("verification read fails")
             << replace << QVariantMap{{"read.err", "bad\n"}} << titleAndIso << 0
@@ -402,15 +420,17 @@ private Q_SLOTS:
             << 1;
         QTest::newRow("unsafe keys write nothing")
             << merge << QVariantMap()
-            << OrderedMap{{"FileName", "x.jpg"}, {"XMP.Title", "t"}, {"System.Directory", "/tmp"}, {"Blank.FileName", " "}}
+            << OrderedMap{{"FileName", "x.jpg"},
+                          {"XMP.Title", "t"},
+                          {"System.Directory", "/tmp"},
+                          {"Blank.FileName", " "}}
             << 2
             << QStringList{"Skipped FileName for %1: not a plain metadata tag name",
                            "Skipped System.Directory for %1: not a plain metadata tag name"}
             << 1;
         QTest::newRow("option-like keys are no tags")
             << merge << QVariantMap()
-            << OrderedMap{{"tagsFromFile", "/etc/passwd"}, {"csv", "-"}, {"XMP.Title", "t"}, {"json", "x.json"}}
-            << 2
+            << OrderedMap{{"tagsFromFile", "/etc/passwd"}, {"csv", "-"}, {"XMP.Title", "t"}, {"json", "x.json"}} << 2
             << QStringList{"Skipped tagsFromFile for %1: ExifTool cannot write a tag of that name",
                            "Skipped csv for %1: ExifTool cannot write a tag of that name",
                            "Skipped json for %1: ExifTool cannot write a tag of that name"}
@@ -439,7 +459,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("perTag");
         QTest::addColumn<QString>("reason");
         for (bool perTag : {false, true}) {
-            QTest::addRow("hangs%s", perTag ? ", tag by tag" : "") << "hang" << perTag << "ExifTool stopped responding (no answer within 2 s)";
+            QTest::addRow("hangs%s", perTag ? ", tag by tag" : "")
+                << "hang" << perTag << "ExifTool stopped responding (no answer within 2 s)";
             QTest::addRow("dies%s", perTag ? ", tag by tag" : "") << "crash" << perTag << "exiftool crashed";
         }
     }
@@ -454,13 +475,16 @@ private Q_SLOTS:
         tool.service->setPerTagWrites(perTag);
         QElapsedTimer clock;
         clock.start();
-        const MetadataWriteResult result = tool.service->writeMetadata(
-            tool.photo, MetadataMergeStrategy::mergeOverwrite, {{"XMP.Title", "t"}, {"XMP.Creator", "c"}, {"EXIF.ISO", "100"}});
+        const MetadataWriteResult result =
+            tool.service->writeMetadata(tool.photo, MetadataMergeStrategy::mergeOverwrite,
+                                        {{"XMP.Title", "t"}, {"XMP.Creator", "c"}, {"EXIF.ISO", "100"}});
         QCOMPARE(result.writes, 0);
         QCOMPARE(result.warnings.size(), 1);
-        QVERIFY2(result.warnings[0].startsWith("Failed writing ") && result.warnings[0].endsWith(reason), qPrintable(result.warnings[0]));
+        QVERIFY2(result.warnings[0].startsWith("Failed writing ") && result.warnings[0].endsWith(reason),
+                 qPrintable(result.warnings[0]));
         QCOMPARE(tool.calls().size(), 1);
-        QCOMPARE(testing::failureText([&] { tool.service->readMetadata(tool.photo); }), "Bad state: ExifTool read failed: " + reason);
+        QCOMPARE(testing::failureText([&] { tool.service->readMetadata(tool.photo); }),
+                 "Bad state: ExifTool read failed: " + reason);
         QVERIFY2(clock.elapsed() < 15000, qPrintable(QString::number(clock.elapsed())));
     }
 
@@ -472,7 +496,8 @@ private Q_SLOTS:
         QTest::newRow("author") << "XMP.Author" << QStringList{"XMP-dc:Creator", "EXIF:Artist", "IPTC:By-line"};
         QTest::newRow("iptc creator") << "IPTC.Creator" << QStringList{"IPTC:By-line", "XMP-dc:Creator", "EXIF:Artist"};
         QTest::newRow("contact") << "XMP.CreatorContactInfo" << QStringList{"XMP-iptcCore:CreatorWorkEmail"};
-        QTest::newRow("job title") << "IPTC.CreatorJobTitle" << QStringList{"IPTC:By-lineTitle", "XMP-photoshop:AuthorsPosition"};
+        QTest::newRow("job title") << "IPTC.CreatorJobTitle"
+                                   << QStringList{"IPTC:By-lineTitle", "XMP-photoshop:AuthorsPosition"};
         QTest::newRow("white balance") << "EXIF.WhiteBalance" << QStringList{"EXIF:WhiteBalance"};
         QTest::newRow("fallback keeps case") << "XMP.Rights" << QStringList{"XMP:Rights"};
         QTest::newRow("fallback, first dot only") << "XMP-dc.Rating" << QStringList{"XMP-dc:Rating"};
@@ -505,7 +530,8 @@ private Q_SLOTS:
     }
 
     void listTags() {
-        for (const QString &tag : QStringList{"XMP-dc:Subject", "IPTC:Keywords", "XMP:subject", "Custom:MyKeywordsList"})
+        for (const QString &tag :
+             QStringList{"XMP-dc:Subject", "IPTC:Keywords", "XMP:subject", "Custom:MyKeywordsList"})
             QVERIFY2(MetadataTagMapper::isListTag(tag), qPrintable(tag));
         for (const QString &tag : QStringList{"XMP-dc:Creator", "XMP-dc:Title", "IPTC:Keyword"})
             QVERIFY2(!MetadataTagMapper::isListTag(tag), qPrintable(tag));
@@ -531,7 +557,8 @@ private Q_SLOTS:
                                 {"EXIF.ISO", "400"},
                                 {"XMP.Creator", "First Person"},
                                 {"IPTC.Creator", "Jane Doe"}};
-        const MetadataWriteResult result = real.service->writeMetadata(path, MetadataMergeStrategy::mergeOverwrite, fields);
+        const MetadataWriteResult result =
+            real.service->writeMetadata(path, MetadataMergeStrategy::mergeOverwrite, fields);
         QCOMPARE(result.warnings, QStringList());
         QCOMPARE(result.writes, 11);
         QCOMPARE(real.commands(), 1);
@@ -577,7 +604,8 @@ private Q_SLOTS:
         QCOMPARE(real.commands(), 2 + (writes ? 1 : 0));
 
         const OrderedMap map = real.service->readMetadata(path);
-        for (const QString &gone : QStringList{"XMP-dc:Rights", "IFD0:Artist", "GPS:GPSLatitude"}) QVERIFY2(!map.contains(gone), qPrintable(gone));
+        for (const QString &gone : QStringList{"XMP-dc:Rights", "IFD0:Artist", "GPS:GPSLatitude"})
+            QVERIFY2(!map.contains(gone), qPrintable(gone));
         QCOMPARE(map.value("ICC_Profile:ProfileDescription"), QString("sRGB"));
         QCOMPARE(map.value("XMP-dc:Title"), writes ? QString("New") : QString());
         QCOMPARE(map.value("IPTC:ObjectName"), writes ? QString("New") : QString());
@@ -594,11 +622,13 @@ private Q_SLOTS:
                                 {"File.FileModifyDate", "2000:01:01 00:00:00"},
                                 {"HardLink", real.dir.filePath("link.jpg")},
                                 {"XMP.Rating", "5"}};
-        const MetadataWriteResult result = real.service->writeMetadata(path, MetadataMergeStrategy::mergeOverwrite, fields);
+        const MetadataWriteResult result =
+            real.service->writeMetadata(path, MetadataMergeStrategy::mergeOverwrite, fields);
         QCOMPARE(result.writes, 1);
         QCOMPARE(result.warnings.size(), 4);
         for (int i = 0; i < 4; ++i)
-            QCOMPARE(result.warnings[i], QString("Skipped %1 for %2: not a plain metadata tag name").arg(fields.at(i).first, path));
+            QCOMPARE(result.warnings[i],
+                     QString("Skipped %1 for %2: not a plain metadata tag name").arg(fields.at(i).first, path));
         QCOMPARE(fileNames(real.dir.filePath("photos")), QStringList{"photo.jpg"});
         QVERIFY(!QFileInfo::exists(elsewhere));
         QVERIFY(!QFileInfo::exists(real.dir.filePath("link.jpg")));
@@ -727,11 +757,14 @@ private Q_SLOTS:
             fields.set(QString(key) + " ", "-");  // "-" would make ExifTool read its own input
         }
         fields.set("XMP.Rating", "3");
-        const MetadataWriteResult result = real.service->writeMetadata(path, MetadataMergeStrategy::mergeOverwrite, fields);
+        const MetadataWriteResult result =
+            real.service->writeMetadata(path, MetadataMergeStrategy::mergeOverwrite, fields);
         QCOMPARE(result.writes, 1);
         QCOMPARE(result.warnings.size(), fields.size() - 1);
         for (const QString &w : result.warnings)
-            QVERIFY2(w.endsWith(": not a plain metadata tag name") || w.endsWith(": ExifTool cannot write a tag of that name"), qPrintable(w));
+            QVERIFY2(w.endsWith(": not a plain metadata tag name") ||
+                         w.endsWith(": ExifTool cannot write a tag of that name"),
+                     qPrintable(w));
         const OrderedMap map = real.service->readMetadata(path);
         QVERIFY(!map.contains("XMP-dc:Title"));
         QVERIFY(!map.contains("IFD0:Artist"));
@@ -762,9 +795,10 @@ private Q_SLOTS:
                                 {"EXIF.Artist", QString(70 * 1024, 'c')},
                                 {"XMP.Keywords", "short, $x\n@y " + QString(140 * 1024, 'k')},
                                 {"XMP.Title", "short"}};
-        const MetadataWriteResult result = real.service->writeMetadata(path, MetadataMergeStrategy::mergeOverwrite, fields);
-        QCOMPARE(result.warnings,
-                 QStringList{"Skipped EXIF:Artist for " + path + ": the value would make the photo's EXIF data larger than 64 KB"});
+        const MetadataWriteResult result =
+            real.service->writeMetadata(path, MetadataMergeStrategy::mergeOverwrite, fields);
+        QCOMPARE(result.warnings, QStringList{"Skipped EXIF:Artist for " + path +
+                                              ": the value would make the photo's EXIF data larger than 64 KB"});
         QCOMPARE(result.writes, 6);
         const OrderedMap map = real.service->readMetadata(path);
         QCOMPARE(map.value("XMP-dc:Rights"), plain);
@@ -783,26 +817,38 @@ private Q_SLOTS:
         QTest::addColumn<OrderedMap>("fields");
         const auto merge = MetadataMergeStrategy::mergeOverwrite;
         const OrderedMap lists{{"XMP.Keywords", "alpha, beta,,gamma"}, {"IPTC.Keywords", "x, y"}, {"XMP.Subject", "z"}};
-        const OrderedMap repeated{{"XMP.Creator", "Ann"}, {"IPTC.Creator", "Bob"}, {"XMP.Author", "Cy"},
-                                  {"XMP.Description", "d"}, {"IPTC.Caption", "e"}, {"IPTC.Headline", "h"}, {"XMP.Headline", "H"}};
-        const OrderedMap blanks{{"XMP.Title", " "}, {"XMP.Headline", "kept"}, {"IPTC.Headline", ""}, {"XMP.Keywords", " , "}};
+        const OrderedMap repeated{{"XMP.Creator", "Ann"},   {"IPTC.Creator", "Bob"}, {"XMP.Author", "Cy"},
+                                  {"XMP.Description", "d"}, {"IPTC.Caption", "e"},   {"IPTC.Headline", "h"},
+                                  {"XMP.Headline", "H"}};
+        const OrderedMap blanks{
+            {"XMP.Title", " "}, {"XMP.Headline", "kept"}, {"IPTC.Headline", ""}, {"XMP.Keywords", " , "}};
         // IPTC has no ISO tag and the ISO value is no number: ExifTool warns about both.
-        const OrderedMap failing{{"IPTC.ISO", "100"}, {"XMP.Title", "t"}, {"EXIF.ISO", "not a number"},
-                                 {"XMP.Bogus", "1"}, {"EXIF.Make", "Maker"}};
-        const OrderedMap everything{{"XMP.Title", "Sunset"}, {"XMP.Copyright", "© Ann"}, {"EXIF.DateTimeOriginal", "2026:05:01 10:30:22"},
-                                    {"EXIF.FNumber", "2.8"}, {"XMP.Rating", "4"}, {"XMP.CreatorContactInfo", "a@b.c"},
-                                    {"IPTC.CreatorJobTitle", "Shooter"}, {"XMP.Keywords", "k1, k2"}};
+        const OrderedMap failing{{"IPTC.ISO", "100"},
+                                 {"XMP.Title", "t"},
+                                 {"EXIF.ISO", "not a number"},
+                                 {"XMP.Bogus", "1"},
+                                 {"EXIF.Make", "Maker"}};
+        const OrderedMap everything{{"XMP.Title", "Sunset"},
+                                    {"XMP.Copyright", "© Ann"},
+                                    {"EXIF.DateTimeOriginal", "2026:05:01 10:30:22"},
+                                    {"EXIF.FNumber", "2.8"},
+                                    {"XMP.Rating", "4"},
+                                    {"XMP.CreatorContactInfo", "a@b.c"},
+                                    {"IPTC.CreatorJobTitle", "Shooter"},
+                                    {"XMP.Keywords", "k1, k2"}};
         for (const QString file : {"photo.jpg", "photo.png", "photo.tif", "shuffled.jpg"}) {
             QTest::addRow("%s lists", qPrintable(file)) << file << merge << lists;
             QTest::addRow("%s repeated tags", qPrintable(file)) << file << merge << repeated;
             QTest::addRow("%s blank values", qPrintable(file)) << file << merge << blanks;
             QTest::addRow("%s failing tags", qPrintable(file)) << file << merge << failing;
-            QTest::addRow("%s every kind, replacing", qPrintable(file)) << file << MetadataMergeStrategy::replaceAll << everything;
+            QTest::addRow("%s every kind, replacing", qPrintable(file))
+                << file << MetadataMergeStrategy::replaceAll << everything;
         }
         // Real camera photos: ExifTool tidies their EXIF with a warning, or refuses to rewrite it.
         for (const QString &file : kCameraFixtures) {
             QTest::addRow("%s lists", qPrintable(file)) << "fixture:" + file << merge << lists;
-            QTest::addRow("%s every kind, replacing", qPrintable(file)) << "fixture:" + file << MetadataMergeStrategy::replaceAll << everything;
+            QTest::addRow("%s every kind, replacing", qPrintable(file))
+                << "fixture:" + file << MetadataMergeStrategy::replaceAll << everything;
         }
         QTest::newRow("not an image") << "notes.jpg" << merge << repeated;
         QTest::newRow("missing file") << "missing.jpg" << merge << lists;
@@ -824,7 +870,8 @@ private Q_SLOTS:
             results << result;
             // Everything but what tells the two files apart (name, folder, times).
             auto json = nlohmann::ordered_json::parse(
-                testing::exiftool({"-j", "-G1", "-a", "-struct", "--System:all", "--ExifTool:all", path}).toStdString(), nullptr, false);
+                testing::exiftool({"-j", "-G1", "-a", "-struct", "--System:all", "--ExifTool:all", path}).toStdString(),
+                nullptr, false);
             metadata << (json.is_array() && !json.empty() ? json[0] : nlohmann::ordered_json::object());
             metadata.last().erase("SourceFile");
             // A checksum of the IPTC block's bytes, whose datasets may stand in another order.
@@ -863,11 +910,14 @@ private Q_SLOTS:
         const QString path = real.dir.filePath("photos/" + photoName(file));
         makePhoto(path, file);
         real.runner->clear();
-        const MetadataWriteResult result = real.service->writeMetadata(path, MetadataMergeStrategy::mergeOverwrite, fields);
+        const MetadataWriteResult result =
+            real.service->writeMetadata(path, MetadataMergeStrategy::mergeOverwrite, fields);
         QCOMPARE(real.commands(), commands);
         QCOMPARE(result.writes, 7);
         QCOMPARE(result.warnings.size(), commands > 1 ? 1 : 0);
-        if (commands > 1) QVERIFY2(result.warnings[0].startsWith("Failed writing IPTC:ISO for " + path), qPrintable(result.warnings[0]));
+        if (commands > 1)
+            QVERIFY2(result.warnings[0].startsWith("Failed writing IPTC:ISO for " + path),
+                     qPrintable(result.warnings[0]));
         const OrderedMap map = real.service->readMetadata(path);
         QCOMPARE(map.value("XMP-dc:Title"), QString("Harbour"));
         QCOMPARE(map.value("IFD0:Artist"), QString("Ann Lee"));
@@ -877,7 +927,8 @@ private Q_SLOTS:
     void replaceAllKeepsTheOrientation() {
         RealExifTool real;
         const QString path = real.photo("portrait.jpg");
-        testing::exiftool({"-overwrite_original", "-n", "-EXIF:Orientation=6", "-XMP-dc:Title=Old", "-EXIF:Artist=a", path});
+        testing::exiftool(
+            {"-overwrite_original", "-n", "-EXIF:Orientation=6", "-XMP-dc:Title=Old", "-EXIF:Artist=a", path});
         const MetadataWriteResult result =
             real.service->writeMetadata(path, MetadataMergeStrategy::replaceAll, {{"XMP.Title", "New"}});
         QCOMPARE(result.warnings, QStringList());
@@ -900,8 +951,9 @@ private Q_SLOTS:
         // A named pipe would hold ExifTool up for good.
         const QString pipe = real.dir.filePath("photos/pipe.jpg");
         QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
-        QCOMPARE(real.service->writeMetadata(pipe, MetadataMergeStrategy::mergeOverwrite, {{"XMP.Title", "x"}}).warnings,
-                 QStringList{"Failed writing metadata for " + pipe + ": not a file"});
+        QCOMPARE(
+            real.service->writeMetadata(pipe, MetadataMergeStrategy::mergeOverwrite, {{"XMP.Title", "x"}}).warnings,
+            QStringList{"Failed writing metadata for " + pipe + ": not a file"});
         QCOMPARE(real.commands(), 0);
     }
 };

@@ -21,9 +21,13 @@ class ExifToolSessionTest : public QObject {
 
     std::unique_ptr<ExifToolService> service(std::shared_ptr<ExifToolSession> s) {
         return std::make_unique<ExifToolService>(
-            MetadataTagMapper(), ExifToolService::Seams{.executableDir = {}, .assets = resourceAssets(),
-                                                        .supportDir = [this] { return dir.filePath("support"); },
-                                                        .processes = runner, .sessions = s ? std::vector<std::shared_ptr<ExifToolSession>>{s} : std::vector<std::shared_ptr<ExifToolSession>>{}});
+            MetadataTagMapper(),
+            ExifToolService::Seams{.executableDir = {},
+                                   .assets = resourceAssets(),
+                                   .supportDir = [this] { return dir.filePath("support"); },
+                                   .processes = runner,
+                                   .sessions = s ? std::vector<std::shared_ptr<ExifToolSession>>{s}
+                                                 : std::vector<std::shared_ptr<ExifToolSession>>{}});
     }
     QString photo(const QString &name) {
         const QString path = dir.filePath(name);
@@ -82,7 +86,8 @@ private Q_SLOTS:
         const QString path = folder + "/photo #1 @ home.jpg";
         testing::writeImage(path);
         const int before = separateRuns();
-        const ProcessResult written = longLived->run({"-overwrite_original_in_place", "-XMP-dc:Description=" + value, path});
+        const ProcessResult written =
+            longLived->run({"-overwrite_original_in_place", "-XMP-dc:Description=" + value, path});
         QCOMPARE(written.exitCode, 0);
         const ProcessResult read = longLived->run({"-b", "-XMP-dc:Description", path});
         QCOMPARE(read.stdoutText, value);
@@ -132,7 +137,9 @@ private Q_SLOTS:
         const long first = session->processId();
         const int before = separateRuns();
         // A command that takes a while, so the process can be killed while it runs.
-        auto slow = QtConcurrent::run([this, a] { return longLived->run({"-if", "sleep(1) || 1", "-s3", "-FileName", a}); });
+        auto slow = QtConcurrent::run([this, a] {
+            return longLived->run({"-if", "sleep(1) || 1", "-s3", "-FileName", a});
+        });
         QTest::qWait(400);
         ::kill(static_cast<pid_t>(first), SIGKILL);
         const ProcessResult result = slow.result();
@@ -162,9 +169,12 @@ private Q_SLOTS:
         auto own = sessionMode ? std::make_shared<ExifToolSession>() : nullptr;
         auto tool = std::make_unique<ExifToolService>(
             MetadataTagMapper(),
-            ExifToolService::Seams{.executableDir = {}, .assets = resourceAssets(), .supportDir = [this] { return dir.filePath("support"); },
+            ExifToolService::Seams{.executableDir = {},
+                                   .assets = resourceAssets(),
+                                   .supportDir = [this] { return dir.filePath("support"); },
                                    .processes = runner,
-                                   .sessions = own ? std::vector<std::shared_ptr<ExifToolSession>>{own} : std::vector<std::shared_ptr<ExifToolSession>>{},
+                                   .sessions = own ? std::vector<std::shared_ptr<ExifToolSession>>{own}
+                                                   : std::vector<std::shared_ptr<ExifToolSession>>{},
                                    .commandTimeoutMs = byStop ? 60000 : 1500});
         std::atomic<bool> stop = false;
         tool->setStopCheck([&stop] { return stop.load(); });
@@ -181,7 +191,8 @@ private Q_SLOTS:
         QCOMPARE(result.exitCode, -1);
         QCOMPARE(result.timedOut, !byStop);
         QCOMPARE(result.stopped, byStop);
-        QVERIFY2(result.stderrText.startsWith(byStop ? "ExifTool was stopped before it finished" : "ExifTool stopped responding (no answer within 2 s)"),
+        QVERIFY2(result.stderrText.startsWith(byStop ? "ExifTool was stopped before it finished"
+                                                     : "ExifTool stopped responding (no answer within 2 s)"),
                  qPrintable(result.stderrText));
         stop = false;
         QCOMPARE(tool->run({"-s3", "-FileName", a}, {a}).stdoutText, QString("hung.jpg\n"));

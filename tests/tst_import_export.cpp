@@ -3,11 +3,11 @@
 #include "support/test_support.h"
 #include "utils/errors.h"
 
+#include <zip.h>
 #include <QDir>
 #include <QDirIterator>
 #include <functional>
 #include <map>
-#include <zip.h>
 
 using testing::readFile;
 using testing::writeFile;
@@ -26,7 +26,8 @@ void writeZip(const QString &path, const Entries &entries) {
             QVERIFY(zip_dir_add(archive, name.chopped(1).constData(), ZIP_FL_ENC_UTF_8) >= 0);
             continue;
         }
-        zip_source_t *source = zip_source_buffer(archive, content.constData(), static_cast<zip_uint64_t>(content.size()), 0);
+        zip_source_t *source =
+            zip_source_buffer(archive, content.constData(), static_cast<zip_uint64_t>(content.size()), 0);
         QVERIFY(source && zip_file_add(archive, name.constData(), source, ZIP_FL_ENC_UTF_8) >= 0);
     }
     QVERIFY2(zip_close(archive) == 0, zip_strerror(archive));
@@ -80,7 +81,8 @@ private Q_SLOTS:
     }
 
     void exportFileOfOneItem() {
-        const auto rule = RenameConventionStorageService::defaultConvention().copyWith({.folderPath = QString("Clients")});
+        const auto rule =
+            RenameConventionStorageService::defaultConvention().copyWith({.folderPath = QString("Clients")});
         writeFile(path("rule.json"), "an older, longer file that must be replaced entirely");
         service->exportSingleJson(path("rule.json"), ImportExportService::renameExportJson(rule));
         QCOMPARE(readFile(path("rule.json")),
@@ -94,17 +96,16 @@ private Q_SLOTS:
 
         const MetadataTemplate item("id", "Café", false, "Clients", {{"XMP.Title", "Été"}, {"EXIF.ISO", "100"}});
         service->exportSingleJson(path("t.json"), ImportExportService::templateExportJson(item));
-        QCOMPARE(readFile(path("t.json")),
-                 QByteArray("{\n"
-                            "  \"brantlowForgeVersion\": \"1.0\",\n"
-                            "  \"type\": \"metadataTemplate\",\n"
-                            "  \"name\": \"Café\",\n"
-                            "  \"isFavorite\": false,\n"
-                            "  \"fields\": {\n"
-                            "    \"XMP.Title\": \"Été\",\n"
-                            "    \"EXIF.ISO\": \"100\"\n"
-                            "  }\n"
-                            "}"));
+        QCOMPARE(readFile(path("t.json")), QByteArray("{\n"
+                                                      "  \"brantlowForgeVersion\": \"1.0\",\n"
+                                                      "  \"type\": \"metadataTemplate\",\n"
+                                                      "  \"name\": \"Café\",\n"
+                                                      "  \"isFavorite\": false,\n"
+                                                      "  \"fields\": {\n"
+                                                      "    \"XMP.Title\": \"Été\",\n"
+                                                      "    \"EXIF.ISO\": \"100\"\n"
+                                                      "  }\n"
+                                                      "}"));
         QVERIFY_THROWS_EXCEPTION(IoError, service->exportSingleJson(path("missing/folder/x.json"), Json::object()));
     }
 
@@ -116,10 +117,12 @@ private Q_SLOTS:
         for (const QString name : {"one.json", "all.zip"}) writeFile(disk.path() + "/" + name, "an earlier export");
         disk.fill();
         const MetadataTemplate item("a", "A", false, "", {{"XMP.Title", QString(8192, 't')}});
-        QVERIFY_THROWS_EXCEPTION(IoError, service->exportSingleJson(disk.path() + "/one.json", ImportExportService::templateExportJson(item)));
+        QVERIFY_THROWS_EXCEPTION(IoError, service->exportSingleJson(disk.path() + "/one.json",
+                                                                    ImportExportService::templateExportJson(item)));
         QVERIFY_THROWS_EXCEPTION(IoError, service->exportAllAsZip(disk.path() + "/all.zip", root));
         disk.free();
-        for (const QString name : {"one.json", "all.zip"}) QCOMPARE(readFile(disk.path() + "/" + name), QByteArray("an earlier export"));
+        for (const QString name : {"one.json", "all.zip"})
+            QCOMPARE(readFile(disk.path() + "/" + name), QByteArray("an earlier export"));
         QCOMPARE(QDir(disk.path()).entryList(QDir::Files), (QStringList{"all.zip", "one.json"}));
     }
 
@@ -140,7 +143,8 @@ private Q_SLOTS:
             names << name;
             QCOMPARE(content, readFile(root + "/" + QString::fromUtf8(name)));
         }
-        QCOMPARE(names, (QByteArrayList{"Clients/2024/Ünï côdé.json", "Default/Portrait.json", "Default/broken.JSON", "top.json"}));
+        QCOMPARE(names, (QByteArrayList{"Clients/2024/Ünï côdé.json", "Default/Portrait.json", "Default/broken.JSON",
+                                        "top.json"}));
     }
 
     void exportedLibraryImportsAsItsItems() {
@@ -156,8 +160,10 @@ private Q_SLOTS:
         QCOMPARE(payloads.size(), size_t(2));
         QCOMPARE(payloads[0].kind, ImportItemKind::metadataTemplate);
         QCOMPARE(payloads[1].kind, ImportItemKind::metadataTemplate);
-        QCOMPARE(ImportExportService::toTemplate(payloads[0].object), wedding.copyWith({.id = QString("Wedding"), .folderPath = QString()}));
-        QCOMPARE(ImportExportService::toTemplate(payloads[1].object), portrait.copyWith({.id = QString("Portrait"), .folderPath = QString()}));
+        QCOMPARE(ImportExportService::toTemplate(payloads[0].object),
+                 wedding.copyWith({.id = QString("Wedding"), .folderPath = QString()}));
+        QCOMPARE(ImportExportService::toTemplate(payloads[1].object),
+                 portrait.copyWith({.id = QString("Portrait"), .folderPath = QString()}));
 
         // An empty library still makes a readable archive.
         QDir(path("empty")).mkpath(".");
@@ -168,11 +174,15 @@ private Q_SLOTS:
     void detectKind_data() {
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<ImportItemKind>("kind");
-        QTest::newRow("type wins over keys") << QByteArray(R"({"type": "metadataTemplate", "pattern": "p"})") << ImportItemKind::metadataTemplate;
-        QTest::newRow("type trimmed") << QByteArray(R"({"type": " renameConvention\n"})") << ImportItemKind::renameConvention;
-        QTest::newRow("type in another case falls back to keys") << QByteArray(R"({"type": "MetadataTemplate", "pattern": "p"})") << ImportItemKind::renameConvention;
+        QTest::newRow("type wins over keys")
+            << QByteArray(R"({"type": "metadataTemplate", "pattern": "p"})") << ImportItemKind::metadataTemplate;
+        QTest::newRow("type trimmed") << QByteArray(R"({"type": " renameConvention\n"})")
+                                      << ImportItemKind::renameConvention;
+        QTest::newRow("type in another case falls back to keys")
+            << QByteArray(R"({"type": "MetadataTemplate", "pattern": "p"})") << ImportItemKind::renameConvention;
         QTest::newRow("fields of any value") << QByteArray(R"({"fields": null})") << ImportItemKind::metadataTemplate;
-        QTest::newRow("fields before pattern") << QByteArray(R"({"pattern": "p", "fields": {}})") << ImportItemKind::metadataTemplate;
+        QTest::newRow("fields before pattern")
+            << QByteArray(R"({"pattern": "p", "fields": {}})") << ImportItemKind::metadataTemplate;
         QTest::newRow("pattern") << QByteArray(R"({"name": "n", "pattern": "p"})") << ImportItemKind::renameConvention;
         QTest::newRow("neither") << QByteArray(R"({"name": "n", "type": null})") << ImportItemKind::unknown;
     }
@@ -185,18 +195,22 @@ private Q_SLOTS:
     void importObjectsBecomeRecords() {
         const auto parse = [](const char *text) { return Json::parse(text); };
         QCOMPARE(ImportExportService::toConvention(parse("{}")),
-                 RenameConvention("Imported Convention", "Imported Convention", "{year}-{month}-{day}_{sequence:3}", false, ""));
+                 RenameConvention("Imported Convention", "Imported Convention", "{year}-{month}-{day}_{sequence:3}",
+                                  false, ""));
         QCOMPARE(ImportExportService::toTemplate(parse(R"({"type": "metadataTemplate", "pattern": "p"})")),
                  MetadataTemplate("Imported Template", "Imported Template", false, "", {}));
         QCOMPARE(ImportExportService::toConvention(parse(R"({"name": "  Trip  ", "pattern": null})")),
                  RenameConvention("  Trip  ", "Trip", "{year}-{month}-{day}_{sequence:3}", false, ""));
-        QCOMPARE(ImportExportService::toConvention(
-                     parse(R"({"id": "x/../y", "name": "Trip", "isFavorite": true, "folderPath": "Clients", "pattern": "{name}"})")),
-                 RenameConvention("x/../y", "Trip", "{name}", true, ""));
-        QCOMPARE(ImportExportService::toTemplate(parse(R"({"name": "T", "fields": {"b": "2", "a": "1"}})")).fields().keys(),
-                 (QStringList{"b", "a"}));
+        QCOMPARE(
+            ImportExportService::toConvention(parse(
+                R"({"id": "x/../y", "name": "Trip", "isFavorite": true, "folderPath": "Clients", "pattern": "{name}"})")),
+            RenameConvention("x/../y", "Trip", "{name}", true, ""));
+        QCOMPARE(
+            ImportExportService::toTemplate(parse(R"({"name": "T", "fields": {"b": "2", "a": "1"}})")).fields().keys(),
+            (QStringList{"b", "a"}));
 
-        for (const char *bad : {R"({"name": 5})", R"({"isFavorite": "true"})", R"({"fields": {"a": 1}})", R"({"fields": []})", R"({"id": 1})"})
+        for (const char *bad : {R"({"name": 5})", R"({"isFavorite": "true"})", R"({"fields": {"a": 1}})",
+                                R"({"fields": []})", R"({"id": 1})"})
             QVERIFY_THROWS_EXCEPTION(UnreadableRecordError, ImportExportService::toTemplate(parse(bad)));
         QVERIFY_THROWS_EXCEPTION(UnreadableRecordError, ImportExportService::toConvention(parse(R"({"pattern": 1})")));
     }
@@ -223,7 +237,8 @@ private Q_SLOTS:
         }
         QCOMPARE(names, (QStringList{"A", "R", "Escape", "-", "-"}));
         QCOMPARE(kinds, (std::vector{ImportItemKind::metadataTemplate, ImportItemKind::renameConvention,
-                                     ImportItemKind::metadataTemplate, ImportItemKind::unknown, ImportItemKind::renameConvention}));
+                                     ImportItemKind::metadataTemplate, ImportItemKind::unknown,
+                                     ImportItemKind::renameConvention}));
         QCOMPARE(filesUnder(dir->path()), before);
         QVERIFY(!QFile::exists(dir->filePath("../escape.json")));
     }
@@ -231,22 +246,37 @@ private Q_SLOTS:
     void badImportFilesStopTheLoad_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("message");  // part of the error text
-        QTest::newRow("top-level list") << "list.json" << "list.json does not hold a JSON object";
-        QTest::newRow("not UTF-8") << "latin1.json" << "latin1.json is not valid JSON";
-        QTest::newRow("not JSON") << "broken.json" << "broken.json is not valid JSON";
-        QTest::newRow("empty JSON file") << "empty.json" << "empty.json is not valid JSON";
-        QTest::newRow("type not text") << "type.json" << "type.json: \"type\" is not text";
-        QTest::newRow("corrupt archive") << "corrupt.zip" << "corrupt.zip is not a readable ZIP archive";
-        QTest::newRow("zero-byte archive") << "zero.zip" << "zero.zip is not a ZIP archive";
-        QTest::newRow("truncated archive") << "truncated.zip" << "truncated.zip is not a readable ZIP archive";
-        QTest::newRow("entry holding a list") << "list.zip" << "list.zip: a/list.json does not hold a JSON object";
-        QTest::newRow("entry not UTF-8") << "latin1.zip" << "latin1.zip: latin1.json is not valid JSON";
-        QTest::newRow("empty entry") << "empty.zip" << "empty.zip: empty.json is not valid JSON";
-        QTest::newRow("huge entry") << "huge.zip" << "huge.zip: huge.json is too large to import (the limit is 1 MB)";
-        QTest::newRow("huge file") << "huge.json" << "huge.json is too large to import (the limit is 1 MB)";
+        QTest::newRow("top-level list") << "list.json"
+                                        << "list.json does not hold a JSON object";
+        QTest::newRow("not UTF-8") << "latin1.json"
+                                   << "latin1.json is not valid JSON";
+        QTest::newRow("not JSON") << "broken.json"
+                                  << "broken.json is not valid JSON";
+        QTest::newRow("empty JSON file") << "empty.json"
+                                         << "empty.json is not valid JSON";
+        QTest::newRow("type not text") << "type.json"
+                                       << "type.json: \"type\" is not text";
+        QTest::newRow("corrupt archive") << "corrupt.zip"
+                                         << "corrupt.zip is not a readable ZIP archive";
+        QTest::newRow("zero-byte archive") << "zero.zip"
+                                           << "zero.zip is not a ZIP archive";
+        QTest::newRow("truncated archive") << "truncated.zip"
+                                           << "truncated.zip is not a readable ZIP archive";
+        QTest::newRow("entry holding a list") << "list.zip"
+                                              << "list.zip: a/list.json does not hold a JSON object";
+        QTest::newRow("entry not UTF-8") << "latin1.zip"
+                                         << "latin1.zip: latin1.json is not valid JSON";
+        QTest::newRow("empty entry") << "empty.zip"
+                                     << "empty.zip: empty.json is not valid JSON";
+        QTest::newRow("huge entry") << "huge.zip"
+                                    << "huge.zip: huge.json is too large to import (the limit is 1 MB)";
+        QTest::newRow("huge file") << "huge.json"
+                                   << "huge.json is too large to import (the limit is 1 MB)";
         // Seventy entries of almost a megabyte each, which compress to a few kilobytes.
-        QTest::newRow("expands too far") << "bomb.zip" << "bomb.zip is too large to import (the limit is 64 MB)";
-        QTest::newRow("missing file") << "missing.json" << "Could not read";
+        QTest::newRow("expands too far") << "bomb.zip"
+                                         << "bomb.zip is too large to import (the limit is 64 MB)";
+        QTest::newRow("missing file") << "missing.json"
+                                      << "Could not read";
     }
     void badImportFilesStopTheLoad() {
         QFETCH(QString, file);
@@ -258,18 +288,34 @@ private Q_SLOTS:
             {"broken.json", [](const QString &p) { writeFile(p, "{\"name\": "); }},
             {"empty.json", [](const QString &p) { writeFile(p, ""); }},
             {"type.json", [](const QString &p) { writeFile(p, R"({"type": 5, "fields": {}})"); }},
-            {"corrupt.zip", [](const QString &p) { writeFile(p, "PK\x03\x04 this is no archive at all, just some bytes"); }},
+            {"corrupt.zip",
+             [](const QString &p) { writeFile(p, "PK\x03\x04 this is no archive at all, just some bytes"); }},
             {"zero.zip", [](const QString &p) { writeFile(p, ""); }},
-            {"truncated.zip", [](const QString &p) {
-                 writeZip(p, {{"a.json", R"({"name": "A", "fields": {}})"}, {"b.json", R"({"name": "B", "fields": {}})"}});
+            {"truncated.zip",
+             [](const QString &p) {
+                 writeZip(p,
+                          {{"a.json", R"({"name": "A", "fields": {}})"}, {"b.json", R"({"name": "B", "fields": {}})"}});
                  writeFile(p, readFile(p).chopped(30));
              }},
-            {"list.zip", [](const QString &p) { writeZip(p, {{"a/list.json", "[]"}}); }},
-            {"latin1.zip", [](const QString &p) { writeZip(p, {{"latin1.json", "{\"name\": \"Caf\xe9\"}"}}); }},
-            {"empty.zip", [](const QString &p) { writeZip(p, {{"empty.json", ""}}); }},
-            {"huge.zip", [&huge](const QString &p) { writeZip(p, {{"huge.json", huge}}); }},
+            {"list.zip",
+             [](const QString &p) {
+                 writeZip(p, {{"a/list.json", "[]"}});
+             }},
+            {"latin1.zip",
+             [](const QString &p) {
+                 writeZip(p, {{"latin1.json", "{\"name\": \"Caf\xe9\"}"}});
+             }},
+            {"empty.zip",
+             [](const QString &p) {
+                 writeZip(p, {{"empty.json", ""}});
+             }},
+            {"huge.zip",
+             [&huge](const QString &p) {
+                 writeZip(p, {{"huge.json", huge}});
+             }},
             {"huge.json", [&huge](const QString &p) { writeFile(p, huge); }},
-            {"bomb.zip", [](const QString &p) {
+            {"bomb.zip",
+             [](const QString &p) {
                  const QByteArray padded = QByteArray(R"({"name": "A", "fields": {}})").leftJustified(1000 * 1000, ' ');
                  Entries entries;
                  for (int i = 0; i < 70; ++i) entries.push_back({QByteArray::number(i) + ".json", padded});
@@ -289,13 +335,16 @@ private Q_SLOTS:
     }
 
     void fileDialogs() {
-        dialogs->saveAnswers = {QString("/chosen/all.zip"), std::nullopt, QString("/chosen/typed"), QString("/chosen/Rule.JSON")};
+        dialogs->saveAnswers = {QString("/chosen/all.zip"), std::nullopt, QString("/chosen/typed"),
+                                QString("/chosen/Rule.JSON")};
         QCOMPARE(service->chooseSavePath({"zip"}, "all_rename_rules.zip", "Export all rename rules").value_or("none"),
                  QString("/chosen/all.zip"));
         QVERIFY(!service->chooseSavePath({"json"}, "Rule.json", "Export rename rule"));
         // A name typed without the extension gets it, so the file can be imported.
-        QCOMPARE(service->chooseSavePath({"json"}, "Rule.json", "Export rename rule").value_or("none"), QString("/chosen/typed.json"));
-        QCOMPARE(service->chooseSavePath({"json"}, "Rule.json", "Export rename rule").value_or("none"), QString("/chosen/Rule.JSON"));
+        QCOMPARE(service->chooseSavePath({"json"}, "Rule.json", "Export rename rule").value_or("none"),
+                 QString("/chosen/typed.json"));
+        QCOMPARE(service->chooseSavePath({"json"}, "Rule.json", "Export rename rule").value_or("none"),
+                 QString("/chosen/Rule.JSON"));
         QCOMPARE(dialogs->requests[0].title, QString("Export all rename rules"));
         QCOMPARE(dialogs->requests[0].suggestedName, QString("all_rename_rules.zip"));
         QCOMPARE(dialogs->requests[0].extensions, QStringList{"zip"});

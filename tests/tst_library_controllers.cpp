@@ -1,4 +1,3 @@
-#include "utils/background.h"
 #include "features/library/application/library_catalog_controller.h"
 #include "features/rename/application/rename_library_controller.h"
 #include "features/templates/application/template_library_controller.h"
@@ -6,6 +5,7 @@
 #include "services/library/library_storage.h"
 #include "state/providers.h"
 #include "support/test_support.h"
+#include "utils/background.h"
 #include "utils/errors.h"
 
 #include <QDir>
@@ -72,8 +72,9 @@ class LibraryControllersTest : public QObject {
         const auto unblock = blockRoot(root);
         QCoro::waitFor(c.refresh());
         QVERIFY(!c.state().isLoading);
-        QVERIFY2(c.state().errorMessage && c.state().errorMessage->startsWith(prefix + "Could not create folder " + root),
-                 qPrintable(c.state().errorMessage.value_or("none")));
+        QVERIFY2(
+            c.state().errorMessage && c.state().errorMessage->startsWith(prefix + "Could not create folder " + root),
+            qPrintable(c.state().errorMessage.value_or("none")));
         QCOMPARE(namesOf(items(c.state())), namesOf(items(before)));
 
         unblock();
@@ -135,16 +136,16 @@ private Q_SLOTS:
         writeFile(templateRoot() + "/Default/Portrait.json", templateFile("Portrait"));
         auto &templates = registry->get(templateLibraryControllerProvider);
         templates.setSearchQuery("por");
-        checkFailingRefresh(templates, templateRoot(), "Failed to load templates: ",
-                            [](const TemplateLibraryState &s) { return s.templates; });
+        checkFailingRefresh(templates, templateRoot(),
+                            "Failed to load templates: ", [](const TemplateLibraryState &s) { return s.templates; });
         if (QTest::currentTestFailed()) return;
         QCOMPARE(templates.state().searchQuery, QString("por"));
-        checkFailingRefresh(registry->get(renameLibraryControllerProvider), conventionRoot(), "Failed to load conventions: ",
-                            [](const RenameLibraryState &s) { return s.conventions; });
+        checkFailingRefresh(registry->get(renameLibraryControllerProvider), conventionRoot(),
+                            "Failed to load conventions: ", [](const RenameLibraryState &s) { return s.conventions; });
         if (QTest::currentTestFailed()) return;
         // The catalog fails on either library.
-        checkFailingRefresh(registry->get(libraryCatalogControllerProvider), conventionRoot(), "Failed to preload data: ",
-                            [](const LibraryCatalogState &s) { return s.conventions; });
+        checkFailingRefresh(registry->get(libraryCatalogControllerProvider), conventionRoot(),
+                            "Failed to preload data: ", [](const LibraryCatalogState &s) { return s.conventions; });
     }
 
     void filteredLists_data() {
@@ -194,7 +195,8 @@ private Q_SLOTS:
 
         const MetadataTemplate trip("My Trip", "My Trip", false, "", {{"XMP.Title", "Trip"}});
         QCOMPARE(QCoro::waitFor(templates.saveTemplate(trip)), QString("My_Trip"));
-        QCOMPARE(templates.state().templates, std::vector{trip.copyWith({.id = QString("My_Trip"), .folderPath = QString("Default")})});
+        QCOMPARE(templates.state().templates,
+                 std::vector{trip.copyWith({.id = QString("My_Trip"), .folderPath = QString("Default")})});
         QVERIFY(catalog.state().templates.empty());
 
         QCoro::waitFor(templates.deleteTemplate(templates.state().templates[0]));
@@ -233,7 +235,8 @@ private Q_SLOTS:
         QCOMPARE(storedId, QString("Trip"));
         const auto saved = first.copyWith({.id = storedId});
 
-        const auto second = ImportExportService::toTemplate(Json::parse(R"({"id": "Other", "name": "Trip", "fields": {"A": "b"}})"));
+        const auto second =
+            ImportExportService::toTemplate(Json::parse(R"({"id": "Other", "name": "Trip", "fields": {"A": "b"}})"));
         QCOMPARE(QCoro::waitFor(templates.saveTemplate(second, saved.id())), QString("Trip"));
         QCOMPARE(namesOf(templates.state().templates), (QStringList{"Other", "Trip"}));
         QCOMPARE(templates.state().templates[1].fields(), (OrderedMap{{"A", "b"}}));

@@ -2,10 +2,10 @@
 #include "support/test_support.h"
 #include "utils/errors.h"
 
+#include <sys/stat.h>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <sys/stat.h>
 
 using testing::readFile;
 using testing::writeFile;
@@ -62,7 +62,8 @@ private Q_SLOTS:
 
     void freshLibraries() {
         QVERIFY(templates->loadAllTemplates().empty());
-        QCOMPARE(QDir(templateRoot()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{"Default"});
+        QCOMPARE(QDir(templateRoot()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{"Default"});
         QVERIFY(QDir(templateRoot() + "/Default").isEmpty());
         const TemplateFolderNode defaultNode{"Default", "Default", {}};
         QCOMPARE(templates->loadFolderTree(), (TemplateFolderNode{"metadata_templates", "", {defaultNode}}));
@@ -91,19 +92,32 @@ private Q_SLOTS:
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("id");
         QTest::addColumn<QString>("folderPath");
-        QTest::newRow("root, upper-case extension") << "Portrait.JSON" << "Portrait" << "";
-        QTest::newRow("Default") << "Default/Trip.json" << "Trip" << "Default";
-        QTest::newRow("nested") << "Clients/2024/Acme_Portrait.json" << "Acme_Portrait" << "Clients/2024";
-        QTest::newRow("last extension only") << "a.b.json" << "a.b" << "";
-        QTest::newRow("unicode and spaces") << "Été 2024/Café Noir.json" << "Café Noir" << "Été 2024";
-        QTest::newRow("hidden folder") << ".archive/x.json" << "x" << ".archive";
+        QTest::newRow("root, upper-case extension") << "Portrait.JSON"
+                                                    << "Portrait"
+                                                    << "";
+        QTest::newRow("Default") << "Default/Trip.json"
+                                 << "Trip"
+                                 << "Default";
+        QTest::newRow("nested") << "Clients/2024/Acme_Portrait.json"
+                                << "Acme_Portrait"
+                                << "Clients/2024";
+        QTest::newRow("last extension only") << "a.b.json"
+                                             << "a.b"
+                                             << "";
+        QTest::newRow("unicode and spaces") << "Été 2024/Café Noir.json"
+                                            << "Café Noir"
+                                            << "Été 2024";
+        QTest::newRow("hidden folder") << ".archive/x.json"
+                                       << "x"
+                                       << ".archive";
     }
     void idsAndFoldersComeFromTheFileLocation() {
         QFETCH(QString, file);
         QFETCH(QString, id);
         QFETCH(QString, folderPath);
-        writeFile(templateRoot() + "/" + file,
-                  R"({"id": "from-file", "folderPath": "elsewhere", "name": " Spaced ", "fields": {"XMP.Title": "T"}})");
+        writeFile(
+            templateRoot() + "/" + file,
+            R"({"id": "from-file", "folderPath": "elsewhere", "name": " Spaced ", "fields": {"XMP.Title": "T"}})");
         const auto loaded = templates->loadAllTemplates();
         QCOMPARE(loaded.size(), size_t(1));
         QCOMPARE(loaded[0], MetadataTemplate(id, " Spaced ", false, folderPath, {{"XMP.Title", "T"}}));
@@ -120,7 +134,8 @@ private Q_SLOTS:
         writeFile(root + "/Default/no-fields.json", "{\"name\": \"NoFields\"}");
         writeFile(root + "/Default/null-fields.json", "{\"name\": \"NullFields\", \"fields\": null}");
         writeFile(root + "/Default/number-field.json", "{\"name\": \"Num\", \"fields\": {\"EXIF.ISO\": 100}}");
-        writeFile(root + "/Default/quoted-bool.json", "{\"name\": \"Quoted\", \"isFavorite\": \"true\", \"fields\": {}}");
+        writeFile(root + "/Default/quoted-bool.json",
+                  "{\"name\": \"Quoted\", \"isFavorite\": \"true\", \"fields\": {}}");
         writeFile(root + "/Default/notes.txt", templateFile("Text file"));
         QDir().mkpath(root + "/folder.json");
         writeFile(root + "/folder.json/Inner.json", templateFile("Inner"));
@@ -184,45 +199,74 @@ private Q_SLOTS:
     void saveWithOriginalId_data() {
         QTest::addColumn<QStringList>("existing");  // files below the root, each holding its base name
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("originalId");     // "-" for a new item
+        QTest::addColumn<QString>("originalId");  // "-" for a new item
         QTest::addColumn<QString>("folderPath");
         QTest::addColumn<QString>("storedId");
         QTest::addColumn<QStringList>("after");
 
-        QTest::newRow("new item") << QStringList{} << "My Trip" << "-" << "" << "My_Trip" << QStringList{"Default/My_Trip.json"};
+        QTest::newRow("new item") << QStringList{} << "My Trip"
+                                  << "-"
+                                  << ""
+                                  << "My_Trip" << QStringList{"Default/My_Trip.json"};
         QTest::newRow("another item's file name is never written over")
-            << QStringList{"Default/My_Trip.json", "Default/My_Trip_1.json"} << "My_Trip" << "-" << "" << "My_Trip_2"
-            << QStringList{"Default/My_Trip.json", "Default/My_Trip_1.json", "Default/My_Trip_2.json"};
+            << QStringList{"Default/My_Trip.json", "Default/My_Trip_1.json"} << "My_Trip"
+            << "-"
+            << ""
+            << "My_Trip_2" << QStringList{"Default/My_Trip.json", "Default/My_Trip_1.json", "Default/My_Trip_2.json"};
         QTest::newRow("renamed onto another item's file")
-            << QStringList{"Default/Trip.json", "Default/Old.json"} << "Trip" << "Old" << "Default" << "Trip_1"
-            << QStringList{"Default/Trip.json", "Default/Trip_1.json"};
-        QTest::newRow("new item never removes") << QStringList{"Default/Old.json"} << "New" << "-" << "" << "New"
-                                                << QStringList{"Default/New.json", "Default/Old.json"};
-        QTest::newRow("rename removes the old file") << QStringList{"Default/Portrait.json"} << "Portrait 2" << "Portrait"
-                                                     << "Default" << "Portrait_2" << QStringList{"Default/Portrait_2.json"};
-        QTest::newRow("unchanged name rewrites in place") << QStringList{"Clients/Portrait.json"} << "Portrait" << "Portrait"
-                                                          << "Clients" << "Portrait" << QStringList{"Clients/Portrait.json"};
+            << QStringList{"Default/Trip.json", "Default/Old.json"} << "Trip"
+            << "Old"
+            << "Default"
+            << "Trip_1" << QStringList{"Default/Trip.json", "Default/Trip_1.json"};
+        QTest::newRow("new item never removes") << QStringList{"Default/Old.json"} << "New"
+                                                << "-"
+                                                << ""
+                                                << "New" << QStringList{"Default/New.json", "Default/Old.json"};
+        QTest::newRow("rename removes the old file") << QStringList{"Default/Portrait.json"} << "Portrait 2"
+                                                     << "Portrait"
+                                                     << "Default"
+                                                     << "Portrait_2" << QStringList{"Default/Portrait_2.json"};
+        QTest::newRow("unchanged name rewrites in place") << QStringList{"Clients/Portrait.json"} << "Portrait"
+                                                          << "Portrait"
+                                                          << "Clients"
+                                                          << "Portrait" << QStringList{"Clients/Portrait.json"};
         QTest::newRow("old file looked for in the target folder only")
-            << QStringList{"Clients/Portrait.json"} << "Portrait 2" << "Portrait" << "" << "Portrait_2"
-            << QStringList{"Clients/Portrait.json", "Default/Portrait_2.json"};
-        QTest::newRow("root file is saved where it is") << QStringList{"Portrait.json"} << "Portrait" << "Portrait" << ""
+            << QStringList{"Clients/Portrait.json"} << "Portrait 2"
+            << "Portrait"
+            << ""
+            << "Portrait_2" << QStringList{"Clients/Portrait.json", "Default/Portrait_2.json"};
+        QTest::newRow("root file is saved where it is") << QStringList{"Portrait.json"} << "Portrait"
+                                                        << "Portrait"
+                                                        << ""
                                                         << "Portrait" << QStringList{"Portrait.json"};
-        QTest::newRow("root file renamed in the root") << QStringList{"Portrait.json", "Default/Portrait.json"} << "Studio"
-                                                       << "Portrait" << "" << "Studio"
-                                                       << QStringList{"Default/Portrait.json", "Studio.json"};
-        QTest::newRow("case-only rename") << QStringList{"Default/portrait.json"} << "Portrait" << "portrait" << ""
+        QTest::newRow("root file renamed in the root")
+            << QStringList{"Portrait.json", "Default/Portrait.json"} << "Studio"
+            << "Portrait"
+            << ""
+            << "Studio" << QStringList{"Default/Portrait.json", "Studio.json"};
+        QTest::newRow("case-only rename") << QStringList{"Default/portrait.json"} << "Portrait"
+                                          << "portrait"
+                                          << ""
                                           << "Portrait" << QStringList{"Default/Portrait.json"};
         QTest::newRow("hand-named file, same name: rewritten in place")
-            << QStringList{"Default/My Rule.json"} << "My Rule" << "My Rule" << "" << "My Rule"
-            << QStringList{"Default/My Rule.json"};
-        QTest::newRow("hand-named file, new name: removed") << QStringList{"Default/My Rule.json"} << "Other" << "My Rule"
-                                                            << "" << "Other" << QStringList{"Default/Other.json"};
+            << QStringList{"Default/My Rule.json"} << "My Rule"
+            << "My Rule"
+            << ""
+            << "My Rule" << QStringList{"Default/My Rule.json"};
+        QTest::newRow("hand-named file, new name: removed") << QStringList{"Default/My Rule.json"} << "Other"
+                                                            << "My Rule"
+                                                            << ""
+                                                            << "Other" << QStringList{"Default/Other.json"};
         QTest::newRow("hand-named file elsewhere is not the original")
-            << QStringList{"Clients/My Rule.json"} << "My Rule" << "My Rule" << "" << "My_Rule"
-            << QStringList{"Clients/My Rule.json", "Default/My_Rule.json"};
+            << QStringList{"Clients/My Rule.json"} << "My Rule"
+            << "My Rule"
+            << ""
+            << "My_Rule" << QStringList{"Clients/My Rule.json", "Default/My_Rule.json"};
         QTest::newRow("an id never reaches another folder")
-            << QStringList{"Clients/Portrait.json"} << "X" << "../Clients/Portrait" << "" << "X"
-            << QStringList{"Clients/Portrait.json", "Default/X.json"};
+            << QStringList{"Clients/Portrait.json"} << "X"
+            << "../Clients/Portrait"
+            << ""
+            << "X" << QStringList{"Clients/Portrait.json", "Default/X.json"};
     }
     void saveWithOriginalId() {
         QFETCH(QStringList, existing);
@@ -239,7 +283,8 @@ private Q_SLOTS:
         QCOMPARE(templates->saveTemplate(item, original, folderPath), storedId);
 
         QCOMPARE(filesUnder(templateRoot()), after);
-        const QString folder = folderPath.isEmpty() ? (after.contains(storedId + ".json") ? "." : "Default") : folderPath;
+        const QString folder =
+            folderPath.isEmpty() ? (after.contains(storedId + ".json") ? "." : "Default") : folderPath;
         QCOMPARE(readFile(templateRoot() + "/" + folder + "/" + storedId + ".json"), storedJsonText(item.toJson()));
         // Every other item is as it was.
         for (const QString &file : existing)
@@ -280,7 +325,8 @@ private Q_SLOTS:
         writeFile(conventionRoot() + "/Default/Default Pattern.json", mine);
         const auto loaded = conventions->loadAllConventions();
         QCOMPARE(loaded.size(), size_t(1));
-        QCOMPARE(loaded[0], RenameConvention("Default Pattern", "Mine", "{year}-{month}-{day}_{sequence:3}", false, "Default"));
+        QCOMPARE(loaded[0],
+                 RenameConvention("Default Pattern", "Mine", "{year}-{month}-{day}_{sequence:3}", false, "Default"));
         conventions->saveConvention(RenameConvention("x", "Other", "{name}", false, ""), std::nullopt, "");
         QCOMPARE(readFile(conventionRoot() + "/Default/Default Pattern.json"), mine);
     }
@@ -288,9 +334,10 @@ private Q_SLOTS:
     void deleteLooksInTheGivenFolderOnly() {
         for (const QString file : {"Portrait.json", "Clients/Portrait.json", "Default/Keep.json"})
             writeFile(templateRoot() + "/" + file, templateFile("x"));
-        templates->deleteTemplate("Missing", "Clients");      // nothing to do
+        templates->deleteTemplate("Missing", "Clients");          // nothing to do
         templates->deleteTemplate("../Default/Keep", "Clients");  // an id is a file name, never a path
-        QCOMPARE(filesUnder(templateRoot()), (QStringList{"Clients/Portrait.json", "Default/Keep.json", "Portrait.json"}));
+        QCOMPARE(filesUnder(templateRoot()),
+                 (QStringList{"Clients/Portrait.json", "Default/Keep.json", "Portrait.json"}));
         templates->deleteTemplate("Portrait", "Clients");
         QCOMPARE(filesUnder(templateRoot()), (QStringList{"Default/Keep.json", "Portrait.json"}));
         templates->deleteTemplate("Portrait", "");  // an item of the root, as loaded
@@ -307,8 +354,9 @@ private Q_SLOTS:
         const QString folder = disk.path() + "/metadata_templates/Default";
         const QByteArray before = readFile(folder + "/Trip.json");
         disk.fill();
-        const std::vector<MetadataTemplate> changes{MetadataTemplate("Trip", "Trip", false, "", {{"XMP.Title", QString(4096, 'x')}}),
-                                                    item.copyWith({.isFavorite = true}), item.copyWith({.name = QString("Trip 2")})};
+        const std::vector<MetadataTemplate> changes{
+            MetadataTemplate("Trip", "Trip", false, "", {{"XMP.Title", QString(4096, 'x')}}),
+            item.copyWith({.isFavorite = true}), item.copyWith({.name = QString("Trip 2")})};
         for (const MetadataTemplate &changed : changes) {
             try {
                 storage.saveTemplate(changed, QString("Trip"), "");
@@ -341,13 +389,20 @@ private Q_SLOTS:
     void fileNamesFromAnyName_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("file");
-        QTest::newRow("dot") << "." << "_.json";
-        QTest::newRow("dot dot") << ".." << "__.json";
-        QTest::newRow("hidden") << ".trip" << "_trip.json";
-        QTest::newRow("empty") << "" << "Untitled.json";
-        QTest::newRow("blank") << "   " << "Untitled.json";
-        QTest::newRow("NUL") << QString("a") + QChar(0) + "b" << "ab.json";
-        QTest::newRow("plain") << "My Trip" << "My_Trip.json";
+        QTest::newRow("dot") << "."
+                             << "_.json";
+        QTest::newRow("dot dot") << ".."
+                                 << "__.json";
+        QTest::newRow("hidden") << ".trip"
+                                << "_trip.json";
+        QTest::newRow("empty") << ""
+                               << "Untitled.json";
+        QTest::newRow("blank") << "   "
+                               << "Untitled.json";
+        QTest::newRow("NUL") << QString("a") + QChar(0) + "b"
+                             << "ab.json";
+        QTest::newRow("plain") << "My Trip"
+                               << "My_Trip.json";
     }
     void fileNamesFromAnyName() {
         QFETCH(QString, name);
@@ -367,12 +422,14 @@ private Q_SLOTS:
         const MetadataTemplate trip({}, "Trip", false, {}, {{"XMP.Title", "imported"}});
         QCOMPARE(templates->saveImported(trip, std::nullopt), QString("Trip_1"));
         QCOMPARE(templates->saveImported(trip, LibraryItemPlace{"Trip", "Work"}), QString("Trip"));
-        QCOMPARE(templates->saveImported(MetadataTemplate({}, "root", false, {}, {}), LibraryItemPlace{"Root", ""}), QString("Root"));
+        QCOMPARE(templates->saveImported(MetadataTemplate({}, "root", false, {}, {}), LibraryItemPlace{"Root", ""}),
+                 QString("Root"));
         QCOMPARE(readFile(templateRoot() + "/Default/Trip.json"), templateFile("Holiday"));
         QVERIFY(readFile(templateRoot() + "/Work/Trip.json").contains("imported"));
         QVERIFY(readFile(templateRoot() + "/Default/Trip_1.json").contains("imported"));
         QVERIFY(readFile(templateRoot() + "/Root.json").contains("\"root\""));
-        QCOMPARE(filesUnder(templateRoot()), (QStringList{"Default/Trip.json", "Default/Trip_1.json", "Root.json", "Work/Trip.json"}));
+        QCOMPARE(filesUnder(templateRoot()),
+                 (QStringList{"Default/Trip.json", "Default/Trip_1.json", "Root.json", "Work/Trip.json"}));
         QVERIFY_THROWS_EXCEPTION(StateError, templates->saveImported(trip, LibraryItemPlace{"../Trip", "Work"}));
     }
 

@@ -1,31 +1,31 @@
-#include "utils/background.h"
 #include "app/brantlow_metadata_app.h"
 #include "app/root_scaffold.h"
 #include "app/ui_kit.h"
 #include "cli/cli.h"
 #include "features/main/presentation/main_screen.h"
-#include "features/main/presentation/photo_view.h"
-#include "features/settings/presentation/settings_screen.h"
 #include "features/main/presentation/photo_delegate.h"
 #include "features/main/presentation/photo_list_model.h"
+#include "features/main/presentation/photo_view.h"
 #include "features/photo_browser/application/photo_browser_controller.h"
 #include "features/settings/application/app_settings_controller.h"
+#include "features/settings/presentation/settings_screen.h"
 #include "services/thumbnail_service.h"
 #include "state/providers.h"
 #include "support/test_support.h"
+#include "utils/background.h"
 
+#include <libheif/heif.h>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QDir>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
-#include <QPlainTextEdit>
 #include <QThreadPool>
 #include <QToolButton>
-#include <libheif/heif.h>
 
 namespace {
 
@@ -75,7 +75,9 @@ class MainScreenTest : public QObject {
     PhotoBrowserController &photos() { return registry->get(photoBrowserControllerProvider); }
     AppSettingsController &settings() { return registry->get(appSettingsControllerProvider); }
     template <class T = QWidget>
-    T *find(const QString &name) { return screen->findChild<T *>(name); }
+    T *find(const QString &name) {
+        return screen->findChild<T *>(name);
+    }
 
     QStringList makePhotos(int count, const QString &prefix = "p") {
         QStringList paths;
@@ -360,7 +362,8 @@ private Q_SLOTS:
         testing::writeFile(photosDir + "/notes.txt", "x");
         auto *column = find("MainColumn");
         QMimeData mime;
-        mime.setUrls({QUrl::fromLocalFile(paths[0]), QUrl::fromLocalFile(photosDir + "/notes.txt"), QUrl::fromLocalFile(paths[1])});
+        mime.setUrls({QUrl::fromLocalFile(paths[0]), QUrl::fromLocalFile(photosDir + "/notes.txt"),
+                      QUrl::fromLocalFile(paths[1])});
         QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, {});
         QCoreApplication::sendEvent(column, &enter);
         QVERIFY(enter.isAccepted());
@@ -414,7 +417,8 @@ private Q_SLOTS:
         QCOMPARE(scaled.height(), 300);
         QCOMPARE(scaled.width(), 450);
         const QImage upright = ThumbnailService::decode(portrait, QSize(100, 100));
-        QVERIFY2(upright.height() > upright.width(), qPrintable(QString("%1x%2").arg(upright.width()).arg(upright.height())));
+        QVERIFY2(upright.height() > upright.width(),
+                 qPrintable(QString("%1x%2").arg(upright.width()).arg(upright.height())));
         QCOMPARE(upright.width(), 100);
         // HEIC through libheif.
         const QString heic = photosDir + "/phone.heic";
@@ -486,7 +490,8 @@ private Q_SLOTS:
         auto *delegate = static_cast<PhotoDelegate *>(view->itemDelegate());
         const auto previewOf = [&](int row) {
             const QRect box = delegate->previewRect(view->visualRect(view->model()->index(row, 0)));
-            return screen->thumbnails().cached({view->model()->index(row, 0).data(PhotoListModel::PathRole).toString(), box.size()});
+            return screen->thumbnails().cached(
+                {view->model()->index(row, 0).data(PhotoListModel::PathRole).toString(), box.size()});
         };
         QVERIFY(previewOf(0).has_value() && previewOf(0)->failed);
         QVERIFY(previewOf(1).has_value() && !previewOf(1)->failed);

@@ -34,7 +34,8 @@ Run run(const QString &command, const QStringList &args, const QStringList &extr
 QString section(const QString &page, const QString &heading) {
     const qsizetype start = page.indexOf(QRegularExpression("^" + heading + "$", QRegularExpression::MultilineOption));
     if (start < 0) return {};
-    const qsizetype end = page.indexOf(QRegularExpression("^\\S", QRegularExpression::MultilineOption), start + heading.size());
+    const qsizetype end =
+        page.indexOf(QRegularExpression("^\\S", QRegularExpression::MultilineOption), start + heading.size());
     return page.mid(start + heading.size(), end < 0 ? -1 : end - start - heading.size());
 }
 
@@ -64,16 +65,18 @@ private Q_SLOTS:
         QTemporaryDir root;
         const Run install = run("cmake", {"--install", binaryDir(), "--prefix", root.filePath("usr")});
         QVERIFY2(install.code == 0, qPrintable(install.err));
-        for (const char *file : {"bin/brantlow-metadata", "share/applications/brantlow-metadata.desktop",
-                                 "share/icons/hicolor/scalable/apps/brantlow-metadata.svg",
-                                 "share/metainfo/app.brantlow.metadata.metainfo.xml", "share/man/man1/brantlow-metadata.1.gz",
-                                 "share/bash-completion/completions/brantlow-metadata"})
+        for (const char *file :
+             {"bin/brantlow-metadata", "share/applications/brantlow-metadata.desktop",
+              "share/icons/hicolor/scalable/apps/brantlow-metadata.svg",
+              "share/metainfo/app.brantlow.metadata.metainfo.xml", "share/man/man1/brantlow-metadata.1.gz",
+              "share/bash-completion/completions/brantlow-metadata"})
             QVERIFY2(QFileInfo::exists(root.filePath("usr/") + file), file);
 
         // The tree check also finds the desktop entry the metainfo launches.
         const Run appstream = run("appstreamcli", {"validate-tree", "--no-net", "--pedantic", root.path()});
         QVERIFY2(appstream.code == 0, qPrintable(appstream.out + appstream.err));
-        const Run desktop = run("desktop-file-validate", {root.filePath("usr/share/applications/brantlow-metadata.desktop")});
+        const Run desktop =
+            run("desktop-file-validate", {root.filePath("usr/share/applications/brantlow-metadata.desktop")});
         QVERIFY2(desktop.code == 0 && (desktop.out + desktop.err).isEmpty(), qPrintable(desktop.out + desktop.err));
         const Run man = run("man", {"-w", "brantlow-metadata"}, {"MANPATH=" + root.filePath("usr/share/man")});
         QCOMPARE(man.out.trimmed(), root.filePath("usr/share/man/man1/brantlow-metadata.1.gz"));
@@ -147,15 +150,19 @@ private Q_SLOTS:
         // is no template.
         QTest::newRow("templates") << QStringList{"apply", "--template", "Tr"}
                                    << QStringList{"Tr\\ \\$\\(touch\\ pwned\\)", "Travel\\ Photos"};
-        QTest::newRow("escaped prefix") << QStringList{"apply", "--template", "Travel\\ P"} << QStringList{"Travel\\ Photos"};
+        QTest::newRow("escaped prefix") << QStringList{"apply", "--template", "Travel\\ P"}
+                                        << QStringList{"Travel\\ Photos"};
         QTest::newRow("inside quotes") << QStringList{"apply", "--template", "\"Trav"} << QStringList{"Travel Photos"};
-        QTest::newRow("rules") << QStringList{"apply", "--json", "--convention", ""} << QStringList{"Default\\ Pattern"};
-        QTest::newRow("photos and folders") << QStringList{"read", "album/"} << QStringList{"album/IMG_1.JPG", "album/trip"};
+        QTest::newRow("rules") << QStringList{"apply", "--json", "--convention", ""}
+                               << QStringList{"Default\\ Pattern"};
+        QTest::newRow("photos and folders")
+            << QStringList{"read", "album/"} << QStringList{"album/IMG_1.JPG", "album/trip"};
     }
     void completes() {
         QFETCH(QStringList, words);
         QFETCH(QStringList, expected);
-        const QString templates = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/metadata_templates/Default/";
+        const QString templates =
+            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/metadata_templates/Default/";
         testing::writeFile(templates + "travel.json", R"({"name": "Travel Photos", "fields": {"name": "Trivia"}})");
         testing::writeFile(templates + "odd.json", R"json({"name": "Tr $(touch pwned)", "fields": {}})json");
         testing::writeFile(templates + "portrait.json", R"({"name": "Portrait", "fields": {}})");
@@ -178,7 +185,8 @@ private Q_SLOTS:
         env.insert("PATH", binaryDir() + "/src:" + env.value("PATH"));
         bash.setProcessEnvironment(env);
         bash.setWorkingDirectory(cwd.path());
-        bash.start("bash", QStringList{"-c", script, "bash", packagingFile("brantlow-metadata.bash-completion")} + words);
+        bash.start("bash",
+                   QStringList{"-c", script, "bash", packagingFile("brantlow-metadata.bash-completion")} + words);
         QVERIFY(bash.waitForFinished(60000));
         QCOMPARE(bash.exitCode(), 0);
         QStringList replies = QString::fromUtf8(bash.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);

@@ -1,9 +1,9 @@
-#include "utils/background.h"
 #include "features/photo_browser/application/photo_browser_controller.h"
 #include "features/settings/application/app_settings_controller.h"
 #include "services/file_selection_service.h"
 #include "state/providers.h"
 #include "support/test_support.h"
+#include "utils/background.h"
 
 #include <QDir>
 #include <QSignalSpy>
@@ -71,11 +71,13 @@ private Q_SLOTS:
 
     // A folder's photos come in the order a file manager shows them.
     void foldersAreInNaturalOrder() {
-        for (const char *name : {"IMG_10.jpg", "IMG_9.jpg", "broken.jpg", "IMG_0.jpg", "img_2.jpg", "IMG_010b.jpg", "a1b10.jpg", "a1b9.jpg"})
+        for (const char *name : {"IMG_10.jpg", "IMG_9.jpg", "broken.jpg", "IMG_0.jpg", "img_2.jpg", "IMG_010b.jpg",
+                                 "a1b10.jpg", "a1b9.jpg"})
             testing::writeFile(folder + "/" + name, "x");
         QStringList names;
         for (const QString &path : FileSelectionService::photoPathsIn({folder})) names << QFileInfo(path).fileName();
-        QCOMPARE(names, (QStringList{"a1b9.jpg", "a1b10.jpg", "broken.jpg", "IMG_0.jpg", "img_2.jpg", "IMG_9.jpg", "IMG_10.jpg", "IMG_010b.jpg"}));
+        QCOMPARE(names, (QStringList{"a1b9.jpg", "a1b10.jpg", "broken.jpg", "IMG_0.jpg", "img_2.jpg", "IMG_9.jpg",
+                                     "IMG_10.jpg", "IMG_010b.jpg"}));
     }
 
     void addingReadsEachPhotoAndFocusesTheFirst() {
@@ -211,7 +213,8 @@ private Q_SLOTS:
         QCoro::waitFor(photos().pickPhotos());
         QCOMPARE(paths(state().photos), QStringList{a});
         const auto &request = platform->dialogs->requests.back();
-        for (const char *extension : {"jpg", "jpeg", "png", "heic", "heif", "tif", "tiff", "webp", "dng", "cr2", "cr3", "nef", "arw", "x3f"})
+        for (const char *extension :
+             {"jpg", "jpeg", "png", "heic", "heif", "tif", "tiff", "webp", "dng", "cr2", "cr3", "nef", "arw", "x3f"})
             QVERIFY2(request.extensions.contains(extension), extension);
         QVERIFY(!request.extensions.contains("raw"));
         QCOMPARE(request.title, QString());
@@ -219,8 +222,8 @@ private Q_SLOTS:
         QCoro::waitFor(photos().pickPhotos());  // cancelled: nothing happens
         QCOMPARE(state().photos.size(), 1);
 
-        QCoro::waitFor(photos().addDroppedFiles({QUrl("https://example.org/x.jpg"), QUrl::fromLocalFile(folder),
-                                                 QUrl::fromLocalFile(b)}));
+        QCoro::waitFor(photos().addDroppedFiles(
+            {QUrl("https://example.org/x.jpg"), QUrl::fromLocalFile(folder), QUrl::fromLocalFile(b)}));
         QCOMPARE(paths(state().photos), (QStringList{a, b}));
 
         platform->dialogs->failOpen = true;

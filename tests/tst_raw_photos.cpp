@@ -32,13 +32,14 @@ bool isRed(QRgb c) { return qRed(c) > 150 && qBlue(c) < 100; }
 // The real ExifTool, one process per command.
 std::unique_ptr<ExifToolService> realExifTool(const QString &supportDir) {
     return std::make_unique<ExifToolService>(
-        MetadataTagMapper(),
-        ExifToolService::Seams{[] { return QString(); }, resourceAssets(), [supportDir] { return supportDir; }, qprocessRunner()});
+        MetadataTagMapper(), ExifToolService::Seams{[] { return QString(); }, resourceAssets(),
+                                                    [supportDir] { return supportDir; }, qprocessRunner()});
 }
 
 // ExifTool's view of a file: every tag as "Group:Tag" -> value.
 nlohmann::json tagsOf(const QString &path, const QString &family = "-G1") {
-    auto json = nlohmann::json::parse(testing::exiftool({"-j", family, "-a", "-struct", path}).toStdString(), nullptr, false);
+    auto json =
+        nlohmann::json::parse(testing::exiftool({"-j", family, "-a", "-struct", path}).toStdString(), nullptr, false);
     return json.is_array() && !json.empty() ? json[0] : nlohmann::json::object();
 }
 
@@ -59,7 +60,8 @@ QByteArray sd9File() {
     for (const char *tag : {"PROP", "IMAG", "CAMF"}) {
         const quint32 offset = quint32(header.size() + data.size());
         data += QByteArray(16, 'X');
-        directory += QByteArray(reinterpret_cast<const char *>(&offset), 4) + QByteArray::fromHex("10000000") + QByteArray(tag, 4);
+        directory += QByteArray(reinterpret_cast<const char *>(&offset), 4) + QByteArray::fromHex("10000000") +
+                     QByteArray(tag, 4);
     }
     const quint32 at = quint32(header.size() + data.size());
     return header + data + directory + QByteArray(reinterpret_cast<const char *>(&at), 4);
@@ -86,7 +88,8 @@ private Q_SLOTS:
     }
 
     void rawNames() {
-        for (const char *name : {"a.CR2", "b.nef", "c.Dng", "d.cr3", "e.ARW", "f.raf", "g.rw2", "h.orf", "i.pef", "j.x3f", "k.iiq"}) {
+        for (const char *name :
+             {"a.CR2", "b.nef", "c.Dng", "d.cr3", "e.ARW", "f.raf", "g.rw2", "h.orf", "i.pef", "j.x3f", "k.iiq"}) {
             QVERIFY2(photo_files::isRawName(name), name);
             QVERIFY2(photo_files::isPhotoName(name), name);
         }
@@ -107,7 +110,8 @@ private Q_SLOTS:
         const QImage preview = rawPreview(path, QSize(300, 200));
         QVERIFY(!preview.isNull());
         // Displayed as the scene: landscape, red in the top-left corner.
-        QVERIFY2(preview.width() > preview.height(), qPrintable(QString("%1x%2").arg(preview.width()).arg(preview.height())));
+        QVERIFY2(preview.width() > preview.height(),
+                 qPrintable(QString("%1x%2").arg(preview.width()).arg(preview.height())));
         QVERIFY(preview.width() >= 300 && preview.width() < 1200);
         QVERIFY(isRed(preview.pixel(5, 5)));
         QVERIFY(!isRed(preview.pixel(preview.width() - 5, preview.height() - 5)));
@@ -138,7 +142,8 @@ private Q_SLOTS:
         QByteArray noise;
         for (int i = 0; i < 8192; ++i) noise.append(char((i * 7919 + 13) % 251));
         testing::writeFile(dir->filePath("noise.cr2"), noise);
-        testing::writeFile(dir->filePath("truncated.dng"), testing::readFile(testing::fixture("raw/nikon-z9.dng")).left(600));
+        testing::writeFile(dir->filePath("truncated.dng"),
+                           testing::readFile(testing::fixture("raw/nikon-z9.dng")).left(600));
         QVERIFY(rawPreview(dir->filePath("noise.cr2"), QSize(300, 200)).isNull());
         QVERIFY(rawPreview(dir->filePath("truncated.dng"), QSize(300, 200)).isNull());
         QVERIFY(rawPreview(dir->filePath("missing.nef"), QSize(300, 200)).isNull());
@@ -149,24 +154,42 @@ private Q_SLOTS:
     void xmpMapping_data() {
         QTest::addColumn<QString>("tag");
         QTest::addColumn<QString>("xmp");
-        QTest::newRow("caption") << "IPTC:Caption-Abstract" << "XMP-dc:Description";
-        QTest::newRow("description") << "EXIF:ImageDescription" << "XMP-dc:Description";
-        QTest::newRow("keywords") << "IPTC:Keywords" << "XMP-dc:Subject";
-        QTest::newRow("artist") << "EXIF:Artist" << "XMP-dc:Creator";
-        QTest::newRow("by-line") << "IPTC:By-line" << "XMP-dc:Creator";
-        QTest::newRow("copyright") << "IPTC:CopyrightNotice" << "XMP-dc:Rights";
-        QTest::newRow("headline") << "IPTC:Headline" << "XMP-photoshop:Headline";
-        QTest::newRow("job title") << "IPTC:By-lineTitle" << "XMP-photoshop:AuthorsPosition";
-        QTest::newRow("title") << "IPTC:ObjectName" << "XMP-dc:Title";
-        QTest::newRow("date taken") << "EXIF:DateTimeOriginal" << "XMP-exif:DateTimeOriginal";
-        QTest::newRow("ISO") << "EXIF:ISO" << "XMP-exif:ISO";
-        QTest::newRow("make, any EXIF group") << "IFD0:Make" << "XMP-tiff:Make";
-        QTest::newRow("lens") << "EXIF:LensModel" << "XMP-exifEX:LensModel";
-        QTest::newRow("numeric form") << "EXIF:Orientation#" << "XMP-tiff:Orientation#";
-        QTest::newRow("XMP stays") << "XMP-dc:Title" << "XMP-dc:Title";
-        QTest::newRow("XMP group stays") << "XMP:Rating" << "XMP:Rating";
-        QTest::newRow("no place in XMP") << "EXIF:GainControl" << "";
-        QTest::newRow("no group") << "CustomField" << "";
+        QTest::newRow("caption") << "IPTC:Caption-Abstract"
+                                 << "XMP-dc:Description";
+        QTest::newRow("description") << "EXIF:ImageDescription"
+                                     << "XMP-dc:Description";
+        QTest::newRow("keywords") << "IPTC:Keywords"
+                                  << "XMP-dc:Subject";
+        QTest::newRow("artist") << "EXIF:Artist"
+                                << "XMP-dc:Creator";
+        QTest::newRow("by-line") << "IPTC:By-line"
+                                 << "XMP-dc:Creator";
+        QTest::newRow("copyright") << "IPTC:CopyrightNotice"
+                                   << "XMP-dc:Rights";
+        QTest::newRow("headline") << "IPTC:Headline"
+                                  << "XMP-photoshop:Headline";
+        QTest::newRow("job title") << "IPTC:By-lineTitle"
+                                   << "XMP-photoshop:AuthorsPosition";
+        QTest::newRow("title") << "IPTC:ObjectName"
+                               << "XMP-dc:Title";
+        QTest::newRow("date taken") << "EXIF:DateTimeOriginal"
+                                    << "XMP-exif:DateTimeOriginal";
+        QTest::newRow("ISO") << "EXIF:ISO"
+                             << "XMP-exif:ISO";
+        QTest::newRow("make, any EXIF group") << "IFD0:Make"
+                                              << "XMP-tiff:Make";
+        QTest::newRow("lens") << "EXIF:LensModel"
+                              << "XMP-exifEX:LensModel";
+        QTest::newRow("numeric form") << "EXIF:Orientation#"
+                                      << "XMP-tiff:Orientation#";
+        QTest::newRow("XMP stays") << "XMP-dc:Title"
+                                   << "XMP-dc:Title";
+        QTest::newRow("XMP group stays") << "XMP:Rating"
+                                         << "XMP:Rating";
+        QTest::newRow("no place in XMP") << "EXIF:GainControl"
+                                         << "";
+        QTest::newRow("no group") << "CustomField"
+                                  << "";
     }
     void xmpMapping() {
         QFETCH(QString, tag);
@@ -191,20 +214,24 @@ private Q_SLOTS:
         const QString raw = copy("raw/canon-350d.cr2", "IMG_0001.CR2");
         {
             QFile file(raw);
-            QVERIFY(file.open(QIODevice::ReadWrite) && file.setFileTime(QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5)), QFileDevice::FileModificationTime));
+            QVERIFY(file.open(QIODevice::ReadWrite) &&
+                    file.setFileTime(QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5)), QFileDevice::FileModificationTime));
         }
         const QByteArray rawBytes = testing::readFile(raw);
         const QDateTime rawTime = QFileInfo(raw).lastModified();
         if (!existing.isEmpty())
-            testing::exiftool({"-XMP-dc:Rights=Kept unless replaced", "-XMP-xmp:Label=Red", "-XMP-dc:Title=Old", dir->filePath(existing)});
+            testing::exiftool({"-XMP-dc:Rights=Kept unless replaced", "-XMP-xmp:Label=Red", "-XMP-dc:Title=Old",
+                               dir->filePath(existing)});
         const QString sidecar = dir->filePath(existing.isEmpty() ? "IMG_0001.xmp" : existing);
         QCOMPARE(ExifToolService::metadataPlace(raw, RawMetadata::sidecar).writeTo, sidecar);
 
-        const OrderedMap fields{{"XMP.Title", "Harbour"},       {"XMP.Description", "Boats"}, {"XMP.Keywords", "sea, boats"},
-                                {"IPTC.Creator", "Ann Lee"},     {"EXIF.ISO", "400"},          {"EXIF.Flash", "16"},
-                                {"IPTC.Headline", "At dusk"},    {"EXIF.GainControl", "1"}};
+        const OrderedMap fields{
+            {"XMP.Title", "Harbour"},     {"XMP.Description", "Boats"}, {"XMP.Keywords", "sea, boats"},
+            {"IPTC.Creator", "Ann Lee"},  {"EXIF.ISO", "400"},          {"EXIF.Flash", "16"},
+            {"IPTC.Headline", "At dusk"}, {"EXIF.GainControl", "1"}};
         const MetadataWriteResult result = tool->writeMetadata(raw, strategy, fields, RawMetadata::sidecar);
-        QCOMPARE(result.warnings, QStringList{"Skipped EXIF.GainControl for " + sidecar + ": EXIF:GainControl has no XMP equivalent"});
+        QCOMPARE(result.warnings,
+                 QStringList{"Skipped EXIF.GainControl for " + sidecar + ": EXIF:GainControl has no XMP equivalent"});
         QVERIFY(result.writes > 0);
         QCOMPARE(testing::readFile(raw), rawBytes);
         QCOMPARE(QFileInfo(raw).lastModified(), rawTime);
@@ -217,7 +244,10 @@ private Q_SLOTS:
         QCOMPARE(QString::fromStdString(tags["XMP-dc:Subject"].dump()), QString(R"(["sea","boats"])"));
         QCOMPARE(QString::fromStdString(tags["XMP-dc:Creator"].dump()), QString(R"(["Ann Lee"])"));
         QCOMPARE(QString::fromStdString(tags["XMP-exif:ISO"].dump()), QString("[400]"));  // a list in XMP
-        QCOMPARE(QString::fromStdString(tags["XMP-exif:Flash"].dump()), QString(R"({"Fired":false,"Function":false,"Mode":"Off","RedEyeMode":false,"Return":"No return detection"})"));
+        QCOMPARE(
+            QString::fromStdString(tags["XMP-exif:Flash"].dump()),
+            QString(
+                R"({"Fired":false,"Function":false,"Mode":"Off","RedEyeMode":false,"Return":"No return detection"})"));
         QCOMPARE(QString::fromStdString(tags.value("XMP-photoshop:Headline", "")), QString("At dusk"));
         const bool kept = !existing.isEmpty() && strategy == MetadataMergeStrategy::mergeOverwrite;
         QCOMPARE(tags.contains("XMP-xmp:Label"), kept);
@@ -231,11 +261,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("fixture");
         QTest::addColumn<RawMetadata>("raw");
         QTest::addColumn<MetadataMergeStrategy>("strategy");
-        QTest::newRow("DNG in sidecar mode") << "raw/canon-350d.dng" << RawMetadata::sidecar << MetadataMergeStrategy::mergeOverwrite;
-        QTest::newRow("CR2 inside") << "raw/canon-350d.cr2" << RawMetadata::file << MetadataMergeStrategy::mergeOverwrite;
-        QTest::newRow("CR2 inside, replacing") << "raw/canon-350d.cr2" << RawMetadata::file << MetadataMergeStrategy::replaceAll;
-        QTest::newRow("RAF inside, replacing") << "raw/fujifilm-s5pro.raf" << RawMetadata::file << MetadataMergeStrategy::replaceAll;
-        QTest::newRow("CR3 inside") << "raw/canon-m50.cr3" << RawMetadata::file << MetadataMergeStrategy::mergeOverwrite;
+        QTest::newRow("DNG in sidecar mode")
+            << "raw/canon-350d.dng" << RawMetadata::sidecar << MetadataMergeStrategy::mergeOverwrite;
+        QTest::newRow("CR2 inside") << "raw/canon-350d.cr2" << RawMetadata::file
+                                    << MetadataMergeStrategy::mergeOverwrite;
+        QTest::newRow("CR2 inside, replacing")
+            << "raw/canon-350d.cr2" << RawMetadata::file << MetadataMergeStrategy::replaceAll;
+        QTest::newRow("RAF inside, replacing")
+            << "raw/fujifilm-s5pro.raf" << RawMetadata::file << MetadataMergeStrategy::replaceAll;
+        QTest::newRow("CR3 inside") << "raw/canon-m50.cr3" << RawMetadata::file
+                                    << MetadataMergeStrategy::mergeOverwrite;
     }
     void insideTheRawFile() {
         QFETCH(QString, fixture);
@@ -269,8 +304,8 @@ private Q_SLOTS:
         QFETCH(QString, fixture);
         QFETCH(RawMetadata, raw);
         const QString path = copy(fixture);
-        testing::exiftool({"-overwrite_original", "-XMP-dc:Title=Old title", "-XMP-dc:Rights=Old rights", "-IPTC:Keywords=old",
-                           "-IFD0:Artist=Old artist", "-XMP-crs:Exposure2012=+1.0", path});
+        testing::exiftool({"-overwrite_original", "-XMP-dc:Title=Old title", "-XMP-dc:Rights=Old rights",
+                           "-IPTC:Keywords=old", "-IFD0:Artist=Old artist", "-XMP-crs:Exposure2012=+1.0", path});
         const auto before = tagsOf(path);
         const int notes = makerNoteTags(path);
         QVERIFY(notes > 20);
@@ -284,11 +319,13 @@ private Q_SLOTS:
         // puts its data.
         static const QRegularExpression camera("^(ExifIFD|SubIFD\\d*):(?!.*(Start|Offsets?|ByteCounts?)$)");
         for (const auto &[key, value] : before.items())
-            if (camera.match(QString::fromStdString(key)).hasMatch()) QVERIFY2(after.contains(key) && after[key] == value, key.c_str());
+            if (camera.match(QString::fromStdString(key)).hasMatch())
+                QVERIFY2(after.contains(key) && after[key] == value, key.c_str());
         for (const char *key : {"File:FileType", "IFD0:Make", "IFD0:Model", "IFD0:Orientation", "XMP-crs:Exposure2012"})
             QCOMPARE(after.value(key, nlohmann::json()), before.value(key, nlohmann::json()));
         QCOMPARE(QString::fromStdString(after.value("XMP-dc:Title", "")), QString("New title"));
-        for (const char *gone : {"XMP-dc:Rights", "IPTC:Keywords", "IFD0:Artist"}) QVERIFY2(!after.contains(gone), gone);
+        for (const char *gone : {"XMP-dc:Rights", "IPTC:Keywords", "IFD0:Artist"})
+            QVERIFY2(!after.contains(gone), gone);
     }
 
     // Two RAWs of one shot share one sidecar: it is written once, and what other programs keep in
@@ -297,7 +334,8 @@ private Q_SLOTS:
         const QString cr2 = copy("raw/canon-350d.cr2", "IMG_1.CR2");
         const QString cr3 = copy("raw/canon-m50.cr3", "IMG_1.CR3");
         const QString sidecar = dir->filePath("IMG_1.xmp");
-        testing::exiftool({"-XMP-crs:Exposure2012=+0.5", "-XMP-lr:HierarchicalSubject=Places|Harbour", "-XMP-dc:Title=Old", sidecar});
+        testing::exiftool(
+            {"-XMP-crs:Exposure2012=+0.5", "-XMP-lr:HierarchicalSubject=Places|Harbour", "-XMP-dc:Title=Old", sidecar});
         auto runner = std::make_shared<testing::RecordingRunner>();
         auto counted = std::make_shared<ExifToolService>(
             MetadataTagMapper(), ExifToolService::Seams{[] { return QString(); }, resourceAssets(),
@@ -306,20 +344,26 @@ private Q_SLOTS:
         ApplyControl control;
         control.rawMetadata = RawMetadata::sidecar;
         const QList<PhotoItem> photos{{cr2, "IMG_1.CR2", {}, {}, true}, {cr3, "IMG_1.CR3", {}, {}, true}};
-        for (MetadataMergeStrategy strategy : {MetadataMergeStrategy::mergeOverwrite, MetadataMergeStrategy::replaceAll}) {
+        for (MetadataMergeStrategy strategy :
+             {MetadataMergeStrategy::mergeOverwrite, MetadataMergeStrategy::replaceAll}) {
             runner->clear();
-            const QString now = dir->filePath(strategy == MetadataMergeStrategy::replaceAll ? "Second.xmp" : "First.xmp");
-            const BatchApplyResult r = batch.apply(RenameConvention("r", "R", strategy == MetadataMergeStrategy::replaceAll ? "Second" : "First", false, ""),
-                                                   strategy, {}, strategy == MetadataMergeStrategy::replaceAll
-                                                                     ? QList<PhotoItem>{{dir->filePath("First.CR2"), "First.CR2", {}, {}, true},
-                                                                                        {dir->filePath("First.CR3"), "First.CR3", {}, {}, true}}
-                                                                     : photos,
-                                                   MetadataTemplate("t", "T", false, "", {{"XMP.Title", "Harbour"}}), control);
+            const QString now =
+                dir->filePath(strategy == MetadataMergeStrategy::replaceAll ? "Second.xmp" : "First.xmp");
+            const BatchApplyResult r = batch.apply(
+                RenameConvention("r", "R", strategy == MetadataMergeStrategy::replaceAll ? "Second" : "First", false,
+                                 ""),
+                strategy, {},
+                strategy == MetadataMergeStrategy::replaceAll
+                    ? QList<PhotoItem>{{dir->filePath("First.CR2"), "First.CR2", {}, {}, true},
+                                       {dir->filePath("First.CR3"), "First.CR3", {}, {}, true}}
+                    : photos,
+                MetadataTemplate("t", "T", false, "", {{"XMP.Title", "Harbour"}}), control);
             QCOMPARE(r.warnings, QStringList());
             QCOMPARE(r.metadataWrites, 2);
             int writes = 0;
             for (const auto &call : runner->calls())
-                writes += call.arguments.contains("-overwrite_original_in_place") && call.arguments.contains("-XMP-dc:Title=Harbour");
+                writes += call.arguments.contains("-overwrite_original_in_place") &&
+                          call.arguments.contains("-XMP-dc:Title=Harbour");
             QCOMPARE(writes, 1);
             const auto tags = tagsOf(now);
             QCOMPARE(QString::fromStdString(tags.value("XMP-dc:Title", "")), QString("Harbour"));
@@ -348,10 +392,12 @@ private Q_SLOTS:
         const QString path = copy(fixture, "IMG_7" + QFileInfo(fixture).suffix().prepend('.').toUpper());
         const QString sidecar = dir->filePath("IMG_7.xmp");
         if (staleSidecar) testing::exiftool({"-XMP-dc:Title=Stale", sidecar});
-        const MetadataWriteResult result = tool->writeMetadata(path, MetadataMergeStrategy::mergeOverwrite, {{"XMP.Title", "Fresh"}}, raw);
+        const MetadataWriteResult result =
+            tool->writeMetadata(path, MetadataMergeStrategy::mergeOverwrite, {{"XMP.Title", "Fresh"}}, raw);
         const bool inFile = raw == RawMetadata::file || fixture.endsWith(".dng");
         if (inFile && staleSidecar)
-            QCOMPARE(result.warnings, QStringList{"Wrote the metadata of " + path + " into the file; its sidecar IMG_7.xmp was left as it was, "
+            QCOMPARE(result.warnings, QStringList{"Wrote the metadata of " + path +
+                                                  " into the file; its sidecar IMG_7.xmp was left as it was, "
                                                   "and other programs may show the sidecar's metadata instead"});
         else
             QCOMPARE(result.warnings, QStringList());
@@ -396,15 +442,18 @@ private Q_SLOTS:
         const QString sidecar = dir->filePath("IMG_9.xmp");
         testing::writeFile(sidecar, "not XMP at all");
         OrderedMap fields;
-        for (const char *key : {"XMP.Title", "XMP.Description", "XMP.Keywords", "XMP.Headline", "XMP.Creator", "XMP.Copyright",
-                                "IPTC.Caption", "IPTC.CopyrightNotice", "IPTC.CreatorJobTitle", "EXIF.ISO", "EXIF.FNumber",
-                                "EXIF.Make", "EXIF.Model", "EXIF.LensModel", "EXIF.ExposureTime", "XMP.CreatorContactInfo"})
+        for (const char *key :
+             {"XMP.Title", "XMP.Description", "XMP.Keywords", "XMP.Headline", "XMP.Creator", "XMP.Copyright",
+              "IPTC.Caption", "IPTC.CopyrightNotice", "IPTC.CreatorJobTitle", "EXIF.ISO", "EXIF.FNumber", "EXIF.Make",
+              "EXIF.Model", "EXIF.LensModel", "EXIF.ExposureTime", "XMP.CreatorContactInfo"})
             fields.set(key, "1");
-        for (MetadataMergeStrategy strategy : {MetadataMergeStrategy::mergeOverwrite, MetadataMergeStrategy::replaceAll}) {
+        for (MetadataMergeStrategy strategy :
+             {MetadataMergeStrategy::mergeOverwrite, MetadataMergeStrategy::replaceAll}) {
             const MetadataWriteResult result = tool->writeMetadata(raw, strategy, fields, RawMetadata::sidecar);
             QCOMPARE(result.writes, 0);
             QCOMPARE(result.warnings.size(), 1);
-            QVERIFY2(result.warnings[0].contains(sidecar) && result.warnings[0].contains("Not a valid XMP"), qPrintable(result.warnings[0]));
+            QVERIFY2(result.warnings[0].contains(sidecar) && result.warnings[0].contains("Not a valid XMP"),
+                     qPrintable(result.warnings[0]));
             QCOMPARE(testing::readFile(sidecar), QByteArray("not XMP at all"));
         }
     }

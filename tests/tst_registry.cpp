@@ -1,4 +1,3 @@
-#include "utils/background.h"
 #include "features/library/application/library_catalog_controller.h"
 #include "features/photo_browser/application/photo_browser_controller.h"
 #include "features/rename/application/rename_library_controller.h"
@@ -10,6 +9,7 @@
 #include "services/file_selection_service.h"
 #include "services/library/import_export_service.h"
 #include "services/library/library_storage.h"
+#include "utils/background.h"
 
 #include <QThreadPool>
 #include "state/providers.h"
@@ -60,8 +60,8 @@ private Q_SLOTS:
             QVERIFY(!registry.has("exifToolServiceProvider"));
             auto &photos = registry.get(photoBrowserControllerProvider);
             // Creating the photo list created what it reads, once.
-            for (const char *name : {"fileSelectionServiceProvider", "exifReaderServiceProvider", "exifToolServiceProvider",
-                                     "appSettingsControllerProvider"})
+            for (const char *name : {"fileSelectionServiceProvider", "exifReaderServiceProvider",
+                                     "exifToolServiceProvider", "appSettingsControllerProvider"})
                 QVERIFY2(registry.has(name), name);
             QVERIFY(!registry.has("batchApplyServiceProvider"));
             registry.get(batchApplyServiceProvider);

@@ -19,7 +19,8 @@ private Q_SLOTS:
             QTest::newRow(name) << pattern << title << seq << sample << ext << expected;
         };
         // Worked examples with the sample map and the rule-card date.
-        row("default pattern", "{year}-{month}-{day}_{sequence:3}_{metadata:author}", "2026-05-01_001_tobin_brantlow.jpg");
+        row("default pattern", "{year}-{month}-{day}_{sequence:3}_{metadata:author}",
+            "2026-05-01_001_tobin_brantlow.jpg");
         row("key ending in space+name", "{metadata:model}", "Sony_A7R_V.jpg");
         row("upper-case token word, partial key", "{METADATA:Lens}", "35mm_f1.4.jpg");
         row("value sanitised", "{metadata:datetimeoriginal}", "2026_05_01_10_30_22.jpg");
@@ -40,7 +41,8 @@ private Q_SLOTS:
         row("width beyond 64 bits counts as 3", "{sequence:99999999999999999999}", "007.jpg", "Sample", 7);
         row("width above the bound pads to the bound", "{sequence:100000}", QString(254, u'0') + "7.jpg", "Sample", 7);
         // Malformed and foreign tokens stay as written; static text is not sanitised.
-        row("malformed tokens", "{Year}{SEQUENCE}{sequence:}{metadata:}{date}", "{Year}{SEQUENCE}{sequence:}{metadata:}{date}.jpg");
+        row("malformed tokens", "{Year}{SEQUENCE}{sequence:}{metadata:}{date}",
+            "{Year}{SEQUENCE}{sequence:}{metadata:}{date}.jpg");
         row("metadata token any case", "{Metadata:ISO}", "400.jpg");
         row("blank metadata key", "x{metadata:   }y", "xy.jpg");
         row("static text untouched", "a:b/c {title}", "a:b/c Sample.jpg");
@@ -80,8 +82,12 @@ private Q_SLOTS:
 
     void dateComponentsAreZeroPadded() {
         const QDateTime early(QDate(987, 1, 2), QTime(3, 4, 5));
-        QCOMPARE(applyRenamePattern("{year}{month}{day}{hour}{minute}{second}", early, "", 1, {}, ""),
-                 QString("0987" "01" "02" "03" "04" "05"));
+        QCOMPARE(applyRenamePattern("{year}{month}{day}{hour}{minute}{second}", early, "", 1, {}, ""), QString("0987"
+                                                                                                               "01"
+                                                                                                               "02"
+                                                                                                               "03"
+                                                                                                               "04"
+                                                                                                               "05"));
     }
 
     void sampleInputs() {

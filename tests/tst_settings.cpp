@@ -79,7 +79,8 @@ private Q_SLOTS:
         QTest::newRow("dark mode alone") << QVariantMap{{"settings.theme_mode", "dark"}} << AppThemePreset::dark;
         QTest::newRow("light mode alone") << QVariantMap{{"settings.theme_mode", "light"}} << AppThemePreset::light;
         QTest::newRow("wrong case preset falls to derivation")
-            << QVariantMap{{"settings.theme_preset", "Dark"}, {"settings.theme_mode", "light"}} << AppThemePreset::light;
+            << QVariantMap{{"settings.theme_preset", "Dark"}, {"settings.theme_mode", "light"}}
+            << AppThemePreset::light;
         QTest::newRow("stored preset wins")
             << QVariantMap{{"settings.theme_preset", "navyBlue"}, {"settings.theme_mode", "light"}}
             << AppThemePreset::navyBlue;
@@ -187,7 +188,8 @@ private Q_SLOTS:
         auto c = controller([] { return at(10, 30, 22, 123456); });
         c->recordError("first");
         c->recordError("");  // an empty message still makes an entry
-        QCOMPARE(c->state().errorLog, (QStringList{"2026-05-01T10:30:22.123456  ", "2026-05-01T10:30:22.123456  first"}));
+        QCOMPARE(c->state().errorLog,
+                 (QStringList{"2026-05-01T10:30:22.123456  ", "2026-05-01T10:30:22.123456  first"}));
 
         auto whole = controller([] { return at(9, 5, 7, 250000); });
         whole->recordError(" kept as given ");
@@ -257,7 +259,8 @@ private Q_SLOTS:
         AppSettingsController c(std::make_shared<FailingStore>());
         QCoro::waitFor(c.loaded());
         QSignalSpy failed(&c, &AppSettingsController::writeFailed);
-        const QString message = "Settings could not be saved: settings.theme_preset could not be written to the settings file";
+        const QString message =
+            "Settings could not be saved: settings.theme_preset could not be written to the settings file";
         QTest::ignoreMessage(QtWarningMsg, qPrintable(message));
         c.setThemePreset(AppThemePreset::dark);
         QCOMPARE(c.state().themePreset, AppThemePreset::dark);
@@ -265,7 +268,8 @@ private Q_SLOTS:
         QCOMPARE(failed.first().first().toString(), message);
         QVERIFY(c.state().errorLog.first().endsWith("  " + message));
         // The log itself cannot be written either: reported once, not again and again.
-        QTest::ignoreMessage(QtWarningMsg, "Settings could not be saved: settings.error_log could not be written to the settings file");
+        QTest::ignoreMessage(
+            QtWarningMsg, "Settings could not be saved: settings.error_log could not be written to the settings file");
         c.recordError("boom");
         QCOMPARE(failed.count(), 2);
         QCOMPARE(c.state().errorLog.size(), 3);

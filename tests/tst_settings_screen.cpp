@@ -59,7 +59,8 @@ private Q_SLOTS:
         platform = std::make_unique<testing::TestPlatform>(dir->path());
         testing::writeFile(platform->documents + "/metadata_templates/Default/Travel.json",
                            R"({"name": "Travel", "isFavorite": true, "fields": {"XMP.Title": "Harbour"}})");
-        testing::writeFile(platform->documents + "/metadata_templates/Default/Plain.json", R"({"name": "Plain", "fields": {}})");
+        testing::writeFile(platform->documents + "/metadata_templates/Default/Plain.json",
+                           R"({"name": "Plain", "fields": {}})");
         registry = std::make_unique<Registry>(platform->platform);
         app = std::make_unique<BrantlowMetadataApp>(*registry, [] { return false; });
         QCoro::waitFor(settings().loaded());
@@ -203,7 +204,8 @@ private Q_SLOTS:
         QTest::keyClick(dialog, Qt::Key_K, Qt::ShiftModifier | Qt::ControlModifier);
         QCoro::waitFor(editing);
         const KeyboardShortcutBinding expected{107, false, true, false, true};
-        QCOMPARE(effectiveShortcut(settings().state().keyboardShortcuts, PhotoShortcutCommand::deleteSelected), expected);
+        QCOMPARE(effectiveShortcut(settings().state().keyboardShortcuts, PhotoShortcutCommand::deleteSelected),
+                 expected);
         int shown = 0;
         for (QLabel *l : screen()->findChildren<QLabel *>()) shown += l->text() == "Ctrl+Shift+K";
         QCOMPARE(shown, 1);
@@ -212,7 +214,8 @@ private Q_SLOTS:
         QTRY_VERIFY(openDialog("ShortcutCaptureDialog"));
         QTest::keyClick(openDialog("ShortcutCaptureDialog"), Qt::Key_Escape, Qt::ControlModifier);
         QCoro::waitFor(editing);
-        QCOMPARE(effectiveShortcut(settings().state().keyboardShortcuts, PhotoShortcutCommand::deleteSelected), expected);
+        QCOMPARE(effectiveShortcut(settings().state().keyboardShortcuts, PhotoShortcutCommand::deleteSelected),
+                 expected);
         // The new binding works on the main screen.
         testing::writeImage(dir->filePath("photos/a.jpg"));
         auto &photos = registry->get(photoBrowserControllerProvider);
@@ -228,7 +231,8 @@ private Q_SLOTS:
     }
 
     void undoLastApplyFromBothPlaces() {
-        testing::writeFile(platform->documents + "/rename_conventions/Default/Trip.json", R"({"name": "Trip", "pattern": "trip_{sequence}"})");
+        testing::writeFile(platform->documents + "/rename_conventions/Default/Trip.json",
+                           R"({"name": "Trip", "pattern": "trip_{sequence}"})");
         QCoro::waitFor(catalog().refresh());
         settings().setDefaultTemplateId(QString("Travel"));
         settings().setDefaultConventionId(QString("Trip"));
@@ -261,7 +265,8 @@ private Q_SLOTS:
         QTRY_VERIFY(openDialog("ConfirmUndoDialog"));
         QStringList texts;
         for (QLabel *l : openDialog("ConfirmUndoDialog")->findChildren<QLabel *>()) texts << l->text();
-        QVERIFY2(texts.join(' ').contains(" in " + folder + " (template \"Travel\", rule \"Trip\") changed 2 photo(s)"), qPrintable(texts.join('|')));
+        QVERIFY2(texts.join(' ').contains(" in " + folder + " (template \"Travel\", rule \"Trip\") changed 2 photo(s)"),
+                 qPrintable(texts.join('|')));
         QTest::mouseClick(buttonOf(openDialog("ConfirmUndoDialog"), "Undo Renames"), Qt::LeftButton);
         QTRY_COMPARE(QDir(folder).entryList(QDir::Files, QDir::Name), (QStringList{"a.jpg", "b.jpg"}));
     }

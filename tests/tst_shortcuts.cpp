@@ -21,13 +21,17 @@ private Q_SLOTS:
         QTest::addColumn<KeyboardShortcutBinding>("binding");
         QTest::addColumn<QString>("label");
         QTest::newRow("select all") << KeyboardShortcutBinding::defaultFor(PhotoShortcutCommand::selectAll) << "Ctrl+A";
-        QTest::newRow("unselect all") << KeyboardShortcutBinding::defaultFor(PhotoShortcutCommand::unselectAll) << "Ctrl+Shift+A";
-        QTest::newRow("delete selected") << KeyboardShortcutBinding::defaultFor(PhotoShortcutCommand::deleteSelected) << "Del";
+        QTest::newRow("unselect all") << KeyboardShortcutBinding::defaultFor(PhotoShortcutCommand::unselectAll)
+                                      << "Ctrl+Shift+A";
+        QTest::newRow("delete selected") << KeyboardShortcutBinding::defaultFor(PhotoShortcutCommand::deleteSelected)
+                                         << "Del";
         QTest::newRow("apply") << KeyboardShortcutBinding::defaultFor(PhotoShortcutCommand::apply) << "Ctrl+Return";
-        QTest::newRow("pick photos") << KeyboardShortcutBinding::defaultFor(PhotoShortcutCommand::pickPhotos) << "Ctrl+O";
-        QTest::newRow("all four flags") << KeyboardShortcutBinding{keys::A, true, true, true, true} << "Meta+Ctrl+Alt+Shift+A";
-        QTest::newRow("control alt backspace") << KeyboardShortcutBinding{keys::Backspace, true, false, true, false}
-                                               << "Meta+Alt+Backspace";
+        QTest::newRow("pick photos") << KeyboardShortcutBinding::defaultFor(PhotoShortcutCommand::pickPhotos)
+                                     << "Ctrl+O";
+        QTest::newRow("all four flags") << KeyboardShortcutBinding{keys::A, true, true, true, true}
+                                        << "Meta+Ctrl+Alt+Shift+A";
+        QTest::newRow("control alt backspace")
+            << KeyboardShortcutBinding{keys::Backspace, true, false, true, false} << "Meta+Alt+Backspace";
         QTest::newRow("space") << KeyboardShortcutBinding{keys::Space, false, false, false, true} << "Shift+Space";
         QTest::newRow("function key") << KeyboardShortcutBinding{*keys::fromQtKey(Qt::Key_F5)} << "F5";
         QTest::newRow("arrow") << KeyboardShortcutBinding{*keys::fromQtKey(Qt::Key_Left), false, true} << "Ctrl+Left";
@@ -52,14 +56,16 @@ private Q_SLOTS:
         QCOMPARE(b, (KeyboardShortcutBinding{k, false, true, false, true}));
         QCOMPARE(shortcuts::displayLabel(b), QString("Ctrl+Shift+K"));
         // A modifier's own key does not set its flag.
-        QCOMPARE(shortcuts::fromKeyEvent(press(keys::Shift, false, false, false, true)), KeyboardShortcutBinding{keys::Shift});
-        QCOMPARE(shortcuts::fromKeyEvent(press(keys::Meta, true, true)), (KeyboardShortcutBinding{keys::Meta, true, false}));
+        QCOMPARE(shortcuts::fromKeyEvent(press(keys::Shift, false, false, false, true)),
+                 KeyboardShortcutBinding{keys::Shift});
+        QCOMPARE(shortcuts::fromKeyEvent(press(keys::Meta, true, true)),
+                 (KeyboardShortcutBinding{keys::Meta, true, false}));
     }
 
     void modifierKeys() {
-        const quint64 modifiers[] = {keys::Control, keys::ControlLeft, keys::ControlRight, keys::Meta, keys::MetaLeft,
-                                     keys::MetaRight, keys::Alt, keys::AltLeft, keys::AltRight, keys::Shift,
-                                     keys::ShiftLeft, keys::ShiftRight};
+        const quint64 modifiers[] = {keys::Control,  keys::ControlLeft, keys::ControlRight, keys::Meta,
+                                     keys::MetaLeft, keys::MetaRight,   keys::Alt,          keys::AltLeft,
+                                     keys::AltRight, keys::Shift,       keys::ShiftLeft,    keys::ShiftRight};
         for (quint64 k : modifiers) QVERIFY(shortcuts::isModifierOnlyKey(k));
         QVERIFY(!shortcuts::isModifierOnlyKey(*keys::fromQtKey(Qt::Key_CapsLock)));
         QVERIFY(!shortcuts::isModifierOnlyKey(keys::A));
@@ -72,7 +78,8 @@ private Q_SLOTS:
         QTest::newRow("backspace is not delete") << press(keys::Backspace) << -1;
         QTest::newRow("delete with shift held") << press(keys::Delete, false, false, false, true) << -1;
         QTest::newRow("meta A") << press(keys::A, false, true) << int(PhotoShortcutCommand::selectAll);
-        QTest::newRow("meta shift A") << press(keys::A, false, true, false, true) << int(PhotoShortcutCommand::unselectAll);
+        QTest::newRow("meta shift A") << press(keys::A, false, true, false, true)
+                                      << int(PhotoShortcutCommand::unselectAll);
         QTest::newRow("control A is not meta A") << press(keys::A, true) << -1;
         QTest::newRow("meta enter") << press(keys::Enter, false, true) << int(PhotoShortcutCommand::apply);
         QTest::newRow("meta alt O") << press(keys::O, false, true, true) << -1;
@@ -104,16 +111,19 @@ private Q_SLOTS:
         const QKeyEvent ctrlA(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, "a");
         QCOMPARE(shortcuts::match({}, *KeyPress::fromQKeyEvent(ctrlA)), std::optional(PhotoShortcutCommand::selectAll));
         const QKeyEvent ctrlShiftA(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier, "A");
-        QCOMPARE(shortcuts::match({}, *KeyPress::fromQKeyEvent(ctrlShiftA)), std::optional(PhotoShortcutCommand::unselectAll));
+        QCOMPARE(shortcuts::match({}, *KeyPress::fromQKeyEvent(ctrlShiftA)),
+                 std::optional(PhotoShortcutCommand::unselectAll));
         const QKeyEvent keypadEnter(QEvent::KeyPress, Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier);
-        QCOMPARE(shortcuts::match({}, *KeyPress::fromQKeyEvent(keypadEnter)), std::optional(PhotoShortcutCommand::apply));
+        QCOMPARE(shortcuts::match({}, *KeyPress::fromQKeyEvent(keypadEnter)),
+                 std::optional(PhotoShortcutCommand::apply));
         // Shift with a digit is the digit's key with Shift, not the symbol it types.
         const QKeyEvent shiftOne(QEvent::KeyPress, Qt::Key_Exclam, Qt::ShiftModifier, "!");
         const KeyboardShortcutBinding captured = shortcuts::fromKeyEvent(*KeyPress::fromQKeyEvent(shiftOne));
         QCOMPARE(captured, (KeyboardShortcutBinding{'1', false, false, false, true}));
         QCOMPARE(captured.serialized(), QString("49|0|0|0|1"));
         QCOMPARE(shortcuts::displayLabel(captured), QString("Shift+1"));
-        const QKeyEvent ctrlShiftSlash(QEvent::KeyPress, Qt::Key_Question, Qt::ControlModifier | Qt::ShiftModifier, "?");
+        const QKeyEvent ctrlShiftSlash(QEvent::KeyPress, Qt::Key_Question, Qt::ControlModifier | Qt::ShiftModifier,
+                                       "?");
         QCOMPARE(KeyPress::fromQKeyEvent(ctrlShiftSlash)->key, quint64('/'));
         const QKeyEvent release(QEvent::KeyRelease, Qt::Key_Delete, Qt::NoModifier);
         QCOMPARE(shortcuts::match({}, *KeyPress::fromQKeyEvent(release)), std::nullopt);

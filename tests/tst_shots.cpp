@@ -2,9 +2,9 @@
 #include "services/apply/batch_apply_service.h"
 #include "services/apply/file_space.h"
 #include "services/apply/undo_service.h"
-#include "utils/rename_preview.h"
 #include "state/providers.h"
 #include "support/test_support.h"
+#include "utils/rename_preview.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -58,12 +58,13 @@ private Q_SLOTS:
     }
 
     void grouping() {
-        const QStringList paths{"/p/IMG_1.JPG", "/p/img_2.jpg", "/p/IMG_1.cr2", "/q/IMG_1.CR2", "/p/IMG_2.HEIC", "/p/IMG_1.jpg.xmp"};
+        const QStringList paths{"/p/IMG_1.JPG", "/p/img_2.jpg",  "/p/IMG_1.cr2",
+                                "/q/IMG_1.CR2", "/p/IMG_2.HEIC", "/p/IMG_1.jpg.xmp"};
         const std::vector<Shot> shots = groupIntoShots(paths, true);
         QCOMPARE(shots.size(), size_t(4));
         QCOMPARE(shots[0].members, (std::vector<int>{2, 0}));  // the RAW first
         QCOMPARE(shots[1].members, (std::vector<int>{1, 4}));
-        QCOMPARE(shots[2].members, std::vector<int>{3});      // another folder
+        QCOMPARE(shots[2].members, std::vector<int>{3});  // another folder
         QCOMPARE(shots[3].members, std::vector<int>{5});
         QCOMPARE(groupIntoShots(paths, false).size(), size_t(6));
     }
@@ -75,27 +76,25 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("others");
         QTest::addColumn<bool>("pairs");
         QTest::addColumn<QStringList>("after");
-        QTest::newRow("a pair and a single")
-            << QStringList{"IMG_1.CR2", "IMG_1.JPG", "IMG_2.JPG"} << QStringList{} << true
-            << QStringList{"S01.CR2", "S01.JPG", "S02.JPG"};
+        QTest::newRow("a pair and a single") << QStringList{"IMG_1.CR2", "IMG_1.JPG", "IMG_2.JPG"} << QStringList{}
+                                             << true << QStringList{"S01.CR2", "S01.JPG", "S02.JPG"};
         QTest::newRow("a triple") << QStringList{"IMG_1.CR2", "IMG_1.JPG", "IMG_1.heic"} << QStringList{} << true
                                   << QStringList{"S01.CR2", "S01.JPG", "S01.heic"};
         QTest::newRow("a pair with both sidecar forms")
-            << QStringList{"IMG_1.JPG", "IMG_1.CR2"} << QStringList{"IMG_1.xmp", "IMG_1.CR2.xmp", "IMG_1.JPG.XMP"} << true
-            << QStringList{"S01.CR2", "S01.CR2.xmp", "S01.JPG", "S01.JPG.XMP", "S01.xmp"};
-        QTest::newRow("a RAW and its sidecar") << QStringList{"DSC_7.NEF"} << QStringList{"DSC_7.xmp"} << true
-                                               << QStringList{"S01.NEF", "S01.xmp"};
+            << QStringList{"IMG_1.JPG", "IMG_1.CR2"} << QStringList{"IMG_1.xmp", "IMG_1.CR2.xmp", "IMG_1.JPG.XMP"}
+            << true << QStringList{"S01.CR2", "S01.CR2.xmp", "S01.JPG", "S01.JPG.XMP", "S01.xmp"};
+        QTest::newRow("a RAW and its sidecar")
+            << QStringList{"DSC_7.NEF"} << QStringList{"DSC_7.xmp"} << true << QStringList{"S01.NEF", "S01.xmp"};
         QTest::newRow("a JPEG alone, its RAW outside the batch")
             << QStringList{"IMG_1.JPG"} << QStringList{"IMG_1.CR2", "IMG_1.xmp"} << true
             << QStringList{"IMG_1.CR2", "IMG_1.xmp", "S01.JPG"};
-        QTest::newRow("a JPEG with a sidecar and no RAW") << QStringList{"IMG_1.JPG"} << QStringList{"IMG_1.xmp"} << true
-                                                          << QStringList{"S01.JPG", "S01.xmp"};
+        QTest::newRow("a JPEG with a sidecar and no RAW")
+            << QStringList{"IMG_1.JPG"} << QStringList{"IMG_1.xmp"} << true << QStringList{"S01.JPG", "S01.xmp"};
         QTest::newRow("the second photo's name is taken")
             << QStringList{"IMG_1.CR2", "IMG_1.JPG"} << QStringList{"S01.JPG"} << true
             << QStringList{"S01.JPG", "S01_1.CR2", "S01_1.JPG"};
-        QTest::newRow("a sidecar's name is taken")
-            << QStringList{"IMG_1.CR2"} << QStringList{"IMG_1.xmp", "S01.xmp"} << true
-            << QStringList{"S01.xmp", "S01_1.CR2", "S01_1.xmp"};
+        QTest::newRow("a sidecar's name is taken") << QStringList{"IMG_1.CR2"} << QStringList{"IMG_1.xmp", "S01.xmp"}
+                                                   << true << QStringList{"S01.xmp", "S01_1.CR2", "S01_1.xmp"};
         QTest::newRow("pairs off: the sidecar follows the RAW")
             << QStringList{"IMG_1.CR2", "IMG_1.JPG"} << QStringList{"IMG_1.xmp"} << false
             << QStringList{"S01.CR2", "S01.xmp", "S02.JPG"};
@@ -116,7 +115,8 @@ private Q_SLOTS:
         control.keepPairsTogether = pairs;
 
         const BatchApplyResult planned = service().plan(rule("S{sequence:2}"), items, kNoFields, control);
-        const BatchApplyResult r = service().apply(rule("S{sequence:2}"), MetadataMergeStrategy::mergeOverwrite, {}, items, kNoFields, control);
+        const BatchApplyResult r = service().apply(rule("S{sequence:2}"), MetadataMergeStrategy::mergeOverwrite, {},
+                                                   items, kNoFields, control);
         QCOMPARE(r.warnings, QStringList());
         QCOMPARE(names(), after);
         QCOMPARE(planned.operations, r.operations);
@@ -130,9 +130,10 @@ private Q_SLOTS:
         QCOMPARE(names(), before);
         // Photos are counted, and the sidecars that moved with them apart.
         QCOMPARE(undone.restored + undone.restoredSidecars, int(r.operations.size()));
-        QCOMPARE(undone.restored, int(std::count_if(r.operations.begin(), r.operations.end(), [](const ApplyOperation &op) {
-                                      return op.kind == ApplyOperation::Kind::photo && op.newPath != op.originalPath;
-                                  })));
+        QCOMPARE(undone.restored,
+                 int(std::count_if(r.operations.begin(), r.operations.end(), [](const ApplyOperation &op) {
+                     return op.kind == ApplyOperation::Kind::photo && op.newPath != op.originalPath;
+                 })));
     }
 
     // The rename preview and the apply name shots in one place: the preview's rows are the moves
@@ -145,11 +146,12 @@ private Q_SLOTS:
             testing::writeFile(photos + "/" + name, name.toUtf8());
             items << PhotoItem{photos + "/" + name, name, {}, harbour, true};
         }
-        for (const QString name : {"IMG_1.xmp", "IMG_2.JPG.xmp", "img_3.nef.XMP"}) testing::writeFile(photos + "/" + name, name.toUtf8());
+        for (const QString name : {"IMG_1.xmp", "IMG_2.JPG.xmp", "img_3.nef.XMP"})
+            testing::writeFile(photos + "/" + name, name.toUtf8());
         const auto rule = RenameConvention("r", "R", "{title}_{sequence:2}", false, "");
         const QDateTime when = QDateTime::currentDateTime();
-        const auto rows = renamePreviewRows(items, rule.pattern(), nullptr, when, true, ResolutionVariant::batchApply, 10,
-                                            [](const QString &p) { return QFileInfo(p).isFile(); });
+        const auto rows = renamePreviewRows(items, rule.pattern(), nullptr, when, true, ResolutionVariant::batchApply,
+                                            10, [](const QString &p) { return QFileInfo(p).isFile(); });
         const BatchApplyResult r = service().apply(rule, MetadataMergeStrategy::mergeOverwrite, {}, items, kNoFields);
         QCOMPARE(r.warnings, QStringList());
         // Each preview row names the shot's first photo (+ the others' extensions) or a sidecar.
@@ -157,12 +159,13 @@ private Q_SLOTS:
         for (const RenamePreviewRow &row : rows) previewed << row.to.section(u' ', 0, 0);
         for (const ApplyOperation &op : r.operations) {
             const QString to = QFileInfo(op.newPath).fileName();
-            if (op.kind == ApplyOperation::Kind::sidecar || applied.isEmpty() || !to.startsWith(QFileInfo(applied.last()).completeBaseName() + "."))
+            if (op.kind == ApplyOperation::Kind::sidecar || applied.isEmpty() ||
+                !to.startsWith(QFileInfo(applied.last()).completeBaseName() + "."))
                 applied << to;
         }
         QCOMPARE(previewed, applied);
-        QCOMPARE(previewed, (QStringList{"Harbour_01.CR2", "Harbour_01.xmp", "Harbour_02.JPG", "Harbour_02.JPG.xmp", "Harbour_03.nef",
-                                         "Harbour_03.nef.XMP"}));
+        QCOMPARE(previewed, (QStringList{"Harbour_01.CR2", "Harbour_01.xmp", "Harbour_02.JPG", "Harbour_02.JPG.xmp",
+                                         "Harbour_03.nef", "Harbour_03.nef.XMP"}));
     }
 
     // One number per shot, following on; the name comes from the RAW's metadata wherever the
@@ -177,7 +180,8 @@ private Q_SLOTS:
             testing::writeFile(photos + "/" + name, name.toUtf8());
             items << PhotoItem{photos + "/" + name, name, {}, metadata, true};
         }
-        service().apply(rule("{metadata:model}_{sequence}"), MetadataMergeStrategy::mergeOverwrite, {}, items, kNoFields);
+        service().apply(rule("{metadata:model}_{sequence}"), MetadataMergeStrategy::mergeOverwrite, {}, items,
+                        kNoFields);
         QCOMPARE(names(), (QStringList{"Phone_2.jpg", "Phone_3.jpg", "Raw_Cam_1.cr2", "Raw_Cam_1.jpg"}));
     }
 
@@ -185,23 +189,29 @@ private Q_SLOTS:
     // cannot be put back stays made, named as it is in the warning and in the record, and undo
     // brings it back.
     void aFailedMoveOfAShot_data() {
-        QTest::addColumn<QString>("refusedTo");   // the move refused, by its target
-        QTest::addColumn<QString>("stuckFrom");   // a put-back refused too, by its origin ("" for none)
+        QTest::addColumn<QString>("refusedTo");  // the move refused, by its target
+        QTest::addColumn<QString>("stuckFrom");  // a put-back refused too, by its origin ("" for none)
         QTest::addColumn<QStringList>("after");
         QTest::addColumn<QString>("warning");
         QTest::addColumn<int>("renames");
-        QTest::newRow("put back") << "S01.JPG" << "" << QStringList{"IMG_1.CR2", "IMG_1.JPG", "IMG_1.xmp"}
-                                  << "Rename failed for IMG_1.CR2: %1/IMG_1.JPG could not be moved to S01.JPG: Read-only file system; the shot keeps its names"
+        QTest::newRow("put back") << "S01.JPG"
+                                  << "" << QStringList{"IMG_1.CR2", "IMG_1.JPG", "IMG_1.xmp"}
+                                  << "Rename failed for IMG_1.CR2: %1/IMG_1.JPG could not be moved to S01.JPG: "
+                                     "Read-only file system; the shot keeps its names"
                                   << 0;
-        QTest::newRow("the put-back fails too")
-            << "S01.JPG" << "S01.CR2" << QStringList{"IMG_1.JPG", "IMG_1.xmp", "S01.CR2"}
-            << "Rename failed for IMG_1.CR2: %1/IMG_1.JPG could not be moved to S01.JPG: Read-only file system; IMG_1.CR2 "
-               "could not be put back and is now %1/S01.CR2 (Read-only file system)"
-            << 1;
+        QTest::newRow("the put-back fails too") << "S01.JPG"
+                                                << "S01.CR2" << QStringList{"IMG_1.JPG", "IMG_1.xmp", "S01.CR2"}
+                                                << "Rename failed for IMG_1.CR2: %1/IMG_1.JPG could not be moved to "
+                                                   "S01.JPG: Read-only file system; IMG_1.CR2 "
+                                                   "could not be put back and is now %1/S01.CR2 (Read-only file system)"
+                                                << 1;
         QTest::newRow("the sidecar's move fails, the photos stay moved")
-            << "S01.xmp" << "S01.*" << QStringList{"IMG_1.xmp", "S01.CR2", "S01.JPG"}
-            << "Rename failed for IMG_1.CR2: %1/IMG_1.xmp could not be moved to S01.xmp: Read-only file system; IMG_1.CR2 "
-               "could not be put back and is now %1/S01.CR2 (Read-only file system); IMG_1.JPG could not be put back and is "
+            << "S01.xmp"
+            << "S01.*" << QStringList{"IMG_1.xmp", "S01.CR2", "S01.JPG"}
+            << "Rename failed for IMG_1.CR2: %1/IMG_1.xmp could not be moved to S01.xmp: Read-only file system; "
+               "IMG_1.CR2 "
+               "could not be put back and is now %1/S01.CR2 (Read-only file system); IMG_1.JPG could not be put back "
+               "and is "
                "now %1/S01.JPG (Read-only file system)"
             << 2;
     }
@@ -211,15 +221,21 @@ private Q_SLOTS:
         QFETCH(QStringList, after);
         QFETCH(QString, warning);
         QFETCH(int, renames);
-        for (const QString name : {"IMG_1.CR2", "IMG_1.JPG", "IMG_1.xmp"}) testing::writeFile(photos + "/" + name, name.toUtf8());
+        for (const QString name : {"IMG_1.CR2", "IMG_1.JPG", "IMG_1.xmp"})
+            testing::writeFile(photos + "/" + name, name.toUtf8());
         FaultySpace space;
         space.refuse = [&](const QString &from, const QString &to) {
-            return to == refusedTo || (!stuckFrom.isEmpty() && QRegularExpression(QRegularExpression::wildcardToRegularExpression(stuckFrom)).match(from).hasMatch());
+            return to == refusedTo || (!stuckFrom.isEmpty() &&
+                                       QRegularExpression(QRegularExpression::wildcardToRegularExpression(stuckFrom))
+                                           .match(from)
+                                           .hasMatch());
         };
         ApplyControl control;
         control.files = &space;
-        const QList<PhotoItem> items{{photos + "/IMG_1.CR2", "IMG_1.CR2", {}, {}, true}, {photos + "/IMG_1.JPG", "IMG_1.JPG", {}, {}, true}};
-        const BatchApplyResult r = service().apply(rule("S{sequence:2}"), MetadataMergeStrategy::mergeOverwrite, {}, items, kNoFields, control);
+        const QList<PhotoItem> items{{photos + "/IMG_1.CR2", "IMG_1.CR2", {}, {}, true},
+                                     {photos + "/IMG_1.JPG", "IMG_1.JPG", {}, {}, true}};
+        const BatchApplyResult r = service().apply(rule("S{sequence:2}"), MetadataMergeStrategy::mergeOverwrite, {},
+                                                   items, kNoFields, control);
         QCOMPARE(names(), after);
         QCOMPARE(r.warnings, QStringList{warning.arg(photos)});
         // The result and the record hold every file where it is.
@@ -229,7 +245,8 @@ private Q_SLOTS:
         const UndoResult undone = UndoService(platform->platform.directories).undo(false);
         QCOMPARE(undone.warnings, QStringList());
         QCOMPARE(names(), (QStringList{"IMG_1.CR2", "IMG_1.JPG", "IMG_1.xmp"}));
-        for (const QString name : {"IMG_1.CR2", "IMG_1.JPG", "IMG_1.xmp"}) QCOMPARE(testing::readFile(photos + "/" + name), name.toUtf8());
+        for (const QString name : {"IMG_1.CR2", "IMG_1.JPG", "IMG_1.xmp"})
+            QCOMPARE(testing::readFile(photos + "/" + name), name.toUtf8());
     }
 
     // When the journal cannot be written in the middle of a shot, the shot's earlier moves are put
@@ -251,8 +268,10 @@ private Q_SLOTS:
         space.refuse = [&](const QString &from, const QString &) { return putBackFails && from == "S01.CR2"; };
         ApplyControl control;
         control.files = &space;
-        const QList<PhotoItem> items{{photos + "/IMG_1.CR2", "IMG_1.CR2", {}, {}, true}, {photos + "/IMG_1.JPG", "IMG_1.JPG", {}, {}, true}};
-        const BatchApplyResult r = service().apply(rule("S{sequence:2}"), MetadataMergeStrategy::mergeOverwrite, {}, items, kNoFields, control);
+        const QList<PhotoItem> items{{photos + "/IMG_1.CR2", "IMG_1.CR2", {}, {}, true},
+                                     {photos + "/IMG_1.JPG", "IMG_1.JPG", {}, {}, true}};
+        const BatchApplyResult r = service().apply(rule("S{sequence:2}"), MetadataMergeStrategy::mergeOverwrite, {},
+                                                   items, kNoFields, control);
         disk.free();
         QVERIFY(r.stopped);
         QVERIFY2(r.warnings.first().startsWith("Undo log could not be written: "), qPrintable(r.warnings.join('\n')));
@@ -265,7 +284,9 @@ private Q_SLOTS:
         } else {
             QCOMPARE(names(), (QStringList{"IMG_1.JPG", "S01.CR2"}));
             QCOMPARE(r.warnings.size(), 3);
-            QCOMPARE(r.warnings[1], QString("Rename failed for IMG_1.CR2: IMG_1.CR2 could not be put back and is now %1/S01.CR2 (Read-only file system)").arg(photos));
+            QCOMPARE(r.warnings[1], QString("Rename failed for IMG_1.CR2: IMG_1.CR2 could not be put back and is now "
+                                            "%1/S01.CR2 (Read-only file system)")
+                                        .arg(photos));
             QCOMPARE(r.renames, 1);
         }
         // Whatever the record or the journal could hold, undo brings every file back.
@@ -300,7 +321,8 @@ private Q_SLOTS:
         }
         for (const QString &name : others) testing::writeFile(photos + "/" + name, name.toUtf8());
         const BatchApplyResult planned = service().plan(rule("S{sequence:2}"), items, kNoFields);
-        const BatchApplyResult r = service().apply(rule("S{sequence:2}"), MetadataMergeStrategy::mergeOverwrite, {}, items, kNoFields);
+        const BatchApplyResult r =
+            service().apply(rule("S{sequence:2}"), MetadataMergeStrategy::mergeOverwrite, {}, items, kNoFields);
         QCOMPARE(r.warnings, QStringList());
         QCOMPARE(planned.operations, r.operations);
         QCOMPARE(names(), after);
@@ -321,8 +343,9 @@ private Q_SLOTS:
         testing::writeFile(photos + "/IMG_1.CR2", "raw");
         QVERIFY(QFile::link(elsewhere + "/other.xmp", photos + "/IMG_1.xmp"));
         const QList<PhotoItem> items{{photos + "/IMG_1.CR2", "IMG_1.CR2", {}, {}, true}};
-        const BatchApplyResult r = service().apply(rule("S{sequence:2}"), MetadataMergeStrategy::mergeOverwrite, {}, items,
-                                                   MetadataTemplate("t", "T", false, "", {{"XMP.Title", "Harbour"}}));
+        const BatchApplyResult r =
+            service().apply(rule("S{sequence:2}"), MetadataMergeStrategy::mergeOverwrite, {}, items,
+                            MetadataTemplate("t", "T", false, "", {{"XMP.Title", "Harbour"}}));
         QCOMPARE(r.warnings, QStringList{"Failed writing metadata for " + photos + "/IMG_1.xmp: not a file"});
         QCOMPARE(r.metadataWrites, 0);
         QCOMPARE(r.operations.size(), size_t(1));  // the link did not move with the photo

@@ -21,7 +21,8 @@ private Q_SLOTS:
         const OrderedMap fields{{" XMP.Title ", "  Sunset "}, {"XMP.Description", "   "}, {"Custom", "x"}};
         const OrderedMap resolved = resolveTemplateMetadata(photo, &fields, kBatch);
         // A key the photo already has keeps its place; new keys are appended in order.
-        QCOMPARE(resolved.keys(), (QStringList{"XMP-dc:Title", "Title", "EXIF:Make", "XMP.Title", "XMP Title", "Custom"}));
+        QCOMPARE(resolved.keys(),
+                 (QStringList{"XMP-dc:Title", "Title", "EXIF:Make", "XMP.Title", "XMP Title", "Custom"}));
         QCOMPARE(resolved.value("Title"), QString("Sunset"));
         QCOMPARE(resolved.value("XMP Title"), QString("Sunset"));
         QCOMPARE(resolved.value("XMP-dc:Title"), QString("Old"));
@@ -76,9 +77,11 @@ private Q_SLOTS:
         const OrderedMap fields{{"XMP.Creator", "Ann Lee"}};
         for (auto v : {kPreview, kMain, kBatch}) {
             const auto resolved = resolveTemplateMetadata({{"EXIF:Make", "Sony"}}, &fields, v);
-            QCOMPARE(applyRenamePattern("{metadata:author}", rename_samples::date(0), "", 1, resolved, ""), QString("Ann_Lee"));
+            QCOMPARE(applyRenamePattern("{metadata:author}", rename_samples::date(0), "", 1, resolved, ""),
+                     QString("Ann_Lee"));
             const auto withAuthor = resolveTemplateMetadata({{"Photo Author", "Bo"}}, &fields, v);
-            QCOMPARE(applyRenamePattern("{metadata:author}", rename_samples::date(0), "", 1, withAuthor, ""), QString("Bo"));
+            QCOMPARE(applyRenamePattern("{metadata:author}", rename_samples::date(0), "", 1, withAuthor, ""),
+                     QString("Bo"));
         }
     }
 
@@ -141,10 +144,14 @@ private Q_SLOTS:
         if (needed) return;
         // Then two photos with unlike metadata get the same name.
         const PhotoItem bare{"/p/IMG_1.jpg", "IMG_1.jpg", {}, {}, true};
-        const PhotoItem full{"/p/IMG_1.jpg", "IMG_1.jpg", {{"Title", "Summary"}},
-                             {{"XMP.Title", "Own"}, {"Title", "Own"}, {"EXIF:Author", "Bo"}, {"x", "1"}, {"iso", "2"}}, true};
+        const PhotoItem full{"/p/IMG_1.jpg",
+                             "IMG_1.jpg",
+                             {{"Title", "Summary"}},
+                             {{"XMP.Title", "Own"}, {"Title", "Own"}, {"EXIF:Author", "Bo"}, {"x", "1"}, {"iso", "2"}},
+                             true};
         for (auto when : {rename_samples::date(0), rename_samples::date(22)})
-            QCOMPARE(newFileName(pattern, when, full, &fields, 7, kBatch), newFileName(pattern, when, bare, &fields, 7, kBatch));
+            QCOMPARE(newFileName(pattern, when, full, &fields, 7, kBatch),
+                     newFileName(pattern, when, bare, &fields, 7, kBatch));
     }
 
     void noTemplateIsAPlainCopy() {

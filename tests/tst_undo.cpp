@@ -34,9 +34,12 @@ class UndoTest : public QObject {
         return PhotoItem{photos + "/" + name, name, {}, metadata, true};
     }
     QStringList names() { return QDir(photos).entryList(QDir::Files, QDir::Name); }
-    void writeLog(const QByteArray &json) { testing::writeFile(platform->documents + "/apply_logs/last_apply.json", json); }
+    void writeLog(const QByteArray &json) {
+        testing::writeFile(platform->documents + "/apply_logs/last_apply.json", json);
+    }
     QByteArray logWith(const QString &operations) {
-        return QString(R"({"timestampUtc": "2026-05-01T10:30:00.000Z", "template": "T", "convention": "C", "operations": [%1]})")
+        return QString(
+                   R"({"timestampUtc": "2026-05-01T10:30:00.000Z", "template": "T", "convention": "C", "operations": [%1]})")
             .arg(operations)
             .toUtf8();
     }
@@ -44,7 +47,10 @@ class UndoTest : public QObject {
     // photos are made renamed); `extra` is appended before the records.
     QString writeJournal(const QString &name, const QString &started, const QList<std::pair<QString, QString>> &renames,
                          const QByteArray &extra = {}) {
-        QByteArray bytes = QString(R"({"template":"T","convention":"C","startedUtc":"%1","folders":["%2"]})").arg(started, photos).toUtf8() + "\n" + extra;
+        QByteArray bytes = QString(R"({"template":"T","convention":"C","startedUtc":"%1","folders":["%2"]})")
+                               .arg(started, photos)
+                               .toUtf8() +
+                           "\n" + extra;
         for (const auto &[from, to] : renames) {
             testing::writeFile(photos + "/" + to, from.toUtf8());
             bytes += op(photos + "/" + from, photos + "/" + to).toUtf8() + "\n";
@@ -75,7 +81,8 @@ private Q_SLOTS:
                                              photo("y.jpg", "Y")};
         testing::writeFile(photos + "/Trip.jpg", "someone else's");
         auto convention = rule("{metadata:next}");
-        BatchApplyResult applied = batch().apply(convention, MetadataMergeStrategy::mergeOverwrite, {}, photosToApply.mid(0, 2), kNoFields);
+        BatchApplyResult applied =
+            batch().apply(convention, MetadataMergeStrategy::mergeOverwrite, {}, photosToApply.mid(0, 2), kNoFields);
         QCOMPARE(names(), (QStringList{"Trip.jpg", "b.jpg", "c.jpg", "x.jpg", "y.jpg"}));
         // The dry run frees b.jpg (c.jpg goes back to it) before a.jpg takes it back: both would go back.
         const UndoResult chained = undo().undo(true);
@@ -90,7 +97,8 @@ private Q_SLOTS:
         QCOMPARE(testing::readFile(photos + "/b.jpg"), QByteArray("B"));
         QCOMPARE(result.pathUpdates.value(photos + "/c.jpg"), photos + "/b.jpg");
 
-        applied = batch().apply(rule("Trip"), MetadataMergeStrategy::mergeOverwrite, {}, photosToApply.mid(2), kNoFields);
+        applied =
+            batch().apply(rule("Trip"), MetadataMergeStrategy::mergeOverwrite, {}, photosToApply.mid(2), kNoFields);
         QCOMPARE(names(), (QStringList{"Trip.jpg", "Trip_1.jpg", "Trip_2.jpg", "a.jpg", "b.jpg"}));
         // A dry run tells the same and changes nothing.
         const UndoResult dry = undo().undo(true);
@@ -101,7 +109,8 @@ private Q_SLOTS:
         QCOMPARE(names(), (QStringList{"Trip.jpg", "a.jpg", "b.jpg", "x.jpg", "y.jpg"}));
         QCOMPARE(testing::readFile(photos + "/Trip.jpg"), QByteArray("someone else's"));
         // Both applies are undone, newest first; a third undo has nothing left to put back.
-        QCOMPARE(testing::failureText([&] { undo().undo(false); }), QString("Bad state: Every recorded apply has been undone."));
+        QCOMPARE(testing::failureText([&] { undo().undo(false); }),
+                 QString("Bad state: Every recorded apply has been undone."));
         QCOMPARE(names(), (QStringList{"Trip.jpg", "a.jpg", "b.jpg", "x.jpg", "y.jpg"}));
     }
 
@@ -112,9 +121,11 @@ private Q_SLOTS:
         for (int i = 0; i < 22; ++i) {
             const QString name = QString("p%1.jpg").arg(i, 2, 10, QChar('0'));
             original << name;
-            batch().apply(rule("moved_{sequence}"), MetadataMergeStrategy::mergeOverwrite, {}, {photo(name, name.toUtf8())}, kNoFields);
+            batch().apply(rule("moved_{sequence}"), MetadataMergeStrategy::mergeOverwrite, {},
+                          {photo(name, name.toUtf8())}, kNoFields);
         }
-        QCOMPARE(QDir(platform->documents + "/apply_logs/records").entryList(QDir::Files).size(), undo_log::kKeptRecords);
+        QCOMPARE(QDir(platform->documents + "/apply_logs/records").entryList(QDir::Files).size(),
+                 undo_log::kKeptRecords);
         QCOMPARE(names().size(), 22);
         for (int i = 21; i >= 2; --i) {
             const UndoResult r = undo().undo(false);
@@ -128,12 +139,17 @@ private Q_SLOTS:
     // Journals of applies that were killed become records of their own, never lost, never
     // folded over each other.
     void interruptedAppliesAreUndoneOneByOne() {
-        writeJournal("apply-20260501T100000000000-a.journal", "2026-05-01T10:00:00.000Z", {{"a1.jpg", "x1.jpg"}, {"a2.jpg", "x2.jpg"}});
+        writeJournal("apply-20260501T100000000000-a.journal", "2026-05-01T10:00:00.000Z",
+                     {{"a1.jpg", "x1.jpg"}, {"a2.jpg", "x2.jpg"}});
         writeJournal("apply-20260501T100000500000-b.journal", "2026-05-01T10:00:00.500Z", {{"b1.jpg", "y1.jpg"}});
         const UndoResult newer = undo().undo(false);
         QVERIFY(newer.apply.interrupted);
-        QCOMPARE(newer.apply.description(), QString("%1 in %2 (template \"T\", rule \"C\"), interrupted")
-                                                .arg(QDateTime(QDate(2026, 5, 1), QTime(10, 0, 0, 500), QTimeZone::utc()).toLocalTime().toString("yyyy-MM-dd HH:mm:ss"), photos));
+        QCOMPARE(newer.apply.description(),
+                 QString("%1 in %2 (template \"T\", rule \"C\"), interrupted")
+                     .arg(QDateTime(QDate(2026, 5, 1), QTime(10, 0, 0, 500), QTimeZone::utc())
+                              .toLocalTime()
+                              .toString("yyyy-MM-dd HH:mm:ss"),
+                          photos));
         QCOMPARE(names(), (QStringList{"b1.jpg", "x1.jpg", "x2.jpg"}));
         QCOMPARE(undo().undo(false).restored, 2);
         QCOMPARE(names(), (QStringList{"a1.jpg", "a2.jpg", "b1.jpg"}));
@@ -148,7 +164,8 @@ private Q_SLOTS:
         registry = std::make_unique<Registry>(platform->platform);
         photos = disk.path() + "/photos";
         batch().apply(rule("older"), MetadataMergeStrategy::mergeOverwrite, {}, {photo("a.jpg", "A")}, kNoFields);
-        const QString journal = writeJournal("apply-20990101T000000000000-z.journal", "2099-01-01T00:00:00.000Z", {{"b.jpg", "newer.jpg"}});
+        const QString journal =
+            writeJournal("apply-20990101T000000000000-z.journal", "2099-01-01T00:00:00.000Z", {{"b.jpg", "newer.jpg"}});
         disk.fill();
         // The dry run says what the undo would: it refuses alike.
         const QString dryFailure = testing::failureText([&] { undo().undo(true); });
@@ -166,7 +183,8 @@ private Q_SLOTS:
         photo("a.jpg", "A");
         auto journal = std::make_unique<ApplyJournal>(platform->documents, "T", "C", QStringList{photos});
         QStringList told;
-        auto undoing = std::async(std::launch::async, [&] { return undo().undo(false, [&](const QString &f) { told << f; }); });
+        auto undoing =
+            std::async(std::launch::async, [&] { return undo().undo(false, [&](const QString &f) { told << f; }); });
         QVERIFY(undoing.wait_for(std::chrono::milliseconds(500)) == std::future_status::timeout);
         journal->record({photos + "/a.jpg", photos + "/b.jpg"});
         QVERIFY(QFile::rename(photos + "/a.jpg", photos + "/b.jpg"));
@@ -197,7 +215,8 @@ private Q_SLOTS:
         QCOMPARE(snapshot(), before);
         QCOMPARE(dry.restored, 2);
         QCOMPARE(dry.warnings.size(), 1);
-        QVERIFY2(dry.warnings[0].startsWith("The journal " + journal + " has 1 damaged line(s)"), qPrintable(dry.warnings[0]));
+        QVERIFY2(dry.warnings[0].startsWith("The journal " + journal + " has 1 damaged line(s)"),
+                 qPrintable(dry.warnings[0]));
 
         const UndoResult real = undo().undo(false);
         QCOMPARE(real.operations, dry.operations);
@@ -218,26 +237,28 @@ private Q_SLOTS:
         QDir().mkpath(photos + "/folder.jpg");
         // A link in the folder: "lnk/.." is the link's parent, not this folder.
         QVERIFY(QFile::link(dir->filePath("elsewhere"), photos + "/lnk"));
-        writeLog(logWith(QStringList{op(photos + "/old1.jpg", photos + "/new1.jpg"),          // restored
-                                     op(photos + "/old2.jpg", photos + "/new2.jpg"),          // taken
-                                     op(photos + "/old3.jpg", photos + "/gone.jpg"),          // not found
+        writeLog(logWith(QStringList{op(photos + "/old1.jpg", photos + "/new1.jpg"),               // restored
+                                     op(photos + "/old2.jpg", photos + "/new2.jpg"),               // taken
+                                     op(photos + "/old3.jpg", photos + "/gone.jpg"),               // not found
                                      op(dir->filePath("elsewhere/x.jpg"), photos + "/moved.jpg"),  // another folder
-                                     op("relative.jpg", "also.jpg"),                          // not absolute
-                                     op(photos + "/lnk/../y.jpg", photos + "/lnk/../x.jpg"),  // out through a link
-                                     op(photos + "/notes.jpg", photos + "/notes.txt"),        // not a photo
-                                     op(photos + "/file.jpg", photos + "/folder.jpg"),        // not a file
-                                     op(photos + "/same.jpg", photos + "/same.jpg")}          // never renamed
+                                     op("relative.jpg", "also.jpg"),                               // not absolute
+                                     op(photos + "/lnk/../y.jpg", photos + "/lnk/../x.jpg"),       // out through a link
+                                     op(photos + "/notes.jpg", photos + "/notes.txt"),             // not a photo
+                                     op(photos + "/file.jpg", photos + "/folder.jpg"),             // not a file
+                                     op(photos + "/same.jpg", photos + "/same.jpg")}               // never renamed
                              .join(',')));
         const UndoResult result = undo().undo(false);
         QCOMPARE(result.restored, 1);
         QCOMPARE(result.warnings,
-                 (QStringList{"Refused " + photos + "/folder.jpg -> " + photos + "/file.jpg: not a regular file",
-                              "Refused " + photos + "/notes.txt -> " + photos + "/notes.jpg: not a photo or its sidecar",
-                              "Refused " + photos + "/lnk/../x.jpg -> " + photos + "/lnk/../y.jpg: not two paths in one folder",
-                              "Refused also.jpg -> relative.jpg: not two paths in one folder",
-                              "Refused " + photos + "/moved.jpg -> " + dir->filePath("elsewhere/x.jpg") + ": not two paths in one folder",
-                              "Not found: " + photos + "/gone.jpg",
-                              photos + "/old2.jpg is taken; " + photos + "/new2.jpg keeps its name"}));
+                 (QStringList{
+                     "Refused " + photos + "/folder.jpg -> " + photos + "/file.jpg: not a regular file",
+                     "Refused " + photos + "/notes.txt -> " + photos + "/notes.jpg: not a photo or its sidecar",
+                     "Refused " + photos + "/lnk/../x.jpg -> " + photos + "/lnk/../y.jpg: not two paths in one folder",
+                     "Refused also.jpg -> relative.jpg: not two paths in one folder",
+                     "Refused " + photos + "/moved.jpg -> " + dir->filePath("elsewhere/x.jpg") +
+                         ": not two paths in one folder",
+                     "Not found: " + photos + "/gone.jpg",
+                     photos + "/old2.jpg is taken; " + photos + "/new2.jpg keeps its name"}));
         QCOMPARE(names(), (QStringList{"moved.jpg", "new2.jpg", "notes.txt", "old1.jpg", "old2.jpg", "x.jpg"}));
         QVERIFY(QDir(dir->filePath("elsewhere")).isEmpty());
     }
@@ -251,7 +272,8 @@ private Q_SLOTS:
         QTest::newRow("no operations") << QByteArray(R"({"timestampUtc": "x", "template": "T", "convention": "C"})")
                                        << "is not an undo log of this program.";
         QTest::newRow("a record without its new path")
-            << QByteArray(R"({"timestampUtc": "x", "template": "T", "convention": "C", "operations": [{"originalPath": "/a"}]})")
+            << QByteArray(
+                   R"({"timestampUtc": "x", "template": "T", "convention": "C", "operations": [{"originalPath": "/a"}]})")
             << "is not an undo log of this program.";
     }
     void aLogThatCannotBeUsedRenamesNothing() {
@@ -277,16 +299,22 @@ private Q_SLOTS:
             p.setProcessEnvironment(env);
             p.start(qEnvironmentVariable("BRANTLOW_TEST_BINARY_DIR") + "/src/brantlow-metadata", args);
             p.waitForFinished(60000);
-            return std::make_tuple(p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError()));
+            return std::make_tuple(p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+                                   QString::fromUtf8(p.readAllStandardError()));
         };
         // The program's documents folder is ~/Documents.
         QDir().mkpath(dir->filePath("Documents/apply_logs"));
-        QFile::copy(platform->documents + "/apply_logs/last_apply.json", dir->filePath("Documents/apply_logs/last_apply.json"));
+        QFile::copy(platform->documents + "/apply_logs/last_apply.json",
+                    dir->filePath("Documents/apply_logs/last_apply.json"));
         auto [code, out, err] = run({"undo", "--dry-run"});
         QCOMPARE(code, 0);
-        const QString when = QDateTime(QDate(2026, 5, 1), QTime(10, 30), QTimeZone::utc()).toLocalTime().toString("yyyy-MM-dd HH:mm:ss");
-        QCOMPARE(out, QString("Would undo the apply of %2 in %1 (template \"T\", rule \"C\").\n"
-                              "%1/new.jpg -> %1/old.jpg\nRestored 1 photo(s).\nMetadata written by the apply is not restored.\n").arg(photos, when));
+        const QString when =
+            QDateTime(QDate(2026, 5, 1), QTime(10, 30), QTimeZone::utc()).toLocalTime().toString("yyyy-MM-dd HH:mm:ss");
+        QCOMPARE(
+            out,
+            QString("Would undo the apply of %2 in %1 (template \"T\", rule \"C\").\n"
+                    "%1/new.jpg -> %1/old.jpg\nRestored 1 photo(s).\nMetadata written by the apply is not restored.\n")
+                .arg(photos, when));
         QCOMPARE(names(), QStringList{"new.jpg"});
         std::tie(code, out, err) = run({"undo", "--json"});
         QCOMPARE(code, 0);

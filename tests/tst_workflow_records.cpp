@@ -10,8 +10,8 @@ class WorkflowRecordsTest : public QObject {
 
 private Q_SLOTS:
     void defaultConventionBytes() {
-        const RenameConvention def("default-pattern", "Default Pattern", "{year}-{month}-{day}_{sequence:3}_{metadata:author}",
-                                   true, "");
+        const RenameConvention def("default-pattern", "Default Pattern",
+                                   "{year}-{month}-{day}_{sequence:3}_{metadata:author}", true, "");
         QCOMPARE(storedJsonText(def.toJson()),
                  QByteArray("{\n"
                             "  \"name\": \"Default Pattern\",\n"
@@ -21,8 +21,9 @@ private Q_SLOTS:
     }
 
     void templateTextKeepsFieldOrderAndUnicode() {
-        const MetadataTemplate t("id", "Fjällräven — 東京", false, "Clients",
-                                 OrderedMap{{"XMP.Title", "Zürich \"night\""}, {"EXIF.ISO", "400"}, {"IPTC.Caption", ""}});
+        const MetadataTemplate t(
+            "id", "Fjällräven — 東京", false, "Clients",
+            OrderedMap{{"XMP.Title", "Zürich \"night\""}, {"EXIF.ISO", "400"}, {"IPTC.Caption", ""}});
         const QByteArray text = storedJsonText(t.toJson());
         QCOMPARE(text, QString("{\n"
                                "  \"name\": \"Fjällräven — 東京\",\n"
@@ -62,8 +63,8 @@ private Q_SLOTS:
     void conventionReadingRules() {
         const RenameConvention onlyName = RenameConvention::fromJson(parse(R"({"name": "A"})"));
         QCOMPARE(onlyName, RenameConvention("A", "A", "{year}-{month}-{day}_{sequence:3}", false, ""));
-        const RenameConvention nulls =
-            RenameConvention::fromJson(parse(R"({"name": " B ", "id": null, "pattern": null, "isFavorite": null, "x": 1})"));
+        const RenameConvention nulls = RenameConvention::fromJson(
+            parse(R"({"name": " B ", "id": null, "pattern": null, "isFavorite": null, "x": 1})"));
         QCOMPARE(nulls, RenameConvention(" B ", " B ", "{year}-{month}-{day}_{sequence:3}", false, ""));
         const RenameConvention full = RenameConvention::fromJson(
             parse(R"({"id": "i", "name": "n", "pattern": "p", "isFavorite": true, "folderPath": "f/g"})"));
@@ -83,7 +84,8 @@ private Q_SLOTS:
         QTest::newRow("template without fields") << R"({"name": "a"})" << true;
         QTest::newRow("template with null fields") << R"({"name": "a", "fields": null})" << true;
         QTest::newRow("fields as list") << R"({"name": "a", "fields": []})" << true;
-        QTest::newRow("number among fields") << R"({"name": "a", "fields": {"XMP.Title": "t", "EXIF.ISO": 400}})" << true;
+        QTest::newRow("number among fields")
+            << R"({"name": "a", "fields": {"XMP.Title": "t", "EXIF.ISO": 400}})" << true;
         QTest::newRow("null among fields") << R"({"name": "a", "fields": {"XMP.Title": null}})" << true;
         QTest::newRow("quoted boolean in template") << R"({"name": "a", "fields": {}, "isFavorite": "true"})" << true;
     }

@@ -52,14 +52,17 @@ class WorkflowScreenTest : public QObject {
     QString notice() { return app->window()->noticeHost()->currentText(); }
     QString templatesDir() { return platform->documents + "/metadata_templates"; }
     QString rulesDir() { return platform->documents + "/rename_conventions"; }
-    void library(const QString &relative, const QByteArray &json) { testing::writeFile(platform->documents + "/" + relative, json); }
+    void library(const QString &relative, const QByteArray &json) {
+        testing::writeFile(platform->documents + "/" + relative, json);
+    }
     void reload() {
         QCoro::waitFor(templates().refresh());
         QCoro::waitFor(rules().refresh());
         QCoro::waitFor(catalog().refresh());
     }
     QWidget *card(const QString &name) {
-        for (QWidget *c : screen()->findChild<QWidget *>("CardGrid")->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        for (QWidget *c :
+             screen()->findChild<QWidget *>("CardGrid")->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
             if (c->accessibleName() == name) return c;
         return nullptr;
     }
@@ -78,8 +81,9 @@ private Q_SLOTS:
     void init() {
         dir = std::make_unique<QTemporaryDir>();
         platform = std::make_unique<testing::TestPlatform>(dir->path());
-        library("metadata_templates/Default/Portrait.json",
-                R"({"name": "Portrait", "isFavorite": false, "fields": {"XMP.Title": "t", "XMP.Creator": "c", "EXIF.ISO": "100",
+        library(
+            "metadata_templates/Default/Portrait.json",
+            R"({"name": "Portrait", "isFavorite": false, "fields": {"XMP.Title": "t", "XMP.Creator": "c", "EXIF.ISO": "100",
                     "XMP.Keywords": "k", "IPTC.Headline": "h", "XMP.Rating": "5"}})");
         library("metadata_templates/Default/Empty.json", R"({"name": "Empty", "isFavorite": true, "fields": {}})");
         registry = std::make_unique<Registry>(platform->platform);
@@ -104,7 +108,8 @@ private Q_SLOTS:
         QCOMPARE(screen()->countText(), QString("2 item(s)"));
         const QStringList portrait = texts(card("Portrait"));
         QVERIFY2(portrait.contains("6 metadata field(s)"), qPrintable(portrait.join('|')));
-        for (const char *chip : {"XMP.Title", "XMP.Creator", "EXIF.ISO", "XMP.Keywords", "+2"}) QVERIFY2(portrait.contains(chip), chip);
+        for (const char *chip : {"XMP.Title", "XMP.Creator", "EXIF.ISO", "XMP.Keywords", "+2"})
+            QVERIFY2(portrait.contains(chip), chip);
         QVERIFY(!portrait.contains("IPTC.Headline"));
         QVERIFY(texts(card("Empty")).contains("No fields yet"));
         QCOMPARE(card("Empty")->findChild<QToolButton *>("FavoriteButton")->toolTip(), QString("Remove favorite"));
@@ -121,7 +126,8 @@ private Q_SLOTS:
         reload();
         screen()->setKind(Kind::rename);
         QCOMPARE(screen()->cardNames(), (QStringList{"Default Pattern", "Title only"}));
-        QCOMPARE(card("Default Pattern")->findChild<ElidedLabel *>("SampleName")->fullText(), QString("2026-05-01_001_tobin_brantlow.jpg"));
+        QCOMPARE(card("Default Pattern")->findChild<ElidedLabel *>("SampleName")->fullText(),
+                 QString("2026-05-01_001_tobin_brantlow.jpg"));
         QCOMPARE(card("Title only")->findChild<ElidedLabel *>("SampleName")->fullText(), QString("Sample.jpg"));
     }
 
@@ -199,10 +205,12 @@ private Q_SLOTS:
 
     // Two items of one id in two folders: each star marks its own item.
     void favoriteOfOneIdInTwoFolders() {
-        library("metadata_templates/Clients/Portrait.json", R"({"name": "Portrait", "isFavorite": false, "fields": {}})");
+        library("metadata_templates/Clients/Portrait.json",
+                R"({"name": "Portrait", "isFavorite": false, "fields": {}})");
         reload();
         QList<QWidget *> portraits;
-        for (QWidget *c : screen()->findChild<QWidget *>("CardGrid")->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        for (QWidget *c :
+             screen()->findChild<QWidget *>("CardGrid")->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
             if (c->accessibleName() == "Portrait") portraits << c;
         QCOMPARE(portraits.size(), 2);  // Clients/Portrait.json first, as listed
         QTest::mouseClick(portraits[1]->findChild<QToolButton *>("FavoriteButton"), Qt::LeftButton);
@@ -216,14 +224,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<QStringList>("warnings");
         QTest::newRow("default") << "{year}-{month}-{day}_{sequence:3}_{metadata:author}" << QStringList();
-        QTest::newRow("empty") << "" << QStringList{"Pattern cannot be empty.", "Add a sequence token to avoid duplicate filenames.",
-                                                   "Preview contains duplicate output names."};
-        QTest::newRow("no sequence") << "{year}-{month}" << QStringList{"Add a sequence token to avoid duplicate filenames.",
-                                                                      "Preview contains duplicate output names."};
+        QTest::newRow("empty") << ""
+                               << QStringList{"Pattern cannot be empty.",
+                                              "Add a sequence token to avoid duplicate filenames.",
+                                              "Preview contains duplicate output names."};
+        QTest::newRow("no sequence") << "{year}-{month}"
+                                     << QStringList{"Add a sequence token to avoid duplicate filenames.",
+                                                    "Preview contains duplicate output names."};
         QTest::newRow("plain sequence") << "{year}_{sequence}" << QStringList();
-        QTest::newRow("unsafe static text") << "a:b_{sequence}" << QStringList{"Static text contains unsafe filename characters."};
+        QTest::newRow("unsafe static text")
+            << "a:b_{sequence}" << QStringList{"Static text contains unsafe filename characters."};
         QTest::newRow("colon inside a token") << "{metadata:a:b}_{sequence}" << QStringList();
-        QTest::newRow("line break") << "trip\n{sequence}" << QStringList{"Line breaks, tabs and other control characters cannot be part of a file name."};
+        QTest::newRow("line break")
+            << "trip\n{sequence}"
+            << QStringList{"Line breaks, tabs and other control characters cannot be part of a file name."};
     }
     void ruleEditorPreviewsAndWarns() {
         QFETCH(QString, pattern);
@@ -232,8 +246,10 @@ private Q_SLOTS:
         editor.patternField()->setText(pattern);
         QCOMPARE(editor.warnings(), warnings);
         if (QTest::currentDataTag() == QLatin1String("default")) {
-            QCOMPARE(editor.sampleRows().first(), (std::pair<QString, QString>("IMG_1000.jpg", "2026-05-01_001_tobin_brantlow.jpg")));
-            QCOMPARE(editor.sampleRows().last(), (std::pair<QString, QString>("IMG_1003.jpg", "2026-05-01_004_tobin_brantlow.jpg")));
+            QCOMPARE(editor.sampleRows().first(),
+                     (std::pair<QString, QString>("IMG_1000.jpg", "2026-05-01_001_tobin_brantlow.jpg")));
+            QCOMPARE(editor.sampleRows().last(),
+                     (std::pair<QString, QString>("IMG_1003.jpg", "2026-05-01_004_tobin_brantlow.jpg")));
         }
     }
 
@@ -277,12 +293,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("field");       // "name", "pattern" or "value"
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("saved");
-        QTest::newRow("rule name") << "rule" << "name" << "Trip" << true;
-        QTest::newRow("pattern") << "rule" << "pattern" << "Trip" << true;
-        QTest::newRow("pattern, no name yet") << "rule" << "pattern" << "" << false;
-        QTest::newRow("template name") << "template" << "name" << "Travel" << true;
-        QTest::newRow("value field") << "template" << "value" << "Travel" << true;
-        QTest::newRow("value field, no name yet") << "template" << "value" << "" << false;
+        QTest::newRow("rule name") << "rule"
+                                   << "name"
+                                   << "Trip" << true;
+        QTest::newRow("pattern") << "rule"
+                                 << "pattern"
+                                 << "Trip" << true;
+        QTest::newRow("pattern, no name yet") << "rule"
+                                              << "pattern"
+                                              << "" << false;
+        QTest::newRow("template name") << "template"
+                                       << "name"
+                                       << "Travel" << true;
+        QTest::newRow("value field") << "template"
+                                     << "value"
+                                     << "Travel" << true;
+        QTest::newRow("value field, no name yet") << "template"
+                                                  << "value"
+                                                  << "" << false;
     }
     void enterInAnEditorField() {
         QFETCH(QString, editorKind);
@@ -314,13 +342,15 @@ private Q_SLOTS:
         QCOMPARE(typedInto->text(), typed);
         if (!saved) {
             QVERIFY(QApplication::focusWidget());
-            QCOMPARE(QApplication::focusWidget()->accessibleName(), editorKind == "rule" ? QString("Rule name") : QString("Template name"));
+            QCOMPARE(QApplication::focusWidget()->accessibleName(),
+                     editorKind == "rule" ? QString("Rule name") : QString("Template name"));
         }
     }
 
     // Cancel or Escape with edits asks first; without edits it closes at once.
     void discardingEditsAsks() {
-        RenameRuleEditorDialog editor(RenameConvention("Trip", "Trip", "{title}_{sequence}", false, "Default"), app->window());
+        RenameRuleEditorDialog editor(RenameConvention("Trip", "Trip", "{title}_{sequence}", false, "Default"),
+                                      app->window());
         editor.show();
         QVERIFY(QTest::qWaitForWindowExposed(&editor));
         QTest::keyClick(&editor, Qt::Key_Escape);  // nothing changed
@@ -391,7 +421,8 @@ private Q_SLOTS:
         editor.setFieldSelected("XMP.Title", true);
         editor.setFieldSelected("EXIF.ISO", true);
         editor.setFieldValue("XMP.Title", "Sunset");
-        QCOMPARE(editor.previewRows(), (QList<std::pair<QString, QString>>{{"XMP.Title", "Sunset"}, {"EXIF.ISO", "Preserve existing"}}));
+        QCOMPARE(editor.previewRows(),
+                 (QList<std::pair<QString, QString>>{{"XMP.Title", "Sunset"}, {"EXIF.ISO", "Preserve existing"}}));
         QCOMPARE(editor.groupSubtitle("EXIF"), QString("1 selected"));
         // A blank field keeps the photo's own value: it is not written.
         QCOMPARE(editor.countLine(), QString("1 field(s) will be written."));
@@ -416,7 +447,8 @@ private Q_SLOTS:
             MetadataTemplate("P", "Portrait", true, "Clients", {{"Custom.Field", "x"}, {"XMP.Title", "t"}}));
         QCOMPARE(editor.countLine(), QString("2 field(s) will be written."));
         QCOMPARE(editor.previewRows().first(), (std::pair<QString, QString>("Custom.Field", "x")));
-        for (int i = 0; i < 12; ++i) editor.setFieldSelected(MetadataTemplateEditorDialog::fieldGroups().at(2).second.value(i % 10), true);
+        for (int i = 0; i < 12; ++i)
+            editor.setFieldSelected(MetadataTemplateEditorDialog::fieldGroups().at(2).second.value(i % 10), true);
         editor.setFieldSelected("XMP.Rating", true);
         QVERIFY(editor.selectedFields().size() >= 12);
         QCOMPARE(editor.previewRows().size(), 10);
@@ -437,7 +469,8 @@ private Q_SLOTS:
         QCOMPARE(platform->dialogs->requests.back().suggestedName, QString("Portrait.json"));
         QCOMPARE(platform->dialogs->requests.back().title, QString("Export metadata template"));
         QCOMPARE(notice(), QString("Template exported: portrait.json"));
-        QVERIFY(testing::readFile(file).startsWith("{\n  \"brantlowForgeVersion\": \"1.0\",\n  \"type\": \"metadataTemplate\""));
+        QVERIFY(testing::readFile(file).startsWith(
+            "{\n  \"brantlowForgeVersion\": \"1.0\",\n  \"type\": \"metadataTemplate\""));
 
         platform->dialogs->openAnswers.push_back({file});
         QCoro::Task<> importing = screen()->importItems();
@@ -469,7 +502,8 @@ private Q_SLOTS:
         library("metadata_templates/Default/Trip.json", R"({"name": "Holiday", "fields": {"XMP.Title": "holiday"}})");
         reload();
         const QString trip = dir->filePath("trip.json");
-        testing::writeFile(trip, R"({"type": "metadataTemplate", "name": "Trip", "fields": {"XMP.Title": "imported"}})");
+        testing::writeFile(trip,
+                           R"({"type": "metadataTemplate", "name": "Trip", "fields": {"XMP.Title": "imported"}})");
         platform->dialogs->openAnswers.push_back({trip});
         QCoro::Task<> importing = screen()->importItems();
         QTRY_VERIFY(openDialog("DuplicateDialog"));
@@ -491,7 +525,9 @@ private Q_SLOTS:
         QStringList files;
         for (int i = 0; i < 60; ++i) {
             files << dir->filePath(QString("many/%1.json").arg(i));
-            testing::writeFile(files.last(), QString(R"({"name": "%1", "fields": {}})").arg(i == 2 ? "Portrait" : "Item " + QString::number(i)).toUtf8());
+            testing::writeFile(files.last(), QString(R"({"name": "%1", "fields": {}})")
+                                                 .arg(i == 2 ? "Portrait" : "Item " + QString::number(i))
+                                                 .toUtf8());
         }
         int loads = 0;
         connect(&catalog(), &StateNotifier::changed, this, [&] { loads += catalog().state().isLoading; });

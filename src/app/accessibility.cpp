@@ -95,7 +95,9 @@ private:
 
 class TapFrameAccessible : public QAccessibleWidget {
 public:
-    explicit TapFrameAccessible(TapFrame *f) : QAccessibleWidget(f, QAccessible::Button) { addControllingSignal("tapped()"); }
+    explicit TapFrameAccessible(TapFrame *f) : QAccessibleWidget(f, QAccessible::Button) {
+        addControllingSignal("tapped()");
+    }
     QStringList actionNames() const override {
         QStringList names;
         if (widget()->isEnabled()) names << pressAction();
@@ -178,7 +180,9 @@ private:
 class ComboItemAccessible : public ItemAccessible {
 public:
     using ItemAccessible::ItemAccessible;
-    QString text(QAccessible::Text t) const override { return t == QAccessible::Name && owner_ ? combo()->itemText(row_) : QString(); }
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Name && owner_ ? combo()->itemText(row_) : QString();
+    }
     QRect rect() const override { return owner_ ? QRect(owner_->mapToGlobal(QPoint(0, 0)), owner_->size()) : QRect(); }
     QAccessible::State state() const override {
         QAccessible::State s;
@@ -329,7 +333,8 @@ QAccessibleInterface *factory(const QString &className, QObject *object) {
     if (auto *b = qobject_cast<QAbstractButton *>(object)) return new ButtonAccessible(b);
     if (className == QLatin1String("TapFrame")) return new TapFrameAccessible(static_cast<TapFrame *>(object));
     if (className == QLatin1String("ResizeGrip")) return new GripAccessible(static_cast<ResizeGrip *>(object));
-    if (auto *combo = qobject_cast<QComboBox *>(object); combo && !combo->isEditable()) return new ComboAccessible(combo);
+    if (auto *combo = qobject_cast<QComboBox *>(object); combo && !combo->isEditable())
+        return new ComboAccessible(combo);
     if (className == QLatin1String("PhotoListView")) return new PhotoListAccessible(static_cast<QListView *>(object));
     if (className == QLatin1String("QWidget") && object->objectName() == QLatin1String("Notice"))
         return new NoticeAccessible(static_cast<QWidget *>(object));

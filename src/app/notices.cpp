@@ -35,7 +35,8 @@ NoticeHost::NoticeHost(QWidget *parent) : QWidget(parent) {
     timer_->setSingleShot(true);
     connect(timer_, &QTimer::timeout, this, [this] {
         // Not while the notice's button has the focus: it goes once the focus has left it.
-        if (QWidget *focus = QApplication::focusWidget(); focus && (focus == actionButton_ || focus == closeButton_)) return;
+        if (QWidget *focus = QApplication::focusWidget(); focus && (focus == actionButton_ || focus == closeButton_))
+            return;
         dismiss();
     });
     connect(actionButton_, &QPushButton::clicked, this, [this] {

@@ -10,8 +10,8 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
@@ -141,9 +141,8 @@ void tint(QWidget *target, const QString &name, int size, std::function<QColor()
 }  // namespace
 
 void setThemedIcon(QAbstractButton *b, const QString &iconName, int size, QPalette::ColorRole role) {
-    tint(b, iconName, size, [b, role] {
-        return b->palette().color(b->isEnabled() ? QPalette::Active : QPalette::Disabled, role);
-    });
+    tint(b, iconName, size,
+         [b, role] { return b->palette().color(b->isEnabled() ? QPalette::Active : QPalette::Disabled, role); });
 }
 
 void setThemedIcon(QLabel *l, const QString &iconName, int size, SchemeColor color) {
@@ -347,13 +346,12 @@ void TapFrame::mouseReleaseEvent(QMouseEvent *event) {
 
 void TapFrame::keyPressEvent(QKeyEvent *event) {
     switch (event->key()) {
-    case Qt::Key_Space:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) return tap();
-        break;
-    default:
-        break;
+        case Qt::Key_Space:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) return tap();
+            break;
+        default: break;
     }
     QFrame::keyPressEvent(event);
 }
@@ -475,7 +473,8 @@ namespace {
 class TransientScrollBar : public QObject {
 public:
     static constexpr const char *kName = "transientScrollBar";
-    explicit TransientScrollBar(QAbstractScrollArea *area) : QObject(area), bar_(area->verticalScrollBar()), timer_(new QTimer(this)) {
+    explicit TransientScrollBar(QAbstractScrollArea *area)
+        : QObject(area), bar_(area->verticalScrollBar()), timer_(new QTimer(this)) {
         setObjectName(kName);
         timer_->setSingleShot(true);
         timer_->setInterval(900);
@@ -530,7 +529,8 @@ public:
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<> waiting) {
         State &s = *state_;
-        s.finished = QObject::connect(s.dialog, &QDialog::finished, s.dialog, [state = state_](int result) { state->result = result; });
+        s.finished = QObject::connect(s.dialog, &QDialog::finished, s.dialog,
+                                      [state = state_](int result) { state->result = result; });
         s.resume = QObject::connect(
             s.dialog, &QDialog::finished, s.dialog,
             [state = state_, waiting] {
@@ -574,8 +574,7 @@ QCoro::Task<int> execDialog(QDialog *dialog) {
     co_return result;
 }
 
-QCoro::Task<int> askChoice(QWidget *parent, QString objectName, QString title, QString text,
-                           QList<Choice> choices) {
+QCoro::Task<int> askChoice(QWidget *parent, QString objectName, QString title, QString text, QList<Choice> choices) {
     auto *dialog = new QDialog(parent->window());
     dialog->setObjectName(objectName);
     dialog->setWindowTitle(title);

@@ -1,15 +1,15 @@
 #pragma once
 
 #include <QAbstractButton>
-#include <QCoroTask>
 #include <QComboBox>
+#include <QCoroTask>
 #include <QFrame>
-#include <QSignalBlocker>
 #include <QLabel>
 #include <QLayout>
 #include <QList>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QToolButton>
 
 #include "app/theme.h"
@@ -225,8 +225,8 @@ QCoro::Task<int> execDialog(QDialog *dialog);
 // entry of that text stands for no item. The choice is `chosen`; without it, the first entry, or
 // none at all when there is no "none" entry.
 template <class Record>
-void fillSelector(QComboBox *combo, QString &key, const std::vector<Record> &items, const std::optional<QString> &chosen,
-                  const QString &none = {}) {
+void fillSelector(QComboBox *combo, QString &key, const std::vector<Record> &items,
+                  const std::optional<QString> &chosen, const QString &none = {}) {
     QString next = none + u'\n' + chosen.value_or(QString()) + u'\n';
     for (const Record &r : items) next += r.id() + u'\t' + r.name() + (r.isFavorite() ? u'*' : u' ') + u'\n';
     if (next == key) return;
@@ -252,5 +252,4 @@ struct Choice {
 // A modal question over `parent`'s window: a title, a line of text, and one button per choice
 // (the last is the default, taken by Enter). Yields the chosen code, -1 when the question is
 // closed without an answer (Escape), or kDialogDestroyed.
-QCoro::Task<int> askChoice(QWidget *parent, QString objectName, QString title, QString text,
-                           QList<Choice> choices);
+QCoro::Task<int> askChoice(QWidget *parent, QString objectName, QString title, QString text, QList<Choice> choices);

@@ -5,11 +5,11 @@
 #include "features/settings/application/app_settings_controller.h"
 #include "models/workflow_records.h"
 #include "services/apply/batch_apply_service.h"
+#include "services/apply/undo_service.h"
 #include "services/exif_reader_service.h"
 #include "services/exiftool/exiftool_service.h"
 #include "services/file_selection_service.h"
 #include "services/library/library_storage.h"
-#include "services/apply/undo_service.h"
 #include "state/providers.h"
 #include "utils/background.h"
 #include "utils/errors.h"
@@ -25,10 +25,10 @@
 #include <QTextStream>
 #include <QThreadPool>
 #include <atomic>
-#include <deque>
-#include <future>
 #include <csignal>
+#include <deque>
 #include <functional>
+#include <future>
 #include <iterator>
 #include <variant>
 
@@ -38,9 +38,10 @@ namespace {
 enum ExitCode { kRan = 0, kFailed = 1, kWrongUsage = 2 };
 
 // Options Qt itself takes for the window.
-const QStringList kWindowOptions{QStringLiteral("-platform"), QStringLiteral("-style"), QStringLiteral("-reverse"),
-                                 QStringLiteral("-qwindowgeometry"), QStringLiteral("-qwindowtitle"),
-                                 QStringLiteral("-qwindowicon"), QStringLiteral("-display"), QStringLiteral("-geometry")};
+const QStringList kWindowOptions{QStringLiteral("-platform"),     QStringLiteral("-style"),
+                                 QStringLiteral("-reverse"),      QStringLiteral("-qwindowgeometry"),
+                                 QStringLiteral("-qwindowtitle"), QStringLiteral("-qwindowicon"),
+                                 QStringLiteral("-display"),      QStringLiteral("-geometry")};
 
 const char *const kUsage =
     "Usage: brantlow-metadata [COMMAND] [OPTIONS]\n"
@@ -53,7 +54,8 @@ const char *const kUsage =
     "Commands:\n"
     "  list templates|conventions [--json]   List the library's metadata templates or rename rules\n"
     "  read [--json] PATH...                 Show each photo's metadata and its summary\n"
-    "  apply --template T --convention C [--mode replaceAll|mergeOverwrite] [--dry-run] [--json] [--raw-metadata sidecar|file] [--no-pairs] PATH...\n"
+    "  apply --template T --convention C [--mode replaceAll|mergeOverwrite] [--dry-run] [--json] [--raw-metadata "
+    "sidecar|file] [--no-pairs] PATH...\n"
     "                                        Write a template into photos and rename them\n"
     "  undo [--dry-run] [--json]             Put back the names the newest apply not yet undone gave\n"
     "\n"
@@ -68,7 +70,8 @@ const char *const kListHelp =
     "\n"
     "Lists the metadata templates or the rename rules of the library, favourites first, then by name.\n"
     "Text: one line per item: a star for favourites, the name, its id and its folder.\n"
-    "--json: an array of objects with \"id\", \"name\", \"isFavorite\", \"folderPath\" and \"fields\" or \"pattern\".\n";
+    "--json: an array of objects with \"id\", \"name\", \"isFavorite\", \"folderPath\" and \"fields\" or "
+    "\"pattern\".\n";
 
 const char *const kReadHelp =
     "Usage: brantlow-metadata read [--json] PATH...\n"
@@ -227,7 +230,7 @@ int listCommand(Registry &registry, const QStringList &args, Output &io) {
     const bool json = parser.isSet("json");
     Json array = Json::array();
     auto print = [&](const QString &id, const QString &name, bool favorite, const QString &folder, const char *extraKey,
-                    const Json &extra) {
+                     const Json &extra) {
         if (json) {
             Json item = Json::object();
             item["id"] = toStdString(id);
@@ -267,7 +270,8 @@ int readCommand(Registry &registry, const QStringList &args, Output &io) {
     const QStringList paths = parser.positionalArguments();
     if (paths.isEmpty()) return io.usage(QStringLiteral("read needs at least one PATH"));
     auto &reader = registry.get(exifReaderServiceProvider);
-    registry.get(exifToolServiceProvider).setRawMetadata(applySettings(loadSettingsState(*registry.platform().store)).rawMetadata);
+    registry.get(exifToolServiceProvider)
+        .setRawMetadata(applySettings(loadSettingsState(*registry.platform().store)).rawMetadata);
     const bool json = parser.isSet("json");
     Json array = Json::array();
     int code = kRan;
@@ -297,7 +301,8 @@ int readCommand(Registry &registry, const QStringList &args, Output &io) {
         }
         Outcome<OrderedMap> read = std::move(ready[nextReady++]);
         if (read.error) {
-            io.note(QStringLiteral("Failed to read metadata for %1: %2").arg(pathtext::baseName(path), errorText(read.error)));
+            io.note(QStringLiteral("Failed to read metadata for %1: %2")
+                        .arg(pathtext::baseName(path), errorText(read.error)));
             code = kFailed;
             continue;
         }
@@ -318,7 +323,8 @@ int readCommand(Registry &registry, const QStringList &args, Output &io) {
     }
     if (json) io.json(array);
     if (!fellBack.isEmpty())
-        io.note(QStringLiteral("ExifTool could not read %1 photo(s) (%2); their metadata comes from the built-in EXIF reader")
+        io.note(QStringLiteral(
+                    "ExifTool could not read %1 photo(s) (%2); their metadata comes from the built-in EXIF reader")
                     .arg(QString::number(fellBack.size()), oneLine(fellBack.first())));
     return code;
 }
@@ -326,7 +332,8 @@ int readCommand(Registry &registry, const QStringList &args, Output &io) {
 template <class Record>
 QString describe(const std::vector<Record> &items) {
     QStringList names;
-    for (const auto &r : items) names << QStringLiteral("\"%1\" (id %2, folder %3)").arg(r.name(), r.id(), r.folderPath());
+    for (const auto &r : items)
+        names << QStringLiteral("\"%1\" (id %2, folder %3)").arg(r.name(), r.id(), r.folderPath());
     return names.isEmpty() ? QStringLiteral("none") : names.join(", ");
 }
 
@@ -357,7 +364,8 @@ std::variant<Record, QString> pick(const std::vector<Record> &items, const QStri
 QStringList photoPaths(const QStringList &given, Output &io) {
     QStringList undecodable;
     const QStringList candidates = FileSelectionService::photoPathsIn(given, &undecodable);
-    for (const QString &path : undecodable) io.note(QStringLiteral("skipped: %1 (the file name is not valid UTF-8)").arg(path));
+    for (const QString &path : undecodable)
+        io.note(QStringLiteral("skipped: %1 (the file name is not valid UTF-8)").arg(path));
     QStringList kept;
     QSet<QString> seen;  // real paths: a photo reached through a link to its folder is the same photo
     for (const QString &path : candidates) {
@@ -425,9 +433,11 @@ int applyCommand(Registry &registry, const QStringList &args, Output &io) {
                 QStringList names;
                 for (const QString &p : companions.members + companions.sidecars) names << pathtext::baseName(p);
                 const QString last = names.takeLast();
-                io.note(QStringLiteral("%1 %2 with %3")
-                            .arg(names.isEmpty() ? last : names.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last,
-                                 names.isEmpty() ? QStringLiteral("comes") : QStringLiteral("come"), pathtext::baseName(path)));
+                io.note(
+                    QStringLiteral("%1 %2 with %3")
+                        .arg(names.isEmpty() ? last : names.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last,
+                             names.isEmpty() ? QStringLiteral("comes") : QStringLiteral("come"),
+                             pathtext::baseName(path)));
             }
         }
         paths = complete;
@@ -442,7 +452,11 @@ int applyCommand(Registry &registry, const QStringList &args, Output &io) {
     // hold: in an apply, each just ahead of its write.
     QList<PhotoItem> batch;
     for (const QString &path : paths)
-        batch << PhotoItem{path, pathtext::baseName(path), OrderedMap{{QStringLiteral("Status"), PhotoBrowserController::kPlaceholderStatus}}, {}, true};
+        batch << PhotoItem{path,
+                           pathtext::baseName(path),
+                           OrderedMap{{QStringLiteral("Status"), PhotoBrowserController::kPlaceholderStatus}},
+                           {},
+                           true};
     ApplyControl control;
     control.readMetadata = [&reader](const QStringList &chunk) { return reader.readAllMetadataBatch(chunk); };
     control.readFailed = noteReadFailure;
@@ -475,7 +489,8 @@ int applyCommand(Registry &registry, const QStringList &args, Output &io) {
         result = service.apply(
             convention, run.strategy,
             [&io](const BatchApplyProgress &p) {
-                io.note(QStringLiteral("[%1/%2] %3").arg(QString::number(p.position), QString::number(p.total), pathtext::baseName(p.path)));
+                io.note(QStringLiteral("[%1/%2] %3")
+                            .arg(QString::number(p.position), QString::number(p.total), pathtext::baseName(p.path)));
             },
             batch, metadataTemplate, control);
     }
@@ -550,7 +565,8 @@ int undoCommand(Registry &registry, const QStringList &args, Output &io) {
 
 }  // namespace
 
-const QStringList kCommands{QStringLiteral("list"), QStringLiteral("read"), QStringLiteral("apply"), QStringLiteral("undo")};
+const QStringList kCommands{QStringLiteral("list"), QStringLiteral("read"), QStringLiteral("apply"),
+                            QStringLiteral("undo")};
 
 bool wantsCommandLine(const QStringList &args) {
     if (args.isEmpty()) return false;

@@ -25,11 +25,11 @@ KeyboardShortcutBinding KeyboardShortcutBinding::defaultFor(PhotoShortcutCommand
         return KeyboardShortcutBinding{key, false, true, false, shift};
     };
     switch (command) {
-    case PhotoShortcutCommand::selectAll: return withMeta(keys::A);
-    case PhotoShortcutCommand::unselectAll: return withMeta(keys::A, true);
-    case PhotoShortcutCommand::deleteSelected: return KeyboardShortcutBinding{keys::Delete};
-    case PhotoShortcutCommand::apply: return withMeta(keys::Enter);
-    case PhotoShortcutCommand::pickPhotos: return withMeta(keys::O);
+        case PhotoShortcutCommand::selectAll: return withMeta(keys::A);
+        case PhotoShortcutCommand::unselectAll: return withMeta(keys::A, true);
+        case PhotoShortcutCommand::deleteSelected: return KeyboardShortcutBinding{keys::Delete};
+        case PhotoShortcutCommand::apply: return withMeta(keys::Enter);
+        case PhotoShortcutCommand::pickPhotos: return withMeta(keys::O);
     }
     return {};
 }

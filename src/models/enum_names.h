@@ -30,8 +30,8 @@ constexpr auto enumValues() {
     return out;
 }
 
-#define BRANTLOW_ENUM_NAMES(E, ...)                                    \
-    template <>                                                         \
-    struct EnumNames<E> {                                               \
-        static constexpr std::array kNames{__VA_ARGS__};                \
+#define BRANTLOW_ENUM_NAMES(E, ...)                      \
+    template <>                                          \
+    struct EnumNames<E> {                                \
+        static constexpr std::array kNames{__VA_ARGS__}; \
     }

@@ -28,7 +28,8 @@ const QStringList &rawExtensions() {
 }
 
 const QStringList &photoExtensions() {
-    static const QStringList extensions = QStringList{".jpg", ".jpeg", ".png", ".heic", ".heif", ".tif", ".tiff", ".webp"} + rawExtensions();
+    static const QStringList extensions =
+        QStringList{".jpg", ".jpeg", ".png", ".heic", ".heif", ".tif", ".tiff", ".webp"} + rawExtensions();
     return extensions;
 }
 
@@ -38,7 +39,9 @@ QStringList dialogFilter() {
     return out;
 }
 
-bool isPhotoName(const QString &fileName) { return photoExtensions().contains(pathtext::extension(fileName).toLower()); }
+bool isPhotoName(const QString &fileName) {
+    return photoExtensions().contains(pathtext::extension(fileName).toLower());
+}
 
 bool isRawName(const QString &fileName) { return rawExtensions().contains(pathtext::extension(fileName).toLower()); }
 

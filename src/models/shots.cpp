@@ -30,7 +30,8 @@ std::vector<Shot> groupIntoShots(const QStringList &paths, bool keepPairsTogethe
 QString shotLabel(const QStringList &memberNames) {
     QStringList kinds;
     for (const QString &name : memberNames) {
-        QString kind = photo_files::isRawName(name) ? QStringLiteral("RAW") : pathtext::extension(name).mid(1).toUpper();
+        QString kind =
+            photo_files::isRawName(name) ? QStringLiteral("RAW") : pathtext::extension(name).mid(1).toUpper();
         if (kind == QLatin1String("JPEG")) kind = QStringLiteral("JPG");
         if (kind == QLatin1String("TIF")) kind = QStringLiteral("TIFF");
         kinds << kind;

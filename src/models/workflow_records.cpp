@@ -53,7 +53,10 @@ QString requiredName(const Json &object) {
 }  // namespace
 
 RenameConvention::RenameConvention(QString id, QString name, QString pattern, bool isFavorite, QString folderPath)
-    : id_(std::move(id)), name_(std::move(name)), pattern_(std::move(pattern)), isFavorite_(isFavorite),
+    : id_(std::move(id)),
+      name_(std::move(name)),
+      pattern_(std::move(pattern)),
+      isFavorite_(isFavorite),
       folderPath_(std::move(folderPath)) {}
 
 RenameConvention RenameConvention::copyWith(const RecordChanges &c) const {
@@ -78,7 +81,10 @@ RenameConvention RenameConvention::fromJson(const Json &object) {
 }
 
 MetadataTemplate::MetadataTemplate(QString id, QString name, bool isFavorite, QString folderPath, OrderedMap fields)
-    : id_(std::move(id)), name_(std::move(name)), isFavorite_(isFavorite), folderPath_(std::move(folderPath)),
+    : id_(std::move(id)),
+      name_(std::move(name)),
+      isFavorite_(isFavorite),
+      folderPath_(std::move(folderPath)),
       fields_(std::move(fields)) {}
 
 MetadataTemplate MetadataTemplate::copyWith(const RecordChanges &c) const {

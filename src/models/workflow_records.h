@@ -88,7 +88,6 @@ struct TemplateFolderNode {
 // break after the closing brace. Invalid UTF-8 in strings is replaced.
 QByteArray storedJsonText(const Json &object);
 
-
 // Readers for decoded JSON objects. A missing or null key yields none; a value of another type
 // throws UnreadableRecordError.
 namespace json_read {

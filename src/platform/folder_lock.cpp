@@ -1,13 +1,13 @@
 #include "platform/folder_lock.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <set>
-#include <QThread>
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+#include <cerrno>
+#include <set>
 #include <utility>
 
 FolderLock::~FolderLock() {

@@ -5,16 +5,16 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
 #ifdef Q_OS_UNIX
+#include <unistd.h>
 #include <algorithm>
 #include <csignal>
-#include <unistd.h>
 #endif
 
 namespace {
@@ -24,14 +24,13 @@ public:
     QString documentsDir() const override {
         return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     }
-    QString supportDir() const override {
-        return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    }
+    QString supportDir() const override { return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation); }
 };
 
 class FixedDirectories final : public Directories {
 public:
-    FixedDirectories(QString documents, QString support) : documents_(std::move(documents)), support_(std::move(support)) {}
+    FixedDirectories(QString documents, QString support)
+        : documents_(std::move(documents)), support_(std::move(support)) {}
     QString documentsDir() const override { return documents_; }
     QString supportDir() const override { return support_; }
 
@@ -181,7 +180,9 @@ std::shared_ptr<Directories> standardDirectories() { return std::make_shared<Sta
 std::shared_ptr<Directories> fixedDirectories(const QString &documents, const QString &support) {
     return std::make_shared<FixedDirectories>(documents, support);
 }
-std::shared_ptr<KeyValueStore> settingsStore(const QString &filePath) { return std::make_shared<SettingsStore>(filePath); }
+std::shared_ptr<KeyValueStore> settingsStore(const QString &filePath) {
+    return std::make_shared<SettingsStore>(filePath);
+}
 std::shared_ptr<ProcessRunner> qprocessRunner() { return std::make_shared<QProcessRunner>(); }
 std::shared_ptr<AssetSource> resourceAssets() { return std::make_shared<ResourceAssets>(); }
 

@@ -96,8 +96,8 @@ public:
 struct Platform {
     std::shared_ptr<Directories> directories;
     std::shared_ptr<KeyValueStore> store;
-    std::shared_ptr<Clipboard> clipboard;      // none without a GUI
-    std::shared_ptr<FileDialogs> dialogs;      // none without a GUI
+    std::shared_ptr<Clipboard> clipboard;  // none without a GUI
+    std::shared_ptr<FileDialogs> dialogs;  // none without a GUI
     std::shared_ptr<ProcessRunner> processes;
     std::shared_ptr<AssetSource> assets;
     // Folder of the running executable.

@@ -1,10 +1,10 @@
 #include "platform/posix_files.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QFile>
 #include <cerrno>
 #include <cstring>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace posix_files {
 

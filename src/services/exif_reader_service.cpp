@@ -42,13 +42,15 @@ OrderedMap ExifReaderService::readAllMetadata(const QString &path) {
     return readExif(path);
 }
 
-std::vector<Outcome<OrderedMap>> ExifReaderService::readAllMetadataBatch(const QStringList &paths, QStringList *fellBack) {
+std::vector<Outcome<OrderedMap>> ExifReaderService::readAllMetadataBatch(const QStringList &paths,
+                                                                         QStringList *fellBack) {
     std::vector<Outcome<OrderedMap>> out(static_cast<size_t>(paths.size()));
     QStringList files;
     std::vector<size_t> fileIndex;
     for (qsizetype i = 0; i < paths.size(); ++i) {
         if (!QFileInfo(paths.at(i)).isFile()) {
-            out[static_cast<size_t>(i)].value = OrderedMap{{QStringLiteral("Status"), QStringLiteral("File not found")}};
+            out[static_cast<size_t>(i)].value =
+                OrderedMap{{QStringLiteral("Status"), QStringLiteral("File not found")}};
             continue;
         }
         files << paths.at(i);
@@ -66,7 +68,8 @@ std::vector<Outcome<OrderedMap>> ExifReaderService::readAllMetadataBatch(const Q
             slot = std::move(read[k]);
             continue;
         }
-        if (fellBack) *fellBack << (read[k].error ? errorText(read[k].error) : QStringLiteral("ExifTool found no metadata"));
+        if (fellBack)
+            *fellBack << (read[k].error ? errorText(read[k].error) : QStringLiteral("ExifTool found no metadata"));
         try {
             slot.value = readExif(files.at(static_cast<qsizetype>(k)));
         } catch (...) {

@@ -6,12 +6,12 @@
 #include "utils/errors.h"
 #include "utils/text.h"
 
+#include <dirent.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
-#include <dirent.h>
 
 bool FileSelectionService::isSupportedImage(const QString &path) {
     if (!photo_files::isPhotoName(path)) return false;
@@ -84,7 +84,8 @@ std::vector<FileSelectionService::ShotCompanions> FileSelectionService::missingS
         const QString base = pathtext::withoutExtension(info.fileName()).toLower();
         ShotCompanions companions{path, {}, {}};
         for (const QString &other : *listed) {
-            if (given.contains(other) || pathtext::withoutExtension(pathtext::baseName(other)).toLower() != base) continue;
+            if (given.contains(other) || pathtext::withoutExtension(pathtext::baseName(other)).toLower() != base)
+                continue;
             companions.members << other;
             given.insert(other);
         }

@@ -102,8 +102,8 @@ bool isFileSystemTag(const QString &tag) {
     QString name = tag.mid(colon + 1).toLower();
     if (name.endsWith(u'#')) name.chop(1);
     static const QStringList blockedGroups{"file", "system", "macos", "windows"};
-    static const QStringList blockedNames{"directory", "hardlink", "symlink", "testname", "geotag",
-                                          "geosync", "geotime", "zoneidentifier", "all"};
+    static const QStringList blockedNames{"directory", "hardlink", "symlink",        "testname", "geotag",
+                                          "geosync",   "geotime",  "zoneidentifier", "all"};
     static const QStringList blockedPrefixes{"file", "mditem", "xattr"};
     if (blockedGroups.contains(group) || blockedNames.contains(name)) return true;
     for (const QString &prefix : blockedPrefixes)

@@ -31,7 +31,7 @@ namespace {
 
 struct Candidate {
     QSize size;
-    QByteArray jpeg;                     // read already (a strip), or
+    QByteArray jpeg;                                       // read already (a strip), or
     const Exiv2::PreviewProperties *properties = nullptr;  // to be read through the manager
 };
 
@@ -48,13 +48,14 @@ std::vector<Candidate> jpegStrips(const Exiv2::ExifData &exif, const QString &pa
     if (!file.open(QIODevice::ReadOnly)) return out;
     const QByteArray head = file.read(4);
     if (!head.startsWith("II") && !head.startsWith("MM")) return out;  // offsets are file offsets only here
-    static const char *const groups[] = {"Image", "SubImage1", "SubImage2", "SubImage3", "SubImage4", "SubImage5",
+    static const char *const groups[] = {"Image",     "SubImage1", "SubImage2", "SubImage3", "SubImage4", "SubImage5",
                                          "SubImage6", "SubImage7", "SubImage8", "SubImage9", "SubThumb1", "Thumbnail"};
     for (const char *group : groups) {
         const std::string p = std::string("Exif.") + group + '.';
         const long compression = number(exif, p + "Compression", 0);
         if (compression != 6 && compression != 7) continue;
-        if (std::strcmp(group, "Thumbnail") != 0 && number(exif, p + "NewSubfileType", -1) != 1) continue;  // the RAW data
+        if (std::strcmp(group, "Thumbnail") != 0 && number(exif, p + "NewSubfileType", -1) != 1)
+            continue;                                             // the RAW data
         if (number(exif, p + "BitsPerSample", 8) != 8) continue;  // lossless JPEG RAW data
         const auto offsets = exif.findKey(Exiv2::ExifKey(p + "StripOffsets"));
         const auto lengths = exif.findKey(Exiv2::ExifKey(p + "StripByteCounts"));
@@ -63,21 +64,22 @@ std::vector<Candidate> jpegStrips(const Exiv2::ExifData &exif, const QString &pa
         if (offset <= 0 || length <= 2 || offset + length > file.size() || !file.seek(offset)) continue;
         QByteArray data = file.read(length);
         if (data.size() != length || uchar(data[0]) != 0xFF || uchar(data[1]) != 0xD8) continue;
-        out.push_back({QSize(int(number(exif, p + "ImageWidth", 0)), int(number(exif, p + "ImageLength", 0))), std::move(data)});
+        out.push_back(
+            {QSize(int(number(exif, p + "ImageWidth", 0)), int(number(exif, p + "ImageLength", 0))), std::move(data)});
     }
     return out;
 }
 
 QImage oriented(const QImage &image, int orientation) {
     switch (orientation) {
-    case 2: return image.mirrored(true, false);
-    case 3: return image.transformed(QTransform().rotate(180));
-    case 4: return image.mirrored(false, true);
-    case 5: return image.mirrored(false, true).transformed(QTransform().rotate(90));
-    case 6: return image.transformed(QTransform().rotate(90));
-    case 7: return image.mirrored(true, false).transformed(QTransform().rotate(90));
-    case 8: return image.transformed(QTransform().rotate(270));
-    default: return image;
+        case 2: return image.mirrored(true, false);
+        case 3: return image.transformed(QTransform().rotate(180));
+        case 4: return image.mirrored(false, true);
+        case 5: return image.mirrored(false, true).transformed(QTransform().rotate(90));
+        case 6: return image.transformed(QTransform().rotate(90));
+        case 7: return image.mirrored(true, false).transformed(QTransform().rotate(90));
+        case 8: return image.transformed(QTransform().rotate(270));
+        default: return image;
     }
 }
 
@@ -119,7 +121,8 @@ QImage rawPreview(const QString &path, QSize box) {
         auto area = [](const Candidate &c) { return qint64(c.size.width()) * c.size.height(); };
         for (const Candidate &c : candidates) {
             const bool chosenCovers = chosen && covers(*chosen);
-            if (!chosen || (covers(c) && (!chosenCovers || area(c) < area(*chosen))) || (!covers(c) && !chosenCovers && area(c) > area(*chosen)))
+            if (!chosen || (covers(c) && (!chosenCovers || area(c) < area(*chosen))) ||
+                (!covers(c) && !chosenCovers && area(c) > area(*chosen)))
                 chosen = &c;
         }
         if (!chosen) return {};
@@ -134,8 +137,10 @@ QImage rawPreview(const QString &path, QSize box) {
         reader.setAutoTransform(false);  // the RAW's orientation holds, not the preview's own
         const QSize size = reader.size();
         if (size.isValid() && !stored.isEmpty()) {
-            const double scale = std::min(1.0, std::max(double(stored.width()) / size.width(), double(stored.height()) / size.height()));
-            reader.setScaledSize(QSize(std::max(1, int(std::ceil(size.width() * scale))), std::max(1, int(std::ceil(size.height() * scale)))));
+            const double scale =
+                std::min(1.0, std::max(double(stored.width()) / size.width(), double(stored.height()) / size.height()));
+            reader.setScaledSize(QSize(std::max(1, int(std::ceil(size.width() * scale))),
+                                       std::max(1, int(std::ceil(size.height() * scale)))));
         }
         const QImage decoded = reader.read();
         return decoded.isNull() ? QImage() : oriented(decoded, orientation);

@@ -5,6 +5,8 @@
 #include "utils/priority.h"
 #include "utils/text.h"
 
+#include <libheif/heif.h>
+#include <sys/stat.h>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -12,9 +14,7 @@
 #include <QSet>
 #include <QThread>
 #include <cmath>
-#include <libheif/heif.h>
 #include <mutex>
-#include <sys/stat.h>
 #ifdef __linux__
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -26,7 +26,8 @@ namespace {
 // The size that covers `box` with the proportions of `source`, never larger than the source.
 QSize coverSize(QSize source, QSize box) {
     if (!source.isValid() || box.isEmpty()) return source;
-    const double scale = std::min(1.0, std::max(double(box.width()) / source.width(), double(box.height()) / source.height()));
+    const double scale =
+        std::min(1.0, std::max(double(box.width()) / source.width(), double(box.height()) / source.height()));
     return {std::max(1, int(std::ceil(source.width() * scale))), std::max(1, int(std::ceil(source.height() * scale)))};
 }
 
@@ -47,13 +48,15 @@ QImage decodeHeif(const QString &path, QSize box) {
             heif_image_handle_get_list_of_thumbnail_IDs(primary, ids.data(), thumbnails);
             heif_image_handle *thumb = nullptr;
             if (heif_image_handle_get_thumbnail(primary, ids.front(), &thumb).code == heif_error_Ok) {
-                if (heif_image_handle_get_width(thumb) >= box.width() && heif_image_handle_get_height(thumb) >= box.height())
+                if (heif_image_handle_get_width(thumb) >= box.width() &&
+                    heif_image_handle_get_height(thumb) >= box.height())
                     chosen = thumb;
                 else
                     heif_image_handle_release(thumb);
             }
         }
-        if (heif_decode_image(chosen, &decoded, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, nullptr).code == heif_error_Ok) {
+        if (heif_decode_image(chosen, &decoded, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, nullptr).code ==
+            heif_error_Ok) {
             int stride = 0;
             const uint8_t *data = heif_image_get_plane_readonly(decoded, heif_channel_interleaved, &stride);
             const int w = heif_image_get_width(decoded, heif_channel_interleaved);
@@ -74,7 +77,8 @@ QImage decodeHeif(const QString &path, QSize box) {
 
 }  // namespace
 
-ThumbnailService::ThumbnailService(qint64 cacheBytes, int threads, bool naive) : cacheBytes_(cacheBytes), naive_(naive) {
+ThumbnailService::ThumbnailService(qint64 cacheBytes, int threads, bool naive)
+    : cacheBytes_(cacheBytes), naive_(naive) {
     pool_.setMaxThreadCount(threads > 0 ? threads : std::max(1, QThread::idealThreadCount()));
 }
 
@@ -96,7 +100,8 @@ QImage coverCrop(const QImage &image, QSize box) {
     const QSize shown(std::min(image.width(), int(std::ceil(box.width() / scale))),
                       std::min(image.height(), int(std::ceil(box.height() / scale))));
     const QRect crop(QPoint((image.width() - shown.width()) / 2, (image.height() - shown.height()) / 2), shown);
-    return image.copy(crop).scaled(box, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+    return image.copy(crop)
+        .scaled(box, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
         .convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
@@ -171,7 +176,9 @@ void ThumbnailService::want(const QList<Request> &requests) {
 void ThumbnailService::drain() {
 #ifdef __linux__
     // Decoding is background work: the UI thread is served first.
-    static thread_local bool lowered = [] { return ::setpriority(PRIO_PROCESS, pid_t(::syscall(SYS_gettid)), kBackgroundNiceness) == 0; }();
+    static thread_local bool lowered = [] {
+        return ::setpriority(PRIO_PROCESS, pid_t(::syscall(SYS_gettid)), kBackgroundNiceness) == 0;
+    }();
     Q_UNUSED(lowered);
 #endif
     for (;;) {

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QHash>
-#include <QSet>
 #include <QImage>
 #include <QObject>
+#include <QSet>
 #include <QSize>
 #include <QString>
 #include <QStringList>

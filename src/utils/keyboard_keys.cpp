@@ -62,15 +62,15 @@ bool isPrintableId(quint64 id) {
 // X11 keysyms of the left and right modifier keys.
 std::optional<quint64> sidedModifier(quint32 keysym) {
     switch (keysym) {
-    case 0xffe1: return ShiftLeft;
-    case 0xffe2: return ShiftRight;
-    case 0xffe3: return MetaLeft;  // Ctrl keys play the Command key's role off the Mac
-    case 0xffe4: return MetaRight;
-    case 0xffe9: return AltLeft;
-    case 0xffea: return AltRight;
-    case 0xffeb: return ControlLeft;
-    case 0xffec: return ControlRight;
-    default: return std::nullopt;
+        case 0xffe1: return ShiftLeft;
+        case 0xffe2: return ShiftRight;
+        case 0xffe3: return MetaLeft;  // Ctrl keys play the Command key's role off the Mac
+        case 0xffe4: return MetaRight;
+        case 0xffe9: return AltLeft;
+        case 0xffea: return AltRight;
+        case 0xffeb: return ControlLeft;
+        case 0xffec: return ControlRight;
+        default: return std::nullopt;
     }
 }
 
@@ -110,7 +110,8 @@ std::optional<quint64> fromQtKey(int qtKey, quint32 nativeVirtualKey, bool shift
         // The character a key gives with Shift, back to the key's own (US layout).
         static const QString shifted = QStringLiteral("!@#$%^&*()_+{}|:\"<>?~");
         static const QString unshifted = QStringLiteral("1234567890-=[]\\;',./`");
-        if (const qsizetype at = shifted.indexOf(QChar(qtKey)); at >= 0) return static_cast<quint64>(unshifted.at(at).unicode());
+        if (const qsizetype at = shifted.indexOf(QChar(qtKey)); at >= 0)
+            return static_cast<quint64>(unshifted.at(at).unicode());
     }
     if (qtKey >= Qt::Key_F1 && qtKey < Qt::Key_F1 + kFunctionCount)
         return kFunctionBase + static_cast<quint64>(qtKey - Qt::Key_F1);

@@ -69,8 +69,9 @@ QString fillPattern(const QString &pattern, const QDateTime &dateTime, const QSt
     name.replace(QStringLiteral("{second}"), two(time.second()));
     name.replace(QStringLiteral("{day}"), two(date.day()));
     name.replace(QStringLiteral("{title}"), text::sanitizeNamePart(title));
-    name = replaceMatches(name, sequenceWidth,
-                          [&](const QRegularExpressionMatch &m) { return padded(sequence, parseWidth(m.capturedView(1))); });
+    name = replaceMatches(name, sequenceWidth, [&](const QRegularExpressionMatch &m) {
+        return padded(sequence, parseWidth(m.capturedView(1)));
+    });
     name.replace(QStringLiteral("{sequence}"), QString::number(sequence));
     name = replaceMatches(name, metadataToken, [&](const QRegularExpressionMatch &m) { return lookUp(m.captured(1)); });
     if (!extension.isEmpty() && !extension.startsWith(u'.')) name += u'.';
@@ -81,19 +82,20 @@ QString fillPattern(const QString &pattern, const QDateTime &dateTime, const QSt
 
 QString applyRenamePattern(const QString &pattern, const QDateTime &dateTime, const QString &title, qint64 sequence,
                            const OrderedMap &metadata, const QString &extension) {
-    return fillPattern(pattern, dateTime, title, sequence, [&](const QString &key) { return lookUp(metadata, key); },
-                       extension);
+    return fillPattern(
+        pattern, dateTime, title, sequence, [&](const QString &key) { return lookUp(metadata, key); }, extension);
 }
 
 bool renamePatternLooksUpMetadata(const QString &pattern, const QString &title) {
     // Dates and sequence numbers only ever put digits in, so any date and number will do.
     bool looksUp = false;
-    fillPattern(pattern, rename_samples::date(0), title, 1,
-                [&](const QString &) {
-                    looksUp = true;
-                    return QString();
-                },
-                QString());
+    fillPattern(
+        pattern, rename_samples::date(0), title, 1,
+        [&](const QString &) {
+            looksUp = true;
+            return QString();
+        },
+        QString());
     return looksUp;
 }
 

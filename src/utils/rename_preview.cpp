@@ -4,9 +4,10 @@
 #include "utils/shot_names.h"
 #include "utils/text.h"
 
-std::vector<RenamePreviewRow> renamePreviewRows(const QList<PhotoItem> &photos, const QString &pattern, const OrderedMap *fields,
-                                                const QDateTime &when, bool keepPairsTogether, ResolutionVariant variant,
-                                                int maxShots, const std::function<bool(const QString &)> &isFile) {
+std::vector<RenamePreviewRow> renamePreviewRows(const QList<PhotoItem> &photos, const QString &pattern,
+                                                const OrderedMap *fields, const QDateTime &when, bool keepPairsTogether,
+                                                ResolutionVariant variant, int maxShots,
+                                                const std::function<bool(const QString &)> &isFile) {
     QStringList paths;
     for (const PhotoItem &p : photos) paths << p.path;
     std::vector<RenamePreviewRow> rows;

@@ -19,6 +19,7 @@ struct RenamePreviewRow {
 // The rows that show the new names of `photos` (in order): one per shot, numbered shot by shot as
 // the apply numbers them, each followed by the sidecars that move with it; at most `maxShots`
 // shots. `isFile` tells which sidecars exist. No free-name search: the names the pattern gives.
-std::vector<RenamePreviewRow> renamePreviewRows(const QList<PhotoItem> &photos, const QString &pattern, const OrderedMap *fields,
-                                                const QDateTime &when, bool keepPairsTogether, ResolutionVariant variant,
-                                                int maxShots, const std::function<bool(const QString &)> &isFile);
+std::vector<RenamePreviewRow> renamePreviewRows(const QList<PhotoItem> &photos, const QString &pattern,
+                                                const OrderedMap *fields, const QDateTime &when, bool keepPairsTogether,
+                                                ResolutionVariant variant, int maxShots,
+                                                const std::function<bool(const QString &)> &isFile);

@@ -24,11 +24,11 @@ namespace shortcuts {
 
 QString commandLabel(PhotoShortcutCommand command) {
     switch (command) {
-    case PhotoShortcutCommand::selectAll: return QStringLiteral("Select All");
-    case PhotoShortcutCommand::unselectAll: return QStringLiteral("Unselect All");
-    case PhotoShortcutCommand::deleteSelected: return QStringLiteral("Delete Selected");
-    case PhotoShortcutCommand::apply: return QStringLiteral("Apply");
-    case PhotoShortcutCommand::pickPhotos: return QStringLiteral("Pick Photos");
+        case PhotoShortcutCommand::selectAll: return QStringLiteral("Select All");
+        case PhotoShortcutCommand::unselectAll: return QStringLiteral("Unselect All");
+        case PhotoShortcutCommand::deleteSelected: return QStringLiteral("Delete Selected");
+        case PhotoShortcutCommand::apply: return QStringLiteral("Apply");
+        case PhotoShortcutCommand::pickPhotos: return QStringLiteral("Pick Photos");
     }
     return {};
 }
@@ -43,7 +43,9 @@ QString displayLabel(const KeyboardShortcutBinding &b) {
     if (b.shift) modifiers |= Qt::ShiftModifier;
     const int key = keys::toQtKey(b.key);
     if (key == 0) {
-        const QString held = modifiers ? QKeySequence(QKeyCombination(modifiers, Qt::Key_unknown)).toString(QKeySequence::NativeText) : QString();
+        const QString held =
+            modifiers ? QKeySequence(QKeyCombination(modifiers, Qt::Key_unknown)).toString(QKeySequence::NativeText)
+                      : QString();
         return held.left(held.lastIndexOf(u'+') + 1) + QStringLiteral("Key");
     }
     return QKeySequence(QKeyCombination(modifiers, Qt::Key(key))).toString(QKeySequence::NativeText);
@@ -56,13 +58,19 @@ KeyboardShortcutBinding fromKeyEvent(const KeyPress &p) {
 
 bool isModifierOnlyKey(quint64 key) {
     switch (key) {
-    case keys::Control: case keys::ControlLeft: case keys::ControlRight:
-    case keys::Meta: case keys::MetaLeft: case keys::MetaRight:
-    case keys::Alt: case keys::AltLeft: case keys::AltRight:
-    case keys::Shift: case keys::ShiftLeft: case keys::ShiftRight:
-        return true;
-    default:
-        return false;
+        case keys::Control:
+        case keys::ControlLeft:
+        case keys::ControlRight:
+        case keys::Meta:
+        case keys::MetaLeft:
+        case keys::MetaRight:
+        case keys::Alt:
+        case keys::AltLeft:
+        case keys::AltRight:
+        case keys::Shift:
+        case keys::ShiftLeft:
+        case keys::ShiftRight: return true;
+        default: return false;
     }
 }
 

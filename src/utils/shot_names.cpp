@@ -21,12 +21,15 @@ ShotName shotName(const QString &pattern, const QDateTime &when, const PhotoItem
     return {name, name.endsWith(extension) ? name.left(name.size() - extension.size()) : name};
 }
 
-std::vector<ShotMove> shotMoves(const QStringList &members, const QString &base, const std::function<bool(const QString &)> &isFile) {
+std::vector<ShotMove> shotMoves(const QStringList &members, const QString &base,
+                                const std::function<bool(const QString &)> &isFile) {
     std::vector<ShotMove> moves;
     if (members.isEmpty()) return moves;
     const QString folder = QFileInfo(members.first()).dir().path() + u'/';
     for (const QString &member : members)
-        moves.push_back({member, QDir::cleanPath(folder + base + pathtext::extension(pathtext::baseName(member))), false});
-    for (const CompanionMove &c : sidecarMoves(members, base, isFile)) moves.push_back({c.from, QDir::cleanPath(c.to), true});
+        moves.push_back(
+            {member, QDir::cleanPath(folder + base + pathtext::extension(pathtext::baseName(member))), false});
+    for (const CompanionMove &c : sidecarMoves(members, base, isFile))
+        moves.push_back({c.from, QDir::cleanPath(c.to), true});
     return moves;
 }

@@ -35,4 +35,5 @@ struct ShotMove {
 // Where each photo of a shot (`members`, RAW first, in one folder) and each sidecar that moves
 // with them go when the shot takes the base name `base`: the photos first, in order, then the
 // sidecars. `isFile` tells which sidecars exist.
-std::vector<ShotMove> shotMoves(const QStringList &members, const QString &base, const std::function<bool(const QString &)> &isFile);
+std::vector<ShotMove> shotMoves(const QStringList &members, const QString &base,
+                                const std::function<bool(const QString &)> &isFile);

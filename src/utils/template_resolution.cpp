@@ -23,7 +23,8 @@ bool isBlank(const QString &value) { return text::trim(value).isEmpty(); }
 
 }  // namespace
 
-OrderedMap resolveTemplateMetadata(const OrderedMap &photoMetadata, const OrderedMap *fields, ResolutionVariant variant) {
+OrderedMap resolveTemplateMetadata(const OrderedMap &photoMetadata, const OrderedMap *fields,
+                                   ResolutionVariant variant) {
     OrderedMap resolved = photoMetadata;
     if (!fields) return resolved;
     for (const auto &[rawKey, rawValue] : *fields) {

@@ -19,7 +19,8 @@ enum class ResolutionVariant {
 // A copy of the photo's metadata with each non-blank template field set under its key, its last
 // segment, the key with "." turned into spaces, and the variant's alias keys. `fields` may be
 // null (no template chosen).
-OrderedMap resolveTemplateMetadata(const OrderedMap &photoMetadata, const OrderedMap *fields, ResolutionVariant variant);
+OrderedMap resolveTemplateMetadata(const OrderedMap &photoMetadata, const OrderedMap *fields,
+                                   ResolutionVariant variant);
 
 // The first non-blank value under "XMP.Title", then "Title", as stored.
 std::optional<QString> resolvedTitle(const OrderedMap &resolved, ResolutionVariant variant);

@@ -8,8 +8,8 @@ namespace text {
 bool isSpace(QChar c) {
     const char16_t u = c.unicode();
     return (u >= 0x09 && u <= 0x0D) || u == 0x20 || u == 0x85 || u == 0xA0 || u == 0x1680 ||
-           (u >= 0x2000 && u <= 0x200A) || u == 0x2028 || u == 0x2029 || u == 0x202F ||
-           u == 0x205F || u == 0x3000 || u == 0xFEFF;
+           (u >= 0x2000 && u <= 0x200A) || u == 0x2028 || u == 0x2029 || u == 0x202F || u == 0x205F || u == 0x3000 ||
+           u == 0xFEFF;
 }
 
 QString trim(const QString &s) {
@@ -33,12 +33,16 @@ QString sanitizeNamePart(const QString &s) {
         }
         inSpaceRun = false;
         switch (c.unicode()) {
-        case u'\\': case u'/': case u':': case u'*': case u'?':
-        case u'"': case u'<': case u'>': case u'|':
-            out.append(u'_');
-            break;
-        default:
-            out.append(c);
+            case u'\\':
+            case u'/':
+            case u':':
+            case u'*':
+            case u'?':
+            case u'"':
+            case u'<':
+            case u'>':
+            case u'|': out.append(u'_'); break;
+            default: out.append(c);
         }
     }
     return out;

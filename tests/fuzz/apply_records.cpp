@@ -1,7 +1,7 @@
 // The records of applies and their journals, as undo reads them back.
 
-#include "fuzz_input.h"
 #include "services/apply/apply_records.h"
+#include "fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const QByteArray input = fuzz::bytes(data, size);

@@ -9,8 +9,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const QString answer = fuzz::text(data, size);
     try {
         ExifToolService::parseReadAnswer(answer);
-    } catch (const StateError &) {
-    }
+    } catch (const StateError &) {}
     ExifToolService::parseWritableTags(answer);
     return 0;
 }

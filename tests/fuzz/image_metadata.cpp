@@ -13,8 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const QByteArray input = fuzz::bytes(data, size);
     try {
         ExifReaderService::readExifBytes(input);
-    } catch (const std::exception &) {
-    }
+    } catch (const std::exception &) {}
     const QString path = dir.filePath(QStringLiteral("photo.raw"));
     {
         QFile file(path);

@@ -29,8 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
                 ImportExportService::toTemplate(payload.object);
             else
                 ImportExportService::toConvention(payload.object);
-        } catch (const std::exception &) {
-        }
+        } catch (const std::exception &) {}
     }
     return 0;
 }

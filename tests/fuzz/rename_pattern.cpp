@@ -1,9 +1,9 @@
 // The rename pattern engine and template resolution. Input: the pattern, a line break, then the
 // photo's metadata as "key=value" lines; the last byte picks the sequence number.
 
+#include "utils/rename_pattern.h"
 #include "fuzz_input.h"
 #include "models/photo_item.h"
-#include "utils/rename_pattern.h"
 #include "utils/shot_names.h"
 #include "utils/template_resolution.h"
 
@@ -16,13 +16,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         metadata.set(line.left(eq), eq < 0 ? QString() : line.mid(eq + 1));
     }
     const qint64 sequence = size > 0 ? data[size - 1] * 1031 : 1;
-    const QString name = applyRenamePattern(pattern, rename_samples::date(22), metadata.value(QStringLiteral("title")), sequence,
-                                            metadata, QStringLiteral(".jpg"));
+    const QString name = applyRenamePattern(pattern, rename_samples::date(22), metadata.value(QStringLiteral("title")),
+                                            sequence, metadata, QStringLiteral(".jpg"));
     if (!name.endsWith(QStringLiteral(".jpg"))) fuzz::broken();
     renamePatternLooksUpMetadata(pattern, pattern);
     batchNamesUsePhotoMetadata(pattern, metadata);
     const PhotoItem photo{QStringLiteral("/photos/IMG_1.JPG"), QStringLiteral("IMG_1.JPG"), metadata, metadata, true};
-    for (ResolutionVariant variant : {ResolutionVariant::previewPanel, ResolutionVariant::mainScreen, ResolutionVariant::batchApply})
+    for (ResolutionVariant variant :
+         {ResolutionVariant::previewPanel, ResolutionVariant::mainScreen, ResolutionVariant::batchApply})
         newFileName(pattern, rename_samples::date(0), photo, &metadata, sequence, variant);
     return 0;
 }

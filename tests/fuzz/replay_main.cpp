@@ -26,7 +26,8 @@ int main(int argc, char **argv) {
                 return 1;
             }
             const QByteArray input = file.readAll();
-            LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t *>(input.constData()), static_cast<size_t>(input.size()));
+            LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t *>(input.constData()),
+                                   static_cast<size_t>(input.size()));
             ++inputs;
         }
     }

@@ -115,9 +115,9 @@ inline std::string jpeg(const QImage &image, int quality) {
 }  // namespace detail
 
 struct Options {
-    int orientation = 1;         // EXIF orientation of the RAW (1, 3, 6 or 8 turn the preview)
-    QSize raw{64, 48};           // the RAW data's size, 16 bits a sample
-    bool sparseRaw = false;      // leave the RAW data a hole in the file: only its length counts
+    int orientation = 1;     // EXIF orientation of the RAW (1, 3, 6 or 8 turn the preview)
+    QSize raw{64, 48};       // the RAW data's size, 16 bits a sample
+    bool sparseRaw = false;  // leave the RAW data a hole in the file: only its length counts
     std::string make = "Synthcam", model = "SC-1", dateTaken = "2026:05:01 10:30:00";
 };
 
@@ -153,7 +153,15 @@ inline bool write(const QString &path, const QImage &scene, const Options &o = {
     ifd0.bytes(50707, BYTE, std::string("\x01\x01\x00\x00", 4));
     ifd0.ascii(50708, o.make + ' ' + o.model);
     ifd0.rationals(50721, SRATIONAL,
-                   {{8000, 10000}, {-2000, 10000}, {-1000, 10000}, {-4000, 10000}, {12000, 10000}, {2000, 10000}, {-1000, 10000}, {2000, 10000}, {6000, 10000}});
+                   {{8000, 10000},
+                    {-2000, 10000},
+                    {-1000, 10000},
+                    {-4000, 10000},
+                    {12000, 10000},
+                    {2000, 10000},
+                    {-1000, 10000},
+                    {2000, 10000},
+                    {6000, 10000}});
     ifd0.rationals(50728, RATIONAL, {{5000, 10000}, {10000, 10000}, {6000, 10000}});
     ifd0.shorts(50778, {21});
     exif.bytes(36864, UNDEFINED, "0230");

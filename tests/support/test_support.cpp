@@ -1,13 +1,13 @@
 #include "support/test_support.h"
 
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <csignal>
-#include <sys/mount.h>
-#include <sys/resource.h>
 
 namespace testing {
 
@@ -20,7 +20,8 @@ void isolateHome() {
     qputenv("XDG_CACHE_HOME", root + "/.cache");
     qputenv("XDG_RUNTIME_DIR", root + "/.runtime");
     QDir().mkpath(home.path() + "/.runtime");
-    QFile::setPermissions(home.path() + "/.runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(home.path() + "/.runtime",
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 QStringList ScriptedDialogs::openFiles(const QString &title, const QStringList &extensions) {
@@ -62,7 +63,8 @@ void writeImage(const QString &path, int width, int height, QColor color) {
 
 FullDisk::FullDisk(Mode mode) : path_(dir_.filePath("disk")) {
     QDir().mkpath(path_);
-    mounted_ = mode == Mode::noRoom && ::mount("tmpfs", QFile::encodeName(path_).constData(), "tmpfs", 0, "size=256k") == 0;
+    mounted_ =
+        mode == Mode::noRoom && ::mount("tmpfs", QFile::encodeName(path_).constData(), "tmpfs", 0, "size=256k") == 0;
 }
 
 FullDisk::~FullDisk() {
@@ -77,8 +79,7 @@ void FullDisk::fill() {
         QFile filler(path_ + "/.filler");
         filler.open(QIODevice::WriteOnly);
         const QByteArray block(4096, 'f');
-        while (filler.write(block) == block.size() && filler.flush()) {
-        }
+        while (filler.write(block) == block.size() && filler.flush()) {}
         return;
     }
     ::signal(SIGXFSZ, SIG_IGN);
@@ -102,7 +103,8 @@ QString exiftool(const QStringList &args) {
     p.start(QStringLiteral("exiftool"), args);
     p.waitForFinished(-1);
     const QString out = QString::fromUtf8(p.readAllStandardOutput());
-    if (p.exitCode() != 0) qWarning("exiftool %s: %s", qPrintable(args.join(' ')), p.readAllStandardError().constData());
+    if (p.exitCode() != 0)
+        qWarning("exiftool %s: %s", qPrintable(args.join(' ')), p.readAllStandardError().constData());
     return out;
 }
 

@@ -115,12 +115,12 @@ void writeFile(const QString &path, const QByteArray &bytes);
 }  // namespace testing
 
 // Like QTEST_MAIN, with HOME and the XDG folders isolated first.
-#define BRANTLOW_TEST_MAIN(TestObject)            \
-    int main(int argc, char **argv) {             \
-        testing::isolateHome();                   \
-        QApplication app(argc, argv);             \
-        app.setAttribute(Qt::AA_Use96Dpi, true);  \
-        TestObject tc;                            \
-        QTEST_SET_MAIN_SOURCE_PATH                \
-        return QTest::qExec(&tc, argc, argv);     \
+#define BRANTLOW_TEST_MAIN(TestObject)           \
+    int main(int argc, char **argv) {            \
+        testing::isolateHome();                  \
+        QApplication app(argc, argv);            \
+        app.setAttribute(Qt::AA_Use96Dpi, true); \
+        TestObject tc;                           \
+        QTEST_SET_MAIN_SOURCE_PATH               \
+        return QTest::qExec(&tc, argc, argv);    \
     }

@@ -6,15 +6,15 @@
 #include "utils/ordered_json.h"
 #include "utils/text.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryFile>
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 using posix_files::readAll;
 using posix_files::systemError;
@@ -31,7 +31,8 @@ QByteArray jsonLine(const Json &object) { return QByteArray::fromStdString(objec
 // creatable, not writable, full): what folding a journal there would meet, tried without keeping anything.
 void probeWritable(const QString &folder, const QByteArray &bytes) {
     QString existing = folder;
-    while (!QFileInfo(existing).isDir() && QFileInfo(existing).dir().path() != existing) existing = QFileInfo(existing).dir().path();
+    while (!QFileInfo(existing).isDir() && QFileInfo(existing).dir().path() != existing)
+        existing = QFileInfo(existing).dir().path();
     QTemporaryFile probe(existing + QStringLiteral("/.probe-XXXXXX"));
     if (!probe.open() || probe.write(bytes) != bytes.size() || !probe.flush())
         throw IoError(QStringLiteral("Could not write into %1: %2").arg(existing, probe.errorString()));
@@ -39,7 +40,8 @@ void probeWritable(const QString &folder, const QByteArray &bytes) {
 
 // The journals of this folder with their names, oldest first.
 QFileInfoList journals(const QString &documentsDir) {
-    return QDir(undo_log::folder(documentsDir)).entryInfoList({QStringLiteral("*") + kJournalSuffix}, QDir::Files, QDir::Name);
+    return QDir(undo_log::folder(documentsDir))
+        .entryInfoList({QStringLiteral("*") + kJournalSuffix}, QDir::Files, QDir::Name);
 }
 
 }  // namespace
@@ -53,7 +55,8 @@ Recovery recoverInterrupted(const QString &documentsDir, bool dryRun) {
         const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) {
             if (errno == ENOENT) continue;  // finished meanwhile
-            throw StateError(QStringLiteral("Cannot read the journal of an interrupted apply, %1: %2").arg(info.filePath(), systemError()));
+            throw StateError(QStringLiteral("Cannot read the journal of an interrupted apply, %1: %2")
+                                 .arg(info.filePath(), systemError()));
         }
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {  // its apply is still running
             ::close(fd);
@@ -64,17 +67,22 @@ Recovery recoverInterrupted(const QString &documentsDir, bool dryRun) {
         if (!readOk) {
             const QString why = systemError();
             ::close(fd);
-            throw StateError(QStringLiteral("Cannot read the journal of an interrupted apply, %1: %2").arg(info.filePath(), why));
+            throw StateError(
+                QStringLiteral("Cannot read the journal of an interrupted apply, %1: %2").arg(info.filePath(), why));
         }
         int damagedLines = 0;
         UndoLog log = parseJournal(bytes, &damagedLines);
         log.timestampUtc = currentTimeUtc();
         if (log.startedUtc.isEmpty())  // a journal of an earlier version: its last change is near enough
-            log.startedUtc = text::isoTimestamp(std::chrono::system_clock::time_point(std::chrono::milliseconds(info.lastModified().toMSecsSinceEpoch())), true);
+            log.startedUtc = text::isoTimestamp(std::chrono::system_clock::time_point(
+                                                    std::chrono::milliseconds(info.lastModified().toMSecsSinceEpoch())),
+                                                true);
         log.recordPath = recordsFolderOf(documentsDir) + u'/' + info.completeBaseName() + QStringLiteral(".json");
         const QString kept = info.filePath() + QStringLiteral(".damaged");
         if (damagedLines > 0)
-            out.warnings << QStringLiteral("The journal %1 has %2 damaged line(s): its record holds every line that could be read, and the journal is kept as %3")
+            out.warnings << QStringLiteral(
+                                "The journal %1 has %2 damaged line(s): its record holds every line that could be "
+                                "read, and the journal is kept as %3")
                                 .arg(info.filePath(), QString::number(damagedLines), kept);
         if (dryRun) {
             // Folding would be refused the same way: the dry run says so too.
@@ -82,8 +90,9 @@ Recovery recoverInterrupted(const QString &documentsDir, bool dryRun) {
                 probeWritable(QFileInfo(log.recordPath).absolutePath(), recordText(log));
             } catch (const std::exception &e) {
                 ::close(fd);
-                throw StateError(QStringLiteral("The journal of an interrupted apply, %1, cannot be folded into its record: %2")
-                                     .arg(info.filePath(), errorText(e)));
+                throw StateError(
+                    QStringLiteral("The journal of an interrupted apply, %1, cannot be folded into its record: %2")
+                        .arg(info.filePath(), errorText(e)));
             }
         } else {
             try {
@@ -94,8 +103,9 @@ Recovery recoverInterrupted(const QString &documentsDir, bool dryRun) {
                     writeFileAtomically(path(documentsDir), lastLogText(log));
             } catch (const std::exception &e) {
                 ::close(fd);
-                throw StateError(QStringLiteral("The journal of an interrupted apply, %1, cannot be folded into its record: %2")
-                                     .arg(info.filePath(), errorText(e)));
+                throw StateError(
+                    QStringLiteral("The journal of an interrupted apply, %1, cannot be folded into its record: %2")
+                        .arg(info.filePath(), errorText(e)));
             }
             if (damagedLines > 0)
                 ::rename(name.constData(), QFile::encodeName(kept).constData());
@@ -119,8 +129,7 @@ void waitForRunningApplies(const QString &documentsDir, const std::function<void
             const QByteArray bytes = readAll(fd, &ok);
             const QStringList folders = parseJournal(bytes).folders;
             if (waiting) waiting(folders.isEmpty() ? info.filePath() : folders.join(QStringLiteral(", ")));
-            while (::flock(fd, LOCK_SH) != 0 && errno == EINTR) {
-            }
+            while (::flock(fd, LOCK_SH) != 0 && errno == EINTR) {}
         }
         ::close(fd);
     }
@@ -130,12 +139,15 @@ void waitForRunningApplies(const QString &documentsDir, const std::function<void
 
 ApplyJournal::ApplyJournal(const QString &documentsDir, const QString &templateName, const QString &conventionName,
                            const QStringList &folders)
-    : documentsDir_(documentsDir), templateName_(templateName), conventionName_(conventionName), startedUtc_(currentTimeUtc()),
+    : documentsDir_(documentsDir),
+      templateName_(templateName),
+      conventionName_(conventionName),
+      startedUtc_(currentTimeUtc()),
       folders_(folders) {
     const QString dir = undo_log::folder(documentsDir);
     if (!QDir().mkpath(dir)) throw IoError(QStringLiteral("Cannot create the folder %1").arg(dir));
-    path_ = QStringLiteral("%1/%2%3").arg(dir, recordNameFor(startedUtc_, QString::number(QRandomGenerator::global()->generate64(), 36)),
-                                          kJournalSuffix);
+    path_ = QStringLiteral("%1/%2%3").arg(
+        dir, recordNameFor(startedUtc_, QString::number(QRandomGenerator::global()->generate64(), 36)), kJournalSuffix);
     fd_ = ::open(QFile::encodeName(path_).constData(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0600);
     if (fd_ < 0) throw IoError(QStringLiteral("Cannot create %1: %2").arg(path_, systemError()));
     ::flock(fd_, LOCK_EX | LOCK_NB);
@@ -176,7 +188,8 @@ void ApplyJournal::finish(const std::vector<ApplyOperation> &operations) {
     log.operations = operations;
     log.startedUtc = startedUtc_;
     log.folders = folders_;
-    log.recordPath = recordsFolderOf(documentsDir_) + u'/' + QFileInfo(path_).completeBaseName() + QStringLiteral(".json");
+    log.recordPath =
+        recordsFolderOf(documentsDir_) + u'/' + QFileInfo(path_).completeBaseName() + QStringLiteral(".json");
     saveRecord(log);
     // The record holds the apply now: the journal may go.
     ::unlink(QFile::encodeName(path_).constData());

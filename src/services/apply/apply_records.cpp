@@ -24,7 +24,8 @@ QString nowUtc() { return text::isoTimestamp(std::chrono::system_clock::now(), t
 std::optional<QString> textOf(const Json &object, const char *key);
 
 ApplyOperation::Kind kindOf(const Json &record) {
-    return textOf(record, "kind") == QStringLiteral("sidecar") ? ApplyOperation::Kind::sidecar : ApplyOperation::Kind::photo;
+    return textOf(record, "kind") == QStringLiteral("sidecar") ? ApplyOperation::Kind::sidecar
+                                                               : ApplyOperation::Kind::photo;
 }
 
 std::optional<QString> textOf(const Json &object, const char *key) {
@@ -59,10 +60,13 @@ QString recordName(const QString &startedUtc, const QString &tag) {
     const qint64 micros = instant(startedUtc);
     const QDateTime t = QDateTime::fromMSecsSinceEpoch(micros / 1000, QTimeZone::utc());
     return QStringLiteral("apply-%1%2-%3")
-        .arg(t.toString(QStringLiteral("yyyyMMddTHHmmsszzz")), QStringLiteral("%1").arg(micros % 1000, 3, 10, QLatin1Char('0')), tag);
+        .arg(t.toString(QStringLiteral("yyyyMMddTHHmmsszzz")),
+             QStringLiteral("%1").arg(micros % 1000, 3, 10, QLatin1Char('0')), tag);
 }
 
-QString recordsFolder(const QString &documentsDir) { return undo_log::folder(documentsDir) + QStringLiteral("/records"); }
+QString recordsFolder(const QString &documentsDir) {
+    return undo_log::folder(documentsDir) + QStringLiteral("/records");
+}
 
 // The folders of the operations' photos, each once, in order.
 QStringList foldersOf(const std::vector<ApplyOperation> &operations) {
@@ -103,7 +107,8 @@ std::optional<UndoLog> logFromJson(const Json &json) {
     const auto templateName = textOf(json, "template");
     const auto conventionName = textOf(json, "convention");
     auto operations = json.find("operations");
-    if (!stamp || !templateName || !conventionName || operations == json.end() || !operations->is_array()) return std::nullopt;
+    if (!stamp || !templateName || !conventionName || operations == json.end() || !operations->is_array())
+        return std::nullopt;
     out.timestampUtc = *stamp;
     out.templateName = *templateName;
     out.conventionName = *conventionName;
@@ -226,8 +231,9 @@ Json operationsJson(const std::vector<ApplyOperation> &operations, bool allKinds
 
 QString UndoLog::description() const {
     const qint64 micros = orderOf(*this);
-    const QString when = micros ? QDateTime::fromMSecsSinceEpoch(micros / 1000).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
-                                : timestampUtc;
+    const QString when =
+        micros ? QDateTime::fromMSecsSinceEpoch(micros / 1000).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+               : timestampUtc;
     const QStringList shown = folders.isEmpty() ? foldersOf(operations) : folders;
     auto named = [](const QString &name) { return name.isEmpty() ? QStringLiteral("(unknown)") : u'"' + name + u'"'; };
     return QStringLiteral("%1%2 (template %3, rule %4)%5")
@@ -243,7 +249,8 @@ QString path(const QString &documentsDir) { return folder(documentsDir) + QStrin
 
 UndoLog read(const QString &documentsDir) {
     const QString file = path(documentsDir);
-    if (!QFileInfo::exists(file)) throw StateError(QStringLiteral("No apply has been recorded yet (%1 does not exist).").arg(file));
+    if (!QFileInfo::exists(file))
+        throw StateError(QStringLiteral("No apply has been recorded yet (%1 does not exist).").arg(file));
     QString error;
     const auto json = readJsonFile(file, &error);
     if (!json) {
@@ -264,7 +271,9 @@ std::vector<UndoLog> records(const QString &documentsDir, QStringList *warnings)
         const auto json = readJsonFile(dir.filePath(name), &error);
         auto log = json ? logFromJson(*json) : std::nullopt;
         if (!log) {
-            if (warnings) *warnings << QStringLiteral("The apply record %1 cannot be read: %2").arg(dir.filePath(name), json ? QStringLiteral("not a record") : error);
+            if (warnings)
+                *warnings << QStringLiteral("The apply record %1 cannot be read: %2")
+                                 .arg(dir.filePath(name), json ? QStringLiteral("not a record") : error);
             continue;
         }
         log->recordPath = dir.filePath(name);
@@ -289,7 +298,8 @@ std::vector<UndoLog> records(const QString &documentsDir, QStringList *warnings)
 }
 
 void sortOldestFirst(std::vector<UndoLog> &logs) {
-    std::stable_sort(logs.begin(), logs.end(), [](const UndoLog &a, const UndoLog &b) { return orderOf(a) < orderOf(b); });
+    std::stable_sort(logs.begin(), logs.end(),
+                     [](const UndoLog &a, const UndoLog &b) { return orderOf(a) < orderOf(b); });
 }
 
 std::optional<UndoLog> parseRecord(const QByteArray &bytes) {
@@ -314,7 +324,9 @@ void keepNewestRecords(const QString &documentsDir) { pruneRecords(documentsDir)
 QByteArray recordText(const UndoLog &log) { return storedJsonText(recordJson(log)); }
 QByteArray lastLogText(const UndoLog &log) { return storedJsonText(lastLogJson(log)); }
 
-bool olderRecordsDropped(const QString &documentsDir) { return QFileInfo::exists(recordsFolder(documentsDir) + u'/' + kPrunedMark); }
+bool olderRecordsDropped(const QString &documentsDir) {
+    return QFileInfo::exists(recordsFolder(documentsDir) + u'/' + kPrunedMark);
+}
 
 void markUndone(UndoLog &log) {
     UndoLog marked = log;
@@ -324,4 +336,3 @@ void markUndone(UndoLog &log) {
 }
 
 }  // namespace undo_log
-

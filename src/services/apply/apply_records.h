@@ -83,4 +83,3 @@ QByteArray recordText(const UndoLog &log);
 QByteArray lastLogText(const UndoLog &log);
 
 }  // namespace undo_log
-

@@ -3,9 +3,9 @@
 #include "models/photo_files.h"
 #include "models/shots.h"
 #include "platform/folder_lock.h"
+#include "services/apply/file_space.h"
 #include "services/exif_reader_service.h"
 #include "services/exiftool/exiftool_service.h"
-#include "services/apply/file_space.h"
 #include "utils/errors.h"
 #include "utils/rename_pattern.h"
 #include "utils/shot_names.h"
@@ -33,8 +33,13 @@ public:
     // read through the control's `readMetadata`.
     Pipeline(ExifToolService *tool, MetadataMergeStrategy strategy, const OrderedMap &fields, QList<PhotoItem> photos,
              const ApplyControl &control, bool read)
-        : tool_(tool), strategy_(strategy), fields_(fields), photos_(std::move(photos)), control_(control),
-          width_(tool ? tool->processCount() : 1), readIndex_(photos_.size(), -1) {
+        : tool_(tool),
+          strategy_(strategy),
+          fields_(fields),
+          photos_(std::move(photos)),
+          control_(control),
+          width_(tool ? tool->processCount() : 1),
+          readIndex_(photos_.size(), -1) {
         if (tool_)
             for (const PhotoItem &photo : photos_)
                 target_.push_back(ExifToolService::metadataPlace(photo.path, control_.rawMetadata).writeTo);
@@ -43,7 +48,8 @@ public:
         for (const PhotoItem &photo : photos_) paths << photo.path;
         qsizetype first = 0;
         for (const QStringList &chunk : ExifReaderService::readingChunks(paths, width_)) {
-            for (qsizetype k = 0; k < chunk.size(); ++k) readIndex_[static_cast<size_t>(first + k)] = static_cast<int>(reads_.size());
+            for (qsizetype k = 0; k < chunk.size(); ++k)
+                readIndex_[static_cast<size_t>(first + k)] = static_cast<int>(reads_.size());
             reads_.push_back({first, chunk, {}, false});
             first += chunk.size();
         }
@@ -62,7 +68,8 @@ public:
     void advance(int i, bool startWrites, const std::function<bool(int)> &isPhoto) {
         if (i < size() && readIndex_[static_cast<size_t>(i)] >= 0) {
             const int current = readIndex_[static_cast<size_t>(i)];
-            for (int r = current; r < std::min<int>(static_cast<int>(reads_.size()), current + 2 * width_); ++r) startRead(r);
+            for (int r = current; r < std::min<int>(static_cast<int>(reads_.size()), current + 2 * width_); ++r)
+                startRead(r);
         }
         if (!tool_ || !startWrites) return;
         for (int j = i; j < std::min(size(), i + width_); ++j)
@@ -117,7 +124,8 @@ private:
     void startRead(int r) {
         Read &read = reads_[static_cast<size_t>(r)];
         if (read.landed || read.future.valid()) return;
-        read.future = std::async(std::launch::async, [this, paths = read.paths] { return control_.readMetadata(paths); });
+        read.future =
+            std::async(std::launch::async, [this, paths = read.paths] { return control_.readMetadata(paths); });
     }
 
     // True when photo i's metadata is in; with `wait`, waits for it.
@@ -147,13 +155,16 @@ private:
     const QString &target(int i) const { return target_.at(static_cast<size_t>(i)); }
 
     void startWrite(int i) {
-        writes_.emplace(target(i), Write{i, std::async(std::launch::async, [this, photo = photos_.at(i)] { return write(photo); }).share()});
+        writes_.emplace(
+            target(i),
+            Write{i, std::async(std::launch::async, [this, photo = photos_.at(i)] { return write(photo); }).share()});
     }
 
     WriteOutcome write(const PhotoItem &photo) const {
         WriteOutcome out;
         try {
-            const MetadataWriteResult written = tool_->writeMetadata(photo.path, strategy_, fields_, control_.rawMetadata);
+            const MetadataWriteResult written =
+                tool_->writeMetadata(photo.path, strategy_, fields_, control_.rawMetadata);
             out.wrote = written.writes > 0;
             out.warnings = written.warnings;
         } catch (const std::exception &e) {
@@ -169,7 +180,7 @@ private:
     const ApplyControl &control_;
     const int width_;
     std::vector<Read> reads_;
-    std::vector<int> readIndex_;  // per photo, its read, or -1 when it came with its metadata
+    std::vector<int> readIndex_;   // per photo, its read, or -1 when it came with its metadata
     std::vector<QString> target_;  // per photo, where its metadata is written
     struct Write {
         int photo;  // the photo that writes the file
@@ -199,7 +210,8 @@ QString lengthProblem(const QString &name) {
 }
 
 // Photos given without their metadata are read only when a name can depend on what they hold.
-bool readsPhotos(const RenameConvention &convention, const MetadataTemplate &metadataTemplate, const ApplyControl &control) {
+bool readsPhotos(const RenameConvention &convention, const MetadataTemplate &metadataTemplate,
+                 const ApplyControl &control) {
     return control.readMetadata && batchNamesUsePhotoMetadata(convention.pattern(), metadataTemplate.fields());
 }
 
@@ -217,9 +229,10 @@ ApplySettings applySettings(const AppSettingsState &settings, const ApplyOverrid
             settings.keepPairsTogether && !overrides.pairsApart};
 }
 
-BatchApplyService::BatchApplyService(std::shared_ptr<ExifToolService> exifTool, std::shared_ptr<Directories> directories,
-                                     Clock clock)
-    : exifTool_(std::move(exifTool)), directories_(std::move(directories)),
+BatchApplyService::BatchApplyService(std::shared_ptr<ExifToolService> exifTool,
+                                     std::shared_ptr<Directories> directories, Clock clock)
+    : exifTool_(std::move(exifTool)),
+      directories_(std::move(directories)),
       clock_(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTime(); })) {}
 
 QString BatchApplyService::undoLogPath() const { return undo_log::path(directories_->documentsDir()); }
@@ -244,7 +257,8 @@ BatchApplyResult BatchApplyService::run(const RenameConvention &convention, cons
             journal->record(op);
             return true;
         } catch (const std::exception &e) {
-            result.warnings << QStringLiteral("Undo log could not be written: %1. %2 keeps its name.").arg(errorText(e), fileName);
+            result.warnings
+                << QStringLiteral("Undo log could not be written: %1. %2 keeps its name.").arg(errorText(e), fileName);
             recordFailed = true;
             return false;
         }
@@ -265,7 +279,8 @@ BatchApplyResult BatchApplyService::run(const RenameConvention &convention, cons
         const Shot &shot = shots[s];
         if (!stopping && control.stopRequested && control.stopRequested()) stopping = true;
         // Once asked to stop, only the shots with a photo already being written are finished.
-        if (stopping && std::none_of(shot.members.begin(), shot.members.end(), [&](int i) { return pipeline.writeStarted(i); })) {
+        if (stopping &&
+            std::none_of(shot.members.begin(), shot.members.end(), [&](int i) { return pipeline.writeStarted(i); })) {
             result.stopped = true;
             break;
         }
@@ -294,9 +309,10 @@ BatchApplyResult BatchApplyService::run(const RenameConvention &convention, cons
         for (int i : shot.members)
             if (present.contains(i)) members << pipeline.photo(i).path;
         if (members.isEmpty()) continue;
-        const PhotoItem &namer = pipeline.photo(*std::find_if(shot.members.begin(), shot.members.end(), [&](int i) { return present.contains(i); }));
-        const auto [name, base] =
-            shotName(convention.pattern(), clock_(), namer, &metadataTemplate.fields(), int(s) + 1, ResolutionVariant::batchApply);
+        const PhotoItem &namer = pipeline.photo(
+            *std::find_if(shot.members.begin(), shot.members.end(), [&](int i) { return present.contains(i); }));
+        const auto [name, base] = shotName(convention.pattern(), clock_(), namer, &metadataTemplate.fields(),
+                                           int(s) + 1, ResolutionVariant::batchApply);
 
         std::vector<ApplyOperation> moved;  // of this shot, made and not put back, in the order made
         // All or nothing: the moves made so far are put back. One that cannot be (the card turned
@@ -320,15 +336,19 @@ BatchApplyResult BatchApplyService::run(const RenameConvention &convention, cons
             result.warnings << QStringLiteral("Rename failed for %1: %2").arg(namer.fileName, problem);
         } else {
             const QString folder = QFileInfo(namer.path).dir().path() + u'/';
-            const bool hasRaw = std::any_of(members.begin(), members.end(), [](const QString &m) { return photo_files::isRawName(m); });
+            const bool hasRaw =
+                std::any_of(members.begin(), members.end(), [](const QString &m) { return photo_files::isRawName(m); });
             for (int n = 0;; ++n) {
                 // The first base name under which every photo and sidecar of the shot is free.
                 const QString candidate = n == 0 ? base : base + u'_' + QString::number(n);
                 std::vector<ApplyOperation> moves;
                 for (const ShotMove &m : shotMoves(members, candidate, isFile))
-                    moves.push_back({m.from, m.to, m.sidecar ? ApplyOperation::Kind::sidecar : ApplyOperation::Kind::photo});
+                    moves.push_back(
+                        {m.from, m.to, m.sidecar ? ApplyOperation::Kind::sidecar : ApplyOperation::Kind::photo});
                 auto ours = [&](const QString &path) {
-                    return std::any_of(moves.begin(), moves.end(), [&](const ApplyOperation &m) { return QDir::cleanPath(m.originalPath) == path; });
+                    return std::any_of(moves.begin(), moves.end(), [&](const ApplyOperation &m) {
+                        return QDir::cleanPath(m.originalPath) == path;
+                    });
                 };
                 QString tooLong;
                 bool free = true;
@@ -340,9 +360,11 @@ BatchApplyResult BatchApplyService::run(const RenameConvention &convention, cons
                 // A sidecar of another photo lying at the new names would be taken for theirs.
                 QStringList strangers;
                 for (const QString &member : members)
-                    strangers << photo_files::sidecarSpellings(folder + candidate + pathtext::extension(pathtext::baseName(member)));
+                    strangers << photo_files::sidecarSpellings(folder + candidate +
+                                                               pathtext::extension(pathtext::baseName(member)));
                 if (hasRaw) strangers << photo_files::sidecarSpellings(folder + candidate);
-                for (const QString &stranger : strangers) free = free && (ours(QDir::cleanPath(stranger)) || !files.exists(stranger));
+                for (const QString &stranger : strangers)
+                    free = free && (ours(QDir::cleanPath(stranger)) || !files.exists(stranger));
                 if (!tooLong.isEmpty()) {
                     result.warnings << QStringLiteral("Rename failed for %1: %2").arg(namer.fileName, tooLong);
                     break;
@@ -353,7 +375,8 @@ BatchApplyResult BatchApplyService::run(const RenameConvention &convention, cons
                     if (QDir::cleanPath(m.originalPath) == m.newPath) continue;
                     if (!record(m, namer.fileName)) {
                         if (const QStringList stuck = putBack(); !stuck.isEmpty())
-                            result.warnings << QStringLiteral("Rename failed for %1: %2").arg(namer.fileName, stuck.join(QStringLiteral("; ")));
+                            result.warnings << QStringLiteral("Rename failed for %1: %2")
+                                                   .arg(namer.fileName, stuck.join(QStringLiteral("; ")));
                         break;
                     }
                     QString error;
@@ -369,8 +392,11 @@ BatchApplyResult BatchApplyService::run(const RenameConvention &convention, cons
                     const QStringList stuck = putBack();
                     result.warnings << QStringLiteral("Rename failed for %1: %2 could not be moved to %3: %4; %5")
                                            .arg(namer.fileName, m.originalPath, pathtext::baseName(m.newPath),
-                                                outcome == RenameOutcome::targetExists ? QStringLiteral("the name was taken meanwhile") : error,
-                                                stuck.isEmpty() ? QStringLiteral("the shot keeps its names") : stuck.join(QStringLiteral("; ")));
+                                                outcome == RenameOutcome::targetExists
+                                                    ? QStringLiteral("the name was taken meanwhile")
+                                                    : error,
+                                                stuck.isEmpty() ? QStringLiteral("the shot keeps its names")
+                                                                : stuck.join(QStringLiteral("; ")));
                     break;
                 }
                 if (!retry) break;
@@ -378,7 +404,8 @@ BatchApplyResult BatchApplyService::run(const RenameConvention &convention, cons
         }
         // The records: each photo of the shot (also one that kept its name), then its sidecars.
         for (const QString &member : members) {
-            auto it = std::find_if(moved.begin(), moved.end(), [&](const ApplyOperation &m) { return m.originalPath == member; });
+            auto it = std::find_if(moved.begin(), moved.end(),
+                                   [&](const ApplyOperation &m) { return m.originalPath == member; });
             const ApplyOperation op{member, it == moved.end() ? member : it->newPath};
             if (op.newPath == op.originalPath) {
                 record(op, pathtext::baseName(member));
@@ -406,7 +433,8 @@ BatchApplyResult BatchApplyService::apply(const RenameConvention &convention, Me
     try {
         exifTool_->ensureBinaryReady();
     } catch (const std::exception &e) {
-        engineWarnings << QStringLiteral("Metadata engine unavailable. Renames will proceed, metadata writes skipped: %1")
+        engineWarnings << QStringLiteral(
+                              "Metadata engine unavailable. Renames will proceed, metadata writes skipped: %1")
                               .arg(errorText(e));
         writeMetadata = false;
     }
@@ -433,14 +461,15 @@ BatchApplyResult BatchApplyService::apply(const RenameConvention &convention, Me
     try {
         journal = std::make_unique<ApplyJournal>(documents, metadataTemplate.name(), convention.name(), folders);
     } catch (const std::exception &e) {
-        throw StateError(QStringLiteral("The apply cannot be recorded for undo, so nothing was changed: %1").arg(errorText(e)));
+        throw StateError(
+            QStringLiteral("The apply cannot be recorded for undo, so nothing was changed: %1").arg(errorText(e)));
     }
 
     DiskSpace disk;
     BatchApplyResult result;
     {
-        Pipeline pipeline(writeMetadata ? exifTool_.get() : nullptr, strategy, metadataTemplate.fields(), photos, control,
-                          readsPhotos(convention, metadataTemplate, control));
+        Pipeline pipeline(writeMetadata ? exifTool_.get() : nullptr, strategy, metadataTemplate.fields(), photos,
+                          control, readsPhotos(convention, metadataTemplate, control));
         result = run(convention, metadataTemplate, control.files ? *control.files : disk, pipeline, progress, control,
                      journal.get());
     }

@@ -109,9 +109,9 @@ public:
 private:
     class Pipeline;
 
-    BatchApplyResult run(const RenameConvention &convention, const MetadataTemplate &metadataTemplate,
-                         FileSpace &files, Pipeline &pipeline, const ProgressCallback &progress,
-                         const ApplyControl &control, ApplyJournal *journal) const;
+    BatchApplyResult run(const RenameConvention &convention, const MetadataTemplate &metadataTemplate, FileSpace &files,
+                         Pipeline &pipeline, const ProgressCallback &progress, const ApplyControl &control,
+                         ApplyJournal *journal) const;
 
     std::shared_ptr<ExifToolService> exifTool_;
     std::shared_ptr<Directories> directories_;

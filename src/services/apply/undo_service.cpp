@@ -1,8 +1,8 @@
 #include "services/apply/undo_service.h"
 
 #include "models/photo_files.h"
-#include "services/apply/file_space.h"
 #include "platform/folder_lock.h"
+#include "services/apply/file_space.h"
 #include "utils/errors.h"
 
 #include <QDir>
@@ -21,7 +21,8 @@ QString refusal(const ApplyOperation &op) {
         return QDir::isAbsolutePath(path) && !path.contains(QChar(0)) && !parts.contains(QStringLiteral(".")) &&
                !parts.contains(QStringLiteral("..")) && !parts.last().isEmpty();
     };
-    if (!plain(op.newPath) || !plain(op.originalPath) || QFileInfo(op.newPath).path() != QFileInfo(op.originalPath).path())
+    if (!plain(op.newPath) || !plain(op.originalPath) ||
+        QFileInfo(op.newPath).path() != QFileInfo(op.originalPath).path())
         return QStringLiteral("Refused %1 -> %2: not two paths in one folder").arg(op.newPath, op.originalPath);
     auto photoOrSidecar = [](const QString &path) {
         const QString name = QFileInfo(path).fileName();
@@ -36,7 +37,8 @@ QString refusal(const ApplyOperation &op) {
 
 QString UndoResult::summary() const {
     if (restoredSidecars == 0) return QStringLiteral("Restored %1 photo(s).").arg(restored);
-    return QStringLiteral("Restored %1 photo(s) and %2 sidecar(s).").arg(QString::number(restored), QString::number(restoredSidecars));
+    return QStringLiteral("Restored %1 photo(s) and %2 sidecar(s).")
+        .arg(QString::number(restored), QString::number(restoredSidecars));
 }
 
 UndoService::UndoService(std::shared_ptr<Directories> directories) : directories_(std::move(directories)) {}
@@ -55,9 +57,11 @@ UndoLog UndoService::lastApply(bool dryRun, const Waiting &waiting, QStringList 
     for (auto it = all.rbegin(); it != all.rend(); ++it)
         if (it->undoneUtc.isEmpty()) return *it;
     if (all.empty())
-        throw StateError(QStringLiteral("No apply has been recorded yet (%1 does not exist).").arg(undo_log::path(documents)));
+        throw StateError(
+            QStringLiteral("No apply has been recorded yet (%1 does not exist).").arg(undo_log::path(documents)));
     if (undo_log::olderRecordsDropped(documents))
-        throw StateError(QStringLiteral("The older applies are no longer kept (the last %1 are).").arg(undo_log::kKeptRecords));
+        throw StateError(
+            QStringLiteral("The older applies are no longer kept (the last %1 are).").arg(undo_log::kKeptRecords));
     throw StateError(QStringLiteral("Every recorded apply has been undone."));
 }
 
@@ -66,7 +70,8 @@ UndoResult UndoService::undo(bool dryRun, const Waiting &waiting, const QString 
     result.apply = lastApply(dryRun, waiting, &result.warnings);
     const UndoLog &log = result.apply;
     if (!expectedRecord.isEmpty() && log.recordPath != expectedRecord)
-        throw StateError(QStringLiteral("Another apply was recorded meanwhile, so nothing was undone: %1").arg(log.description()));
+        throw StateError(
+            QStringLiteral("Another apply was recorded meanwhile, so nothing was undone: %1").arg(log.description()));
     QStringList paths;
     for (const ApplyOperation &op : log.operations) paths << op.newPath << op.originalPath;
     std::optional<std::vector<FolderLock>> locks;
@@ -102,7 +107,8 @@ UndoResult UndoService::undo(bool dryRun, const Waiting &waiting, const QString 
             continue;
         }
         if (outcome == RenameOutcome::failed) {
-            result.warnings << QStringLiteral("Could not rename %1 back to %2: %3").arg(op.newPath, op.originalPath, error);
+            result.warnings
+                << QStringLiteral("Could not rename %1 back to %2: %3").arg(op.newPath, op.originalPath, error);
             continue;
         }
         ++(op.kind == ApplyOperation::Kind::sidecar ? result.restoredSidecars : result.restored);
@@ -113,7 +119,9 @@ UndoResult UndoService::undo(bool dryRun, const Waiting &waiting, const QString 
         try {
             undo_log::markUndone(result.apply);
         } catch (const std::exception &e) {
-            result.warnings << QStringLiteral("The apply could not be marked as undone (%1), so the next undo takes it again").arg(errorText(e));
+            result.warnings << QStringLiteral(
+                                   "The apply could not be marked as undone (%1), so the next undo takes it again")
+                                   .arg(errorText(e));
         }
     }
     return result;

@@ -17,7 +17,9 @@ inline QString folderOf(const QString &program) {
 }
 
 // ExifTool runs in its own folder, so a relative path would name a different file there.
-inline QString fileArgument(const QString &path) { return QDir::isAbsolutePath(path) ? path : QFileInfo(path).absoluteFilePath(); }
+inline QString fileArgument(const QString &path) {
+    return QDir::isAbsolutePath(path) ? path : QFileInfo(path).absoluteFilePath();
+}
 
 // A value of ExifTool's JSON as the metadata map holds it: strings as they are, numbers as their
 // shortest decimal ("2.8", "1.0"), lists as "[a, b]", structures as "{key: value}".

@@ -8,7 +8,6 @@
 #include "utils/background.h"
 
 #include <QHash>
-#include <nlohmann/json.hpp>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -17,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <vector>
 
@@ -151,7 +151,8 @@ private:
     bool isBinaryUsable(const QString &path);
 
     struct PlannedWrite;
-    std::vector<PlannedWrite> planWrites(const QString &program, const QString &path, const OrderedMap &fields, bool xmpOnly);
+    std::vector<PlannedWrite> planWrites(const QString &program, const QString &path, const OrderedMap &fields,
+                                         bool xmpOnly);
     void writeTagByTag(const QString &path, const std::vector<PlannedWrite> &plan, MetadataWriteResult &result);
     ProcessResult runSeparately(const QString &program, const QStringList &arguments, const ProcessLimits &limits);
     int timeLimitFor(const QStringList &files) const;

@@ -2,6 +2,11 @@
 
 #include "utils/priority.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -11,14 +16,9 @@
 #include <condition_variable>
 #include <csignal>
 #include <deque>
-#include <fcntl.h>
 #include <functional>
 #include <future>
-#include <poll.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 #ifdef __linux__
 #include <sys/prctl.h>
 #endif
@@ -157,8 +157,7 @@ public:
             // rewriting in place is finished first, a half-written copy is removed.
             ::setpgid(0, 0);
             // Background work: what the window draws comes first.
-            if (::nice(kBackgroundNiceness) == -1) {
-            }
+            if (::nice(kBackgroundNiceness) == -1) {}
 #ifdef __linux__
             ::prctl(PR_SET_PDEATHSIG, SIGINT);
             if (::getppid() != parent) ::_exit(127);
@@ -286,12 +285,12 @@ std::optional<QByteArray> ExifToolSession::argumentLine(const QString &argument)
         QByteArray line = "#[CSTR]";
         for (char c : argument.toUtf8()) {
             switch (c) {
-            case '\\': line += "\\\\"; break;
-            case '\n': line += "\\n"; break;
-            case '\r': line += "\\r"; break;
-            case '\t': line += "\\t"; break;
-            case '"': line += "\\\""; break;
-            default: line += c;
+                case '\\': line += "\\\\"; break;
+                case '\n': line += "\\n"; break;
+                case '\r': line += "\\r"; break;
+                case '\t': line += "\\t"; break;
+                case '"': line += "\\\""; break;
+                default: line += c;
             }
         }
         return line + '\n';
@@ -327,10 +326,11 @@ std::optional<ProcessResult> ExifToolSession::exchange(const QByteArray &argumen
         failed.crashed = read == Process::Read::ended;
         failed.timedOut = read == Process::Read::timedOut;
         failed.stopped = read == Process::Read::stopped;
-        failed.stderrText = failed.timedOut ? QStringLiteral("ExifTool stopped responding (no answer within %1 s) and was restarted")
-                                                  .arg(QString::number((limits.timeoutMs + 999) / 1000))
-                            : failed.stopped ? QStringLiteral("ExifTool was stopped before it finished")
-                                             : QStringLiteral("ExifTool stopped unexpectedly");
+        failed.stderrText =
+            failed.timedOut ? QStringLiteral("ExifTool stopped responding (no answer within %1 s) and was restarted")
+                                  .arg(QString::number((limits.timeoutMs + 999) / 1000))
+            : failed.stopped ? QStringLiteral("ExifTool was stopped before it finished")
+                             : QStringLiteral("ExifTool stopped unexpectedly");
         return failed;
     }
     ProcessResult result;
@@ -346,8 +346,9 @@ bool ExifToolSession::ensureStarted(const QString &program) {
     process_ = std::make_unique<Process>();
     program_ = program;
     const QString folder = program.contains(u'/') ? QFileInfo(program).absolutePath() : QString();
-    if (!process_->start(program, {QStringLiteral("-stay_open"), QStringLiteral("True"), QStringLiteral("-@"), QStringLiteral("-")},
-                         folder)) {
+    if (!process_->start(
+            program, {QStringLiteral("-stay_open"), QStringLiteral("True"), QStringLiteral("-@"), QStringLiteral("-")},
+            folder)) {
         process_.reset();
         return false;
     }

@@ -27,7 +27,8 @@ public:
     // limits' time or is asked to stop is ended (interrupted first, so a file it rewrites is
     // finished or left as it was) and the result says so (crashed, timedOut, stopped); the next
     // command starts a new one. A program that never answered is not tried again.
-    std::optional<ProcessResult> run(const QString &program, const QStringList &arguments, const ProcessLimits &limits = {});
+    std::optional<ProcessResult> run(const QString &program, const QStringList &arguments,
+                                     const ProcessLimits &limits = {});
 
     // Ends the process cleanly ("-stay_open False"); the next command starts a new one.
     void close();

@@ -50,30 +50,24 @@ QString doubleText(double value) {
 
 QString valueText(const Json &value) {
     switch (value.type()) {
-    case Json::value_t::string:
-        return QString::fromStdString(value.get_ref<const std::string &>());
-    case Json::value_t::boolean:
-        return value.get<bool>() ? QStringLiteral("true") : QStringLiteral("false");
-    case Json::value_t::number_integer:
-        return QString::number(value.get<std::int64_t>());
-    case Json::value_t::number_unsigned:
-        return QString::number(value.get<std::uint64_t>());
-    case Json::value_t::number_float:
-        return doubleText(value.get<double>());
-    case Json::value_t::array: {
-        QStringList items;
-        for (const Json &item : value) items.append(valueText(item));
-        return u'[' + items.join(QStringLiteral(", ")) + u']';
-    }
-    case Json::value_t::object: {
-        QStringList entries;
-        for (auto it = value.begin(); it != value.end(); ++it)
-            entries.append(QString::fromStdString(it.key()) + QStringLiteral(": ") + valueText(it.value()));
-        return u'{' + entries.join(QStringLiteral(", ")) + u'}';
-    }
-    case Json::value_t::null:
-    default:
-        return QStringLiteral("null");
+        case Json::value_t::string: return QString::fromStdString(value.get_ref<const std::string &>());
+        case Json::value_t::boolean: return value.get<bool>() ? QStringLiteral("true") : QStringLiteral("false");
+        case Json::value_t::number_integer: return QString::number(value.get<std::int64_t>());
+        case Json::value_t::number_unsigned: return QString::number(value.get<std::uint64_t>());
+        case Json::value_t::number_float: return doubleText(value.get<double>());
+        case Json::value_t::array: {
+            QStringList items;
+            for (const Json &item : value) items.append(valueText(item));
+            return u'[' + items.join(QStringLiteral(", ")) + u']';
+        }
+        case Json::value_t::object: {
+            QStringList entries;
+            for (auto it = value.begin(); it != value.end(); ++it)
+                entries.append(QString::fromStdString(it.key()) + QStringLiteral(": ") + valueText(it.value()));
+            return u'{' + entries.join(QStringLiteral(", ")) + u'}';
+        }
+        case Json::value_t::null:
+        default: return QStringLiteral("null");
     }
 }
 

@@ -96,7 +96,8 @@ std::optional<QString> ExifToolService::discoverSystemExifToolBinary() {
 
 QString ExifToolService::extractFromAssets() {
     const QByteArray program = loadAssetBytes(assetPathForCurrentPlatform());
-    if (looksLikePlaceholderBinary(program)) throw StateError(QStringLiteral("Bundled ExifTool binary is a placeholder."));
+    if (looksLikePlaceholderBinary(program))
+        throw StateError(QStringLiteral("Bundled ExifTool binary is a placeholder."));
 
     const QString support = seams_.supportDir ? seams_.supportDir() : QString();
     if (support.isEmpty()) throw IoError(QStringLiteral("No application support folder"));
@@ -157,18 +158,17 @@ bool ExifToolService::fileAlreadyMatches(const QString &file, const QByteArray &
 bool ExifToolService::isBinaryUsable(const QString &path) {
     // A program that failed is not asked again in this run, unless it has been replaced.
     const QFileInfo file(path.contains(u'/') ? path : QStandardPaths::findExecutable(path));
-    const QString key = QStringLiteral("%1 %2 %3").arg(file.absoluteFilePath(), QString::number(file.size()),
-                                                       QString::number(file.lastModified().toMSecsSinceEpoch()));
+    const QString key = QStringLiteral("%1 %2 %3")
+                            .arg(file.absoluteFilePath(), QString::number(file.size()),
+                                 QString::number(file.lastModified().toMSecsSinceEpoch()));
     if (unusable_.contains(key)) return false;
     static const QRegularExpression version(QStringLiteral("^\\d+\\.\\d+"));
     bool usable = false;
     try {
-        const ProcessResult answer =
-            seams_.processes->run(path, {QStringLiteral("-ver")}, folderOf(path), {std::min(seams_.commandTimeoutMs, kProbeTimeoutMs), {}});
+        const ProcessResult answer = seams_.processes->run(path, {QStringLiteral("-ver")}, folderOf(path),
+                                                           {std::min(seams_.commandTimeoutMs, kProbeTimeoutMs), {}});
         usable = answer.exitCode == 0 && version.match(text::trim(answer.stdoutText)).hasMatch();
-    } catch (const std::exception &) {
-    }
+    } catch (const std::exception &) {}
     if (!usable) unusable_.insert(key);
     return usable;
 }
-

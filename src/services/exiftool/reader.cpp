@@ -12,7 +12,7 @@ using exiftool::fileArgument;
 using exiftool::valueText;
 
 QStringList ExifToolService::readArguments() {
-    return {QStringLiteral("-j"), QStringLiteral("-G1"), QStringLiteral("-a"), QStringLiteral("-s"),
+    return {QStringLiteral("-j"),  QStringLiteral("-G1"),  QStringLiteral("-a"),          QStringLiteral("-s"),
             QStringLiteral("-ee"), QStringLiteral("-api"), QStringLiteral("RequestAll=2")};
 }
 
@@ -110,7 +110,8 @@ std::vector<Outcome<OrderedMap>> ExifToolService::readMetadataBatch(const QStrin
         // No photo is read again: ExifTool would hang or be stopped once more.
         std::vector<Outcome<OrderedMap>> out;
         for (qsizetype i = 0; i < paths.size(); ++i)
-            out.push_back({std::nullopt, std::make_exception_ptr(StateError(QStringLiteral("ExifTool read failed: ") + result.stderrText))});
+            out.push_back({std::nullopt, std::make_exception_ptr(StateError(QStringLiteral("ExifTool read failed: ") +
+                                                                            result.stderrText))});
         return out;
     }
     // With several files ExifTool sums up on its error output ("    3 image files read"); anything
@@ -128,17 +129,20 @@ std::vector<Outcome<OrderedMap>> ExifToolService::readMetadataBatch(const QStrin
     for (qsizetype i = 0; i < read.size(); ++i) {
         const Json &item = json[static_cast<size_t>(i)];
         auto source = item.is_object() ? item.find("SourceFile") : item.end();
-        if (source == item.end() || !source->is_string() || QString::fromStdString(source->get<std::string>()) != files.at(i))
+        if (source == item.end() || !source->is_string() ||
+            QString::fromStdString(source->get<std::string>()) != files.at(i))
             return oneByOne();
         OrderedMap map = metadataMap(item);
         // The file's place in the command, which a photo read alone always has as 0.
-        if (map.contains(QStringLiteral("ExifTool:FileSequence"))) map.set(QStringLiteral("ExifTool:FileSequence"), QStringLiteral("0"));
+        if (map.contains(QStringLiteral("ExifTool:FileSequence")))
+            map.set(QStringLiteral("ExifTool:FileSequence"), QStringLiteral("0"));
         maps.push_back(std::move(map));
     }
     std::vector<Outcome<OrderedMap>> out;
     for (qsizetype i = 0; i < paths.size(); ++i) {
         OrderedMap &map = maps[static_cast<size_t>(i)];
-        if (const qsizetype s = sidecarOf[static_cast<size_t>(i)]; s >= 0) overlaySidecar(map, maps[static_cast<size_t>(s)]);
+        if (const qsizetype s = sidecarOf[static_cast<size_t>(i)]; s >= 0)
+            overlaySidecar(map, maps[static_cast<size_t>(s)]);
         out.push_back({std::move(map), nullptr});
     }
     return out;
@@ -152,4 +156,3 @@ QString ExifToolService::normalizeGroupKey(const QString &key) {
         return trimmed.mid(1, close - 1) + u' ' + text::trim(trimmed.mid(close + 1));
     return trimmed;
 }
-

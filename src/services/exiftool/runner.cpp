@@ -18,7 +18,8 @@ using exiftool::folderOf;
 int ExifToolService::timeLimitFor(const QStringList &files) const {
     qint64 bytes = 0;
     for (const QString &f : files) bytes += std::max<qint64>(0, QFileInfo(f).size());
-    return int(std::min<qint64>(seams_.commandTimeoutMs + bytes / (1024 * 1024) * 1000, std::numeric_limits<int>::max()));
+    return int(
+        std::min<qint64>(seams_.commandTimeoutMs + bytes / (1024 * 1024) * 1000, std::numeric_limits<int>::max()));
 }
 
 int ExifToolService::defaultProcessCount() { return std::clamp(QThread::idealThreadCount(), 1, 16); }
@@ -49,8 +50,11 @@ ProcessResult ExifToolService::run(const QStringList &arguments, const QStringLi
         {
             std::unique_lock lock(sessionsMutex_);
             sessionBusy_.resize(seams_.sessions.size());
-            sessionFreed_.wait(lock, [this] { return std::find(sessionBusy_.begin(), sessionBusy_.end(), false) != sessionBusy_.end(); });
-            index = static_cast<size_t>(std::find(sessionBusy_.begin(), sessionBusy_.end(), false) - sessionBusy_.begin());
+            sessionFreed_.wait(lock, [this] {
+                return std::find(sessionBusy_.begin(), sessionBusy_.end(), false) != sessionBusy_.end();
+            });
+            index =
+                static_cast<size_t>(std::find(sessionBusy_.begin(), sessionBusy_.end(), false) - sessionBusy_.begin());
             sessionBusy_[index] = true;
         }
         std::optional<ProcessResult> result;
@@ -69,7 +73,8 @@ ProcessResult ExifToolService::run(const QStringList &arguments, const QStringLi
     return runSeparately(program, arguments, limits);
 }
 
-ProcessResult ExifToolService::runSeparately(const QString &program, const QStringList &arguments, const ProcessLimits &limits) {
+ProcessResult ExifToolService::runSeparately(const QString &program, const QStringList &arguments,
+                                             const ProcessLimits &limits) {
     constexpr qsizetype kCommandLineBytes = 32 * 1024;
     qsizetype bytes = 0;
     for (const QString &a : arguments) bytes += a.size() * 3 + 1;
@@ -93,7 +98,8 @@ ProcessResult ExifToolService::runSeparately(const QString &program, const QStri
         result = seams_.processes->run(program, {QStringLiteral("-@"), file.fileName()}, folderOf(program), limits);
     }
     if (result.timedOut)
-        result.stderrText = QStringLiteral("ExifTool stopped responding (no answer within %1 s)").arg((limits.timeoutMs + 999) / 1000);
+        result.stderrText =
+            QStringLiteral("ExifTool stopped responding (no answer within %1 s)").arg((limits.timeoutMs + 999) / 1000);
     else if (result.stopped)
         result.stderrText = QStringLiteral("ExifTool was stopped before it finished");
     return result;
@@ -105,8 +111,9 @@ QSet<QString> ExifToolService::writableTagNames(const QString &program) {
     std::lock_guard lock(writableMutex_);
     if (auto it = writableTags_.constFind(program); it != writableTags_.constEnd()) return *it;
     const QFileInfo programFile(program.contains(u'/') ? program : QStandardPaths::findExecutable(program));
-    const QString stamp = QStringLiteral("%1\n%2 %3\n").arg(programFile.absoluteFilePath(), QString::number(programFile.size()),
-                                                         QString::number(programFile.lastModified().toMSecsSinceEpoch()));
+    const QString stamp = QStringLiteral("%1\n%2 %3\n")
+                              .arg(programFile.absoluteFilePath(), QString::number(programFile.size()),
+                                   QString::number(programFile.lastModified().toMSecsSinceEpoch()));
     const QString support = seams_.supportDir ? seams_.supportDir() : QString();
     const QString cacheFile = support.isEmpty() ? QString() : support + QStringLiteral("/exiftool-writable-tags.txt");
     QSet<QString> names;
@@ -123,8 +130,8 @@ QSet<QString> ExifToolService::writableTagNames(const QString &program) {
         if (listed.exitCode == 0 && understood) names = *understood;
         if (names.isEmpty()) {
             const QString why = listed.exitCode != 0 ? text::trim(listed.stderrText)
-                                : !understood       ? QStringLiteral("its answer to -listw cannot be read")
-                                                    : QStringLiteral("it listed none");
+                                : !understood        ? QStringLiteral("its answer to -listw cannot be read")
+                                                     : QStringLiteral("it listed none");
             throw StateError(QStringLiteral("ExifTool could not tell which tags it can write: %1").arg(why));
         }
         if (!cacheFile.isEmpty() && !names.isEmpty() && QDir().mkpath(support)) {
@@ -146,7 +153,8 @@ std::optional<QSet<QString>> ExifToolService::parseWritableTags(const QString &a
     if (!listing.match(text::trim(answer)).hasMatch()) return std::nullopt;
     static const QRegularExpression space(QStringLiteral("\\s+"));
     QSet<QString> names;
-    for (const QString &name : answer.mid(answer.indexOf(u':') + 1).split(space, Qt::SkipEmptyParts)) names.insert(name.toLower());
+    for (const QString &name : answer.mid(answer.indexOf(u':') + 1).split(space, Qt::SkipEmptyParts))
+        names.insert(name.toLower());
     return names;
 }
 
@@ -157,4 +165,3 @@ void ExifToolService::prepareWrites() {
         // The first write looks again, and reports what it finds.
     }
 }
-

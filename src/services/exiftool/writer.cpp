@@ -18,8 +18,8 @@ using exiftool::valueText;
 
 // One tag write of a template, or a field that is skipped with a warning.
 struct ExifToolService::PlannedWrite {
-    QString tag;          // empty for a skipped field
-    QStringList values;   // the whole value, or a list tag's items
+    QString tag;         // empty for a skipped field
+    QStringList values;  // the whole value, or a list tag's items
     bool isList = false;
     QString skipWarning;
 };
@@ -101,7 +101,8 @@ bool onlyFileWarnings(const QString &errors, const QString &file) {
 bool leftUndone(const ProcessResult &result) {
     static const QRegularExpression changed(QStringLiteral("^\\s*[1-9]\\d* image files (updated|created)"),
                                             QRegularExpression::MultilineOption);
-    static const QRegularExpression none(QStringLiteral("^\\s*0 image files (updated|created)"), QRegularExpression::MultilineOption);
+    static const QRegularExpression none(QStringLiteral("^\\s*0 image files (updated|created)"),
+                                         QRegularExpression::MultilineOption);
     return none.match(result.stdoutText).hasMatch() && !changed.match(result.stdoutText).hasMatch();
 }
 
@@ -137,10 +138,13 @@ std::vector<ExifToolService::PlannedWrite> ExifToolService::planWrites(const QSt
         if (std::any_of(value.begin(), value.end(), [](QChar c) {
                 return (c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c.unicode() == 0x7F;
             })) {
-            plan.push_back({{}, {}, false,
-                            QStringLiteral("Skipped %1 for %2: the value holds control characters (other than tabs and line "
-                                           "breaks), which the photo would not keep as typed")
-                                .arg(key, path)});
+            plan.push_back(
+                {{},
+                 {},
+                 false,
+                 QStringLiteral("Skipped %1 for %2: the value holds control characters (other than tabs and line "
+                                "breaks), which the photo would not keep as typed")
+                     .arg(key, path)});
             continue;
         }
         const QStringList mapped = mapper_.tagsForField(key);
@@ -148,10 +152,13 @@ std::vector<ExifToolService::PlannedWrite> ExifToolService::planWrites(const QSt
         for (const QString &tag : mapped)
             if (writable.contains(tagName(tag)) && !tags.contains(tag)) tags << tag;
         if (tags.isEmpty()) {
-            plan.push_back({{}, {}, false,
+            plan.push_back({{},
+                            {},
+                            false,
                             QStringLiteral("Skipped %1 for %2: %3")
-                                .arg(key, path, mapped.isEmpty() ? QStringLiteral("not a plain metadata tag name")
-                                                                 : QStringLiteral("ExifTool cannot write a tag of that name"))});
+                                .arg(key, path,
+                                     mapped.isEmpty() ? QStringLiteral("not a plain metadata tag name")
+                                                      : QStringLiteral("ExifTool cannot write a tag of that name"))});
             continue;
         }
         if (xmpOnly) {
@@ -165,7 +172,11 @@ std::vector<ExifToolService::PlannedWrite> ExifToolService::planWrites(const QSt
                     inXmp << *xmp;
             }
             if (inXmp.isEmpty()) {
-                plan.push_back({{}, {}, false, QStringLiteral("Skipped %1 for %2: %3 has no XMP equivalent").arg(key, path, unmapped.join(QStringLiteral(", ")))});
+                plan.push_back({{},
+                                {},
+                                false,
+                                QStringLiteral("Skipped %1 for %2: %3 has no XMP equivalent")
+                                    .arg(key, path, unmapped.join(QStringLiteral(", ")))});
                 continue;
             }
             tags = inXmp;
@@ -176,7 +187,12 @@ std::vector<ExifToolService::PlannedWrite> ExifToolService::planWrites(const QSt
                 bool number = false;
                 const int flash = value.toInt(&number, 0);
                 if (!number || flash < 0 || flash > 0x7F) {
-                    plan.push_back({{}, {}, false, QStringLiteral("Skipped %1 for %2: XMP holds the flash by its parts, which only the EXIF number (such as 16) gives").arg(key, path)});
+                    plan.push_back({{},
+                                    {},
+                                    false,
+                                    QStringLiteral("Skipped %1 for %2: XMP holds the flash by its parts, which only "
+                                                   "the EXIF number (such as 16) gives")
+                                        .arg(key, path)});
                     continue;
                 }
                 const auto yes = [](bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); };
@@ -186,7 +202,10 @@ std::vector<ExifToolService::PlannedWrite> ExifToolService::planWrites(const QSt
                                                                   {"FlashFunction", yes(flash & 0x20)},
                                                                   {"FlashRedEyeMode", yes(flash & 0x40)}};
                 for (const auto &[part, partValue] : parts)
-                    plan.push_back({QStringLiteral("XMP-exif:") + QLatin1String(part) + QStringLiteral("#"), {partValue}, false, {}});
+                    plan.push_back({QStringLiteral("XMP-exif:") + QLatin1String(part) + QStringLiteral("#"),
+                                    {partValue},
+                                    false,
+                                    {}});
                 continue;
             }
             if (!MetadataTagMapper::isListTag(tag)) {
@@ -219,8 +238,7 @@ std::vector<ExifToolService::PlannedWrite> ExifToolService::planWrites(const QSt
             if (json.is_array() && !json.empty() && json.front().is_object())
                 for (auto it = json.front().begin(); it != json.front().end(); ++it)
                     if (it.key() != "SourceFile") room += static_cast<qint64>(valueText(it.value()).toUtf8().size());
-        } catch (const std::exception &) {
-        }
+        } catch (const std::exception &) {}
         for (PlannedWrite &w : plan) {
             if (!MetadataTagMapper::isExifTag(w.tag)) continue;
             const qint64 bytes = w.values.join(u',').toUtf8().size() + 13;
@@ -228,8 +246,9 @@ std::vector<ExifToolService::PlannedWrite> ExifToolService::planWrites(const QSt
                 room -= bytes;
                 continue;
             }
-            w.skipWarning = QStringLiteral("Skipped %1 for %2: the value would make the photo's EXIF data larger than 64 KB")
-                                .arg(w.tag, path);
+            w.skipWarning =
+                QStringLiteral("Skipped %1 for %2: the value would make the photo's EXIF data larger than 64 KB")
+                    .arg(w.tag, path);
             w.tag.clear();
         }
     }
@@ -239,7 +258,7 @@ std::vector<ExifToolService::PlannedWrite> ExifToolService::planWrites(const QSt
 void ExifToolService::writeTagByTag(const QString &path, const std::vector<PlannedWrite> &plan,
                                     MetadataWriteResult &result) {
     const QString file = fileArgument(path);
-    QStringList reasons;             // of each tag that failed
+    QStringList reasons;              // of each tag that failed
     std::vector<qsizetype> failedAt;  // the places of their warnings
     for (const PlannedWrite &w : plan) {
         if (w.tag.isEmpty()) {
@@ -250,8 +269,8 @@ void ExifToolService::writeTagByTag(const QString &path, const std::vector<Plann
         bool stuck = false;
         try {
             ValueFiles values;
-            const QStringList arguments =
-                QStringList{QStringLiteral("-overwrite_original_in_place")} + values.assignment(w.tag, w.values, w.isList) + QStringList{file};
+            const QStringList arguments = QStringList{QStringLiteral("-overwrite_original_in_place")} +
+                                          values.assignment(w.tag, w.values, w.isList) + QStringList{file};
             const ProcessResult written = run(arguments, {path});
             if (written.exitCode == 0 && !leftUndone(written)) {
                 ++result.writes;
@@ -272,7 +291,8 @@ void ExifToolService::writeTagByTag(const QString &path, const std::vector<Plann
     // Every tag failed for one cause (the file is missing, read-only, not an image): one warning says it.
     if (result.writes == 0 && reasons.size() > 1 && reasons.count(reasons.first()) == reasons.size()) {
         for (auto it = failedAt.rbegin(); it != failedAt.rend(); ++it) result.warnings.removeAt(*it);
-        result.warnings.insert(failedAt.front(), QStringLiteral("Failed writing metadata for %1: %2").arg(path, reasons.first()));
+        result.warnings.insert(failedAt.front(),
+                               QStringLiteral("Failed writing metadata for %1: %2").arg(path, reasons.first()));
     }
 }
 
@@ -286,14 +306,15 @@ MetadataWriteResult ExifToolService::writeMetadata(const QString &photoPath, Met
         for (QString &warning : result.warnings) warning.replace(place.writeTo, photoPath);
     }
     if (result.writes > 0 && !place.sidecarBeside.isEmpty())
-        result.warnings << QStringLiteral("Wrote the metadata of %1 into the file; its sidecar %2 was left as it was, and other "
-                                          "programs may show the sidecar's metadata instead")
+        result.warnings << QStringLiteral(
+                               "Wrote the metadata of %1 into the file; its sidecar %2 was left as it was, and other "
+                               "programs may show the sidecar's metadata instead")
                                .arg(photoPath, pathtext::baseName(place.sidecarBeside));
     return result;
 }
 
-MetadataWriteResult ExifToolService::writeInto(const QString &photoPath, const QString &path, MetadataMergeStrategy strategy,
-                                               const OrderedMap &fields) {
+MetadataWriteResult ExifToolService::writeInto(const QString &photoPath, const QString &path,
+                                               MetadataMergeStrategy strategy, const OrderedMap &fields) {
     MetadataWriteResult result;
     const bool sidecar = path != photoPath;
     // ExifTool given a folder would rewrite every image inside it, and a pipe would hold it up. A
@@ -313,9 +334,9 @@ MetadataWriteResult ExifToolService::writeInto(const QString &photoPath, const Q
     const QString program = ensureBinaryReady();  // no ExifTool at all fails the photo
     // A sidecar that is not there yet is made with the template's values alone.
     if (strategy == MetadataMergeStrategy::replaceAll && (!sidecar || QFileInfo::exists(path))) {
-        const ClearKind kind = sidecar                                                   ? ClearKind::sidecar
+        const ClearKind kind = sidecar                                              ? ClearKind::sidecar
                                : photo_files::isRawName(QFileInfo(path).fileName()) ? ClearKind::descriptive
-                                                                                      : ClearKind::whole;
+                                                                                    : ClearKind::whole;
         const MetadataClearResult cleared = clearAllMetadata(path, kind);
         if (!cleared.success) {
             result.warnings.append(cleared.message);
@@ -358,16 +379,17 @@ MetadataWriteResult ExifToolService::writeInto(const QString &photoPath, const Q
             ValueFiles values;
             QStringList arguments{QStringLiteral("-overwrite_original_in_place")};
             for (size_t i = 0; i < plan.size(); ++i)
-                if (!plan[i].tag.isEmpty() && !replacedLater[i]) arguments << values.assignment(plan[i].tag, plan[i].values, plan[i].isList);
+                if (!plan[i].tag.isEmpty() && !replacedLater[i])
+                    arguments << values.assignment(plan[i].tag, plan[i].values, plan[i].isList);
             const QString file = fileArgument(path);
             written = run(arguments << file, {path});
             clean = written.exitCode == 0 && onlyFileWarnings(written.stderrText, file);
-        } catch (const std::exception &) {
-        }
+        } catch (const std::exception &) {}
         // ExifTool hung or died (tag by tag it would again, for each tag), or it warned about the
         // file and left it as it was (it cannot write this kind of file): one warning for the photo.
         if (written.timedOut || written.crashed || written.stopped || (clean && leftUndone(written))) {
-            result.warnings.append(QStringLiteral("Failed writing metadata for %1: %2").arg(path, text::trim(written.stderrText)));
+            result.warnings.append(
+                QStringLiteral("Failed writing metadata for %1: %2").arg(path, text::trim(written.stderrText)));
             return result;
         }
         if (!clean) {
@@ -387,14 +409,15 @@ namespace {
 // The XMP namespaces that templates write (directly, or mapped from IPTC and EXIF for sidecars).
 // Other namespaces (develop settings, ratings of other programs' own, ...) are never cleared.
 const QStringList &templateNamespaces() {
-    static const QStringList groups{"XMP-dc", "XMP-photoshop", "XMP-iptcCore", "XMP-xmpRights",
-                                    "XMP-exif",  "XMP-exifEX",     "XMP-tiff",     "XMP-xmp"};
+    static const QStringList groups{"XMP-dc",   "XMP-photoshop", "XMP-iptcCore", "XMP-xmpRights",
+                                    "XMP-exif", "XMP-exifEX",    "XMP-tiff",     "XMP-xmp"};
     return groups;
 }
 
 // The EXIF tags of IFD0 that describe a photo rather than how it was taken.
 const QStringList &descriptiveExifTags() {
-    static const QStringList tags{"ImageDescription", "Artist", "Copyright", "XPTitle", "XPComment", "XPAuthor", "XPKeywords", "XPSubject"};
+    static const QStringList tags{"ImageDescription", "Artist",   "Copyright",  "XPTitle",
+                                  "XPComment",        "XPAuthor", "XPKeywords", "XPSubject"};
     return tags;
 }
 
@@ -426,7 +449,8 @@ ExifToolService::MetadataClearResult ExifToolService::clearAllMetadata(const QSt
                 keysGone << QStringLiteral("ifd0:") + tag.toLower();
             }
         } else {
-            arguments << QStringLiteral("-tagsFromFile") << QStringLiteral("@") << QStringLiteral("-XMP-tiff:Orientation");
+            arguments << QStringLiteral("-tagsFromFile") << QStringLiteral("@")
+                      << QStringLiteral("-XMP-tiff:Orientation");
         }
     }
     const ProcessResult cleared = run(arguments << fileArgument(path), {path});
@@ -444,14 +468,16 @@ ExifToolService::MetadataClearResult ExifToolService::clearAllMetadata(const QSt
     for (const auto &entry : after) {
         if (kind == ClearKind::whole) {
             const std::optional<QString> group = metadataGroupName(entry.first);
-            if (group && (*group == QLatin1String("xmp") || *group == QLatin1String("iptc") || *group == QLatin1String("exif")))
+            if (group &&
+                (*group == QLatin1String("xmp") || *group == QLatin1String("iptc") || *group == QLatin1String("exif")))
                 remaining.append(entry.first);
             continue;
         }
         const QString key = entry.first.toLower();
         const QString group = key.left(key.indexOf(u':'));
         if (key == QLatin1String("xmp-tiff:orientation") && kind == ClearKind::sidecar) continue;
-        if (groupsGone.contains(group) || (group.startsWith(QLatin1String("iptc")) && groupsGone.contains(QStringLiteral("iptc"))) ||
+        if (groupsGone.contains(group) ||
+            (group.startsWith(QLatin1String("iptc")) && groupsGone.contains(QStringLiteral("iptc"))) ||
             keysGone.contains(key))
             remaining.append(entry.first);
     }

@@ -5,8 +5,8 @@
 #include "utils/errors.h"
 #include "utils/text.h"
 
-#include <QFile>
 #include <zip.h>
+#include <QFile>
 
 namespace {
 
@@ -76,7 +76,8 @@ QString tooLarge(const QString &source, qint64 limit) {
 // The whole file, refused when it is larger than `limit`.
 QByteArray readImportFile(const QString &path, qint64 limit) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) throw IoError(QStringLiteral("Could not read %1: %2").arg(path, file.errorString()));
+    if (!file.open(QIODevice::ReadOnly))
+        throw IoError(QStringLiteral("Could not read %1: %2").arg(path, file.errorString()));
     const QString name = pathtext::baseName(path);
     if (file.size() > limit) throw StateError(tooLarge(name, limit));
     QByteArray bytes;  // read in pieces, so the limit needs no buffer of its size
@@ -94,7 +95,9 @@ QByteArray readImportFile(const QString &path, qint64 limit) {
 // One entry's bytes, read no further than the limit whatever the archive claims.
 QByteArray readEntry(zip_t *archive, zip_uint64_t index, const QString &source) {
     EntryPtr entry(zip_fopen_index(archive, index, 0));
-    if (!entry) throw StateError(QStringLiteral("%1 cannot be read: %2").arg(source, QString::fromLocal8Bit(zip_strerror(archive))));
+    if (!entry)
+        throw StateError(
+            QStringLiteral("%1 cannot be read: %2").arg(source, QString::fromLocal8Bit(zip_strerror(archive))));
     QByteArray bytes;
     char buffer[64 * 1024];
     zip_int64_t n;
@@ -104,13 +107,15 @@ QByteArray readEntry(zip_t *archive, zip_uint64_t index, const QString &source) 
         bytes.append(buffer, static_cast<qsizetype>(n));
     }
     if (n < 0)
-        throw StateError(QStringLiteral("%1 cannot be read: %2").arg(source, QString::fromLocal8Bit(zip_file_strerror(entry.get()))));
+        throw StateError(QStringLiteral("%1 cannot be read: %2")
+                             .arg(source, QString::fromLocal8Bit(zip_file_strerror(entry.get()))));
     return bytes;
 }
 
 QByteArray readWhole(const QString &path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) throw IoError(QStringLiteral("Could not read %1: %2").arg(path, file.errorString()));
+    if (!file.open(QIODevice::ReadOnly))
+        throw IoError(QStringLiteral("Could not read %1: %2").arg(path, file.errorString()));
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw IoError(QStringLiteral("Could not read %1: %2").arg(path, file.errorString()));
@@ -120,7 +125,9 @@ QByteArray readWhole(const QString &path) {
 // A ZIP archive holding the given entries in order, built in memory.
 QByteArray zipArchive(const QStringList &names, const std::vector<QByteArray> &contents) {
     if (names.isEmpty()) return kEmptyZip;
-    const auto fail = [](const QString &reason) { return IoError(QStringLiteral("Could not build the archive: %1").arg(reason)); };
+    const auto fail = [](const QString &reason) {
+        return IoError(QStringLiteral("Could not build the archive: %1").arg(reason));
+    };
 
     zip_error_t error;
     zip_error_init(&error);
@@ -134,7 +141,8 @@ QByteArray zipArchive(const QStringList &names, const std::vector<QByteArray> &c
     }
     for (qsizetype i = 0; i < names.size(); ++i) {
         const QByteArray &data = contents[static_cast<size_t>(i)];
-        zip_source_t *source = zip_source_buffer(archive.get(), data.constData(), static_cast<zip_uint64_t>(data.size()), 0);
+        zip_source_t *source =
+            zip_source_buffer(archive.get(), data.constData(), static_cast<zip_uint64_t>(data.size()), 0);
         if (!source) throw fail(QString::fromLocal8Bit(zip_strerror(archive.get())));
         if (zip_file_add(archive.get(), names[i].toUtf8().constData(), source, ZIP_FL_ENC_UTF_8) < 0) {
             zip_source_free(source);
@@ -146,7 +154,8 @@ QByteArray zipArchive(const QStringList &names, const std::vector<QByteArray> &c
 
     zip_stat_t stat;
     zip_stat_init(&stat);
-    if (zip_source_stat(buffer.get(), &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE) || zip_source_open(buffer.get()) != 0)
+    if (zip_source_stat(buffer.get(), &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE) ||
+        zip_source_open(buffer.get()) != 0)
         throw fail(QString::fromLocal8Bit(zip_error_strerror(zip_source_error(buffer.get()))));
     QByteArray bytes(static_cast<qsizetype>(stat.size), Qt::Uninitialized);
     const zip_int64_t read = zip_source_read(buffer.get(), bytes.data(), stat.size);
@@ -228,12 +237,14 @@ std::vector<ImportPayload> ImportExportService::loadImportPayloads(const QString
     return payloads;
 }
 
-std::vector<ImportPayload> ImportExportService::loadZipPayloads(const QByteArray &bytes, const QString &archiveName) const {
+std::vector<ImportPayload> ImportExportService::loadZipPayloads(const QByteArray &bytes,
+                                                                const QString &archiveName) const {
     // libzip takes a zero-length buffer for an empty archive; it is no archive at all.
     if (bytes.isEmpty()) throw StateError(QStringLiteral("%1 is not a ZIP archive").arg(archiveName));
     zip_error_t error;
     zip_error_init(&error);
-    zip_source_t *source = zip_source_buffer_create(bytes.constData(), static_cast<zip_uint64_t>(bytes.size()), 0, &error);
+    zip_source_t *source =
+        zip_source_buffer_create(bytes.constData(), static_cast<zip_uint64_t>(bytes.size()), 0, &error);
     if (!source) throw StateError(QStringLiteral("%1 cannot be read: %2").arg(archiveName, zipErrorText(error)));
     ArchivePtr archive(zip_open_from_source(source, ZIP_RDONLY, &error));
     if (!archive) {
@@ -279,7 +290,8 @@ RenameConvention ImportExportService::toConvention(const Json &object) {
     const auto id = json_read::text(object, "id");
     const auto pattern = json_read::text(object, "pattern");
     const auto isFavorite = json_read::boolean(object, "isFavorite");
-    return RenameConvention(id.value_or(name.value_or(kImportedConvention)), text::trim(name.value_or(kImportedConvention)),
+    return RenameConvention(id.value_or(name.value_or(kImportedConvention)),
+                            text::trim(name.value_or(kImportedConvention)),
                             pattern.value_or(RenameConvention::kDefaultPattern), isFavorite.value_or(false), QString());
 }
 

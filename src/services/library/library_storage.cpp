@@ -4,11 +4,11 @@
 #include "utils/errors.h"
 #include "utils/text.h"
 
+#include <sys/stat.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <filesystem>
-#include <sys/stat.h>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -31,7 +31,8 @@ void makeFolderIfMissing(const QString &path) {
     std::error_code ec;
     fs::create_directories(nativePath(path), ec);
     if (ec) throw IoError(QStringLiteral("Could not create folder %1: %2").arg(path, systemText(ec)));
-    if (!QFileInfo(path).isDir()) throw IoError(QStringLiteral("Could not create folder %1: a file is in the way").arg(path));
+    if (!QFileInfo(path).isDir())
+        throw IoError(QStringLiteral("Could not create folder %1: a file is in the way").arg(path));
 }
 
 void removeFile(const QString &path) {
@@ -81,7 +82,8 @@ std::vector<FolderEntry> listFolder(const fs::path &dir) {
         entries.push_back({fromNative(it->path().filename()), it->path(), isFolder, isFile});
     }
     if (ec) throw IoError(QStringLiteral("Could not list %1: %2").arg(fromNative(dir), systemText(ec)));
-    std::sort(entries.begin(), entries.end(), [](const FolderEntry &a, const FolderEntry &b) { return a.name < b.name; });
+    std::sort(entries.begin(), entries.end(),
+              [](const FolderEntry &a, const FolderEntry &b) { return a.name < b.name; });
     return entries;
 }
 
@@ -126,10 +128,9 @@ TemplateFolderNode toTreeNode(const fs::path &dir, const QString &name, const QS
         }
         ancestors.pop_back();
     }
-    std::stable_sort(node.children.begin(), node.children.end(),
-                     [](const TemplateFolderNode &a, const TemplateFolderNode &b) {
-                         return a.name.toLower() < b.name.toLower();
-                     });
+    std::stable_sort(
+        node.children.begin(), node.children.end(),
+        [](const TemplateFolderNode &a, const TemplateFolderNode &b) { return a.name.toLower() < b.name.toLower(); });
     return node;
 }
 
@@ -228,7 +229,8 @@ TemplateFolderNode LibraryStorage<Record>::loadFolderTree() const {
 template <class Record>
 QString LibraryStorage<Record>::folderOfItem(const QString &root, const QString &id, const QString &folderPath) const {
     // A loaded item's folder path "" is the root itself, where it is found there.
-    if (folderPath.isEmpty() && !id.isEmpty() && isPlainFileName(id) && QFileInfo::exists(root + u'/' + id + QLatin1String(".json")))
+    if (folderPath.isEmpty() && !id.isEmpty() && isPlainFileName(id) &&
+        QFileInfo::exists(root + u'/' + id + QLatin1String(".json")))
         return root;
     return folderFor(root, folderPath);
 }
@@ -281,7 +283,8 @@ QString LibraryStorage<Record>::fileNameFor(const QString &name) {
 }
 
 template <class Record>
-QString LibraryStorage<Record>::saveImported(const Record &record, const std::optional<LibraryItemPlace> &replacing) const {
+QString LibraryStorage<Record>::saveImported(const Record &record,
+                                             const std::optional<LibraryItemPlace> &replacing) const {
     const QString root = ensureRootDirectory();
     const QByteArray bytes = storedJsonText(record.toJson());
     if (replacing) {
@@ -295,7 +298,8 @@ QString LibraryStorage<Record>::saveImported(const Record &record, const std::op
     const QString folder = folderFor(root, QString());
     const QString base = fileNameFor(record.name());
     QString id = base;
-    for (int n = 1; QFileInfo::exists(folder + u'/' + id + QLatin1String(".json")); ++n) id = base + u'_' + QString::number(n);
+    for (int n = 1; QFileInfo::exists(folder + u'/' + id + QLatin1String(".json")); ++n)
+        id = base + u'_' + QString::number(n);
     writeFileAtomically(folder + u'/' + id + QLatin1String(".json"), bytes);
     return id;
 }

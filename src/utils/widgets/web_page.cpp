@@ -24,5 +24,6 @@ QCoro::Task<> openExternalUrl(Registry &registry, QWidget *context, QString url)
     if (!outcome.error && outcome.value->exitCode == 0) co_return;
     if (auto clipboard = registry.platform().clipboard) clipboard->setText(url);
     if (asking && asking->isVisible())
-        showNotice(asking, {.text = QStringLiteral("Could not open browser. Link copied to clipboard."), .durationMs = 4000});
+        showNotice(asking,
+                   {.text = QStringLiteral("Could not open browser. Link copied to clipboard."), .durationMs = 4000});
 }

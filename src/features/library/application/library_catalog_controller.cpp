@@ -1,7 +1,7 @@
 #include "features/library/application/library_catalog_controller.h"
 
-#include "utils/background.h"
 #include "services/library/library_storage.h"
+#include "utils/background.h"
 #include "utils/errors.h"
 
 #include <QCoroFuture>
@@ -46,7 +46,6 @@ QCoro::Task<> LibraryCatalogController::refresh() {
         fail(conventions.error);
         co_return;
     }
-    setState(state().copyWith({.isLoading = false,
-                               .templates = std::move(*templates.value),
-                               .conventions = std::move(*conventions.value)}));
+    setState(state().copyWith(
+        {.isLoading = false, .templates = std::move(*templates.value), .conventions = std::move(*conventions.value)}));
 }

@@ -16,7 +16,8 @@ QString freeItemName(const QString &base, const QStringList &names) {
 }
 
 QCoro::Task<LibraryImport::Outcome> LibraryImport::run(ImportItemKind kind, std::vector<ImportPayload> payloads,
-                                                       std::vector<Known> known, Decide decide, Progress progress) const {
+                                                       std::vector<Known> known, Decide decide,
+                                                       Progress progress) const {
     Outcome out;
     std::vector<Json> chosen;
     for (const ImportPayload &p : payloads)
@@ -38,7 +39,8 @@ QCoro::Task<LibraryImport::Outcome> LibraryImport::run(ImportItemKind kind, std:
                 name = c->name();
             }
             std::optional<LibraryItemPlace> replacing;
-            auto clash = std::find_if(known.begin(), known.end(), [&](const Known &k) { return k.name.toLower() == name.toLower(); });
+            auto clash = std::find_if(known.begin(), known.end(),
+                                      [&](const Known &k) { return k.name.toLower() == name.toLower(); });
             if (clash != known.end()) {
                 auto deciding = decide(name);
                 const Choice choice = co_await deciding;

@@ -36,11 +36,12 @@ public:
     // Told before each item (counted from 1) when there are several.
     using Progress = std::function<void(int item, int total)>;
 
-    LibraryImport(std::shared_ptr<TemplateStorageService> templates, std::shared_ptr<RenameConventionStorageService> conventions)
+    LibraryImport(std::shared_ptr<TemplateStorageService> templates,
+                  std::shared_ptr<RenameConventionStorageService> conventions)
         : templates_(std::move(templates)), conventions_(std::move(conventions)) {}
 
-    QCoro::Task<Outcome> run(ImportItemKind kind, std::vector<ImportPayload> payloads, std::vector<Known> known, Decide decide,
-                             Progress progress) const;
+    QCoro::Task<Outcome> run(ImportItemKind kind, std::vector<ImportPayload> payloads, std::vector<Known> known,
+                             Decide decide, Progress progress) const;
 
 private:
     std::shared_ptr<TemplateStorageService> templates_;

@@ -23,7 +23,8 @@ void MainScreen::applySelection() {
     const auto chosenConvention = effectiveConvention();
     const QList<PhotoItem> selected = photos_.state().selectedPhotos();
     if (!chosenTemplate || !chosenConvention || selected.isEmpty()) {
-        showNotice(this, {.text = QStringLiteral("Select photos, a metadata template, and a naming convention first."), .durationMs = 4000});
+        showNotice(this, {.text = QStringLiteral("Select photos, a metadata template, and a naming convention first."),
+                          .durationMs = 4000});
         return;
     }
     preparing_ = true;
@@ -31,8 +32,8 @@ void MainScreen::applySelection() {
     confirmAndApply(applySettings(settings_.state()).strategy, *chosenConvention, selected, *chosenTemplate);
 }
 
-QCoro::Task<> MainScreen::confirmAndApply(MetadataMergeStrategy strategy, RenameConvention convention, QList<PhotoItem> photos,
-                                          MetadataTemplate metadataTemplate) {
+QCoro::Task<> MainScreen::confirmAndApply(MetadataMergeStrategy strategy, RenameConvention convention,
+                                          QList<PhotoItem> photos, MetadataTemplate metadataTemplate) {
     QPointer<MainScreen> alive(this);
     if (settings_.state().keepPairsTogether) {
         // A shot stays whole: the photos of a picked photo's shot that are not in the list come
@@ -64,15 +65,17 @@ QCoro::Task<> MainScreen::confirmAndApply(MetadataMergeStrategy strategy, Rename
     co_await applying;
 }
 
-QCoro::Task<bool> MainScreen::showApplyConfirmationDialog(const RenameConvention &convention, const QList<PhotoItem> &photos,
+QCoro::Task<bool> MainScreen::showApplyConfirmationDialog(const RenameConvention &convention,
+                                                          const QList<PhotoItem> &photos,
                                                           const MetadataTemplate &metadataTemplate) {
     const std::vector<RenamePreviewRow> rows =
         renamePreviewRows(photos, convention.pattern(), &metadataTemplate.fields(), QDateTime::currentDateTime(),
                           settings_.state().keepPairsTogether, ResolutionVariant::mainScreen, int(photos.size()),
                           [](const QString &path) { return QFileInfo(path).isFile(); });
     // "Don't show again" takes effect only when accepted.
-    auto *dialog = new ConfirmApplyDialog(int(photos.size()), rows, convention.name(), metadataTemplate.name(),
-                                          [this] { settings_.setShowApplyConfirmation(false); }, window());
+    auto *dialog = new ConfirmApplyDialog(
+        int(photos.size()), rows, convention.name(), metadataTemplate.name(),
+        [this] { settings_.setShowApplyConfirmation(false); }, window());
     auto closing = execDialog(dialog);
     const int result = co_await closing;
     co_return result == QDialog::Accepted;
@@ -95,18 +98,24 @@ QCoro::Task<> MainScreen::apply(MetadataMergeStrategy strategy, RenameConvention
     control.keepPairsTogether = run.keepPairsTogether;
     // Progress and waiting reach the bar through the UI thread.
     control.waitingForFolder = [this](const QString &folder) {
-        QMetaObject::invokeMethod(this, [this, folder] {
-            currentApplyFile_ = QStringLiteral("Waiting for another apply in %1...").arg(folder);
-            refresh();
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this, folder] {
+                currentApplyFile_ = QStringLiteral("Waiting for another apply in %1...").arg(folder);
+                refresh();
+            },
+            Qt::QueuedConnection);
     };
     auto progress = [this](const BatchApplyProgress &p) {
-        QMetaObject::invokeMethod(this, [this, p] {
-            if (!applying_) return;
-            applyProgress_ = double(p.position) / std::max(1, p.total);
-            currentApplyFile_ = pathtext::baseName(p.path);
-            refresh();
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this, p] {
+                if (!applying_) return;
+                applyProgress_ = double(p.position) / std::max(1, p.total);
+                currentApplyFile_ = pathtext::baseName(p.path);
+                refresh();
+            },
+            Qt::QueuedConnection);
     };
     auto running = runInBackground([service, convention, strategy, progress, photos, metadataTemplate, control] {
         return service->apply(convention, strategy, progress, photos, metadataTemplate, control);
@@ -167,7 +176,8 @@ void MainScreen::report(const BatchApplyResult &result) {
                           .action = [this, warnings] { showApplyWarningsDialog(warnings); }});
         showApplyWarningsDialog(warnings);
     } else {
-        showNotice(this, {.text = QStringLiteral("Completed with warning(s). Details are saved in Settings."), .durationMs = 4000});
+        showNotice(this, {.text = QStringLiteral("Completed with warning(s). Details are saved in Settings."),
+                          .durationMs = 4000});
     }
 }
 

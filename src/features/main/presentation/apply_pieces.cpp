@@ -94,12 +94,14 @@ WorkflowBar::WorkflowBar(QWidget *parent) : QFrame(parent) {
     layout_->setSpacing(10);
     templates_ = selector(QStringLiteral("Metadata template"), this, layout_);
     conventions_ = selector(QStringLiteral("Naming convention"), this, layout_);
-    connect(templates_, &QComboBox::activated, this, [this](int i) { Q_EMIT templateChosen(templates_->itemData(i).toString()); });
+    connect(templates_, &QComboBox::activated, this,
+            [this](int i) { Q_EMIT templateChosen(templates_->itemData(i).toString()); });
     connect(conventions_, &QComboBox::activated, this,
             [this](int i) { Q_EMIT conventionChosen(conventions_->itemData(i).toString()); });
 }
 
-void WorkflowBar::showChoices(const std::vector<MetadataTemplate> &templates, const std::vector<RenameConvention> &conventions,
+void WorkflowBar::showChoices(const std::vector<MetadataTemplate> &templates,
+                              const std::vector<RenameConvention> &conventions,
                               const std::optional<QString> &templateId, const std::optional<QString> &conventionId) {
     fillSelector(templates_, templatesKey_, templates, templateId);
     fillSelector(conventions_, conventionsKey_, conventions, conventionId);
@@ -187,7 +189,8 @@ RenamePreviewPanel::RenamePreviewPanel(QWidget *parent) : QFrame(parent) {
     body_->setGraphicsEffect(fade_);
     fadeAnimation_ = new QVariantAnimation(this);
     fadeAnimation_->setDuration(kFadeMs);
-    connect(fadeAnimation_, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) { fade_->setOpacity(v.toDouble()); });
+    connect(fadeAnimation_, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant &v) { fade_->setOpacity(v.toDouble()); });
     connect(fadeAnimation_, &QVariantAnimation::finished, this, [this] {
         if (!expanded_) body_->hide();
         fade_->setEnabled(false);  // drawn directly once still
@@ -216,7 +219,8 @@ QList<std::pair<QString, QString>> RenamePreviewPanel::rows() const {
 }
 
 void RenamePreviewPanel::showPreview(const QList<PhotoItem> &selected, const MetadataTemplate *metadataTemplate,
-                                     const RenameConvention *convention, bool keepPairsTogether, bool expanded, bool compact) {
+                                     const RenameConvention *convention, bool keepPairsTogether, bool expanded,
+                                     bool compact) {
     const int n = static_cast<int>(selected.size());
     if (n == 0)
         subtitle_->setFullText(QStringLiteral("Select photos to preview names"));
@@ -234,12 +238,14 @@ void RenamePreviewPanel::showPreview(const QList<PhotoItem> &selected, const Met
     const int maxRows = compact ? 5 : 8;
     rows_.clear();
     if (convention) {
-        rows_ = renamePreviewRows(selected, convention->pattern(), metadataTemplate ? &metadataTemplate->fields() : nullptr,
-                                  QDateTime::currentDateTime(), keepPairsTogether, ResolutionVariant::previewPanel, maxRows,
-                                  [](const QString &path) { return QFileInfo(path).isFile(); });
+        rows_ =
+            renamePreviewRows(selected, convention->pattern(), metadataTemplate ? &metadataTemplate->fields() : nullptr,
+                              QDateTime::currentDateTime(), keepPairsTogether, ResolutionVariant::previewPanel, maxRows,
+                              [](const QString &path) { return QFileInfo(path).isFile(); });
     } else {
         // Without a convention the names stay.
-        for (int i = 0; i < std::min(n, maxRows); ++i) rows_.push_back({selected.at(i).fileName, selected.at(i).fileName});
+        for (int i = 0; i < std::min(n, maxRows); ++i)
+            rows_.push_back({selected.at(i).fileName, selected.at(i).fileName});
     }
     int shown = 0;
     for (const RenamePreviewRow &row : rows_) shown += row.sidecar ? 0 : int(row.from.count(QStringLiteral(" + "))) + 1;
@@ -265,7 +271,8 @@ void RenamePreviewPanel::showPreview(const QList<PhotoItem> &selected, const Met
         auto *from = new ElidedLabel(rows_[i].from, row);
         from->setProperty("role", rows_[i].sidecar ? QStringLiteral("muted") : QStringLiteral("small"));
         auto *arrow = new QLabel(row);
-        arrow->setPixmap(icons::tintedPixmap(QStringLiteral("arrow_forward"), s.onSurfaceVariant, 14, devicePixelRatioF()));
+        arrow->setPixmap(
+            icons::tintedPixmap(QStringLiteral("arrow_forward"), s.onSurfaceVariant, 14, devicePixelRatioF()));
         auto *to = new ElidedLabel(rows_[i].to, row);
         to->setProperty("role", rows_[i].sidecar ? QStringLiteral("muted") : QStringLiteral("newName"));
         rowLayout->addWidget(from, 1);
@@ -363,8 +370,9 @@ void ApplyActionBar::showState(bool canApply, bool applying, double progress, co
 
 // ---- Dialogs ----
 
-ConfirmApplyDialog::ConfirmApplyDialog(int photoCount, const std::vector<RenamePreviewRow> &rows, const QString &conventionName,
-                                       const QString &templateName, std::function<void()> dontShowAgain, QWidget *parent)
+ConfirmApplyDialog::ConfirmApplyDialog(int photoCount, const std::vector<RenamePreviewRow> &rows,
+                                       const QString &conventionName, const QString &templateName,
+                                       std::function<void()> dontShowAgain, QWidget *parent)
     : QDialog(parent) {
     setWindowTitle(QStringLiteral("Confirm Apply"));
     setObjectName(QStringLiteral("ConfirmApplyDialog"));
@@ -394,7 +402,8 @@ ConfirmApplyDialog::ConfirmApplyDialog(int photoCount, const std::vector<RenameP
         auto *entryLayout = new QVBoxLayout(entry);
         entryLayout->setContentsMargins(rows[i].sidecar ? 20 : 4, 6, 4, 6);
         entryLayout->setSpacing(2);
-        entryLayout->addWidget(new ElidedLabel(rows[i].sidecar ? rows[i].from + QStringLiteral(" (sidecar)") : rows[i].from, entry));
+        entryLayout->addWidget(
+            new ElidedLabel(rows[i].sidecar ? rows[i].from + QStringLiteral(" (sidecar)") : rows[i].from, entry));
         auto *to = new ElidedLabel(rows[i].to, entry);
         to->setProperty("role", QStringLiteral("muted"));
         entryLayout->addWidget(to);
@@ -421,7 +430,8 @@ ConfirmApplyDialog::ConfirmApplyDialog(int photoCount, const std::vector<RenameP
     layout->addLayout(buttons);
 }
 
-ApplyWarningsDialog::ApplyWarningsDialog(const QStringList &warnings, std::shared_ptr<Clipboard> clipboard, QWidget *parent)
+ApplyWarningsDialog::ApplyWarningsDialog(const QStringList &warnings, std::shared_ptr<Clipboard> clipboard,
+                                         QWidget *parent)
     : QDialog(parent) {
     setWindowTitle(QStringLiteral("Apply warnings"));
     setObjectName(QStringLiteral("ApplyWarningsDialog"));
@@ -439,12 +449,14 @@ ApplyWarningsDialog::ApplyWarningsDialog(const QStringList &warnings, std::share
     layout->addWidget(text, 1);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    QPushButton *copy = button(QStringLiteral("Copy all"), QStringLiteral("text"), this, QStringLiteral("content_copy"));
+    QPushButton *copy =
+        button(QStringLiteral("Copy all"), QStringLiteral("text"), this, QStringLiteral("content_copy"));
     QPushButton *close = button(QStringLiteral("Close"), QStringLiteral("filled"), this);
     const QString all = warnings.join(u'\n');
     connect(copy, &QPushButton::clicked, this, [this, clipboard, all] {
         if (clipboard) clipboard->setText(all);
-        if (isVisible()) showNotice(parentWidget(), {.text = QStringLiteral("Warnings copied to clipboard."), .durationMs = 4000});
+        if (isVisible())
+            showNotice(parentWidget(), {.text = QStringLiteral("Warnings copied to clipboard."), .durationMs = 4000});
     });
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     buttons->addWidget(copy);

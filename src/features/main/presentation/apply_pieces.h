@@ -104,7 +104,8 @@ class ApplyActionBar : public QFrame {
     Q_OBJECT
 public:
     explicit ApplyActionBar(QWidget *parent = nullptr);
-    void showState(bool canApply, bool applying, double progress, const std::optional<QString> &currentFile, int selected);
+    void showState(bool canApply, bool applying, double progress, const std::optional<QString> &currentFile,
+                   int selected);
     QString status() const;
     QPushButton *applyButton() const { return button_; }
     QProgressBar *progressBar() const { return progress_; }

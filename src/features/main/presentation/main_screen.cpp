@@ -1,9 +1,9 @@
 #include "features/main/presentation/main_screen.h"
 
 #include "app/icons.h"
+#include "app/notices.h"
 #include "app/theme.h"
 #include "app/ui_kit.h"
-#include "app/notices.h"
 #include "features/library/application/library_catalog_controller.h"
 #include "features/main/presentation/apply_pieces.h"
 #include "features/main/presentation/metadata_panel.h"
@@ -19,21 +19,21 @@
 #include "state/providers.h"
 #include "utils/background.h"
 #include "utils/errors.h"
+#include "utils/shortcuts.h"
 #include "utils/template_resolution.h"
 #include "utils/text.h"
-#include "utils/shortcuts.h"
 
 #include <QApplication>
-#include <QCoroFuture>
 #include <QBoxLayout>
+#include <QCoroFuture>
 #include <QDragEnterEvent>
+#include <QHeaderView>
 #include <QMimeData>
 #include <QPainter>
-#include <QScrollArea>
 #include <QScopedValueRollback>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
-#include <QHeaderView>
 #include <QTreeWidget>
 #include <QVariantAnimation>
 #include <QWindow>
@@ -168,7 +168,8 @@ private:
         QWidget *column = widget();
         const int width = viewport()->width();
         const QLayout *layout = column->layout();
-        const int least = layout->hasHeightForWidth() ? layout->minimumHeightForWidth(width) : layout->minimumSize().height();
+        const int least =
+            layout->hasHeightForWidth() ? layout->minimumHeightForWidth(width) : layout->minimumSize().height();
         column->resize(width, std::max(viewport()->height(), least));
     }
 };
@@ -216,7 +217,8 @@ public:
     }
     QString headline() const { return headline_->text(); }
     void refreshIcon() {
-        icon_->setPixmap(icons::tintedPixmap(QStringLiteral("add_photo_alternate"), theme::current().primary, 56, devicePixelRatioF()));
+        icon_->setPixmap(icons::tintedPixmap(QStringLiteral("add_photo_alternate"), theme::current().primary, 56,
+                                             devicePixelRatioF()));
     }
 
 protected:
@@ -290,10 +292,13 @@ QString MainScreen::gridSizeLabel(double size) {
 }
 
 MainScreen::MainScreen(Registry &registry, bool isActive, QWidget *parent)
-    : QWidget(parent), registry_(registry), photos_(registry.get(photoBrowserControllerProvider)),
-      settings_(registry.get(appSettingsControllerProvider)), catalog_(registry.get(libraryCatalogControllerProvider)),
-      thumbnails_(std::make_unique<ThumbnailService>(256ll * 1024 * 1024, 0,
-                                                     qEnvironmentVariable("BRANTLOW_PREVIEWS") == QLatin1String("naive"))),
+    : QWidget(parent),
+      registry_(registry),
+      photos_(registry.get(photoBrowserControllerProvider)),
+      settings_(registry.get(appSettingsControllerProvider)),
+      catalog_(registry.get(libraryCatalogControllerProvider)),
+      thumbnails_(std::make_unique<ThumbnailService>(
+          256ll * 1024 * 1024, 0, qEnvironmentVariable("BRANTLOW_PREVIEWS") == QLatin1String("naive"))),
       isActive_(isActive) {
     setObjectName(QStringLiteral("MainScreen"));
     setAttribute(Qt::WA_StyledBackground, true);
@@ -318,7 +323,8 @@ MainScreen::MainScreen(Registry &registry, bool isActive, QWidget *parent)
     delegate_ = new PhotoDelegate(thumbnails_.get(), view_);
     view_->setModel(model_);
     view_->setItemDelegate(delegate_);
-    model_->setPreviewFailed([thumbnails = thumbnails_.get()](const QString &path) { return thumbnails->hasFailed(path); });
+    model_->setPreviewFailed(
+        [thumbnails = thumbnails_.get()](const QString &path) { return thumbnails->hasFailed(path); });
     // The photos take what the other pieces leave, and keep at least a strip of cards: on a short
     // window the rename preview's rows give way first.
     view_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
@@ -361,9 +367,8 @@ MainScreen::MainScreen(Registry &registry, bool isActive, QWidget *parent)
     outer_->addWidget(new ColumnScroll(column_, this), 1);
     outer_->addWidget(side_);
 
-    connect(view_, &QListView::entered, this, [this](const QModelIndex &index) {
-        photos_.focusPhoto(index.data(PhotoListModel::PathRole).toString());
-    });
+    connect(view_, &QListView::entered, this,
+            [this](const QModelIndex &index) { photos_.focusPhoto(index.data(PhotoListModel::PathRole).toString()); });
     connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this](const QItemSelection &selected, const QItemSelection &deselected) {
                 if (mirroringSelection_) return;
@@ -371,9 +376,11 @@ MainScreen::MainScreen(Registry &registry, bool isActive, QWidget *parent)
                 // mirrored back, with the other photos of a shot).
                 QStringList picked, dropped;
                 for (const QModelIndex &index : selected.indexes())
-                    if (!index.data(PhotoListModel::SelectedRole).toBool()) picked << index.data(PhotoListModel::PathRole).toString();
+                    if (!index.data(PhotoListModel::SelectedRole).toBool())
+                        picked << index.data(PhotoListModel::PathRole).toString();
                 for (const QModelIndex &index : deselected.indexes())
-                    if (index.data(PhotoListModel::SelectedRole).toBool()) dropped << index.data(PhotoListModel::PathRole).toString();
+                    if (index.data(PhotoListModel::SelectedRole).toBool())
+                        dropped << index.data(PhotoListModel::PathRole).toString();
                 if (!picked.isEmpty()) photos_.setSelected(picked, true);
                 if (!dropped.isEmpty()) photos_.setSelected(dropped, false);
                 if (picked.size() + dropped.size() == 1) photos_.focusPhoto((picked + dropped).first());
@@ -383,10 +390,13 @@ MainScreen::MainScreen(Registry &registry, bool isActive, QWidget *parent)
         if (index.isValid()) photos_.focusPhoto(index.data(PhotoListModel::PathRole).toString());
     });
     connect(view_, &PhotoListView::visibleRowsChanged, this, &MainScreen::requestVisiblePreviews);
-    connect(thumbnails_.get(), &ThumbnailService::ready, this, [this](const QString &path) {
-        const int row = model_->rowOf(path);
-        if (row >= 0) view_->update(model_->index(row));
-    }, Qt::QueuedConnection);
+    connect(
+        thumbnails_.get(), &ThumbnailService::ready, this,
+        [this](const QString &path) {
+            const int row = model_->rowOf(path);
+            if (row >= 0) view_->update(model_->index(row));
+        },
+        Qt::QueuedConnection);
 
     connect(&photos_, &StateNotifier::changed, this, &MainScreen::refresh);
     connect(&settings_, &StateNotifier::changed, this, &MainScreen::refresh);
@@ -414,7 +424,8 @@ void MainScreen::buildToolbar() {
     auto *flow = new FlowLayout(toolbar_, 8, 8);
     countChip_ = new Chip(QStringLiteral("photo_library"), QString(), toolbar_);
     countChip_->setObjectName(QStringLiteral("SelectionChip"));
-    pickButton_ = button(QStringLiteral("Pick Photos"), QStringLiteral("filled"), toolbar_, QStringLiteral("add_photo_alternate"));
+    pickButton_ = button(QStringLiteral("Pick Photos"), QStringLiteral("filled"), toolbar_,
+                         QStringLiteral("add_photo_alternate"));
     pickButton_->setObjectName(QStringLiteral("PickButton"));
     connect(pickButton_, &QPushButton::clicked, this, [this] { photos_.pickPhotos(); });
     auto tonal = [this](const QString &icon, const QString &tip, std::function<void()> action) {
@@ -423,9 +434,12 @@ void MainScreen::buildToolbar() {
         connect(b, &QToolButton::clicked, this, std::move(action));
         return b;
     };
-    QToolButton *selectAll = tonal(QStringLiteral("select_all"), QStringLiteral("Select all photos"), [this] { photos_.selectAllPhotos(); });
-    QToolButton *clear = tonal(QStringLiteral("deselect"), QStringLiteral("Clear selection"), [this] { photos_.clearSelection(); });
-    removeButton_ = tonal(QStringLiteral("sweep"), QStringLiteral("Remove selected photos"), [this] { photos_.removeSelectedPhotos(); });
+    QToolButton *selectAll =
+        tonal(QStringLiteral("select_all"), QStringLiteral("Select all photos"), [this] { photos_.selectAllPhotos(); });
+    QToolButton *clear =
+        tonal(QStringLiteral("deselect"), QStringLiteral("Clear selection"), [this] { photos_.clearSelection(); });
+    removeButton_ = tonal(QStringLiteral("sweep"), QStringLiteral("Remove selected photos"),
+                          [this] { photos_.removeSelectedPhotos(); });
     viewToggle_ = new SegmentedButton(toolbar_);
     viewToggle_->setObjectName(QStringLiteral("ViewModeToggle"));
     viewToggle_->addSegment(QStringLiteral("List"), QStringLiteral("view_list"));
@@ -453,7 +467,8 @@ void MainScreen::buildToolbar() {
         const double snapped = kMinPhotoGridSize + 55.0 * std::round((value - kMinPhotoGridSize) / 55.0);
         if (snapped != settings_.state().photoGridSize) settings_.setPhotoGridSize(snapped);
     });
-    for (QWidget *w : std::initializer_list<QWidget *>{countChip_, pickButton_, selectAll, clear, removeButton_, viewToggle_, sizeBox_})
+    for (QWidget *w : std::initializer_list<QWidget *>{countChip_, pickButton_, selectAll, clear, removeButton_,
+                                                       viewToggle_, sizeBox_})
         flow->addWidget(w);
     columnLayout_->addWidget(toolbar_);
 }
@@ -489,7 +504,8 @@ void MainScreen::refresh() {
     else
         error_->hide();
 
-    const auto selected = std::count_if(state.photos.begin(), state.photos.end(), [](const PhotoItem &p) { return p.isSelected; });
+    const auto selected =
+        std::count_if(state.photos.begin(), state.photos.end(), [](const PhotoItem &p) { return p.isSelected; });
     countChip_->setText(QStringLiteral("%1 selected \u00B7 %2 total").arg(selected).arg(state.photos.size()));
     removeButton_->setEnabled(selected > 0);
     const bool grid = settings.photoViewMode == PhotoViewMode::grid;
@@ -656,7 +672,8 @@ void MainScreen::requestVisiblePreviews() {
     for (int row = start; row < end; ++row) {
         const QModelIndex index = model_->index(row);
         const QRect box = delegate_->previewRect(view_->visualRect(index));
-        wanted.append({index.data(PhotoListModel::PathRole).toString(), QSize(int(box.width() * dpr), int(box.height() * dpr))});
+        wanted.append(
+            {index.data(PhotoListModel::PathRole).toString(), QSize(int(box.width() * dpr), int(box.height() * dpr))});
     }
     thumbnails_->want(wanted);
 }
@@ -664,7 +681,8 @@ void MainScreen::requestVisiblePreviews() {
 bool MainScreen::eventFilter(QObject *watched, QEvent *event) {
     if (watched == area_ || watched == previewPanel_) {
         const auto type = event->type();
-        if (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show || type == QEvent::Hide) placePreviewGrip();
+        if (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show || type == QEvent::Hide)
+            placePreviewGrip();
         return QWidget::eventFilter(watched, event);
     }
     if (event->type() != QEvent::KeyPress || !isActive_) return QWidget::eventFilter(watched, event);
@@ -695,4 +713,3 @@ QCoro::Task<> MainScreen::openPaths(QStringList paths) {
     auto adding = photos_.addPaths(*listed.value);
     co_await adding;
 }
-

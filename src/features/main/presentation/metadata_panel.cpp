@@ -14,8 +14,8 @@ namespace {
 
 // ExifTool's own bookkeeping, which changes on every read and says nothing of the photo.
 bool isBookkeeping(const QString &key) {
-    static const QStringList keys{"ExifTool:Now", "ExifTool:NewGUID", "ExifTool:ProcessingTime", "ExifTool:FileSequence",
-                                  "ExifTool:ExifToolVersion"};
+    static const QStringList keys{"ExifTool:Now", "ExifTool:NewGUID", "ExifTool:ProcessingTime",
+                                  "ExifTool:FileSequence", "ExifTool:ExifToolVersion"};
     return keys.contains(key, Qt::CaseInsensitive);
 }
 
@@ -35,7 +35,8 @@ QList<std::pair<QString, QString>> photoSummary(const OrderedMap &metadata) {
     const auto first = [&](std::initializer_list<const char *> tags) -> QString {
         for (const char *tag : tags)
             for (const auto &[key, value] : metadata)
-                if (splitKey(key).second.compare(QLatin1String(tag), Qt::CaseInsensitive) == 0 && !text::trim(value).isEmpty())
+                if (splitKey(key).second.compare(QLatin1String(tag), Qt::CaseInsensitive) == 0 &&
+                    !text::trim(value).isEmpty())
                     return value;
         return {};
     };
@@ -45,20 +46,25 @@ QList<std::pair<QString, QString>> photoSummary(const OrderedMap &metadata) {
     };
     add(QStringLiteral("Date taken"), first({"DateTimeOriginal", "CreateDate"}));
     const QString make = first({"Make"}), model = first({"Model"});
-    add(QStringLiteral("Camera"), model.startsWith(make, Qt::CaseInsensitive) ? model : text::trim(make + u' ' + model));
+    add(QStringLiteral("Camera"),
+        model.startsWith(make, Qt::CaseInsensitive) ? model : text::trim(make + u' ' + model));
     add(QStringLiteral("Lens"), first({"LensModel", "LensID", "Lens"}));
     QStringList exposure;
-    if (const QString shutter = first({"ExposureTime", "ShutterSpeed"}); !shutter.isEmpty()) exposure << shutter + QStringLiteral(" s");
-    if (const QString aperture = first({"FNumber", "Aperture"}); !aperture.isEmpty()) exposure << QStringLiteral("f/") + aperture;
+    if (const QString shutter = first({"ExposureTime", "ShutterSpeed"}); !shutter.isEmpty())
+        exposure << shutter + QStringLiteral(" s");
+    if (const QString aperture = first({"FNumber", "Aperture"}); !aperture.isEmpty())
+        exposure << QStringLiteral("f/") + aperture;
     if (const QString iso = first({"ISO", "ISOSpeedRatings"}); !iso.isEmpty()) exposure << QStringLiteral("ISO ") + iso;
     if (const QString focal = first({"FocalLength"}); !focal.isEmpty()) exposure << focal;
     add(QStringLiteral("Exposure"), exposure.join(QStringLiteral(", ")));
     QString size = first({"ImageSize"});
     if (size.isEmpty()) {
-        const QString w = first({"ImageWidth", "ExifImageWidth", "PixelXDimension"}), h = first({"ImageHeight", "ExifImageHeight", "PixelYDimension"});
+        const QString w = first({"ImageWidth", "ExifImageWidth", "PixelXDimension"}),
+                      h = first({"ImageHeight", "ExifImageHeight", "PixelYDimension"});
         if (!w.isEmpty() && !h.isEmpty()) size = w + u'x' + h;
     }
-    if (const QString bytes = first({"FileSize"}); !bytes.isEmpty()) size = size.isEmpty() ? bytes : size + QStringLiteral(", ") + bytes;
+    if (const QString bytes = first({"FileSize"}); !bytes.isEmpty())
+        size = size.isEmpty() ? bytes : size + QStringLiteral(", ") + bytes;
     add(QStringLiteral("Size"), size);
     add(QStringLiteral("Title"), first({"Title", "ObjectName", "ImageDescription"}));
     add(QStringLiteral("Creator"), first({"Creator", "Artist", "By-line"}));
@@ -73,7 +79,8 @@ MetadataPanel::MetadataPanel(QWidget *parent) : QFrame(parent) {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 14, 8, 8);
     layout->setSpacing(4);
-    placeholder_ = label(QStringLiteral("Hover or select a photo to view full metadata."), QStringLiteral("supporting"), this);
+    placeholder_ =
+        label(QStringLiteral("Hover or select a photo to view full metadata."), QStringLiteral("supporting"), this);
     placeholder_->setAlignment(Qt::AlignCenter);
     placeholder_->setWordWrap(true);
     title_ = label(QStringLiteral("Metadata"), QStringLiteral("title"), this);
@@ -133,7 +140,9 @@ QString MetadataPanel::text() const {
         const QTreeWidgetItem *group = tree_->topLevelItem(g);
         lines << group->text(0);
         for (int i = 0; i < group->childCount(); ++i)
-            lines << QStringLiteral("  %1:%2 = %3").arg(group->data(0, Qt::UserRole).toString(), group->child(i)->text(0), group->child(i)->text(1));
+            lines << QStringLiteral("  %1:%2 = %3")
+                         .arg(group->data(0, Qt::UserRole).toString(), group->child(i)->text(0),
+                              group->child(i)->text(1));
     }
     return lines.join(u'\n');
 }
@@ -144,7 +153,9 @@ void MetadataPanel::setEntries(const PhotoItem &photo) {
     // The built-in reader's summary has what its keys give (author, GPS) when the list above lacks it.
     for (const auto &[label, value] : photo.metadataSummary) {
         if (label == QLatin1String("Tags")) continue;
-        const QString shown = label == QLatin1String("Author") ? QStringLiteral("Creator") : label == QLatin1String("Date") ? QStringLiteral("Date taken") : label;
+        const QString shown = label == QLatin1String("Author") ? QStringLiteral("Creator")
+                              : label == QLatin1String("Date") ? QStringLiteral("Date taken")
+                                                               : label;
         if (std::none_of(summaryRows_.begin(), summaryRows_.end(), [&](const auto &r) { return r.first == shown; }))
             summaryRows_.append({shown, value});
     }
@@ -181,7 +192,8 @@ void MetadataPanel::setEntries(const PhotoItem &photo) {
         entry->setData(0, Qt::AccessibleTextRole, tag + QStringLiteral(": ") + value);
     }
     for (QTreeWidgetItem *group : groups)
-        group->setText(0, QStringLiteral("%1 (%2)").arg(group->data(0, Qt::UserRole).toString()).arg(group->childCount()));
+        group->setText(0,
+                       QStringLiteral("%1 (%2)").arg(group->data(0, Qt::UserRole).toString()).arg(group->childCount()));
     tree_->addTopLevelItems(groups);
     for (QTreeWidgetItem *group : groups) group->setFirstColumnSpanned(true);
     tree_->setColumnWidth(0, std::max(90, tree_->viewport()->width() * 2 / 5));

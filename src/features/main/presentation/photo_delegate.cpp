@@ -112,8 +112,9 @@ bool PhotoDelegate::paintPreview(QPainter *painter, const QRect &box, const QStr
             painter->setPen(s.onSurfaceVariant);
             const QRect textRect(box.left(), box.center().y() + 4, box.width(), 18);
             painter->drawPixmap(QPoint(box.center().x() - iconSize / 2, box.center().y() - iconSize - 2), icon);
-            painter->drawText(textRect, Qt::AlignHCenter | Qt::AlignTop,
-                              QFontMetrics(font).elidedText(QStringLiteral("Preview unavailable"), Qt::ElideRight, box.width() - 8));
+            painter->drawText(
+                textRect, Qt::AlignHCenter | Qt::AlignTop,
+                QFontMetrics(font).elidedText(QStringLiteral("Preview unavailable"), Qt::ElideRight, box.width() - 8));
         }
     }
     painter->restore();
@@ -140,7 +141,8 @@ void PhotoDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
 
     const int checkSize = 20;
     const auto checkMark = [&](QPoint at) {
-        painter->drawPixmap(at, icons::tintedPixmap(QStringLiteral("check_circle-fill"), s.primary, checkSize, view_->devicePixelRatioF()));
+        painter->drawPixmap(at, icons::tintedPixmap(QStringLiteral("check_circle-fill"), s.primary, checkSize,
+                                                    view_->devicePixelRatioF()));
     };
     if (grid()) {
         const QRectF card = QRectF(option.rect.adjusted(0, 0, -kGap, -kGap));
@@ -173,12 +175,14 @@ void PhotoDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
             painter->setFont(font);
         }
         painter->setPen(selected ? s.onPrimaryContainer : s.onSurface);
-        const QRect nameBox = option.rect.adjusted(8, 0, -kGap - 8, -kGap).adjusted(0, option.rect.height() - kGap - kNameHeight, 0, 0);
+        const QRect nameBox =
+            option.rect.adjusted(8, 0, -kGap - 8, -kGap).adjusted(0, option.rect.height() - kGap - kNameHeight, 0, 0);
         const QStringList lines = nameLines(name, font, nameBox.width(), 2);
         const int lineHeight = QFontMetrics(font).lineSpacing();
         int y = nameBox.top() + (nameBox.height() - lineHeight * int(lines.size())) / 2;
         for (const QString &line : lines) {
-            painter->drawText(QRect(nameBox.left(), y, nameBox.width(), lineHeight), Qt::AlignHCenter | Qt::AlignVCenter, line);
+            painter->drawText(QRect(nameBox.left(), y, nameBox.width(), lineHeight),
+                              Qt::AlignHCenter | Qt::AlignVCenter, line);
             y += lineHeight;
         }
         painter->setPen(QPen(selected ? s.primary : s.outlineVariant, border));
@@ -219,14 +223,16 @@ void PhotoDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
         int y = int(row.center().y()) - (lineHeight * int(lines.size()) + noteHeight) / 2;
         painter->setPen(selected ? s.onPrimaryContainer : s.onSurface);
         for (const QString &line : lines) {
-            painter->drawText(QRect(textLeft, y, textRight - textLeft, lineHeight), Qt::AlignLeft | Qt::AlignVCenter, line);
+            painter->drawText(QRect(textLeft, y, textRight - textLeft, lineHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                              line);
             y += lineHeight;
         }
         if (noPreview) {
             painter->setFont(note);
             painter->setPen(selected ? s.onPrimaryContainer : s.onSurfaceVariant);
             painter->drawText(QRect(textLeft, y, textRight - textLeft, noteHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                              QFontMetrics(note).elidedText(QStringLiteral("Preview unavailable"), Qt::ElideRight, textRight - textLeft));
+                              QFontMetrics(note).elidedText(QStringLiteral("Preview unavailable"), Qt::ElideRight,
+                                                            textRight - textLeft));
         }
         if (selected) checkMark(QPoint(checkLeft, int(row.center().y()) - checkSize / 2));
         painter->setPen(QPen(selected ? s.primary : s.outlineVariant, border));

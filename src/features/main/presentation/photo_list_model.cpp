@@ -8,25 +8,20 @@ QVariant PhotoListModel::data(const QModelIndex &index, int role) const {
     if (!index.isValid() || index.row() >= photos_.size()) return {};
     const PhotoItem &photo = photos_.at(index.row());
     switch (role) {
-    case Qt::DisplayRole:
-    case Qt::ToolTipRole:
-        return photo.fileName;
-    case Qt::AccessibleTextRole: {
-        // What the cell shows: the name, the shot's badge, a missing preview, the check mark.
-        QStringList parts{photo.fileName};
-        if (const QString shot = shots_.value(photo.path); !shot.isEmpty()) parts << shot;
-        if (previewFailed_ && previewFailed_(photo.path)) parts << QStringLiteral("Preview unavailable");
-        if (photo.isSelected) parts << QStringLiteral("selected");
-        return parts.join(QStringLiteral(", "));
-    }
-    case PathRole:
-        return photo.path;
-    case SelectedRole:
-        return photo.isSelected;
-    case ShotRole:
-        return shots_.value(photo.path);
-    default:
-        return {};
+        case Qt::DisplayRole:
+        case Qt::ToolTipRole: return photo.fileName;
+        case Qt::AccessibleTextRole: {
+            // What the cell shows: the name, the shot's badge, a missing preview, the check mark.
+            QStringList parts{photo.fileName};
+            if (const QString shot = shots_.value(photo.path); !shot.isEmpty()) parts << shot;
+            if (previewFailed_ && previewFailed_(photo.path)) parts << QStringLiteral("Preview unavailable");
+            if (photo.isSelected) parts << QStringLiteral("selected");
+            return parts.join(QStringLiteral(", "));
+        }
+        case PathRole: return photo.path;
+        case SelectedRole: return photo.isSelected;
+        case ShotRole: return shots_.value(photo.path);
+        default: return {};
     }
 }
 
@@ -55,7 +50,8 @@ void PhotoListModel::markShots(bool force) {
         }
     }
     for (int i = 0; i < photos_.size(); ++i)
-        if (before.value(photos_.at(i).path) != shots_.value(photos_.at(i).path)) Q_EMIT dataChanged(index(i), index(i));
+        if (before.value(photos_.at(i).path) != shots_.value(photos_.at(i).path))
+            Q_EMIT dataChanged(index(i), index(i));
 }
 
 void PhotoListModel::setMarkShots(bool mark) {

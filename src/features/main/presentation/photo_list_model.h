@@ -20,7 +20,9 @@ public:
 
     using QAbstractListModel::QAbstractListModel;
 
-    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : static_cast<int>(photos_.size()); }
+    int rowCount(const QModelIndex &parent = {}) const override {
+        return parent.isValid() ? 0 : static_cast<int>(photos_.size());
+    }
     QVariant data(const QModelIndex &index, int role) const override;
 
     void setPhotos(const QList<PhotoItem> &photos);

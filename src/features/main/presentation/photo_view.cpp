@@ -25,7 +25,8 @@ PhotoListView::PhotoListView(QWidget *parent) : QListView(parent) {
 }
 
 void PhotoListView::setLayoutMode(PhotoViewMode mode, double gridSize) {
-    if (mode == mode_ && gridSize == gridSize_ && viewMode() == (mode == PhotoViewMode::grid ? IconMode : ListMode)) return;
+    if (mode == mode_ && gridSize == gridSize_ && viewMode() == (mode == PhotoViewMode::grid ? IconMode : ListMode))
+        return;
     mode_ = mode;
     gridSize_ = gridSize;
     if (mode == PhotoViewMode::grid) {
@@ -60,7 +61,8 @@ void PhotoListView::relayout() {
     const double cardWidth = (w - PhotoDelegate::kGap * (columns_ - 1)) / columns_;
     card_ = QSizeF(cardWidth, cardWidth / 0.82);
     // The view wraps a cell that would reach its last pixel column; one pixel of room keeps n.
-    const QSize grid(int(std::floor((w + PhotoDelegate::kGap - 1) / columns_)), int(std::round(card_.height())) + PhotoDelegate::kGap);
+    const QSize grid(int(std::floor((w + PhotoDelegate::kGap - 1) / columns_)),
+                     int(std::round(card_.height())) + PhotoDelegate::kGap);
     if (grid != gridSize()) setGridSize(grid);
 }
 
@@ -79,4 +81,3 @@ void PhotoListView::rowsInserted(const QModelIndex &parent, int start, int end) 
     QListView::rowsInserted(parent, start, end);
     Q_EMIT visibleRowsChanged();
 }
-

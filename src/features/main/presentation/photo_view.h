@@ -31,4 +31,3 @@ private:
     int columns_ = 1;
     QSizeF card_;
 };
-

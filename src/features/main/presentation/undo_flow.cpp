@@ -33,7 +33,8 @@ QCoro::Task<bool> confirmUndo(const UndoLog &log, QWidget *context) {
                             QStringLiteral("The apply of %1 changed %2 photo(s), of which %3 were renamed. "
                                            "Their old names will be put back; the metadata written stays.")
                                 .arg(log.description(), QString::number(photos), QString::number(renamed)),
-                            {{QStringLiteral("Cancel"), QStringLiteral("text"), 0}, {QStringLiteral("Undo Renames"), QStringLiteral("filled"), 1}});
+                            {{QStringLiteral("Cancel"), QStringLiteral("text"), 0},
+                             {QStringLiteral("Undo Renames"), QStringLiteral("filled"), 1}});
     const int answer = co_await asking;
     co_return answer == 1;
 }
@@ -51,7 +52,9 @@ QCoro::Task<> undoLastApply(Registry &registry, QWidget *context, bool ask) {
     // An apply still running (from the command line) is waited for: it is the one to undo.
     UndoService::Waiting waiting = [alive](const QString &folder) {
         QMetaObject::invokeMethod(qApp, [alive, folder] {
-            if (alive) showNotice(alive, {.text = QStringLiteral("Waiting for the apply in %1 to finish...").arg(folder), .durationMs = 4000});
+            if (alive)
+                showNotice(alive, {.text = QStringLiteral("Waiting for the apply in %1 to finish...").arg(folder),
+                                   .durationMs = 4000});
         });
     };
     QString expected;  // the apply the user agreed to undo
@@ -77,17 +80,19 @@ QCoro::Task<> undoLastApply(Registry &registry, QWidget *context, bool ask) {
     }
     const UndoResult &result = *outcome.value;
     registry.get(photoBrowserControllerProvider).applyPathUpdates(result.pathUpdates);
-    showNotice(context, {.text = result.summary() + u' ' + UndoService::kMetadataNote,
-                         .durationMs = 4000});
+    showNotice(context, {.text = result.summary() + u' ' + UndoService::kMetadataNote, .durationMs = 4000});
     if (result.warnings.isEmpty()) co_return;
     settings.recordErrors(result.warnings);
     if (!settings.state().showFullErrorDetails) {
-        showNotice(context, {.text = QStringLiteral("Completed with warning(s). Details are saved in Settings."), .durationMs = 4000});
+        showNotice(context, {.text = QStringLiteral("Completed with warning(s). Details are saved in Settings."),
+                             .durationMs = 4000});
         co_return;
     }
     const QStringList warnings = result.warnings;
     auto clipboard = registry.platform().clipboard;
-    auto open = [context, warnings, clipboard] { execDialog(new ApplyWarningsDialog(warnings, clipboard, context->window())); };
+    auto open = [context, warnings, clipboard] {
+        execDialog(new ApplyWarningsDialog(warnings, clipboard, context->window()));
+    };
     showNotice(context, {.text = QStringLiteral("Completed with %1 warning(s).").arg(warnings.size()),
                          .durationMs = 6000,
                          .persistent = true,

@@ -33,12 +33,16 @@ PhotoBrowserState PhotoBrowserState::copyWith(const PhotoBrowserChanges &c) cons
     return s;
 }
 
-bool PhotoBrowserController::isSupportedImage(const QString &path) { return FileSelectionService::isSupportedImage(path); }
+bool PhotoBrowserController::isSupportedImage(const QString &path) {
+    return FileSelectionService::isSupportedImage(path);
+}
 
 PhotoBrowserController::PhotoBrowserController(std::shared_ptr<FileSelectionService> files,
                                                std::shared_ptr<ExifReaderService> reader, ErrorCallback onError,
                                                std::function<bool()> keepPairsTogether)
-    : files_(std::move(files)), reader_(std::move(reader)), onError_(std::move(onError)),
+    : files_(std::move(files)),
+      reader_(std::move(reader)),
+      onError_(std::move(onError)),
       keepPairsTogether_(std::move(keepPairsTogether)) {}
 
 QCoro::Task<> PhotoBrowserController::addPaths(QStringList paths) {
@@ -105,7 +109,8 @@ QFuture<std::vector<Outcome<PhotoBrowserController::MetadataRead>>> PhotoBrowser
     });
 }
 
-void PhotoBrowserController::landMetadata(const QStringList &paths, const std::vector<Outcome<MetadataRead>> &outcomes) {
+void PhotoBrowserController::landMetadata(const QStringList &paths,
+                                          const std::vector<Outcome<MetadataRead>> &outcomes) {
     // One state change for the whole run, ending as landing the photos one by one would: the notice
     // shows the last failure unless a photo read after it succeeded.
     QHash<QString, const MetadataRead *> reads;
@@ -113,7 +118,8 @@ void PhotoBrowserController::landMetadata(const QStringList &paths, const std::v
     for (qsizetype i = 0; i < paths.size(); ++i) {
         const auto &outcome = outcomes.at(static_cast<size_t>(i));
         if (outcome.error)
-            failures << QStringLiteral("Failed to read metadata for %1: %2").arg(pathtext::baseName(paths.at(i)), errorText(outcome.error));
+            failures << QStringLiteral("Failed to read metadata for %1: %2")
+                            .arg(pathtext::baseName(paths.at(i)), errorText(outcome.error));
         else
             reads.insert(paths.at(i), &*outcome.value);
     }
@@ -124,8 +130,10 @@ void PhotoBrowserController::landMetadata(const QStringList &paths, const std::v
             p = p.copyWith({.metadataSummary = read->summary, .fullMetadata = read->full});
     }
     PhotoBrowserChanges changes{.photos = photos};
-    if (outcomes.empty() || !outcomes.back().error) changes.clearError = true;
-    else changes.errorMessage = failures.last();
+    if (outcomes.empty() || !outcomes.back().error)
+        changes.clearError = true;
+    else
+        changes.errorMessage = failures.last();
     setState(state().copyWith(changes));
     if (onError_)
         for (const QString &message : failures) onError_(message);
@@ -167,7 +175,8 @@ QSet<QString> PhotoBrowserController::withShots(const QStringList &paths) const 
     for (const PhotoItem &p : state().photos) listed << p.path;
     for (const Shot &shot : groupIntoShots(listed, true)) {
         if (shot.members.size() < 2) continue;
-        const bool touched = std::any_of(shot.members.begin(), shot.members.end(), [&](int i) { return out.contains(listed.at(i)); });
+        const bool touched =
+            std::any_of(shot.members.begin(), shot.members.end(), [&](int i) { return out.contains(listed.at(i)); });
         if (touched)
             for (int i : shot.members) out.insert(listed.at(i));
     }
@@ -175,7 +184,8 @@ QSet<QString> PhotoBrowserController::withShots(const QStringList &paths) const 
 }
 
 void PhotoBrowserController::toggleSelection(const QString &path) {
-    const auto it = std::find_if(state().photos.begin(), state().photos.end(), [&](const PhotoItem &p) { return p.path == path; });
+    const auto it =
+        std::find_if(state().photos.begin(), state().photos.end(), [&](const PhotoItem &p) { return p.path == path; });
     if (it == state().photos.end()) return;
     const bool select = !it->isSelected;
     setSelected({path}, select);
@@ -200,7 +210,8 @@ void PhotoBrowserController::selectAllPhotos() {
     if (state().photos.isEmpty()) return;
     QList<PhotoItem> photos = state().photos;
     for (auto &p : photos) p.isSelected = true;
-    setState(state().copyWith({.photos = photos, .focusedPhotoPath = state().focusedPhotoPath.value_or(photos.first().path)}));
+    setState(state().copyWith(
+        {.photos = photos, .focusedPhotoPath = state().focusedPhotoPath.value_or(photos.first().path)}));
 }
 
 void PhotoBrowserController::clearSelection() {
@@ -215,7 +226,8 @@ void PhotoBrowserController::removeSelectedPhotos() {
     for (const auto &p : state().photos)
         if (!p.isSelected) kept << p;
     const auto &focus = state().focusedPhotoPath;
-    const bool focusRemains = focus && std::any_of(kept.begin(), kept.end(), [&](const PhotoItem &p) { return p.path == *focus; });
+    const bool focusRemains =
+        focus && std::any_of(kept.begin(), kept.end(), [&](const PhotoItem &p) { return p.path == *focus; });
     if (!focus || focusRemains) {
         setState(state().copyWith({.photos = kept}));
     } else if (kept.isEmpty()) {
@@ -233,7 +245,8 @@ void PhotoBrowserController::applyPathUpdates(const OrderedMap &updates) {
     if (updates.isEmpty()) return;
     QList<PhotoItem> photos = state().photos;
     for (auto &p : photos) {
-        if (const QString *to = updates.find(p.path)) p = p.copyWith({.path = *to, .fileName = pathtext::baseName(*to)});
+        if (const QString *to = updates.find(p.path))
+            p = p.copyWith({.path = *to, .fileName = pathtext::baseName(*to)});
     }
     PhotoBrowserChanges changes{.photos = photos};
     if (state().focusedPhotoPath) {

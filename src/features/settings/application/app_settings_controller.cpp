@@ -4,10 +4,10 @@
 #include "utils/errors.h"
 #include "utils/text.h"
 
-#include <algorithm>
 #include <QCoroFuture>
 #include <QCoroSignal>
 #include <QDebug>
+#include <algorithm>
 
 QString settings_keys::shortcut(PhotoShortcutCommand command) {
     return QStringLiteral("settings.shortcut.") + enumName(command);
@@ -44,8 +44,8 @@ AppSettingsState loadSettingsState(const KeyValueStore &store) {
 
     s.themeMode = readEnum<ThemeMode>(store, settings_keys::themeMode).value_or(ThemeMode::system);
     s.colorTheme = readEnum<AppColorTheme>(store, settings_keys::colorTheme).value_or(AppColorTheme::defaultBlue);
-    s.themePreset = readEnum<AppThemePreset>(store, settings_keys::themePreset)
-                        .value_or(derivePreset(s.colorTheme, s.themeMode));
+    s.themePreset =
+        readEnum<AppThemePreset>(store, settings_keys::themePreset).value_or(derivePreset(s.colorTheme, s.themeMode));
     s.mergeStrategy = readEnum<MetadataMergeStrategy>(store, settings_keys::mergeStrategy)
                           .value_or(MetadataMergeStrategy::mergeOverwrite);
     s.photoViewMode = readEnum<PhotoViewMode>(store, settings_keys::photoViewMode).value_or(PhotoViewMode::grid);
@@ -68,7 +68,8 @@ AppSettingsState loadSettingsState(const KeyValueStore &store) {
 }
 
 AppSettingsController::AppSettingsController(std::shared_ptr<KeyValueStore> store, Clock clock)
-    : store_(std::move(store)), clock_(clock ? std::move(clock) : Clock([] { return std::chrono::system_clock::now(); })) {
+    : store_(std::move(store)),
+      clock_(clock ? std::move(clock) : Clock([] { return std::chrono::system_clock::now(); })) {
     load();
 }
 
@@ -92,7 +93,8 @@ QCoro::Task<> AppSettingsController::loaded() {
 
 void AppSettingsController::checkWrite(bool ok, const QString &key) {
     if (ok) return;
-    const QString message = QStringLiteral("Settings could not be saved: %1 could not be written to the settings file").arg(key);
+    const QString message =
+        QStringLiteral("Settings could not be saved: %1 could not be written to the settings file").arg(key);
     qWarning("%s", qUtf8Printable(message));
     // Logged in memory only: the store has just refused a write. A later write of the log takes it along.
     setState(state().copyWith({.errorLog = withLogged({message})}));
@@ -228,5 +230,6 @@ void AppSettingsController::reconcileDefaults(const QSet<QString> &conventionIds
     if (!templateStale && !conventionStale) return;
     setState(s.copyWith({.clearDefaultTemplate = templateStale, .clearDefaultConvention = conventionStale}));
     if (templateStale) checkWrite(store_->remove(settings_keys::defaultTemplateId), settings_keys::defaultTemplateId);
-    if (conventionStale) checkWrite(store_->remove(settings_keys::defaultConventionId), settings_keys::defaultConventionId);
+    if (conventionStale)
+        checkWrite(store_->remove(settings_keys::defaultConventionId), settings_keys::defaultConventionId);
 }

@@ -12,8 +12,8 @@
 #include "features/settings/application/app_settings_controller.h"
 #include "features/templates/application/template_library_controller.h"
 #include "state/providers.h"
-#include "utils/links.h"
 #include "utils/keyboard_keys.h"
+#include "utils/links.h"
 #include "utils/shortcuts.h"
 #include "utils/widgets/web_page.h"
 
@@ -118,7 +118,8 @@ ShortcutCaptureDialog::ShortcutCaptureDialog(PhotoShortcutCommand command, QWidg
     label_->setAlignment(Qt::AlignCenter);
     boxLayout->addWidget(label_);
     boxLayout->addSpacing(8);
-    auto *hint = label(QStringLiteral("Esc cancels. Shortcuts work in the Main pictures section."), QStringLiteral("muted"), box);
+    auto *hint = label(QStringLiteral("Esc cancels. Shortcuts work in the Main pictures section."),
+                       QStringLiteral("muted"), box);
     hint->setAlignment(Qt::AlignCenter);
     boxLayout->addWidget(hint);
     layout->addWidget(box);
@@ -158,9 +159,13 @@ void ShortcutCaptureDialog::keyPressEvent(QKeyEvent *event) {
 int SettingsScreen::cardWidth(int available) { return available >= 860 ? (available - 48) / 2 : available - 32; }
 
 SettingsScreen::SettingsScreen(Registry &registry, QWidget *parent)
-    : QWidget(parent), registry_(registry), settings_(registry.get(appSettingsControllerProvider)),
-      catalog_(registry.get(libraryCatalogControllerProvider)), photos_(registry.get(photoBrowserControllerProvider)),
-      templates_(registry.get(templateLibraryControllerProvider)), conventions_(registry.get(renameLibraryControllerProvider)) {
+    : QWidget(parent),
+      registry_(registry),
+      settings_(registry.get(appSettingsControllerProvider)),
+      catalog_(registry.get(libraryCatalogControllerProvider)),
+      photos_(registry.get(photoBrowserControllerProvider)),
+      templates_(registry.get(templateLibraryControllerProvider)),
+      conventions_(registry.get(renameLibraryControllerProvider)) {
     setObjectName(QStringLiteral("SettingsScreen"));
     setAttribute(Qt::WA_StyledBackground, true);
     auto *outer = new QVBoxLayout(this);
@@ -184,10 +189,11 @@ SettingsScreen::SettingsScreen(Registry &registry, QWidget *parent)
     writeMode_->addItem(QStringLiteral("Replace all metadata"));
     writeMode_->addItem(QStringLiteral("Merge & overwrite"));
     {
-        auto *about = label(QStringLiteral("Replace all clears a photo's metadata before the template is written, keeping its "
-                                           "colour profile and orientation. RAW and DNG files keep the camera's data (maker "
-                                           "notes, exposure, capture time), and sidecars keep other programs' develop settings."),
-                            QStringLiteral("small"), cards_.last());
+        auto *about =
+            label(QStringLiteral("Replace all clears a photo's metadata before the template is written, keeping its "
+                                 "colour profile and orientation. RAW and DNG files keep the camera's data (maker "
+                                 "notes, exposure, capture time), and sidecars keep other programs' develop settings."),
+                  QStringLiteral("small"), cards_.last());
         about->setObjectName(QStringLiteral("WriteModeDescription"));
         about->setWordWrap(true);
         body->addWidget(about);
@@ -204,8 +210,10 @@ SettingsScreen::SettingsScreen(Registry &registry, QWidget *parent)
     rawMetadata_->addItem(QStringLiteral("Inside the RAW file"));
     connect(rawMetadata_, &QComboBox::activated, this,
             [this](int i) { settings_.setRawMetadata(i == 0 ? RawMetadata::sidecar : RawMetadata::file); });
-    keepPairs_ = switchRow(QStringLiteral("Keep RAW+JPEG pairs together"),
-                           QStringLiteral("Photos of one shot (IMG_0001.CR2 and IMG_0001.JPG) get one name and number."), cards_.last(), body);
+    keepPairs_ =
+        switchRow(QStringLiteral("Keep RAW+JPEG pairs together"),
+                  QStringLiteral("Photos of one shot (IMG_0001.CR2 and IMG_0001.JPG) get one name and number."),
+                  cards_.last(), body);
     connect(keepPairs_, &SwitchButton::toggled, this, [this](bool on) { settings_.setKeepPairsTogether(on); });
 
     // 2. Photo browser
@@ -237,13 +245,15 @@ SettingsScreen::SettingsScreen(Registry &registry, QWidget *parent)
 
     // 3. Safety & errors
     cards_ << settingsCard(QStringLiteral("Safety & errors"), QStringLiteral("shield"), content_, &body);
-    confirmation_ = switchRow(QStringLiteral("Show Apply confirmation"), QStringLiteral("Warn before changing files, names, and metadata."),
-                              cards_.last(), body);
-    fullErrors_ = switchRow(QStringLiteral("Show full errors immediately"),
-                            QStringLiteral("Default off. Quietly flags errors and saves details here."), cards_.last(), body);
+    confirmation_ = switchRow(QStringLiteral("Show Apply confirmation"),
+                              QStringLiteral("Warn before changing files, names, and metadata."), cards_.last(), body);
+    fullErrors_ =
+        switchRow(QStringLiteral("Show full errors immediately"),
+                  QStringLiteral("Default off. Quietly flags errors and saves details here."), cards_.last(), body);
     connect(confirmation_, &SwitchButton::toggled, this, [this](bool on) { settings_.setShowApplyConfirmation(on); });
     connect(fullErrors_, &SwitchButton::toggled, this, [this](bool on) { settings_.setShowFullErrorDetails(on); });
-    QPushButton *undo = button(QStringLiteral("Undo Last Apply"), QStringLiteral("outlined"), cards_.last(), QStringLiteral("undo"));
+    QPushButton *undo =
+        button(QStringLiteral("Undo Last Apply"), QStringLiteral("outlined"), cards_.last(), QStringLiteral("undo"));
     connect(undo, &QPushButton::clicked, this, [this] { undoLastApply(); });
     auto *undoRow = new QHBoxLayout;
     undoRow->addWidget(undo);
@@ -273,7 +283,8 @@ SettingsScreen::SettingsScreen(Registry &registry, QWidget *parent)
     logLayout->addWidget(logScroll);
     auto *logButtons = new QHBoxLayout;
     logButtons->setSpacing(8);
-    copyLog_ = button(QStringLiteral("Copy Error Log"), QStringLiteral("tonal"), logBody_, QStringLiteral("content_copy"));
+    copyLog_ =
+        button(QStringLiteral("Copy Error Log"), QStringLiteral("tonal"), logBody_, QStringLiteral("content_copy"));
     clearLog_ = button(QStringLiteral("Clear Log"), QStringLiteral("tonal"), logBody_, QStringLiteral("clear_all"));
     connect(copyLog_, &QPushButton::clicked, this, [this] { copyErrorLog(); });
     connect(clearLog_, &QPushButton::clicked, this, [this] { settings_.clearErrorLog(); });
@@ -304,7 +315,8 @@ SettingsScreen::SettingsScreen(Registry &registry, QWidget *parent)
         row->addWidget(change);
         body->addLayout(row);
     }
-    QPushButton *reset = button(QStringLiteral("Reset Defaults"), QStringLiteral("tonal"), cards_.last(), QStringLiteral("restart_alt"));
+    QPushButton *reset =
+        button(QStringLiteral("Reset Defaults"), QStringLiteral("tonal"), cards_.last(), QStringLiteral("restart_alt"));
     connect(reset, &QPushButton::clicked, this, [this] { settings_.resetKeyboardShortcuts(); });
     auto *resetRow = new QHBoxLayout;
     resetRow->addWidget(reset);
@@ -324,9 +336,12 @@ SettingsScreen::SettingsScreen(Registry &registry, QWidget *parent)
     body->addWidget(label(QStringLiteral("Version " BRANTLOW_VERSION), QStringLiteral("muted"), cards_.last()));
     auto *supportWrap = new QWidget(cards_.last());
     auto *support = new FlowLayout(supportWrap, 8, 8);
-    QPushButton *updates = button(QStringLiteral("Check for Updates"), QStringLiteral("tonal"), supportWrap, QStringLiteral("update"));
-    QPushButton *bug = button(QStringLiteral("Copy Bug Details"), QStringLiteral("tonal"), supportWrap, QStringLiteral("bug_report"));
-    QPushButton *issue = button(QStringLiteral("Report Issue"), QStringLiteral("tonal"), supportWrap, QStringLiteral("open_in_new"));
+    QPushButton *updates =
+        button(QStringLiteral("Check for Updates"), QStringLiteral("tonal"), supportWrap, QStringLiteral("update"));
+    QPushButton *bug =
+        button(QStringLiteral("Copy Bug Details"), QStringLiteral("tonal"), supportWrap, QStringLiteral("bug_report"));
+    QPushButton *issue =
+        button(QStringLiteral("Report Issue"), QStringLiteral("tonal"), supportWrap, QStringLiteral("open_in_new"));
     connect(updates, &QPushButton::clicked, this, [this] { openExternalUrl(registry_, this, links::updates); });
     connect(bug, &QPushButton::clicked, this, [this] { copyBugReportDetails(); });
     connect(issue, &QPushButton::clicked, this, [this] { openExternalUrl(registry_, this, links::issues); });
@@ -370,8 +385,10 @@ void SettingsScreen::rebuild() {
             if (r.id() == *id) return id;
         return std::nullopt;
     };
-    fillSelector(defaultTemplate_, templatesKey_, catalog.templates, shown(s.defaultTemplateId, catalog.templates), QStringLiteral("None"));
-    fillSelector(defaultConvention_, conventionsKey_, catalog.conventions, shown(s.defaultConventionId, catalog.conventions), QStringLiteral("None"));
+    fillSelector(defaultTemplate_, templatesKey_, catalog.templates, shown(s.defaultTemplateId, catalog.templates),
+                 QStringLiteral("None"));
+    fillSelector(defaultConvention_, conventionsKey_, catalog.conventions,
+                 shown(s.defaultConventionId, catalog.conventions), QStringLiteral("None"));
     writeMode_->setCurrentIndex(s.mergeStrategy == MetadataMergeStrategy::replaceAll ? 0 : 1);
     rawMetadata_->setCurrentIndex(s.rawMetadata == RawMetadata::sidecar ? 0 : 1);
     viewMode_->setCurrent(s.photoViewMode == PhotoViewMode::list ? 0 : 1);
@@ -414,7 +431,8 @@ void SettingsScreen::rebuild() {
             logEntries_->addWidget(entry);
         }
         logEntries_->addStretch(1);
-        for (QWidget *w : logEntries_->parentWidget()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) w->show();
+        for (QWidget *w : logEntries_->parentWidget()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+            w->show();
         setScrollThumbAlwaysVisible(static_cast<QScrollArea *>(logBox_), s.errorLog.size() > 4);
     }
     const auto commands = enumValues<PhotoShortcutCommand>();
@@ -442,7 +460,7 @@ void SettingsScreen::relayout() {
             card->setFixedWidth(w);
             card->layout()->activate();
             rowHeight = std::max(rowHeight, card->layout()->hasHeightForWidth() ? card->layout()->totalHeightForWidth(w)
-                                                                                 : card->sizeHint().height());
+                                                                                : card->sizeHint().height());
         }
         for (int c = 0; c < columns && i + c < cards_.size(); ++c) {
             cards_[i + c]->setGeometry(kMargin + c * (w + kGap), y, w, rowHeight);
@@ -460,8 +478,9 @@ QString SettingsScreen::bugReport() const {
     QStringList lines{
         QStringLiteral("Brantlow Metadata bug report"),
         QStringLiteral("Version: " BRANTLOW_VERSION),
-        QStringLiteral("Platform: %1 %2").arg(QSysInfo::productType() == QLatin1String("macos") ? QStringLiteral("macos") : QStringLiteral("linux"),
-                                              QSysInfo::prettyProductName()),
+        QStringLiteral("Platform: %1 %2")
+            .arg(QSysInfo::productType() == QLatin1String("macos") ? QStringLiteral("macos") : QStringLiteral("linux"),
+                 QSysInfo::prettyProductName()),
         QStringLiteral("Executable: ") + QCoreApplication::applicationFilePath(),
         QStringLiteral("Settings loaded: ") + flag(s.isLoaded),
         QStringLiteral("Theme preset: ") + enumName(s.themePreset),
@@ -493,7 +512,8 @@ QCoro::Task<> SettingsScreen::copyErrorLog() {
 
 QCoro::Task<> SettingsScreen::copyBugReportDetails() {
     if (auto clipboard = registry_.platform().clipboard) clipboard->setText(bugReport());
-    if (isVisible()) showNotice(this, {.text = QStringLiteral("Bug report details copied to clipboard."), .durationMs = 4000});
+    if (isVisible())
+        showNotice(this, {.text = QStringLiteral("Bug report details copied to clipboard."), .durationMs = 4000});
     co_return;
 }
 

@@ -67,12 +67,15 @@ QHBoxLayout *cardHeader(QWidget *card, const QString &name, bool favorite, std::
             {"Export", {"share", CardAction::exportItem}},
             {"Set as Default", {"check_circle", CardAction::setDefault}}};
         for (const auto &[text, rest] : entries) {
-            QAction *a = menu->addAction(icons::tinted(QString::fromLatin1(rest.first), s.onSurface, 18), QString::fromLatin1(text));
+            QAction *a = menu->addAction(icons::tinted(QString::fromLatin1(rest.first), s.onSurface, 18),
+                                         QString::fromLatin1(text));
             a->setData(int(rest.second));
         }
         menu->addSeparator();
-        menu->addAction(icons::tinted(QStringLiteral("delete"), s.onSurface, 18), QStringLiteral("Delete"))->setData(int(CardAction::remove));
-        QObject::connect(menu, &QMenu::triggered, more, [act](QAction *chosen) { act(CardAction(chosen->data().toInt())); });
+        menu->addAction(icons::tinted(QStringLiteral("delete"), s.onSurface, 18), QStringLiteral("Delete"))
+            ->setData(int(CardAction::remove));
+        QObject::connect(menu, &QMenu::triggered, more,
+                         [act](QAction *chosen) { act(CardAction(chosen->data().toInt())); });
         menu->popup(more->mapToGlobal(QPoint(0, more->height())));
     });
     row->addWidget(star);
@@ -97,7 +100,8 @@ QWidget *templateCard(const MetadataTemplate &t, bool isDefault, std::function<v
     layout->setContentsMargins(14, 14, 14, 14);
     layout->setSpacing(6);
     layout->addLayout(cardHeader(card, t.name(), t.isFavorite(), std::move(toggleFavorite), act));
-    layout->addWidget(label(QStringLiteral("%1 metadata field(s)").arg(t.fields().size()), QStringLiteral("muted"), card));
+    layout->addWidget(
+        label(QStringLiteral("%1 metadata field(s)").arg(t.fields().size()), QStringLiteral("muted"), card));
     layout->addStretch(1);
     auto *chips = new QWidget(card);
     auto *flow = new FlowLayout(chips, 6, 6);
@@ -160,7 +164,8 @@ void CardGrid::relayout() {
     for (int i = 0; i < cards_.size(); ++i) {
         const int col = i % n, row = i / n;
         const int x = int(std::round(col * (cardWidth + kGap)));
-        cards_[i]->setGeometry(x, row * (kCardHeight + kGap), int(std::round((col + 1) * (cardWidth + kGap) - kGap)) - x, kCardHeight);
+        cards_[i]->setGeometry(x, row * (kCardHeight + kGap),
+                               int(std::round((col + 1) * (cardWidth + kGap) - kGap)) - x, kCardHeight);
     }
     const int rows = (int(cards_.size()) + n - 1) / n;
     setMinimumHeight(rows > 0 ? rows * (kCardHeight + kGap) - kGap : 0);

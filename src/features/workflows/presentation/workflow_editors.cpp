@@ -46,7 +46,8 @@ void setError(QLabel *l, const QString &text) {
 }
 
 // A titled card for the right-hand column; its content scrolls when taller than the room.
-QVBoxLayout *previewCard(QWidget *parent, QBoxLayout *into, const QString &title, const QString &iconName, int stretch) {
+QVBoxLayout *previewCard(QWidget *parent, QBoxLayout *into, const QString &title, const QString &iconName,
+                         int stretch) {
     auto *frame = card(parent);
     auto *outer = new QVBoxLayout(frame);
     outer->setContentsMargins(16, 14, 8, 12);
@@ -112,8 +113,10 @@ void WorkflowEditorDialog::reject() {
 
 QCoro::Task<> WorkflowEditorDialog::askToDiscard() {
     asking_ = true;
-    auto asking = askChoice(this, QStringLiteral("DiscardChangesDialog"), QStringLiteral("Discard changes?"), discardQuestion(),
-                            {{QStringLiteral("Keep Editing"), QStringLiteral("text"), 0}, {QStringLiteral("Discard"), QStringLiteral("filled"), 1}});
+    auto asking =
+        askChoice(this, QStringLiteral("DiscardChangesDialog"), QStringLiteral("Discard changes?"), discardQuestion(),
+                  {{QStringLiteral("Keep Editing"), QStringLiteral("text"), 0},
+                   {QStringLiteral("Discard"), QStringLiteral("filled"), 1}});
     const int answer = co_await asking;
     if (answer == kDialogDestroyed) co_return;  // the editor itself is going, with its question
     asking_ = false;
@@ -123,7 +126,9 @@ QCoro::Task<> WorkflowEditorDialog::askToDiscard() {
 // ---- Rename rule editor ----
 
 RenameRuleEditorDialog::RenameRuleEditorDialog(const std::optional<RenameConvention> &existing, QWidget *parent)
-    : WorkflowEditorDialog(parent), existing_(existing), startName_(existing ? existing->name() : QString()),
+    : WorkflowEditorDialog(parent),
+      existing_(existing),
+      startName_(existing ? existing->name() : QString()),
       startPattern_(existing ? existing->pattern() : kDefaultRulePattern) {
     setObjectName(QStringLiteral("RenameRuleEditor"));
     const QString title = existing ? QStringLiteral("Edit Rename Rule") : QStringLiteral("Create Rename Rule");
@@ -158,7 +163,8 @@ RenameRuleEditorDialog::RenameRuleEditorDialog(const std::optional<RenameConvent
     pattern_->setObjectName(QStringLiteral("PatternField"));
     pattern_->setAccessibleName(QStringLiteral("Pattern"));
     leftLayout->addWidget(pattern_);
-    patternHint_ = label(QStringLiteral("Example: {year}-{month}-{day}_{sequence:3}_{metadata:author}"), QStringLiteral("muted"), left);
+    patternHint_ = label(QStringLiteral("Example: {year}-{month}-{day}_{sequence:3}_{metadata:author}"),
+                         QStringLiteral("muted"), left);
     patternHint_->setWordWrap(true);
     leftLayout->addWidget(patternHint_);
     leftLayout->addSpacing(12);
@@ -166,7 +172,8 @@ RenameRuleEditorDialog::RenameRuleEditorDialog(const std::optional<RenameConvent
         {QStringLiteral("Date tokens"), {"{year}", "{month}", "{day}", "{hour}", "{minute}", "{second}"}},
         {QStringLiteral("Sequence tokens"), {"{sequence}", "{sequence:2}", "{sequence:3}"}},
         {QStringLiteral("Metadata tokens"),
-         {"{metadata:author}", "{metadata:camera model}", "{metadata:iso}", "{metadata:lensmodel}", "{metadata:datetimeoriginal}"}}};
+         {"{metadata:author}", "{metadata:camera model}", "{metadata:iso}", "{metadata:lensmodel}",
+          "{metadata:datetimeoriginal}"}}};
     for (const auto &[groupTitle, tokens] : groups) {
         auto *group = card(left);
         auto *groupLayout = new QVBoxLayout(group);
@@ -201,7 +208,9 @@ RenameRuleEditorDialog::RenameRuleEditorDialog(const std::optional<RenameConvent
 QString RenameRuleEditorDialog::nameError() const { return nameError_->isHidden() ? QString() : nameError_->text(); }
 QString RenameRuleEditorDialog::patternError() const { return patternErrorShown_ ? patternHint_->text() : QString(); }
 
-bool RenameRuleEditorDialog::hasEdits() const { return name_->text() != startName_ || pattern_->text() != startPattern_; }
+bool RenameRuleEditorDialog::hasEdits() const {
+    return name_->text() != startName_ || pattern_->text() != startPattern_;
+}
 
 QString RenameRuleEditorDialog::discardQuestion() const {
     return WorkflowEditorDialog::discardQuestion(existing_ ? existing_->name() : text::trim(name_->text()),
@@ -222,10 +231,12 @@ QStringList RenameRuleEditorDialog::warnings() const {
     const QString pattern = text::trim(pattern_->text());
     QStringList out;
     if (pattern.isEmpty()) out << QStringLiteral("Pattern cannot be empty.");
-    if (!pattern.contains(QLatin1String("{sequence"))) out << QStringLiteral("Add a sequence token to avoid duplicate filenames.");
+    if (!pattern.contains(QLatin1String("{sequence")))
+        out << QStringLiteral("Add a sequence token to avoid duplicate filenames.");
     static const QRegularExpression braces(QStringLiteral("\\{[^}]+\\}"));
     static const QRegularExpression unsafe(QStringLiteral("[\\\\/:*?\"<>|]"));
-    if (QString(pattern).remove(braces).contains(unsafe)) out << QStringLiteral("Static text contains unsafe filename characters.");
+    if (QString(pattern).remove(braces).contains(unsafe))
+        out << QStringLiteral("Static text contains unsafe filename characters.");
     if (std::any_of(pattern.begin(), pattern.end(), [](QChar c) { return c.category() == QChar::Other_Control; }))
         out << QStringLiteral("Line breaks, tabs and other control characters cannot be part of a file name.");
     QSet<QString> outputs;
@@ -250,7 +261,8 @@ void RenameRuleEditorDialog::refreshPreview() {
         source->setProperty("role", QStringLiteral("small"));
         auto *row = new QHBoxLayout;
         auto *arrow = new QLabel(pair);
-        arrow->setPixmap(icons::tintedPixmap(QStringLiteral("arrow_forward"), s.onSurfaceVariant, 14, devicePixelRatioF()));
+        arrow->setPixmap(
+            icons::tintedPixmap(QStringLiteral("arrow_forward"), s.onSurfaceVariant, 14, devicePixelRatioF()));
         auto *target = new ElidedLabel(output, pair);
         target->setProperty("role", QStringLiteral("newName"));
         row->addWidget(arrow);
@@ -283,15 +295,17 @@ void RenameRuleEditorDialog::save() {
         (name.isEmpty() ? name_ : pattern_)->setFocus(Qt::OtherFocusReason);  // what is missing
         setError(nameError_, name.isEmpty() ? QStringLiteral("Enter a rename rule name before saving.") : QString());
         patternErrorShown_ = pattern.isEmpty();
-        patternHint_->setText(patternErrorShown_ ? QStringLiteral("Enter a naming pattern before saving.")
-                                                 : QStringLiteral("Example: {year}-{month}-{day}_{sequence:3}_{metadata:author}"));
+        patternHint_->setText(patternErrorShown_
+                                  ? QStringLiteral("Enter a naming pattern before saving.")
+                                  : QStringLiteral("Example: {year}-{month}-{day}_{sequence:3}_{metadata:author}"));
         patternHint_->setProperty("role", patternErrorShown_ ? QStringLiteral("error") : QStringLiteral("muted"));
         patternHint_->style()->unpolish(patternHint_);
         patternHint_->style()->polish(patternHint_);
         return;
     }
-    result_ = RenameConvention(existing_ ? existing_->id() : name, name, pattern, existing_ ? existing_->isFavorite() : false,
-                               existing_ ? existing_->folderPath() : QString());
+    result_ =
+        RenameConvention(existing_ ? existing_->id() : name, name, pattern, existing_ ? existing_->isFavorite() : false,
+                         existing_ ? existing_->folderPath() : QString());
     accept();
 }
 
@@ -299,9 +313,11 @@ void RenameRuleEditorDialog::save() {
 
 const QList<std::pair<QString, QStringList>> &MetadataTemplateEditorDialog::fieldGroups() {
     static const QList<std::pair<QString, QStringList>> groups{
-        {QStringLiteral("Common"), {"XMP.Title", "XMP.Description", "XMP.Keywords", "XMP.Headline", "XMP.Creator", "XMP.Copyright"}},
+        {QStringLiteral("Common"),
+         {"XMP.Title", "XMP.Description", "XMP.Keywords", "XMP.Headline", "XMP.Creator", "XMP.Copyright"}},
         {QStringLiteral("IPTC"),
-         {"IPTC.Headline", "IPTC.Keywords", "IPTC.Caption", "IPTC.CopyrightNotice", "IPTC.Creator", "IPTC.CreatorJobTitle"}},
+         {"IPTC.Headline", "IPTC.Keywords", "IPTC.Caption", "IPTC.CopyrightNotice", "IPTC.Creator",
+          "IPTC.CreatorJobTitle"}},
         {QStringLiteral("EXIF"),
          {"EXIF.DateTimeOriginal", "EXIF.ISO", "EXIF.FNumber", "EXIF.FocalLength", "EXIF.Make", "EXIF.Model",
           "EXIF.LensModel", "EXIF.ExposureTime", "EXIF.Flash", "EXIF.WhiteBalance"}},
@@ -309,11 +325,12 @@ const QList<std::pair<QString, QStringList>> &MetadataTemplateEditorDialog::fiel
     return groups;
 }
 
-
-MetadataTemplateEditorDialog::MetadataTemplateEditorDialog(const std::optional<MetadataTemplate> &existing, QWidget *parent)
+MetadataTemplateEditorDialog::MetadataTemplateEditorDialog(const std::optional<MetadataTemplate> &existing,
+                                                           QWidget *parent)
     : WorkflowEditorDialog(parent), existing_(existing) {
     setObjectName(QStringLiteral("MetadataTemplateEditor"));
-    const QString title = existing ? QStringLiteral("Edit Metadata Template") : QStringLiteral("Create Metadata Template");
+    const QString title =
+        existing ? QStringLiteral("Edit Metadata Template") : QStringLiteral("Create Metadata Template");
     setWindowTitle(title);
     if (existing) {
         for (const auto &[key, value] : existing->fields()) {
@@ -390,14 +407,17 @@ MetadataTemplateEditorDialog::MetadataTemplateEditorDialog(const std::optional<M
     groupsScroll->setWidget(groupsWidget);
     columns->addWidget(groupsScroll, 5);
 
-    QVBoxLayout *preview = previewCard(content, columns, QStringLiteral("Template preview"), QStringLiteral("layers"), 3);
+    QVBoxLayout *preview =
+        previewCard(content, columns, QStringLiteral("Template preview"), QStringLiteral("layers"), 3);
     countLine_ = label(QString(), QString(), nullptr);
     preview->addWidget(countLine_);
-    auto *note = label(QStringLiteral("Blank values preserve existing metadata during apply."), QStringLiteral("muted"), nullptr);
+    auto *note = label(QStringLiteral("Blank values preserve existing metadata during apply."), QStringLiteral("muted"),
+                       nullptr);
     note->setWordWrap(true);
     preview->addWidget(note);
     preview->addWidget(divider(nullptr));
-    nothingChosen_ = label(QStringLiteral("Choose fields to build this template."), QStringLiteral("supporting"), nullptr);
+    nothingChosen_ =
+        label(QStringLiteral("Choose fields to build this template."), QStringLiteral("supporting"), nullptr);
     nothingChosen_->setWordWrap(true);
     preview->addWidget(nothingChosen_);
     previewRows_ = new QVBoxLayout;
@@ -434,9 +454,15 @@ void MetadataTemplateEditorDialog::setFieldValue(const QString &key, const QStri
 }
 
 QString MetadataTemplateEditorDialog::countLine() const { return countLine_->text(); }
-QString MetadataTemplateEditorDialog::nameError() const { return nameError_->isHidden() ? QString() : nameError_->text(); }
-QString MetadataTemplateEditorDialog::groupSubtitle(const QString &group) const { return groupHeaders_.value(group)->subtitle(); }
-bool MetadataTemplateEditorDialog::isGroupExpanded(const QString &group) const { return groupBodies_.value(group)->isVisibleTo(this); }
+QString MetadataTemplateEditorDialog::nameError() const {
+    return nameError_->isHidden() ? QString() : nameError_->text();
+}
+QString MetadataTemplateEditorDialog::groupSubtitle(const QString &group) const {
+    return groupHeaders_.value(group)->subtitle();
+}
+bool MetadataTemplateEditorDialog::isGroupExpanded(const QString &group) const {
+    return groupBodies_.value(group)->isVisibleTo(this);
+}
 
 QList<std::pair<QString, QString>> MetadataTemplateEditorDialog::previewRows() const {
     QList<std::pair<QString, QString>> rows;
@@ -473,7 +499,8 @@ void MetadataTemplateEditorDialog::refresh() {
     });
     countLine_->setText(QStringLiteral("%1 field(s) will be written.").arg(written));
     for (const auto &[group, keys] : fieldGroups()) {
-        const auto count = std::count_if(keys.begin(), keys.end(), [this](const QString &k) { return selected_.contains(k); });
+        const auto count =
+            std::count_if(keys.begin(), keys.end(), [this](const QString &k) { return selected_.contains(k); });
         groupHeaders_.value(group)->setSubtitle(QStringLiteral("%1 selected").arg(count));
     }
     nothingChosen_->setVisible(selected_.isEmpty());

@@ -35,21 +35,40 @@ using Kind = WorkflowLibraryScreen::Kind;
 using Action = WorkflowLibraryScreen::Action;
 
 struct Words {
-    QString segment, searchHint, create, emptyTitle, emptyText, emptyButton, deleteQuestion, defaultNotice, noun, plural,
-        exportTitle, exportNotice, allTitle, allFile;
+    QString segment, searchHint, create, emptyTitle, emptyText, emptyButton, deleteQuestion, defaultNotice, noun,
+        plural, exportTitle, exportNotice, allTitle, allFile;
 };
 
 const Words &words(Kind kind) {
     static const Words metadata{
-        "Metadata", "Search Metadata Templates", "New Template", "No metadata templates yet",
-        "Create reusable metadata presets for titles, descriptions, keywords, copyright, and creators.", "Create Template",
-        "Delete template \"%1\"?", "\"%1\" is now the default metadata template.", "template", "metadata templates",
-        "Export metadata template", "Template exported: %1", "Export all metadata templates", "all_metadata_templates.zip"};
-    static const Words rename{
-        "Rename", "Search Rename Rules", "New Rule", "No rename rules yet",
-        "Create naming patterns that turn batches into predictable, organized filenames.", "Create Rule",
-        "Delete rename rule \"%1\"?", "\"%1\" is now the default naming convention.", "rename rule", "rename rules",
-        "Export rename rule", "Rename rule exported: %1", "Export all rename rules", "all_rename_rules.zip"};
+        "Metadata",
+        "Search Metadata Templates",
+        "New Template",
+        "No metadata templates yet",
+        "Create reusable metadata presets for titles, descriptions, keywords, copyright, and creators.",
+        "Create Template",
+        "Delete template \"%1\"?",
+        "\"%1\" is now the default metadata template.",
+        "template",
+        "metadata templates",
+        "Export metadata template",
+        "Template exported: %1",
+        "Export all metadata templates",
+        "all_metadata_templates.zip"};
+    static const Words rename{"Rename",
+                              "Search Rename Rules",
+                              "New Rule",
+                              "No rename rules yet",
+                              "Create naming patterns that turn batches into predictable, organized filenames.",
+                              "Create Rule",
+                              "Delete rename rule \"%1\"?",
+                              "\"%1\" is now the default naming convention.",
+                              "rename rule",
+                              "rename rules",
+                              "Export rename rule",
+                              "Rename rule exported: %1",
+                              "Export all rename rules",
+                              "all_rename_rules.zip"};
     return kind == Kind::metadata ? metadata : rename;
 }
 
@@ -57,8 +76,11 @@ const Words &words(Kind kind) {
 }  // namespace
 
 WorkflowLibraryScreen::WorkflowLibraryScreen(Registry &registry, QWidget *parent)
-    : QWidget(parent), registry_(registry), templates_(registry.get(templateLibraryControllerProvider)),
-      conventions_(registry.get(renameLibraryControllerProvider)), settings_(registry.get(appSettingsControllerProvider)),
+    : QWidget(parent),
+      registry_(registry),
+      templates_(registry.get(templateLibraryControllerProvider)),
+      conventions_(registry.get(renameLibraryControllerProvider)),
+      settings_(registry.get(appSettingsControllerProvider)),
       catalog_(registry.get(libraryCatalogControllerProvider)) {
     setObjectName(QStringLiteral("WorkflowLibraryScreen"));
     setAttribute(Qt::WA_StyledBackground, true);
@@ -88,7 +110,8 @@ WorkflowLibraryScreen::WorkflowLibraryScreen(Registry &registry, QWidget *parent
     kindToggle_->setObjectName(QStringLiteral("KindToggle"));
     kindToggle_->addSegment(QStringLiteral("Metadata"), QStringLiteral("layers"));
     kindToggle_->addSegment(QStringLiteral("Rename"), QStringLiteral("drive_file_rename"));
-    connect(kindToggle_, &SegmentedButton::chosen, this, [this](int i) { setKind(i == 0 ? Kind::metadata : Kind::rename); });
+    connect(kindToggle_, &SegmentedButton::chosen, this,
+            [this](int i) { setKind(i == 0 ? Kind::metadata : Kind::rename); });
     count_ = new Chip(QStringLiteral("inventory_2"), QString(), controls);
     count_->setObjectName(QStringLiteral("CountChip"));
     favorites_ = button(QStringLiteral("Favorites"), QStringLiteral("filterChip"), controls, QStringLiteral("star"));
@@ -98,13 +121,16 @@ WorkflowLibraryScreen::WorkflowLibraryScreen(Registry &registry, QWidget *parent
         favoritesOnly_ = on;
         rebuild();
     });
-    QPushButton *importButton = button(QStringLiteral("Import"), QStringLiteral("outlined"), controls, QStringLiteral("download"));
+    QPushButton *importButton =
+        button(QStringLiteral("Import"), QStringLiteral("outlined"), controls, QStringLiteral("download"));
     connect(importButton, &QPushButton::clicked, this, [this] { importItems(); });
-    QPushButton *exportButton = button(QStringLiteral("Export All"), QStringLiteral("outlined"), controls, QStringLiteral("share"));
+    QPushButton *exportButton =
+        button(QStringLiteral("Export All"), QStringLiteral("outlined"), controls, QStringLiteral("share"));
     connect(exportButton, &QPushButton::clicked, this, [this] { exportAll(); });
     QToolButton *refresh = iconButton(QStringLiteral("refresh"), QStringLiteral("Refresh"), controls);
     connect(refresh, &QToolButton::clicked, this, [this] { refreshCurrentKind(); });
-    for (QWidget *w : std::initializer_list<QWidget *>{kindToggle_, count_, favorites_, importButton, exportButton, refresh})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{kindToggle_, count_, favorites_, importButton, exportButton, refresh})
         flow->addWidget(w);
     headerLayout->addWidget(controls);
     auto *searchRow = new QHBoxLayout;
@@ -167,9 +193,9 @@ WorkflowLibraryScreen::WorkflowLibraryScreen(Registry &registry, QWidget *parent
     emptyButton_ = button(QString(), QStringLiteral("filled"), emptyBox, QStringLiteral("add"));
     connect(emptyButton_, &QPushButton::clicked, this, [this] {
         switch (emptyAction_) {
-        case EmptyAction::create: openCreateEditor(); break;
-        case EmptyAction::clearSearch: search_->clear(); break;
-        case EmptyAction::showAll: favorites_->setChecked(false); break;
+            case EmptyAction::create: openCreateEditor(); break;
+            case EmptyAction::clearSearch: search_->clear(); break;
+            case EmptyAction::showAll: favorites_->setChecked(false); break;
         }
     });
     emptyLayout->addWidget(emptyIcon_);
@@ -214,7 +240,8 @@ void WorkflowLibraryScreen::rebuild() {
     const bool loading = metadata ? templates_.state().isLoading : conventions_.state().isLoading;
     stack_->setCurrentIndex(loading ? 0 : 1);
     const Words &w = words(kind_);
-    search_->setPlaceholderText(QStringLiteral("Search ") + (metadata ? QStringLiteral("Metadata Templates") : QStringLiteral("Rename Rules")));
+    search_->setPlaceholderText(QStringLiteral("Search ") +
+                                (metadata ? QStringLiteral("Metadata Templates") : QStringLiteral("Rename Rules")));
     search_->setAccessibleName(search_->placeholderText());
     create_->setText(w.create);
     create_->setAccessibleName(w.create);
@@ -232,15 +259,19 @@ void WorkflowLibraryScreen::rebuild() {
         for (const MetadataTemplate &t : templates_.state().filteredTemplates()) {
             if (favoritesOnly_ && !t.isFavorite()) continue;
             shownNames_ << t.name();
-            cards << templateCard(t, defaults.defaultTemplateId == t.id(), [this, folder = t.folderPath(), id = t.id()] { toggleFavorite(folder, id); },
-                                  [this, t](Action a) { templateAction(t, a); }, grid_);
+            cards << templateCard(
+                t, defaults.defaultTemplateId == t.id(),
+                [this, folder = t.folderPath(), id = t.id()] { toggleFavorite(folder, id); },
+                [this, t](Action a) { templateAction(t, a); }, grid_);
         }
     } else {
         for (const RenameConvention &c : conventions_.state().filteredConventions()) {
             if (favoritesOnly_ && !c.isFavorite()) continue;
             shownNames_ << c.name();
-            cards << ruleCard(c, defaults.defaultConventionId == c.id(), [this, folder = c.folderPath(), id = c.id()] { toggleFavorite(folder, id); },
-                              [this, c](Action a) { conventionAction(c, a); }, grid_);
+            cards << ruleCard(
+                c, defaults.defaultConventionId == c.id(),
+                [this, folder = c.folderPath(), id = c.id()] { toggleFavorite(folder, id); },
+                [this, c](Action a) { conventionAction(c, a); }, grid_);
         }
     }
     grid_->setCards(cards);
@@ -270,9 +301,9 @@ void WorkflowLibraryScreen::rebuild() {
         emptyAction_ = EmptyAction::create;
     }
     emptyButton_->setAccessibleName(emptyButton_->text());
-    setThemedIcon(emptyButton_, emptyAction_ == EmptyAction::create ? QStringLiteral("add")
+    setThemedIcon(emptyButton_, emptyAction_ == EmptyAction::create        ? QStringLiteral("add")
                                 : emptyAction_ == EmptyAction::clearSearch ? QStringLiteral("close")
-                                                                            : QStringLiteral("star"));
+                                                                           : QStringLiteral("star"));
 }
 
 void WorkflowLibraryScreen::changeEvent(QEvent *event) {
@@ -317,7 +348,8 @@ QCoro::Task<> WorkflowLibraryScreen::openTemplateEditor(std::optional<MetadataTe
         auto saving = templates_.saveTemplate(*result, existing ? std::optional(existing->id()) : std::nullopt);
         co_await saving;
     } catch (const std::exception &e) {
-        if (alive) reportFailure(QStringLiteral("Could not save the template \"%1\"").arg(result->name()), errorText(e));
+        if (alive)
+            reportFailure(QStringLiteral("Could not save the template \"%1\"").arg(result->name()), errorText(e));
         co_return;
     }
     if (!alive) co_return;
@@ -334,7 +366,8 @@ QCoro::Task<> WorkflowLibraryScreen::openRenameEditor(std::optional<RenameConven
         auto saving = conventions_.saveConvention(*result, existing ? std::optional(existing->id()) : std::nullopt);
         co_await saving;
     } catch (const std::exception &e) {
-        if (alive) reportFailure(QStringLiteral("Could not save the rename rule \"%1\"").arg(result->name()), errorText(e));
+        if (alive)
+            reportFailure(QStringLiteral("Could not save the rename rule \"%1\"").arg(result->name()), errorText(e));
         co_return;
     }
     if (!alive) co_return;
@@ -356,7 +389,8 @@ QCoro::Task<> WorkflowLibraryScreen::openCreateEditor() {
 
 QCoro::Task<bool> WorkflowLibraryScreen::confirmDelete(const QString &message) {
     auto asking = askChoice(this, QStringLiteral("ConfirmDeleteDialog"), QStringLiteral("Confirm delete"), message,
-                            {{QStringLiteral("Cancel"), QStringLiteral("text"), 0}, {QStringLiteral("Delete"), QStringLiteral("filled"), 1}});
+                            {{QStringLiteral("Cancel"), QStringLiteral("text"), 0},
+                             {QStringLiteral("Delete"), QStringLiteral("filled"), 1}});
     const int answer = co_await asking;
     co_return answer == 1;
 }
@@ -368,74 +402,87 @@ QCoro::Task<> WorkflowLibraryScreen::itemAction(Item item, Action action) {
     const Words &w = words(isTemplate ? Kind::metadata : Kind::rename);
     auto *io = &registry_.get(importExportServiceProvider);
     auto openEditor = [this](std::optional<Item> existing) {
-        if constexpr (isTemplate) return openTemplateEditor(std::move(existing));
-        else return openRenameEditor(std::move(existing));
+        if constexpr (isTemplate)
+            return openTemplateEditor(std::move(existing));
+        else
+            return openRenameEditor(std::move(existing));
     };
     try {
         switch (action) {
-        case Action::edit: {
-            auto editing = openEditor(item);
-            co_await editing;
-            break;
-        }
-        case Action::duplicate: {
-            QStringList names;
-            if constexpr (isTemplate)
-                for (const auto &t : templates_.state().templates) names << t.name();
-            else
-                for (const auto &c : conventions_.state().conventions) names << c.name();
-            const QString name = freeItemName(QStringLiteral("Copy of ") + item.name(), names);
-            Item copy = item.copyWith({.id = name, .name = name, .isFavorite = false});
-            auto saving = [&] {
-                if constexpr (isTemplate) return templates_.saveTemplate(copy);
-                else return conventions_.saveConvention(copy);
-            }();
-            // The copy is edited under the id it was stored under, so renaming it moves that file.
-            const QString storedId = co_await saving;
-            copy = copy.copyWith({.id = storedId});
-            if (!alive) co_return;
-            auto refreshing = refreshCatalog();
-            co_await refreshing;
-            if (!alive) co_return;
-            auto editing = openEditor(copy);
-            co_await editing;
-            break;
-        }
-        case Action::exportItem: {
-            const auto path = io->chooseSavePath({QStringLiteral("json")}, item.name() + QStringLiteral(".json"), w.exportTitle);
-            if (!path) break;
-            auto json = [&] {
-                if constexpr (isTemplate) return ImportExportService::templateExportJson(item);
-                else return ImportExportService::renameExportJson(item);
-            }();
-            auto writing = runInBackground([io, p = *path, json = std::move(json)] { io->exportSingleJson(p, json); });
-            auto written = co_await writing;
-            written.take();
-            if (alive) showSnack(w.exportNotice.arg(QFileInfo(*path).fileName()));
-            break;
-        }
-        case Action::setDefault:
-            if constexpr (isTemplate) settings_.setDefaultTemplateId(item.id());
-            else settings_.setDefaultConventionId(item.id());
-            showSnack(w.defaultNotice.arg(item.name()));
-            break;
-        case Action::remove: {
-            auto asking = confirmDelete(w.deleteQuestion.arg(item.name()));
-            const bool confirmed = co_await asking;
-            if (!confirmed || !alive) break;
-            auto deleting = [&] {
-                if constexpr (isTemplate) return templates_.deleteTemplate(item);
-                else return conventions_.deleteConvention(item);
-            }();
-            co_await deleting;
-            if (!alive) co_return;
-            auto refreshing = refreshCatalog();
-            co_await refreshing;
-            break;
-        }
+            case Action::edit: {
+                auto editing = openEditor(item);
+                co_await editing;
+                break;
+            }
+            case Action::duplicate: {
+                QStringList names;
+                if constexpr (isTemplate)
+                    for (const auto &t : templates_.state().templates) names << t.name();
+                else
+                    for (const auto &c : conventions_.state().conventions) names << c.name();
+                const QString name = freeItemName(QStringLiteral("Copy of ") + item.name(), names);
+                Item copy = item.copyWith({.id = name, .name = name, .isFavorite = false});
+                auto saving = [&] {
+                    if constexpr (isTemplate)
+                        return templates_.saveTemplate(copy);
+                    else
+                        return conventions_.saveConvention(copy);
+                }();
+                // The copy is edited under the id it was stored under, so renaming it moves that file.
+                const QString storedId = co_await saving;
+                copy = copy.copyWith({.id = storedId});
+                if (!alive) co_return;
+                auto refreshing = refreshCatalog();
+                co_await refreshing;
+                if (!alive) co_return;
+                auto editing = openEditor(copy);
+                co_await editing;
+                break;
+            }
+            case Action::exportItem: {
+                const auto path =
+                    io->chooseSavePath({QStringLiteral("json")}, item.name() + QStringLiteral(".json"), w.exportTitle);
+                if (!path) break;
+                auto json = [&] {
+                    if constexpr (isTemplate)
+                        return ImportExportService::templateExportJson(item);
+                    else
+                        return ImportExportService::renameExportJson(item);
+                }();
+                auto writing =
+                    runInBackground([io, p = *path, json = std::move(json)] { io->exportSingleJson(p, json); });
+                auto written = co_await writing;
+                written.take();
+                if (alive) showSnack(w.exportNotice.arg(QFileInfo(*path).fileName()));
+                break;
+            }
+            case Action::setDefault:
+                if constexpr (isTemplate)
+                    settings_.setDefaultTemplateId(item.id());
+                else
+                    settings_.setDefaultConventionId(item.id());
+                showSnack(w.defaultNotice.arg(item.name()));
+                break;
+            case Action::remove: {
+                auto asking = confirmDelete(w.deleteQuestion.arg(item.name()));
+                const bool confirmed = co_await asking;
+                if (!confirmed || !alive) break;
+                auto deleting = [&] {
+                    if constexpr (isTemplate)
+                        return templates_.deleteTemplate(item);
+                    else
+                        return conventions_.deleteConvention(item);
+                }();
+                co_await deleting;
+                if (!alive) co_return;
+                auto refreshing = refreshCatalog();
+                co_await refreshing;
+                break;
+            }
         }
     } catch (const std::exception &e) {
-        if (alive) reportFailure(QStringLiteral("Could not complete the action on \"%1\"").arg(item.name()), errorText(e));
+        if (alive)
+            reportFailure(QStringLiteral("Could not complete the action on \"%1\"").arg(item.name()), errorText(e));
     }
 }
 
@@ -508,13 +555,15 @@ QCoro::Task<> WorkflowLibraryScreen::importItems() {
         reportFailure(QStringLiteral("Import failed, nothing was imported"), errorText(loaded.error));
         co_return;
     }
-    const ImportItemKind wanted = kind == Kind::metadata ? ImportItemKind::metadataTemplate : ImportItemKind::renameConvention;
+    const ImportItemKind wanted =
+        kind == Kind::metadata ? ImportItemKind::metadataTemplate : ImportItemKind::renameConvention;
     std::vector<LibraryImport::Known> known;
     if (kind == Kind::metadata)
         for (const auto &t : templates_.state().templates) known.push_back({t.name(), {t.id(), t.folderPath()}});
     else
         for (const auto &c : conventions_.state().conventions) known.push_back({c.name(), {c.id(), c.folderPath()}});
-    const LibraryImport import(registry_.shared(templateStorageServiceProvider), registry_.shared(renameConventionStorageServiceProvider));
+    const LibraryImport import(registry_.shared(templateStorageServiceProvider),
+                               registry_.shared(renameConventionStorageServiceProvider));
     auto importing = import.run(
         wanted, std::move(*loaded.value), std::move(known),
         [this, alive, noun = w.noun](QString name) -> QCoro::Task<LibraryImport::Choice> {
@@ -523,12 +572,13 @@ QCoro::Task<> WorkflowLibraryScreen::importItems() {
             auto asking = askImportConflict(name, noun);
             const int answer = co_await asking;
             co_return answer == 1 ? LibraryImport::Choice::keepBoth
-                 : answer == 2    ? LibraryImport::Choice::replace
+            : answer == 2         ? LibraryImport::Choice::replace
                                   : LibraryImport::Choice::skip;
         },
         [this, alive, plural = w.plural](int item, int total) {
             if (!alive) return;
-            importProgress_->setText(QStringLiteral("Importing %1 of %2 %3...").arg(QString::number(item), QString::number(total), plural));
+            importProgress_->setText(
+                QStringLiteral("Importing %1 of %2 %3...").arg(QString::number(item), QString::number(total), plural));
             importProgress_->show();
         });
     const LibraryImport::Outcome outcome = co_await importing;
