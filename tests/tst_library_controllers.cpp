@@ -120,7 +120,7 @@ private Q_SLOTS:
         QVERIFY(settle(catalog) && settle(templates));
 
         QCOMPARE(namesOf(catalog.state().templates), (QStringList{"Wedding", "Portrait"}));
-        QCOMPARE(namesOf(catalog.state().conventions), QStringList{"Default Pattern"});
+        QCOMPARE(namesOf(catalog.state().conventions), (QStringList{"Default Pattern", "Date Taken"}));
         QVERIFY(!catalog.state().errorMessage);
 
         const auto &s = templates.state();
@@ -207,7 +207,8 @@ private Q_SLOTS:
         const auto defaults = rules.state().conventions.at(0);
         QCOMPARE(QCoro::waitFor(rules.saveConvention(defaults.copyWith({.isFavorite = false}), defaults.id())),
                  QString("Default Pattern"));
-        QCOMPARE(rules.state().conventions, std::vector{defaults.copyWith({.isFavorite = false})});
+        QCOMPARE(rules.state().conventions.size(), size_t(2));
+        QVERIFY(std::ranges::count(rules.state().conventions, defaults.copyWith({.isFavorite = false})) == 1);
     }
 
     void saveFailureReachesTheCallerWithoutRefresh() {

@@ -70,10 +70,19 @@ private Q_SLOTS:
 
         const auto loaded = conventions->loadAllConventions();
         QCOMPARE(readFile(conventionRoot() + "/Default/Default Pattern.json"), kDefaultConventionBytes);
-        QCOMPARE(filesUnder(conventionRoot()), QStringList{"Default/Default Pattern.json"});
-        QCOMPARE(loaded.size(), size_t(1));
+        QCOMPARE(filesUnder(conventionRoot()),
+                 (QStringList{"Default/Date Taken.json", "Default/Default Pattern.json"}));
+        QCOMPARE(loaded.size(), size_t(2));
         QCOMPARE(loaded[0], RenameConvention("Default Pattern", "Default Pattern",
                                              "{year}-{month}-{day}_{sequence:3}_{metadata:author}", true, "Default"));
+        QCOMPARE(loaded[1], RenameConvention("Date Taken", "Date Taken",
+                                             "{taken:year}-{taken:month}-{taken:day}_{sequence:3}", false, "Default"));
+
+        // The ready rule comes once: deleted, it stays deleted; the default one comes back.
+        conventions->deleteConvention("Date Taken", "Default");
+        conventions->deleteConvention("Default Pattern", "Default");
+        QCOMPARE(conventions->loadAllConventions().size(), size_t(1));
+        QCOMPARE(filesUnder(conventionRoot()), QStringList{"Default/Default Pattern.json"});
     }
 
     void rootAndDefaultAreMadeAgainWhenRemoved() {
@@ -293,6 +302,7 @@ private Q_SLOTS:
     }
 
     void defaultConventionKeepsItsFileWhenEdited() {
+        conventions->deleteConvention("Date Taken", "Default");
         const auto defaults = conventions->loadAllConventions();
         const auto unfavourite = defaults[0].copyWith({.isFavorite = false});
         QCOMPARE(conventions->saveConvention(unfavourite, defaults[0].id(), defaults[0].folderPath()),
@@ -306,6 +316,7 @@ private Q_SLOTS:
     }
 
     void defaultConventionComesBackWhenRenamedOrDeleted() {
+        conventions->deleteConvention("Date Taken", "Default");
         const auto defaults = conventions->loadAllConventions();
         const auto renamed = RenameConvention(defaults[0].id(), "My Rule", "{name}", true, "Default");
         conventions->saveConvention(renamed, defaults[0].id(), "Default");

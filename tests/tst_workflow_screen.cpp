@@ -125,7 +125,7 @@ private Q_SLOTS:
         library("rename_conventions/Default/Title.json", R"({"name": "Title only", "pattern": "{title}"})");
         reload();
         screen()->setKind(Kind::rename);
-        QCOMPARE(screen()->cardNames(), (QStringList{"Default Pattern", "Title only"}));
+        QCOMPARE(screen()->cardNames(), (QStringList{"Default Pattern", "Date Taken", "Title only"}));
         QCOMPARE(card("Default Pattern")->findChild<ElidedLabel *>("SampleName")->fullText(),
                  QString("2026-05-01_001_tobin_brantlow.jpg"));
         QCOMPARE(card("Title only")->findChild<ElidedLabel *>("SampleName")->fullText(), QString("Sample.jpg"));
@@ -148,7 +148,7 @@ private Q_SLOTS:
         // Each kind keeps its own query, and the field shows the one of the kind shown.
         screen()->setKind(Kind::rename);
         QCOMPARE(search->text(), QString());
-        QCOMPARE(screen()->cardNames(), QStringList{"Default Pattern"});
+        QCOMPARE(screen()->cardNames(), (QStringList{"Default Pattern", "Date Taken"}));
         screen()->setKind(Kind::metadata);
         QCOMPARE(search->text(), QString("PORTx"));
         search->clear();
@@ -556,7 +556,7 @@ private Q_SLOTS:
         platform->dialogs->openAnswers.push_back({zip});
         QCoro::waitFor(screen()->importItems());
         QTRY_COMPARE(notice(), QString("0 rename rules imported (2 skipped)"));
-        QCOMPARE(rules().state().conventions.size(), size_t(1));
+        QCOMPARE(rules().state().conventions.size(), size_t(2));
     }
 
     void failuresSayWhatAndLoseNothing() {

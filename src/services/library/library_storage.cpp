@@ -169,25 +169,32 @@ QStringList listLibraryFiles(const QString &root, QStringList *unreadable) {
 
 template <class Record>
 LibraryStorage<Record>::LibraryStorage(std::shared_ptr<Directories> directories, QString rootName,
-                                       std::optional<SeedFile> seed)
-    : directories_(std::move(directories)), rootName_(std::move(rootName)), seed_(std::move(seed)) {}
+                                       std::optional<SeedFile> seed, std::vector<SeedFile> firstSeeds)
+    : directories_(std::move(directories)),
+      rootName_(std::move(rootName)),
+      seed_(std::move(seed)),
+      firstSeeds_(std::move(firstSeeds)) {}
 
 template <class Record>
 QString LibraryStorage<Record>::ensureRootDirectory() const {
     const QString documents = directories_->documentsDir();
     if (documents.isEmpty()) throw StateError(QStringLiteral("No documents folder is known"));
     const QString root = QDir::cleanPath(documents + u'/' + rootName_);
+    const bool fresh = !QFileInfo::exists(root);
     makeFolderIfMissing(root);
     makeFolderIfMissing(root + u'/' + kDefaultFolder);
-    if (seed_) {
-        const QString seedPath = root + u'/' + kDefaultFolder + u'/' + seed_->fileName;
-        if (!QFileInfo::exists(seedPath)) {
-            try {
-                writeFileAtomically(seedPath, seed_->bytes);
-            } catch (const std::exception &e) {
-                // The library works without it (other items may be chosen); it is written when it can be.
-                qWarning("warning: %s", e.what());
-            }
+    std::vector<SeedFile> seeds;
+    if (seed_) seeds.push_back(*seed_);
+    if (fresh) seeds.insert(seeds.end(), firstSeeds_.begin(), firstSeeds_.end());
+    for (const SeedFile &seed : seeds) {
+        const QString seedPath = root + u'/' + kDefaultFolder + u'/' + seed.fileName;
+        if (QFileInfo::exists(seedPath)) continue;
+        try {
+            writeFileAtomically(seedPath, seed.bytes);
+        } catch (const std::exception &e) {
+            // The library works without it (other items may be chosen); the default one is
+            // written when it can be.
+            qWarning("warning: %s", e.what());
         }
     }
     return root;
@@ -326,6 +333,12 @@ RenameConvention RenameConventionStorageService::defaultConvention() {
                             QStringLiteral("{year}-{month}-{day}_{sequence:3}_{metadata:author}"), true, QString());
 }
 
+RenameConvention RenameConventionStorageService::dateTakenConvention() {
+    return RenameConvention(QStringLiteral("date-taken"), QStringLiteral("Date Taken"),
+                            QStringLiteral("{taken:year}-{taken:month}-{taken:day}_{sequence:3}"), false, QString());
+}
+
 RenameConventionStorageService::RenameConventionStorageService(std::shared_ptr<Directories> directories)
     : LibraryStorage(std::move(directories), QStringLiteral("rename_conventions"),
-                     SeedFile{kDefaultFileName, storedJsonText(defaultConvention().toJson())}) {}
+                     SeedFile{kDefaultFileName, storedJsonText(defaultConvention().toJson())},
+                     {SeedFile{QStringLiteral("Date Taken.json"), storedJsonText(dateTakenConvention().toJson())}}) {}

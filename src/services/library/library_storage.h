@@ -48,7 +48,10 @@ public:
         QByteArray bytes;
     };
 
-    LibraryStorage(std::shared_ptr<Directories> directories, QString rootName, std::optional<SeedFile> seed = {});
+    // `firstSeeds` go into "Default" once, when the library itself is made: one deleted later
+    // stays deleted.
+    LibraryStorage(std::shared_ptr<Directories> directories, QString rootName, std::optional<SeedFile> seed = {},
+                   std::vector<SeedFile> firstSeeds = {});
 
     // The library root, after making sure it is complete.
     QString ensureRootDirectory() const;
@@ -83,6 +86,7 @@ private:
     std::shared_ptr<Directories> directories_;
     QString rootName_;
     std::optional<SeedFile> seed_;
+    std::vector<SeedFile> firstSeeds_;
 };
 
 extern template class LibraryStorage<MetadataTemplate>;
@@ -102,7 +106,8 @@ public:
 };
 
 // Naming conventions under "rename_conventions". "Default/Default Pattern.json" holds the default
-// convention and is written again whenever it is missing.
+// convention and is written again whenever it is missing; a fresh library also gets "Date Taken"
+// ({taken:year}-{taken:month}-{taken:day}_{sequence:3}), once.
 class RenameConventionStorageService : public LibraryStorage<RenameConvention> {
 public:
     static const QString kDefaultFileName;  // "Default Pattern.json"
@@ -112,6 +117,8 @@ public:
     // The built-in convention (id "default-pattern"; once loaded from its file its id is
     // "Default Pattern").
     static RenameConvention defaultConvention();
+    // The rule a fresh library starts with beside the default one.
+    static RenameConvention dateTakenConvention();
 
     std::vector<RenameConvention> loadAllConventions() const { return loadAll(); }
     QString saveConvention(const RenameConvention &item, const std::optional<QString> &originalId,
