@@ -265,11 +265,15 @@ private Q_SLOTS:
                                                         .processes = qprocessRunner()});
         BatchApplyService apply(tool, platform->platform.directories);
         testing::ScopedPath hideSystemExifTool(emptyPath.path());
-        auto progress = [&](const BatchApplyProgress &) { QFile::remove(program); };
+        ApplyControl control;
+        control.stopRequested = [&] {  // asked before the first write
+            QFile::remove(program);
+            return false;
+        };
         const PhotoItem item{photos + "/a.jpg", "a.jpg", {}, {}, true};
         testing::writeImage(item.path);
         const BatchApplyResult r =
-            apply.apply(rule("b"), MetadataMergeStrategy::mergeOverwrite, progress, {item}, kTemplate);
+            apply.apply(rule("b"), MetadataMergeStrategy::mergeOverwrite, {}, {item}, kTemplate, control);
         QCOMPARE(r.warnings.size(), 1);
         QVERIFY2(r.warnings.first().startsWith(
                      "Metadata write failed for a.jpg: Bad state: No usable ExifTool binary found."),
@@ -360,10 +364,10 @@ private Q_SLOTS:
         QMutex mutex;
         QStringList read;
         ApplyControl control;
-        control.readMetadata = [&](const QStringList &paths) {
+        control.readMetadata = [&](const QStringList &paths, const MetadataRequest &request) {
             QMutexLocker locker(&mutex);
             read << paths;
-            return registry->get(exifReaderServiceProvider).readAllMetadataBatch(paths);
+            return registry->get(exifReaderServiceProvider).readAllMetadataBatch(paths, nullptr, request);
         };
         // As the command line gives photos: path and name, placeholders for the metadata.
         auto bare = [&](const QString &name) {

@@ -227,7 +227,7 @@ private Q_SLOTS:
         QCOMPARE(applied.code, 0);
         const auto result = nlohmann::ordered_json::parse(applied.out.toStdString());
         QCOMPARE(keysInOrder(result),
-                 (QStringList{"processed", "metadataWrites", "renames", "operations", "warnings"}));
+                 (QStringList{"processed", "metadataWrites", "renames", "operations", "fields", "warnings"}));
         QCOMPARE(result["processed"].get<int>(), 4);
         QCOMPARE(result["renames"].get<int>(), 3);
         QCOMPARE(result["metadataWrites"].get<int>(), 3);
@@ -299,6 +299,43 @@ private Q_SLOTS:
         QCOMPARE(run({"apply", "--template", "Same", photos}).code, 2);
         QCOMPARE(run({"apply", "--template", "A", "--convention", "B", "--mode", "merge", photos}).code, 2);
         QCOMPARE(names(), QStringList{"a.jpg"});
+    }
+
+    void capturedNamesAndAClockShift() {
+        writeLibraryFile(
+            "metadata_templates/Default/Caption.json",
+            R"({"name": "Caption", "fields": {"XMP.Description": "{filename} {taken:day}.{taken:month}.{taken:year}"}})");
+        testing::writeImage(photos + "/IMG_1.jpg");
+        testing::exiftool(
+            {"-q", "-overwrite_original", "-DateTimeOriginal=2014:03:05 23:30:00", photos + "/IMG_1.jpg"});
+        const QStringList args{"apply", "--template", "Caption", "--convention", "Date Taken"};
+
+        const Run malformed = run(QStringList(args) << "--time-shift"
+                                                    << "2:00" << photos);
+        QCOMPARE(malformed.code, 2);
+        QVERIFY2(malformed.err.contains("+2:00, -0:30:15, +1d 2:00 (not '2:00')"), qPrintable(malformed.err));
+        QCOMPARE(run(QStringList(args) << "--correct-dates" << photos).code, 2);
+
+        // The ready rule of a fresh library, a shift across midnight, the dates corrected.
+        const QStringList shifted = QStringList(args) << "--time-shift"
+                                                      << "+1:00"
+                                                      << "--correct-dates" << photos;
+        const Run dry = run(QStringList(shifted) << "--dry-run"
+                                                 << "--json");
+        QCOMPARE(dry.code, 0);
+        const auto planned = nlohmann::ordered_json::parse(dry.out.toStdString());
+        QCOMPARE(str(planned["operations"][0]["newPath"]), photos + "/2014-03-06_001.jpg");
+        QCOMPARE(str(planned["fields"][0]["path"]), photos + "/IMG_1.jpg");
+        QCOMPARE(str(planned["fields"][0]["fields"]["XMP.Description"]), QString("IMG_1 06.03.2014"));
+        QCOMPARE(str(planned["fields"][0]["fields"]["EXIF.DateTimeOriginal"]), QString("2014:03:06 00:30:00"));
+        QCOMPARE(names(), QStringList{"IMG_1.jpg"});
+
+        const Run applied = run(shifted);
+        QCOMPARE(applied.code, 0);
+        QCOMPARE(names(), QStringList{"2014-03-06_001.jpg"});
+        const QString moved = photos + "/2014-03-06_001.jpg";
+        QCOMPARE(testing::exiftool({"-s3", "-XMP-dc:Description", moved}).trimmed(), QString("IMG_1 06.03.2014"));
+        QCOMPARE(testing::exiftool({"-s3", "-EXIF:DateTimeOriginal", moved}).trimmed(), QString("2014:03:06 00:30:00"));
     }
 
     void twoAppliesAtOnceNeverDestroyAPhoto() {

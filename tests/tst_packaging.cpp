@@ -154,7 +154,7 @@ private Q_SLOTS:
                                         << QStringList{"Travel\\ Photos"};
         QTest::newRow("inside quotes") << QStringList{"apply", "--template", "\"Trav"} << QStringList{"Travel Photos"};
         QTest::newRow("rules") << QStringList{"apply", "--json", "--convention", ""}
-                               << QStringList{"Default\\ Pattern"};
+                               << QStringList{"Date\\ Taken", "Default\\ Pattern"};
         QTest::newRow("photos and folders")
             << QStringList{"read", "album/"} << QStringList{"album/IMG_1.JPG", "album/trip"};
     }

@@ -55,6 +55,16 @@ private Q_SLOTS:
         row("title holding metadata token stays literal", "{title}", "{metadata_x}.jpg", "{metadata:x}");
         row("empty map falls back to key", "{metadata:Author}", "author.jpg", "Sample", 1, ".jpg", false);
         row("whitespace of any kind collapses", "{title}", "a_b_c_d.jpg", "a\t\nb\u00a0c\u3000 d");
+        // Capture time: the sample photo's datetimeoriginal, not the clock.
+        row("taken tokens", "{taken:year}-{taken:month}-{taken:day}_{taken:hour}{taken:minute}{taken:second}",
+            "2026-05-01_103022.jpg");
+        row("taken tokens are case-sensitive", "{Taken:year}{taken:Year}{taken:}",
+            "{Taken:year}{taken:Year}{taken:}.jpg");
+        row("value tokens are not name tokens", "{filename}{newname}", "{filename}{newname}.jpg");
+        // A lookup's own text where nothing is found.
+        row("text for a key not found, made safe", "{metadata:gps|no gps/fix}", "no_gps_fix.jpg");
+        row("text unused when found", "{metadata:iso|none}", "400.jpg");
+        row("empty text", "a{metadata:gps|}b", "ab.jpg");
     }
     void names() {
         QFETCH(QString, pattern);
@@ -78,6 +88,68 @@ private Q_SLOTS:
         QCOMPARE(applyRenamePattern("{metadata:model}", rename_samples::date(0), "", 1, metadata, ""), QString("50mm"));
         const OrderedMap exif{{"EXIF:Model", "X100V"}, {"EXIF:LensModel", "23mm"}};
         QCOMPARE(applyRenamePattern("{metadata:MODEL}", rename_samples::date(0), "", 1, exif, ""), QString("X100V"));
+    }
+
+    void takenIsItsOwnTime() {
+        const QDateTime taken(QDate(2014, 3, 5), QTime(23, 59, 1));
+        QCOMPARE(applyRenamePattern("{taken:day}.{taken:month}.{taken:year} {taken:hour}:{taken:minute} {day}",
+                                    rename_samples::date(0), "", 1, {}, "", taken),
+                 QString("05.03.2014 23:59 01"));
+    }
+
+    void values_data() {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<QStringList>("missing");
+        auto row = [](const char *name, QString value, QString expected, QStringList missing = {}) {
+            QTest::newRow(name) << value << expected << missing;
+        };
+        row("no token: exactly as written", "  Harbour at dusk, 5 March  ", "  Harbour at dusk, 5 March  ");
+        row("a caption with the date taken", "{filename} {taken:day}.{taken:month}.{taken:year}", "IMG_1 05.03.2014");
+        row("the clock", "{year}-{month}-{day} {hour}:{minute}:{second}", "2026-05-01 10:30:00");
+        row("the time taken", "{taken:hour}:{taken:minute}:{taken:second}", "14:22:01");
+        row("title, not made file-name safe", "{title}", "Harbour: Lisbon / 2014");
+        row("sequence numbers", "{sequence} {sequence:3}", "7 007");
+        row("the new name", "{newname}", "2014-03-05_007");
+        row("metadata, not made safe", "by {metadata:creator}", "by Ann Lee / Studio");
+        row("metadata word in any case", "{METADATA:Model}", "Canon EOS R6");
+        row("missing key inserts nothing", "Lens: {metadata:lens}.", "Lens: .", {"lens"});
+        row("missing key with its text", "{metadata:lens|unknown lens}", "unknown lens");
+        row("found key ignores the text", "{metadata:model|x}", "Canon EOS R6");
+        row("a blank value counts as none", "[{metadata:blank}][{metadata:blank|-}]", "[][-]", {"blank"});
+        row("inserted values are not read again", "{metadata:note}", "{sequence}{taken:year}");
+        row("braces that are not tokens", "{Year} {taken:} {date} {metadata:} {sequence:} {",
+            "{Year} {taken:} {date} {metadata:} {sequence:} {");
+        row("non-ASCII text around tokens", "Ålesund – {taken:year} 📷 {metadata:ort}", "Ålesund – 2014 📷 Ørsta");
+    }
+    void values() {
+        QFETCH(QString, value);
+        QFETCH(QString, expected);
+        QFETCH(QStringList, missing);
+        const OrderedMap metadata{{"EXIF:Model", "Canon EOS R6"},
+                                  {"XMP-dc:Creator", "Ann Lee / Studio"},
+                                  {"XMP-x:Blank", "  "},
+                                  {"XMP-x:Note", "{sequence}{taken:year}"},
+                                  {"XMP-x:Ort", "Ørsta"}};
+        const ValueTokens tokens{rename_samples::date(0),
+                                 QDateTime(QDate(2014, 3, 5), QTime(14, 22, 1)),
+                                 "Harbour: Lisbon / 2014",
+                                 7,
+                                 &metadata,
+                                 "IMG_1",
+                                 "2014-03-05_007"};
+        QStringList notFound;
+        QCOMPARE(resolveValueTokens(value, tokens, &notFound), expected);
+        QCOMPARE(notFound, missing);
+        // A value without tokens is the same text, byte for byte.
+        if (!tokensUsed(value).any()) QCOMPARE(resolveValueTokens(value, tokens).toUtf8(), value.toUtf8());
+    }
+
+    void tokensUsedTellsWhatToRead() {
+        const TokenUse use = tokensUsed("{taken:year} {metadata: Lens |x} {METADATA:iso} {newname} {Title}");
+        QVERIFY(use.taken && use.newName && !use.title && !use.clock && !use.sequence && !use.fileName);
+        QCOMPARE(use.metadataKeys, (QStringList{"Lens", "iso"}));
+        QVERIFY(!tokensUsed("plain {text} {taken:}").any());
     }
 
     void dateComponentsAreZeroPadded() {

@@ -150,8 +150,8 @@ private Q_SLOTS:
             testing::writeFile(photos + "/" + name, name.toUtf8());
         const auto rule = RenameConvention("r", "R", "{title}_{sequence:2}", false, "");
         const QDateTime when = QDateTime::currentDateTime();
-        const auto rows = renamePreviewRows(items, rule.pattern(), nullptr, when, true, ResolutionVariant::batchApply,
-                                            10, [](const QString &p) { return QFileInfo(p).isFile(); });
+        const auto rows = renamePreviewRows(items, {rule.pattern(), nullptr, when}, true, 10,
+                                            [](const QString &p) { return QFileInfo(p).isFile(); });
         const BatchApplyResult r = service().apply(rule, MetadataMergeStrategy::mergeOverwrite, {}, items, kNoFields);
         QCOMPARE(r.warnings, QStringList());
         // Each preview row names the shot's first photo (+ the others' extensions) or a sidecar.

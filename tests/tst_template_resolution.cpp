@@ -150,8 +150,8 @@ private Q_SLOTS:
                              {{"XMP.Title", "Own"}, {"Title", "Own"}, {"EXIF:Author", "Bo"}, {"x", "1"}, {"iso", "2"}},
                              true};
         for (auto when : {rename_samples::date(0), rename_samples::date(22)})
-            QCOMPARE(newFileName(pattern, when, full, &fields, 7, kBatch),
-                     newFileName(pattern, when, bare, &fields, 7, kBatch));
+            QCOMPARE(newFileName({pattern, &fields, when, 0, RawMetadata::sidecar, kBatch}, full, 7),
+                     newFileName({pattern, &fields, when, 0, RawMetadata::sidecar, kBatch}, bare, 7));
     }
 
     void noTemplateIsAPlainCopy() {

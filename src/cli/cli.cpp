@@ -3,6 +3,7 @@
 #include "features/library/application/library_catalog_controller.h"
 #include "features/photo_browser/application/photo_browser_controller.h"
 #include "features/settings/application/app_settings_controller.h"
+#include "models/capture_time.h"
 #include "models/workflow_records.h"
 #include "services/apply/batch_apply_service.h"
 #include "services/apply/undo_service.h"
@@ -55,7 +56,7 @@ const char *const kUsage =
     "  list templates|conventions [--json]   List the library's metadata templates or rename rules\n"
     "  read [--json] PATH...                 Show each photo's metadata and its summary\n"
     "  apply --template T --convention C [--mode replaceAll|mergeOverwrite] [--dry-run] [--json] [--raw-metadata "
-    "sidecar|file] [--no-pairs] PATH...\n"
+    "sidecar|file] [--no-pairs] [--time-shift SHIFT [--correct-dates]] PATH...\n"
     "                                        Write a template into photos and rename them\n"
     "  undo [--dry-run] [--json]             Put back the names the newest apply not yet undone gave\n"
     "\n"
@@ -83,7 +84,8 @@ const char *const kReadHelp =
 
 const char *const kApplyHelp =
     "Usage: brantlow-metadata apply --template T --convention C [--mode replaceAll|mergeOverwrite]\n"
-    "                               [--raw-metadata sidecar|file] [--no-pairs] [--dry-run] [--json] PATH...\n"
+    "                               [--raw-metadata sidecar|file] [--no-pairs] [--time-shift SHIFT\n"
+    "                               [--correct-dates]] [--dry-run] [--json] PATH...\n"
     "\n"
     "Writes the metadata template T into each photo and renames it by the rename rule C, never replacing\n"
     "another file. T and C name a library item by <folder>/<id>, by id, else by name (exactly, then\n"
@@ -97,9 +99,18 @@ const char *const kApplyHelp =
     "  --raw-metadata WHERE sidecar (an XMP sidecar beside the RAW, which stays untouched) or file\n"
     "                       (inside the RAW); default: the settings'. DNG is always written inside.\n"
     "  --no-pairs           Name each photo on its own, also the photos of one shot\n"
+    "  --time-shift SHIFT   Move every capture time (the {taken:...} tokens) by SHIFT, for a camera whose\n"
+    "                       clock was wrong: a sign, then hours and minutes, maybe seconds and days\n"
+    "                       (+2:00, -0:30:15, +1d 2:00)\n"
+    "  --correct-dates      With --time-shift: also move each photo's DateTimeOriginal, CreateDate and\n"
+    "                       ModifyDate by SHIFT, in the same write\n"
     "  --dry-run            Change nothing; print the operations an apply would make\n"
     "  --json               One JSON object: processed, metadataWrites, renames, operations (each with\n"
-    "                       its kind, photo or sidecar), warnings\n"
+    "                       its kind, photo or sidecar), fields (each photo's path and the template\n"
+    "                       fields it gets, tokens filled in), warnings\n"
+    "\n"
+    "Capture times: a photo's DateTimeOriginal, else its CreateDate, else its file's modification time\n"
+    "(with a warning); the photos of a shot take the RAW's.\n"
     "\n"
     "Progress goes to stderr as \"[p/n] <file name>\"; each \"<old path> -> <new path>\" line is printed as\n"
     "its file is done. Each folder is locked against other applies while this one runs: a second\n"
@@ -391,6 +402,8 @@ int applyCommand(Registry &registry, const QStringList &args, Output &io) {
     parser.addOption({"mode", "mode", "MODE"});
     parser.addOption({"raw-metadata", "where RAW metadata goes", "WHERE"});
     parser.addOption({"no-pairs", "each photo named on its own"});
+    parser.addOption({"time-shift", "clock shift", "SHIFT"});
+    parser.addOption({"correct-dates", "correct the dates in the photos"});
     parser.addOption({"dry-run", "dry run"});
     parser.addOption({"json", "JSON output"});
     if (auto code = parse(parser, args, kApplyHelp, io)) return *code;
@@ -408,6 +421,19 @@ int applyCommand(Registry &registry, const QStringList &args, Output &io) {
         if (!overrides.rawMetadata) return io.usage(QStringLiteral("--raw-metadata takes sidecar or file"));
     }
     overrides.pairsApart = parser.isSet("no-pairs");
+    ClockShift shift;
+    if (parser.isSet("time-shift")) {
+        const std::optional<qint64> seconds = parseClockShift(parser.value("time-shift"));
+        if (!seconds)
+            return io.usage(QStringLiteral("--time-shift takes a sign, then hours and minutes, maybe seconds and days: "
+                                           "+2:00, -0:30:15, +1d 2:00 (not '%1')")
+                                .arg(parser.value("time-shift")));
+        shift.seconds = *seconds;
+    }
+    if (parser.isSet("correct-dates")) {
+        if (!parser.isSet("time-shift")) return io.usage(QStringLiteral("--correct-dates needs --time-shift"));
+        shift.correctDates = true;
+    }
     const ApplySettings run = applySettings(loadSettingsState(*registry.platform().store), overrides);
     LibraryCatalogState catalog;
     if (auto error = loadCatalog(registry, catalog)) return io.failure(*error);
@@ -458,7 +484,11 @@ int applyCommand(Registry &registry, const QStringList &args, Output &io) {
                            {},
                            true};
     ApplyControl control;
-    control.readMetadata = [&reader](const QStringList &chunk) { return reader.readAllMetadataBatch(chunk); };
+    control.readMetadata = [&reader](const QStringList &chunk, const MetadataRequest &request) {
+        return reader.readAllMetadataBatch(chunk, nullptr, request);
+    };
+    control.clockShift = shift.seconds;
+    control.correctDates = shift.correctDates;
     control.readFailed = noteReadFailure;
     control.rawMetadata = run.rawMetadata;
     registry.get(exifToolServiceProvider).setRawMetadata(run.rawMetadata);
@@ -501,6 +531,14 @@ int applyCommand(Registry &registry, const QStringList &args, Output &io) {
         out["metadataWrites"] = result.metadataWrites;
         out["renames"] = result.renames;
         out["operations"] = operationsJson(result.operations, true);
+        Json fields = Json::array();
+        for (const auto &[path, values] : result.fields) {
+            Json photo = Json::object();
+            photo["path"] = toStdString(path);
+            photo["fields"] = textMapJson(values);
+            fields.push_back(std::move(photo));
+        }
+        out["fields"] = std::move(fields);
         Json warnings = Json::array();
         for (const QString &w : result.warnings) warnings.push_back(toStdString(w));
         out["warnings"] = std::move(warnings);

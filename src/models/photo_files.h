@@ -19,6 +19,8 @@ bool isPhotoName(const QString &fileName);
 bool isRawName(const QString &fileName);
 // DNG keeps its metadata inside the file, as the format intends: it never gets a sidecar.
 bool isDngName(const QString &fileName);
+// A RAW whose metadata goes into a sidecar when RAW metadata is kept in sidecars: every RAW but DNG.
+bool keepsSidecar(const QString &fileName);
 // An XMP sidecar's name: ".xmp" in any letter case.
 bool isSidecarName(const QString &fileName);
 

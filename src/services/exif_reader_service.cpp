@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <mutex>
+#include <optional>
 
 // Exiv2 0.27 hands images out in std::auto_ptr.
 #pragma GCC diagnostic push
@@ -23,6 +24,20 @@ QString ifdName(const std::string &group) {
     if (group == "Thumbnail") return QStringLiteral("Thumbnail");
     if (group == "Iop") return QStringLiteral("Interoperability");
     return QString::fromStdString(group);
+}
+
+// True when every lookup of a narrow read finds one value, or none, so that the first match in
+// any order is the first match of the full read.
+bool lookupsAgree(const OrderedMap &narrow, const QStringList &lookups) {
+    for (const QString &lookup : lookups) {
+        std::optional<QString> seen;
+        for (const auto &[key, value] : narrow) {
+            if (!key.toLower().contains(lookup)) continue;
+            if (seen && *seen != value) return false;
+            seen = value;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -43,7 +58,8 @@ OrderedMap ExifReaderService::readAllMetadata(const QString &path) {
 }
 
 std::vector<Outcome<OrderedMap>> ExifReaderService::readAllMetadataBatch(const QStringList &paths,
-                                                                         QStringList *fellBack) {
+                                                                         QStringList *fellBack,
+                                                                         const MetadataRequest &request) {
     std::vector<Outcome<OrderedMap>> out(static_cast<size_t>(paths.size()));
     QStringList files;
     std::vector<size_t> fileIndex;
@@ -58,9 +74,27 @@ std::vector<Outcome<OrderedMap>> ExifReaderService::readAllMetadataBatch(const Q
     }
     std::vector<Outcome<OrderedMap>> read;
     try {
-        read = exifTool_->readMetadataBatch(files);
+        read = exifTool_->readMetadataBatch(files, request);
     } catch (...) {
         read.assign(static_cast<size_t>(files.size()), Outcome<OrderedMap>{std::nullopt, std::current_exception()});
+    }
+    if (!request.everything) {
+        // Photos the narrow read cannot answer for (it failed, or its lookups disagree) are read in full.
+        QStringList again;
+        std::vector<size_t> againAt;
+        for (size_t k = 0; k < read.size(); ++k) {
+            if (!read[k].error && lookupsAgree(*read[k].value, request.lookups)) {
+                out[fileIndex[k]] = std::move(read[k]);
+                continue;
+            }
+            again << files.at(static_cast<qsizetype>(k));
+            againAt.push_back(fileIndex[k]);
+        }
+        if (!again.isEmpty()) {
+            std::vector<Outcome<OrderedMap>> full = readAllMetadataBatch(again, fellBack);
+            for (size_t k = 0; k < againAt.size(); ++k) out[againAt[k]] = std::move(full[k]);
+        }
+        return out;
     }
     for (size_t k = 0; k < fileIndex.size(); ++k) {
         Outcome<OrderedMap> &slot = out[fileIndex[k]];

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/metadata_request.h"
 #include "models/ordered_map.h"
 #include "utils/background.h"
 
@@ -23,7 +24,11 @@ public:
     OrderedMap readAllMetadata(const QString &path);
     // The same for several photos, read together: one outcome per path, in order. `fellBack`
     // receives, for each photo read by the built-in reader, why ExifTool's answer was not used.
-    std::vector<Outcome<OrderedMap>> readAllMetadataBatch(const QStringList &paths, QStringList *fellBack = nullptr);
+    // A narrow `request` gives the entries of the full read that it asks for; a photo whose lookups
+    // find differing values, which the order of the full read would decide between, is read in
+    // full. An empty narrow answer is an answer.
+    std::vector<Outcome<OrderedMap>> readAllMetadataBatch(const QStringList &paths, QStringList *fellBack = nullptr,
+                                                          const MetadataRequest &request = {});
     // The paths cut into runs that are read together, so that the reads keep every ExifTool
     // process busy and the first results come soon: at most 8 photos a run, smaller ones towards
     // the end.

@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 #include <charconv>
+#include <optional>
 
 namespace {
 
@@ -22,15 +23,30 @@ qint64 parseWidth(QStringView digits) {
     return width;
 }
 
-// First entry whose lower-cased key contains the name (an exact key or one ending in " name"
-// contains it too); the first match wins.
-QString lookUp(const OrderedMap &metadata, const QString &key) {
+// A "{metadata:<key>}" token's key and, after "|", the text for when the key finds nothing.
+std::pair<QString, std::optional<QString>> splitLookup(const QString &token) {
+    const qsizetype bar = token.indexOf(u'|');
+    if (bar < 0) return {token, std::nullopt};
+    return {token.left(bar), token.mid(bar + 1)};
+}
+
+// The value of the first entry whose lower-cased key contains the name (an exact key or one
+// ending in " name" contains it too); the first match wins, also when its value is blank.
+std::optional<QString> find(const OrderedMap &metadata, const QString &name) {
+    for (const auto &[entryKey, value] : metadata)
+        if (entryKey.toLower().contains(name)) return value;
+    return std::nullopt;
+}
+
+// A name's lookup, made file-name safe: the value found; when none (or a blank one) is, the text
+// after "|", else the key itself.
+QString lookUp(const OrderedMap &metadata, const QString &token) {
+    const auto [key, fallback] = splitLookup(token);
     const QString name = text::trim(key).toLower();
+    const std::optional<QString> found = name.isEmpty() ? std::nullopt : find(metadata, name);
+    if (fallback && (!found || text::trim(*found).isEmpty())) return text::sanitizeNamePart(*fallback);
     if (name.isEmpty()) return {};
-    for (const auto &[entryKey, value] : metadata) {
-        if (entryKey.toLower().contains(name)) return text::sanitizeNamePart(value);
-    }
-    return text::sanitizeNamePart(name);
+    return text::sanitizeNamePart(found && !found->isEmpty() ? *found : name);
 }
 
 // Replaces every match in one pass; replacements are never scanned again.
@@ -51,23 +67,41 @@ QString replaceMatches(const QString &input, const QRegularExpression &re, Repla
 
 QString two(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
 
+// One part of a date-time, padded as the date tokens write it.
+QString datePart(const QDateTime &when, QStringView part) {
+    const QDate date = when.date();
+    const QTime time = when.time();
+    if (part == u"year") return QStringLiteral("%1").arg(date.year(), 4, 10, QLatin1Char('0'));
+    if (part == u"month") return two(date.month());
+    if (part == u"day") return two(date.day());
+    if (part == u"hour") return two(time.hour());
+    if (part == u"minute") return two(time.minute());
+    return two(time.second());
+}
+
+// Every token of names and values, for one pass over a value: the word decides what a token is.
+// The metadata word matches in any letter case; every other word only as written.
+const QRegularExpression &tokenPattern() {
+    static const QRegularExpression re(QStringLiteral(
+        "\\{(?:(year|month|day|hour|minute|second|title|sequence|filename|newname)|taken:(year|month|day|hour|"
+        "minute|second)|sequence:([0-9]+)|[Mm][Ee][Tt][Aa][Dd][Aa][Tt][Aa]:([^}]+))\\}"));
+    return re;
+}
+
 // The pattern with every token replaced; `lookUp` gives the value of each "{metadata:<key>}".
 template <class LookUp>
-QString fillPattern(const QString &pattern, const QDateTime &dateTime, const QString &title, qint64 sequence,
-                    LookUp lookUp, const QString &extension) {
+QString fillPattern(const QString &pattern, const QDateTime &dateTime, const QDateTime &taken, const QString &title,
+                    qint64 sequence, LookUp lookUp, const QString &extension) {
     static const QRegularExpression sequenceWidth(QStringLiteral("\\{sequence:([0-9]+)\\}"));
     static const QRegularExpression metadataToken(QStringLiteral("\\{metadata:([^}]+)\\}"),
                                                   QRegularExpression::CaseInsensitiveOption);
 
-    const QDate date = dateTime.date();
-    const QTime time = dateTime.time();
     QString name = pattern;
-    name.replace(QStringLiteral("{year}"), QStringLiteral("%1").arg(date.year(), 4, 10, QLatin1Char('0')));
-    name.replace(QStringLiteral("{month}"), two(date.month()));
-    name.replace(QStringLiteral("{hour}"), two(time.hour()));
-    name.replace(QStringLiteral("{minute}"), two(time.minute()));
-    name.replace(QStringLiteral("{second}"), two(time.second()));
-    name.replace(QStringLiteral("{day}"), two(date.day()));
+    for (const char *part : {"year", "month", "hour", "minute", "second", "day"})
+        name.replace(u'{' + QLatin1String(part) + u'}', datePart(dateTime, QString::fromLatin1(part)));
+    for (const char *part : {"year", "month", "day", "hour", "minute", "second"})
+        name.replace(QStringLiteral("{taken:") + QLatin1String(part) + u'}',
+                     datePart(taken, QString::fromLatin1(part)));
     name.replace(QStringLiteral("{title}"), text::sanitizeNamePart(title));
     name = replaceMatches(name, sequenceWidth, [&](const QRegularExpressionMatch &m) {
         return padded(sequence, parseWidth(m.capturedView(1)));
@@ -81,16 +115,74 @@ QString fillPattern(const QString &pattern, const QDateTime &dateTime, const QSt
 }  // namespace
 
 QString applyRenamePattern(const QString &pattern, const QDateTime &dateTime, const QString &title, qint64 sequence,
-                           const OrderedMap &metadata, const QString &extension) {
+                           const OrderedMap &metadata, const QString &extension, const QDateTime &taken) {
     return fillPattern(
-        pattern, dateTime, title, sequence, [&](const QString &key) { return lookUp(metadata, key); }, extension);
+        pattern, dateTime, taken, title, sequence, [&](const QString &key) { return lookUp(metadata, key); },
+        extension);
+}
+
+QString resolveValueTokens(const QString &value, const ValueTokens &tokens, QStringList *missing) {
+    return replaceMatches(value, tokenPattern(), [&](const QRegularExpressionMatch &m) -> QString {
+        const QString word = m.captured(1);
+        if (word == QLatin1String("title")) return tokens.title;
+        if (word == QLatin1String("sequence")) return QString::number(tokens.sequence);
+        if (word == QLatin1String("filename")) return tokens.fileName;
+        if (word == QLatin1String("newname")) return tokens.newName;
+        if (!word.isEmpty()) return datePart(tokens.clock, word);
+        if (m.capturedLength(2) > 0) return datePart(tokens.taken, m.capturedView(2));
+        if (m.capturedLength(3) > 0) return padded(tokens.sequence, parseWidth(m.capturedView(3)));
+        const auto [key, fallback] = splitLookup(m.captured(4));
+        const QString name = text::trim(key).toLower();
+        const std::optional<QString> found =
+            name.isEmpty() || !tokens.metadata ? std::nullopt : find(*tokens.metadata, name);
+        if (found && !text::trim(*found).isEmpty()) return *found;
+        if (fallback) return *fallback;
+        if (missing && !name.isEmpty()) *missing << text::trim(key);
+        return QString();
+    });
+}
+
+TokenUse tokensUsed(const QString &text) {
+    TokenUse use;
+    auto it = tokenPattern().globalMatch(text);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        const QString word = m.captured(1);
+        if (word == QLatin1String("title"))
+            use.title = true;
+        else if (word == QLatin1String("sequence") || m.capturedLength(3) > 0)
+            use.sequence = true;
+        else if (word == QLatin1String("newname"))
+            use.newName = true;
+        else if (word == QLatin1String("filename"))
+            use.fileName = true;
+        else if (!word.isEmpty())
+            use.clock = true;
+        else if (m.capturedLength(2) > 0)
+            use.taken = true;
+        else
+            use.metadataKeys << text::trim(splitLookup(m.captured(4)).first);
+    }
+    return use;
+}
+
+TokenUse &TokenUse::operator+=(const TokenUse &other) {
+    clock = clock || other.clock;
+    taken = taken || other.taken;
+    title = title || other.title;
+    sequence = sequence || other.sequence;
+    fileName = fileName || other.fileName;
+    newName = newName || other.newName;
+    for (const QString &key : other.metadataKeys)
+        if (!metadataKeys.contains(key)) metadataKeys << key;
+    return *this;
 }
 
 bool renamePatternLooksUpMetadata(const QString &pattern, const QString &title) {
     // Dates and sequence numbers only ever put digits in, so any date and number will do.
     bool looksUp = false;
     fillPattern(
-        pattern, rename_samples::date(0), title, 1,
+        pattern, rename_samples::date(0), rename_samples::taken(), title, 1,
         [&](const QString &) {
             looksUp = true;
             return QString();
@@ -111,5 +203,13 @@ const OrderedMap &metadata() {
 }
 
 QDateTime date(int seconds) { return QDateTime(QDate(2026, 5, 1), QTime(10, 30, seconds)); }
+
+QDateTime taken() { return date(22); }
+
+ValueTokens valueTokens() {
+    const QString name = applyRenamePattern(QStringLiteral("{year}-{month}-{day}_{sequence:3}_{metadata:author}"),
+                                            date(22), QStringLiteral("Sample 1"), 1, metadata(), QString());
+    return {date(22), taken(), QStringLiteral("Sample 1"), 1, &metadata(), QStringLiteral("IMG_1000"), name};
+}
 
 }  // namespace rename_samples

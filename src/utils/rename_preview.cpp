@@ -1,12 +1,10 @@
 #include "utils/rename_preview.h"
 
 #include "models/shots.h"
-#include "utils/shot_names.h"
 #include "utils/text.h"
 
-std::vector<RenamePreviewRow> renamePreviewRows(const QList<PhotoItem> &photos, const QString &pattern,
-                                                const OrderedMap *fields, const QDateTime &when, bool keepPairsTogether,
-                                                ResolutionVariant variant, int maxShots,
+std::vector<RenamePreviewRow> renamePreviewRows(const QList<PhotoItem> &photos, const NamingInputs &inputs,
+                                                bool keepPairsTogether, int maxShots,
                                                 const std::function<bool(const QString &)> &isFile) {
     QStringList paths;
     for (const PhotoItem &p : photos) paths << p.path;
@@ -14,7 +12,7 @@ std::vector<RenamePreviewRow> renamePreviewRows(const QList<PhotoItem> &photos, 
     const std::vector<Shot> shots = groupIntoShots(paths, keepPairsTogether);
     for (size_t s = 0; s < shots.size() && int(s) < maxShots; ++s) {
         const PhotoItem &first = photos.at(shots[s].members.front());
-        const ShotName named = shotName(pattern, when, first, fields, qint64(s) + 1, variant);
+        const ShotName named = shotName(inputs, first, qint64(s) + 1);
         RenamePreviewRow row{first.fileName, named.name};
         QStringList members{first.path};
         for (size_t m = 1; m < shots[s].members.size(); ++m) {

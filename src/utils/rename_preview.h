@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/photo_item.h"
-#include "utils/template_resolution.h"
+#include "utils/shot_names.h"
 
 #include <QDateTime>
 #include <QList>
@@ -19,7 +19,6 @@ struct RenamePreviewRow {
 // The rows that show the new names of `photos` (in order): one per shot, numbered shot by shot as
 // the apply numbers them, each followed by the sidecars that move with it; at most `maxShots`
 // shots. `isFile` tells which sidecars exist. No free-name search: the names the pattern gives.
-std::vector<RenamePreviewRow> renamePreviewRows(const QList<PhotoItem> &photos, const QString &pattern,
-                                                const OrderedMap *fields, const QDateTime &when, bool keepPairsTogether,
-                                                ResolutionVariant variant, int maxShots,
+std::vector<RenamePreviewRow> renamePreviewRows(const QList<PhotoItem> &photos, const NamingInputs &inputs,
+                                                bool keepPairsTogether, int maxShots,
                                                 const std::function<bool(const QString &)> &isFile);

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "models/app_settings.h"
+#include "models/capture_time.h"
 #include "models/photo_item.h"
+#include "utils/rename_pattern.h"
 #include "utils/template_resolution.h"
 
 #include <QDateTime>
@@ -8,23 +11,43 @@
 #include <functional>
 #include <vector>
 
-// The names an apply gives, made in one place for the apply, its dry run, the rename preview and
-// the confirmation.
+// The names and template values an apply gives, made in one place for the apply, its dry run, the
+// rename preview, the confirmation and the side panel.
 
-// The new file name of a photo: the pattern applied with the date-time, the preview title, the
-// sequence number, the photo's metadata after the template (`fields` may be null) and the
-// extension of its file name.
-QString newFileName(const QString &pattern, const QDateTime &when, const PhotoItem &photo, const OrderedMap *fields,
-                    qint64 sequence, ResolutionVariant variant);
+// What names and values are made from, besides the photos.
+struct NamingInputs {
+    QString pattern;
+    const OrderedMap *fields = nullptr;  // the template's, or none
+    QDateTime clock;                     // for the date tokens
+    qint64 clockShift = 0;               // seconds added to every capture time
+    RawMetadata raw = RawMetadata::sidecar;
+    ResolutionVariant variant = ResolutionVariant::batchApply;
+};
 
-// The name of a shot, given by its first photo (the RAW), and that name without the extension:
-// the base every photo and sidecar of the shot takes.
+// When a photo was taken, with the clock shift: a RAW kept in sidecar mode believes its sidecar.
+CaptureTime shiftedCaptureTime(const PhotoItem &photo, qint64 clockShift, RawMetadata raw);
+
+// The new file name of a photo: the pattern with the clock, the capture time, the preview title,
+// the sequence number and the photo's metadata after the template, and the extension of its name.
+QString newFileName(const NamingInputs &inputs, const PhotoItem &photo, qint64 sequence);
+
+// The naming of a shot, given by its first photo (the RAW), which all its photos share: the name,
+// that name without the extension (the base every photo and sidecar of the shot takes), when it
+// was taken, and what the tokens of template values are filled with (but {newname}, known once a
+// free name is found).
 struct ShotName {
     QString name;
     QString base;
+    CaptureTime taken;
+    ValueTokens tokens;  // points into `first`'s metadata
 };
-ShotName shotName(const QString &pattern, const QDateTime &when, const PhotoItem &first, const OrderedMap *fields,
-                  qint64 sequence, ResolutionVariant variant);
+ShotName shotName(const NamingInputs &inputs, const PhotoItem &first, qint64 sequence);
+
+// The template's fields as the photos of a shot get them: every value with its tokens filled in
+// (a value without tokens stays as it is). `missing` gets each key that found nothing, once.
+OrderedMap resolvedFields(const OrderedMap &fields, const ValueTokens &tokens, QStringList *missing = nullptr);
+// "no "lens" in the metadata of IMG_1.jpg; {metadata:lens} was left empty"
+QString missingKeyWarning(const QString &fileName, const QString &key);
 
 // A file of a shot and where it goes.
 struct ShotMove {

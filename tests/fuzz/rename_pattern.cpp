@@ -24,6 +24,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const PhotoItem photo{QStringLiteral("/photos/IMG_1.JPG"), QStringLiteral("IMG_1.JPG"), metadata, metadata, true};
     for (ResolutionVariant variant :
          {ResolutionVariant::previewPanel, ResolutionVariant::mainScreen, ResolutionVariant::batchApply})
-        newFileName(pattern, rename_samples::date(0), photo, &metadata, sequence, variant);
+        newFileName({pattern, &metadata, rename_samples::date(0), sequence, RawMetadata::sidecar, variant}, photo,
+                    sequence);
+    // Template values take the same tokens, and {filename} and {newname}.
+    QStringList missing;
+    resolveValueTokens(pattern,
+                       {rename_samples::date(0), rename_samples::taken(), pattern, sequence, &metadata,
+                        QStringLiteral("IMG_1"), pattern},
+                       &missing);
     return 0;
 }

@@ -28,29 +28,36 @@ public:
         bool wrote = false;
         QStringList warnings;
     };
+    // A photo's fields, once it may be written; none while they cannot be known yet.
+    using Writable = std::function<std::optional<OrderedMap>(int)>;
 
-    // `tool` is null when nothing is written (no ExifTool, or a plan). With `read`, the photos are
-    // read through the control's `readMetadata`.
-    Pipeline(ExifToolService *tool, MetadataMergeStrategy strategy, const OrderedMap &fields, QList<PhotoItem> photos,
-             const ApplyControl &control, bool read)
+    // `tool` is null when nothing is written (no ExifTool, or a plan). With a `request`, the photos
+    // that came without their metadata are read through the control's `readMetadata`.
+    Pipeline(ExifToolService *tool, MetadataMergeStrategy strategy, const QList<PhotoItem> &photos,
+             const ApplyControl &control, std::optional<MetadataRequest> request)
         : tool_(tool),
           strategy_(strategy),
-          fields_(fields),
-          photos_(std::move(photos)),
+          photos_(photos.begin(), photos.end()),
           control_(control),
+          request_(std::move(request)),
           width_(tool ? tool->processCount() : 1),
           readIndex_(photos_.size(), -1) {
         if (tool_)
             for (const PhotoItem &photo : photos_)
                 target_.push_back(ExifToolService::metadataPlace(photo.path, control_.rawMetadata).writeTo);
-        if (!read) return;
+        if (!request_) return;
         QStringList paths;
-        for (const PhotoItem &photo : photos_) paths << photo.path;
+        std::vector<int> unread;
+        for (int i = 0; i < size(); ++i) {
+            if (!photos_[size_t(i)].fullMetadata.isEmpty()) continue;
+            paths << photos_[size_t(i)].path;
+            unread.push_back(i);
+        }
         qsizetype first = 0;
         for (const QStringList &chunk : ExifReaderService::readingChunks(paths, width_)) {
-            for (qsizetype k = 0; k < chunk.size(); ++k)
-                readIndex_[static_cast<size_t>(first + k)] = static_cast<int>(reads_.size());
-            reads_.push_back({first, chunk, {}, false});
+            std::vector<int> members(unread.begin() + first, unread.begin() + first + chunk.size());
+            for (int i : members) readIndex_[size_t(i)] = int(reads_.size());
+            reads_.push_back({std::move(members), chunk, {}, false});
             first += chunk.size();
         }
     }
@@ -60,26 +67,29 @@ public:
             if (read.future.valid()) read.future.wait();
     }
 
-    int size() const { return static_cast<int>(photos_.size()); }
-    const QString &path(int i) const { return photos_.at(i).path; }
+    int size() const { return int(photos_.size()); }
+    const QString &path(int i) const { return photos_.at(size_t(i)).path; }
 
     // Starts what can start from photo i on: the reads of the next runs, and the writes of the
-    // next photos whose metadata is in. `isPhoto` tells which photos may be written.
-    void advance(int i, bool startWrites, const std::function<bool(int)> &isPhoto) {
-        if (i < size() && readIndex_[static_cast<size_t>(i)] >= 0) {
-            const int current = readIndex_[static_cast<size_t>(i)];
-            for (int r = current; r < std::min<int>(static_cast<int>(reads_.size()), current + 2 * width_); ++r)
-                startRead(r);
+    // next photos that `writable` gives fields for.
+    void advance(int i, bool startWrites, const Writable &writable) {
+        if (i < size() && readIndex_[size_t(i)] >= 0) {
+            const int current = readIndex_[size_t(i)];
+            for (int r = current; r < std::min(int(reads_.size()), current + 2 * width_); ++r) startRead(r);
         }
         if (!tool_ || !startWrites) return;
-        for (int j = i; j < std::min(size(), i + width_); ++j)
-            if (!writes_.count(target(j)) && readDone(j, false) && isPhoto(j)) startWrite(j);
+        for (int j = i; j < std::min(size(), i + width_); ++j) {
+            if (writes_.count(target(j)) || !isRead(j)) continue;
+            if (std::optional<OrderedMap> fields = writable(j)) startWrite(j, std::move(*fields));
+        }
     }
 
+    // True once photo i's metadata is in.
+    bool isRead(int i) { return readDone(i, false); }
     // The photo with its metadata, once read.
     const PhotoItem &photo(int i) {
         readDone(i, true);
-        return photos_.at(i);
+        return photos_.at(size_t(i));
     }
 
     bool writes() const { return tool_ != nullptr; }
@@ -89,14 +99,14 @@ public:
         return it != writes_.end() && it->second.photo == i;
     }
 
-    // The outcome of photo i's write: the one started ahead, or one made now. Photos whose
-    // metadata lives in one file (two RAWs of a shot sharing a sidecar) write it once: the later
-    // ones share the first one's outcome, without its warnings.
-    WriteOutcome takeWrite(int i) {
+    // The outcome of photo i's write: the one started ahead, or one made now with `fields`. Photos
+    // whose metadata lives in one file (two RAWs of a shot sharing a sidecar) write it once: the
+    // later ones share the first one's outcome, without its warnings.
+    WriteOutcome takeWrite(int i, const OrderedMap &fields) {
         auto it = writes_.find(target(i));
         if (it == writes_.end()) {
             std::promise<WriteOutcome> done;
-            done.set_value(write(photo(i)));
+            done.set_value(write(photo(i), fields));
             it = writes_.emplace(target(i), Write{i, done.get_future().share()}).first;
         }
         const WriteOutcome &outcome = it->second.outcome.get();
@@ -115,31 +125,31 @@ public:
 
 private:
     struct Read {
-        qsizetype first;
+        std::vector<int> photos;
         QStringList paths;
         std::future<std::vector<Outcome<OrderedMap>>> future;
         bool landed;
     };
 
     void startRead(int r) {
-        Read &read = reads_[static_cast<size_t>(r)];
+        Read &read = reads_[size_t(r)];
         if (read.landed || read.future.valid()) return;
-        read.future =
-            std::async(std::launch::async, [this, paths = read.paths] { return control_.readMetadata(paths); });
+        read.future = std::async(std::launch::async,
+                                 [this, paths = read.paths] { return control_.readMetadata(paths, *request_); });
     }
 
     // True when photo i's metadata is in; with `wait`, waits for it.
     bool readDone(int i, bool wait) {
-        const int r = readIndex_[static_cast<size_t>(i)];
+        const int r = readIndex_[size_t(i)];
         if (r < 0) return true;
-        Read &read = reads_[static_cast<size_t>(r)];
+        Read &read = reads_[size_t(r)];
         if (read.landed) return true;
         startRead(r);
         if (!wait && read.future.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
         std::vector<Outcome<OrderedMap>> outcomes = read.future.get();
-        for (qsizetype k = 0; k < read.paths.size(); ++k) {
-            PhotoItem &photo = photos_[read.first + k];
-            Outcome<OrderedMap> &outcome = outcomes[static_cast<size_t>(k)];
+        for (size_t k = 0; k < read.photos.size(); ++k) {
+            PhotoItem &photo = photos_[size_t(read.photos[k])];
+            Outcome<OrderedMap> &outcome = outcomes[k];
             if (outcome.error) {
                 if (control_.readFailed) control_.readFailed(photo.path, errorText(outcome.error));
                 continue;
@@ -152,19 +162,21 @@ private:
     }
 
     // The file photo i's metadata is written into.
-    const QString &target(int i) const { return target_.at(static_cast<size_t>(i)); }
+    const QString &target(int i) const { return target_.at(size_t(i)); }
 
-    void startWrite(int i) {
+    void startWrite(int i, OrderedMap fields) {
         writes_.emplace(
             target(i),
-            Write{i, std::async(std::launch::async, [this, photo = photos_.at(i)] { return write(photo); }).share()});
+            Write{i, std::async(std::launch::async, [this, photo = photos_.at(size_t(i)), fields = std::move(fields)] {
+                         return write(photo, fields);
+                     }).share()});
     }
 
-    WriteOutcome write(const PhotoItem &photo) const {
+    WriteOutcome write(const PhotoItem &photo, const OrderedMap &fields) const {
         WriteOutcome out;
         try {
             const MetadataWriteResult written =
-                tool_->writeMetadata(photo.path, strategy_, fields_, control_.rawMetadata);
+                tool_->writeMetadata(photo.path, strategy_, fields, control_.rawMetadata);
             out.wrote = written.writes > 0;
             out.warnings = written.warnings;
         } catch (const std::exception &e) {
@@ -175,9 +187,9 @@ private:
 
     ExifToolService *tool_;
     const MetadataMergeStrategy strategy_;
-    const OrderedMap &fields_;
-    QList<PhotoItem> photos_;
+    std::vector<PhotoItem> photos_;  // never resized: a shot's tokens point into it
     const ApplyControl &control_;
+    const std::optional<MetadataRequest> request_;
     const int width_;
     std::vector<Read> reads_;
     std::vector<int> readIndex_;   // per photo, its read, or -1 when it came with its metadata
@@ -209,10 +221,29 @@ QString lengthProblem(const QString &name) {
     return {};
 }
 
-// Photos given without their metadata are read only when a name can depend on what they hold.
-bool readsPhotos(const RenameConvention &convention, const MetadataTemplate &metadataTemplate,
-                 const ApplyControl &control) {
-    return control.readMetadata && batchNamesUsePhotoMetadata(convention.pattern(), metadataTemplate.fields());
+// What the names and values need of photos given without their metadata, or nothing when they
+// need none of it: the capture-time tags, the lookups of {metadata:<key>}, or, where a lookup
+// cannot be told from the pattern alone, everything.
+std::optional<MetadataRequest> metadataNeeded(const RenameConvention &convention,
+                                              const MetadataTemplate &metadataTemplate, const ApplyControl &control) {
+    if (!control.readMetadata) return std::nullopt;
+    const QString &pattern = convention.pattern();
+    const TokenUse names = tokensUsed(pattern);
+    TokenUse values;
+    for (const auto &[key, value] : metadataTemplate.fields()) values += tokensUsed(value);
+    const bool namesLookUp = batchNamesUsePhotoMetadata(pattern, metadataTemplate.fields());
+    const bool taken = names.taken || values.taken || (control.correctDates && control.clockShift != 0);
+    if (!namesLookUp && !taken && !values.title && values.metadataKeys.isEmpty()) return std::nullopt;
+    // A lookup that the title completes is not in the pattern's own tokens.
+    if (namesLookUp && names.metadataKeys.isEmpty() && !names.title) return MetadataRequest{};
+    QStringList tags = taken ? captureTimeTags() : QStringList();
+    // Without ExifTool, the built-in reader's description becomes the title.
+    if (names.title || values.title) tags << QStringLiteral("ImageDescription");
+    QStringList lookups;
+    for (const QString &key : (namesLookUp ? names.metadataKeys : QStringList()) + values.metadataKeys)
+        if (const QString lookup = text::trim(key).toLower(); !lookup.isEmpty() && !lookups.contains(lookup))
+            lookups << lookup;
+    return MetadataRequest::only(tags, lookups, true);
 }
 
 // The folders of the batch, each once.
@@ -275,6 +306,59 @@ BatchApplyResult BatchApplyService::run(const RenameConvention &convention, cons
     QStringList paths;
     for (int i = 0; i < total; ++i) paths << pipeline.path(i);
     const std::vector<Shot> shots = groupIntoShots(paths, control.keepPairsTogether);
+    std::vector<int> shotOf(size_t(total), 0);
+    for (size_t s = 0; s < shots.size(); ++s)
+        for (int i : shots[s].members) shotOf[size_t(i)] = int(s);
+
+    // Each shot is named once, by its first photo that is there, when its metadata is in: the name,
+    // the capture time and the tokens that its photos' template values share.
+    const OrderedMap &templateFields = metadataTemplate.fields();
+    NamingInputs naming{convention.pattern(), &templateFields,     {},
+                        control.clockShift,   control.rawMetadata, ResolutionVariant::batchApply};
+    TokenUse values;
+    for (const auto &[key, value] : templateFields) values += tokensUsed(value);
+    const bool takenUsed = tokensUsed(convention.pattern()).taken || values.taken;
+    const bool shiftDates = control.correctDates && control.clockShift != 0;
+    std::vector<std::optional<ShotName>> named(shots.size());
+    auto namerOf = [&](size_t s) -> std::optional<int> {
+        for (int i : shots[s].members)
+            if (isPhoto(i)) return i;
+        return std::nullopt;
+    };
+    auto shotNamed = [&](size_t s, int namer) -> const ShotName & {
+        if (!named[s]) {
+            const PhotoItem &photo = pipeline.photo(namer);
+            naming.clock = clock_();  // the time when the name is made
+            named[s] = shotName(naming, photo, qint64(s) + 1);
+            if (takenUsed && named[s]->taken.fromFileTime) result.warnings << fileTimeWarning(photo.fileName);
+            QStringList missing;
+            resolvedFields(templateFields, named[s]->tokens, &missing);
+            for (const QString &key : missing) result.warnings << missingKeyWarning(photo.fileName, key);
+        }
+        return *named[s];
+    };
+    // Photo i's fields once its shot is named and, for {newname}, its new base name is known.
+    auto fieldsFor = [&](int i, const ValueTokens &tokens) {
+        OrderedMap fields = resolvedFields(templateFields, tokens);
+        if (shiftDates) {
+            const PhotoItem &photo = pipeline.photo(i);
+            const bool intoSidecar =
+                control.rawMetadata == RawMetadata::sidecar && photo_files::keepsSidecar(photo.fileName);
+            for (const auto &[key, value] : shiftedDateFields(photo.fullMetadata, control.clockShift, intoSidecar))
+                fields.set(key, value);
+        }
+        return fields;
+    };
+    // A photo is written ahead of its rename once its shot's namer is read, unless its values
+    // hold the new name.
+    const Pipeline::Writable writable = [&](int j) -> std::optional<OrderedMap> {
+        if (values.newName || !isPhoto(j)) return std::nullopt;
+        const size_t s = size_t(shotOf[size_t(j)]);
+        const std::optional<int> namer = namerOf(s);
+        if (!namer || !pipeline.isRead(*namer)) return std::nullopt;
+        return fieldsFor(j, shotNamed(s, *namer).tokens);
+    };
+
     for (size_t s = 0; s < shots.size() && !recordFailed; ++s) {
         const Shot &shot = shots[s];
         if (!stopping && control.stopRequested && control.stopRequested()) stopping = true;
@@ -284,12 +368,11 @@ BatchApplyResult BatchApplyService::run(const RenameConvention &convention, cons
             result.stopped = true;
             break;
         }
-        // Each photo of the shot is written, in batch order.
         std::vector<int> inOrder = shot.members;
         std::sort(inOrder.begin(), inOrder.end());
         QSet<int> present;
         for (int i : inOrder) {
-            pipeline.advance(i, !stopping, isPhoto);
+            pipeline.advance(i, !stopping, writable);
             const PhotoItem &photo = pipeline.photo(i);
             if (!isPhoto(i)) {
                 pipeline.discardWrite(i);
@@ -297,22 +380,38 @@ BatchApplyResult BatchApplyService::run(const RenameConvention &convention, cons
                 continue;
             }
             present.insert(i);
-            if (progress) progress({i + 1, total, photo.path});
-            if (pipeline.writes()) {
-                Pipeline::WriteOutcome written = pipeline.takeWrite(i);
-                if (written.wrote) ++result.metadataWrites;
-                result.warnings << written.warnings;
-            }
         }
         // The shot's photos, RAW first: the first gives the name, with the shot's number.
         QStringList members;
         for (int i : shot.members)
             if (present.contains(i)) members << pipeline.photo(i).path;
         if (members.isEmpty()) continue;
-        const PhotoItem &namer = pipeline.photo(
-            *std::find_if(shot.members.begin(), shot.members.end(), [&](int i) { return present.contains(i); }));
-        const auto [name, base] = shotName(convention.pattern(), clock_(), namer, &metadataTemplate.fields(),
-                                           int(s) + 1, ResolutionVariant::batchApply);
+        const int namerIndex =
+            *std::find_if(shot.members.begin(), shot.members.end(), [&](int i) { return present.contains(i); });
+        const PhotoItem &namer = pipeline.photo(namerIndex);
+        const ShotName &shotNaming = shotNamed(s, namerIndex);
+        const QString &name = shotNaming.name;
+        const QString &base = shotNaming.base;
+
+        // Each photo of the shot is written, in batch order, before the first move: with the base
+        // name it is about to take (its own when it keeps its name).
+        bool written = false;
+        auto writeShot = [&](const QString &newBase) {
+            if (written) return;
+            written = true;
+            ValueTokens tokens = shotNaming.tokens;
+            tokens.newName = newBase;
+            for (int i : inOrder) {
+                if (!present.contains(i)) continue;
+                const OrderedMap fields = fieldsFor(i, tokens);
+                result.fields.emplace_back(pipeline.path(i), fields);
+                if (progress) progress({i + 1, total, pipeline.path(i)});
+                if (!pipeline.writes()) continue;
+                Pipeline::WriteOutcome outcome = pipeline.takeWrite(i, fields);
+                if (outcome.wrote) ++result.metadataWrites;
+                result.warnings << outcome.warnings;
+            }
+        };
 
         std::vector<ApplyOperation> moved;  // of this shot, made and not put back, in the order made
         // All or nothing: the moves made so far are put back. One that cannot be (the card turned
@@ -341,10 +440,14 @@ BatchApplyResult BatchApplyService::run(const RenameConvention &convention, cons
             for (int n = 0;; ++n) {
                 // The first base name under which every photo and sidecar of the shot is free.
                 const QString candidate = n == 0 ? base : base + u'_' + QString::number(n);
-                std::vector<ApplyOperation> moves;
-                for (const ShotMove &m : shotMoves(members, candidate, isFile))
-                    moves.push_back(
-                        {m.from, m.to, m.sidecar ? ApplyOperation::Kind::sidecar : ApplyOperation::Kind::photo});
+                auto movesTo = [&] {
+                    std::vector<ApplyOperation> list;
+                    for (const ShotMove &m : shotMoves(members, candidate, isFile))
+                        list.push_back(
+                            {m.from, m.to, m.sidecar ? ApplyOperation::Kind::sidecar : ApplyOperation::Kind::photo});
+                    return list;
+                };
+                std::vector<ApplyOperation> moves = movesTo();
                 auto ours = [&](const QString &path) {
                     return std::any_of(moves.begin(), moves.end(), [&](const ApplyOperation &m) {
                         return QDir::cleanPath(m.originalPath) == path;
@@ -370,6 +473,11 @@ BatchApplyResult BatchApplyService::run(const RenameConvention &convention, cons
                     break;
                 }
                 if (!free) continue;
+                // (A name taken meanwhile moves the shot on to the next one; its values keep this one.)
+                if (!written) {
+                    writeShot(candidate);
+                    moves = movesTo();  // with a sidecar the write made
+                }
                 bool retry = false;
                 for (const ApplyOperation &m : moves) {
                     if (QDir::cleanPath(m.originalPath) == m.newPath) continue;
@@ -402,6 +510,8 @@ BatchApplyResult BatchApplyService::run(const RenameConvention &convention, cons
                 if (!retry) break;
             }
         }
+        // A shot that keeps its names is written all the same.
+        writeShot(pathtext::withoutExtension(namer.fileName));
         // The records: each photo of the shot (also one that kept its name), then its sidecars.
         for (const QString &member : members) {
             auto it = std::find_if(moved.begin(), moved.end(),
@@ -468,8 +578,8 @@ BatchApplyResult BatchApplyService::apply(const RenameConvention &convention, Me
     DiskSpace disk;
     BatchApplyResult result;
     {
-        Pipeline pipeline(writeMetadata ? exifTool_.get() : nullptr, strategy, metadataTemplate.fields(), photos,
-                          control, readsPhotos(convention, metadataTemplate, control));
+        Pipeline pipeline(writeMetadata ? exifTool_.get() : nullptr, strategy, photos, control,
+                          metadataNeeded(convention, metadataTemplate, control));
         result = run(convention, metadataTemplate, control.files ? *control.files : disk, pipeline, progress, control,
                      journal.get());
     }
@@ -491,7 +601,10 @@ BatchApplyResult BatchApplyService::plan(const RenameConvention &convention, con
     reading.readMetadata = control.readMetadata;
     reading.readFailed = control.readFailed;
     reading.keepPairsTogether = control.keepPairsTogether;
-    Pipeline pipeline(nullptr, MetadataMergeStrategy::mergeOverwrite, metadataTemplate.fields(), photos, reading,
-                      readsPhotos(convention, metadataTemplate, reading));
+    reading.rawMetadata = control.rawMetadata;
+    reading.clockShift = control.clockShift;
+    reading.correctDates = control.correctDates;
+    Pipeline pipeline(nullptr, MetadataMergeStrategy::mergeOverwrite, photos, reading,
+                      metadataNeeded(convention, metadataTemplate, reading));
     return run(convention, metadataTemplate, planned, pipeline, {}, reading, nullptr);
 }

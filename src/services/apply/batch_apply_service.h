@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/app_settings.h"
+#include "models/metadata_request.h"
 #include "models/photo_item.h"
 #include "models/workflow_records.h"
 #include "platform/platform.h"
@@ -30,7 +31,10 @@ struct BatchApplyResult {
     int metadataWrites = 0;
     QStringList warnings;
     std::vector<ApplyOperation> operations;  // each photo, shot by shot, with the sidecars that moved
-    bool stopped = false;                    // asked to stop before the last photo
+    // Each photo's template fields as written (or, in a plan, as they would be), by its path before
+    // the apply: the template's values with their tokens filled in, and the corrected dates.
+    std::vector<std::pair<QString, OrderedMap>> fields;
+    bool stopped = false;  // asked to stop before the last photo
 };
 
 // What a caller may follow and steer while an apply runs. Every callback runs on the applying
@@ -44,17 +48,24 @@ struct ApplyControl {
     std::function<bool()> stopRequested;
     // Another apply holds a folder of this batch; this one waits for it.
     std::function<void(const QString &folder)> waitingForFolder;
-    // For photos given without their metadata (the command line): reads the full maps of several
-    // photos, in order. The apply then reads each photo just ahead of writing it, so reading and
-    // writing share the ExifTool processes; a photo that cannot be read keeps its placeholders
-    // and is reported through `readFailed`. Photos are not read when no name can depend on
-    // their metadata.
-    std::function<std::vector<Outcome<OrderedMap>>(const QStringList &paths)> readMetadata;
+    // For photos given without their metadata (the command line, or photos not yet read): reads
+    // what the request asks of several photos, in order. The apply then reads each photo just
+    // ahead of writing it, so reading and writing share the ExifTool processes; a photo that cannot
+    // be read keeps its placeholders and is reported through `readFailed`. Photos are read only
+    // for what their names and values use of their metadata (capture times, lookups), and not at
+    // all when they use nothing of it.
+    std::function<std::vector<Outcome<OrderedMap>>(const QStringList &paths, const MetadataRequest &request)>
+        readMetadata;
     std::function<void(const QString &path, const QString &error)> readFailed;
     // How files travel: where a RAW's metadata is written, and whether the photos of one shot
     // (IMG_0001.CR2 and IMG_0001.JPG) take one name and one number.
     RawMetadata rawMetadata = RawMetadata::sidecar;
     bool keepPairsTogether = true;
+    // Seconds added to every capture time (the {taken:*} tokens), for a camera whose clock was
+    // wrong; with `correctDates`, each photo's DateTimeOriginal, CreateDate and ModifyDate move by
+    // as much, in the same write as the template.
+    qint64 clockShift = 0;
+    bool correctDates = false;
     // Where files are looked at and moved: the disk, unless a test gives a space of its own.
     FileSpace *files = nullptr;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/app_settings.h"
+#include "models/metadata_request.h"
 #include "models/ordered_map.h"
 #include "platform/platform.h"
 #include "services/exiftool/exiftool_session.h"
@@ -90,10 +91,13 @@ public:
     // metadata lives in a sidecar (metadataPlace), the sidecar's XMP over it. Throws StateError
     // "ExifTool read failed: <stderr>" on a non-zero exit code, and StateError "ExifTool gave an
     // answer that cannot be read: ..." for output that is not the expected JSON.
-    OrderedMap readMetadata(const QString &path);
+    // A narrow `request` reads only the tags it asks for, with the same options as the full read
+    // where a tag can come from anywhere in the file; one whose lookups might also match a group
+    // name reads everything.
+    OrderedMap readMetadata(const QString &path, const MetadataRequest &request = {});
     // Reads several photos in one ExifTool command, with the same maps and the same failures as
     // reading each alone: when the command reports anything amiss, each photo is read again alone.
-    std::vector<Outcome<OrderedMap>> readMetadataBatch(const QStringList &paths);
+    std::vector<Outcome<OrderedMap>> readMetadataBatch(const QStringList &paths, const MetadataRequest &request = {});
     // Writes each non-blank field into the file; replaceAll clears the file's metadata first
     // (keeping the colour profile and the orientation) and checks that it is gone. In a RAW or DNG
     // file replaceAll clears only the descriptive metadata (XMP of the namespaces templates write,
@@ -121,11 +125,16 @@ public:
     // The names (lower-cased, without group) of the tags the ExifTool at `program` can write,
     // asked once per program ("-listw"). Throws StateError when it cannot tell.
     QSet<QString> writableTagNames(const QString &program);
+    // The lower-cased names of ExifTool's family-1 groups ("-listg1"), numbered ones with "#".
+    // Throws StateError when it cannot tell.
+    QSet<QString> groupNames(const QString &program);
     // A read's answer (a JSON array whose first element is the file's tags) as a metadata map.
     // Throws StateError for anything else.
     static OrderedMap parseReadAnswer(const QString &answer);
     // The lower-cased names of an answer to "-listw", or none when it is not such a list.
     static std::optional<QSet<QString>> parseWritableTags(const QString &answer);
+    // The same for an answer to "-listg1".
+    static std::optional<QSet<QString>> parseGroupNames(const QString &answer);
 
     // Finds ExifTool and learns which tags it can write, which takes it most of a second the first
     // time on a machine: for work in the background ahead of the first write. Never throws.
@@ -159,12 +168,15 @@ private:
 
     MetadataWriteResult writeInto(const QString &photoPath, const QString &path, MetadataMergeStrategy strategy,
                                   const OrderedMap &fields);
-    OrderedMap readFile(const QString &path);
+    OrderedMap readFile(const QString &path, const QStringList &arguments);
+    QSet<QString> listing(const QString &program, const QString &option, const QString &cacheName,
+                          std::optional<QSet<QString>> (*parse)(const QString &), const QString &what);
     enum class ClearKind { whole, descriptive, sidecar };
     MetadataClearResult clearAllMetadata(const QString &path, ClearKind kind);
     static std::optional<QString> metadataGroupName(const QString &key);
     static QString normalizeGroupKey(const QString &key);
-    static QStringList readArguments();
+    // The read's options and tags; the full read's for everything.
+    QStringList readArguments(const MetadataRequest &request = {});
     static OrderedMap metadataMap(const nlohmann::ordered_json &object);
 
     MetadataTagMapper mapper_;
@@ -173,8 +185,8 @@ private:
     std::optional<QString> rememberedPath_;
     QSet<QString> unusable_;  // programs that failed the probe in this run, with their size and time
     std::function<bool()> stopRequested_;
-    std::mutex writableMutex_;
-    QHash<QString, QSet<QString>> writableTags_;
+    std::mutex listingsMutex_;
+    QHash<QString, QSet<QString>> listings_;  // by program and option
     std::mutex sessionsMutex_;
     std::condition_variable sessionFreed_;
     std::vector<bool> sessionBusy_;

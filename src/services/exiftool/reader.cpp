@@ -11,9 +11,38 @@
 using exiftool::fileArgument;
 using exiftool::valueText;
 
-QStringList ExifToolService::readArguments() {
-    return {QStringLiteral("-j"),  QStringLiteral("-G1"),  QStringLiteral("-a"),          QStringLiteral("-s"),
-            QStringLiteral("-ee"), QStringLiteral("-api"), QStringLiteral("RequestAll=2")};
+QStringList ExifToolService::readArguments(const MetadataRequest &request) {
+    const QStringList common{QStringLiteral("-j"), QStringLiteral("-G1"), QStringLiteral("-a"), QStringLiteral("-s")};
+    const QStringList everywhere{QStringLiteral("-ee"), QStringLiteral("-api"), QStringLiteral("RequestAll=2")};
+    if (request.everything) return common + everywhere;
+    QStringList tags;
+    for (const QString &tag : request.tags) tags << u'-' + tag;
+    if (!request.lookups.isEmpty()) {
+        // A key "<group>:<tag>" holds a lookup in its tag name or in its group's name: the tags
+        // named like it, and every tag of the groups named like it. Lookups that no such key can
+        // hold (a space, a dot) find nothing either way; where the group or its number cannot be
+        // told, everything is read.
+        QSet<QString> groups;
+        try {
+            groups = groupNames(ensureBinaryReady());
+        } catch (const std::exception &) {
+            return common + everywhere;
+        }
+        static const QRegularExpression tagLetters(QStringLiteral("^[a-z_-]+$"));
+        for (const QString &lookup : request.lookups) {
+            if (lookup.contains(u':') || std::any_of(lookup.begin(), lookup.end(), [](QChar c) { return c.isDigit(); }))
+                return common + everywhere;
+            if (!tagLetters.match(lookup).hasMatch()) continue;
+            tags << QStringLiteral("-*%1*").arg(lookup);
+            for (const QString &group : groups) {
+                if (!group.contains(lookup) && !QString(group).remove(u'#').contains(lookup)) continue;
+                if (group.contains(u'#')) return common + everywhere;
+                tags << QStringLiteral("-%1:all").arg(group);
+            }
+        }
+    }
+    if (tags.isEmpty()) tags << QStringLiteral("-FileName");  // nothing to ask: a cheap answer
+    return common + (request.fast ? QStringList{QStringLiteral("-fast2")} : everywhere) + tags;
 }
 
 OrderedMap ExifToolService::metadataMap(const Json &object) {
@@ -42,16 +71,17 @@ StateError unreadableAnswer(const QString &detail) {
 MetadataPlace ExifToolService::metadataPlace(const QString &photoPath, RawMetadata raw) {
     const QString name = QFileInfo(photoPath).fileName();
     if (!photo_files::isRawName(name)) return {photoPath, {}, {}};
-    if (raw == RawMetadata::sidecar && !photo_files::isDngName(name))
+    if (raw == RawMetadata::sidecar && photo_files::keepsSidecar(name))
         return {photo_files::sidecarForWriting(photoPath), photo_files::existingSidecar(photoPath), {}};
     return {photoPath, {}, photo_files::existingSidecar(photoPath)};
 }
 
-OrderedMap ExifToolService::readMetadata(const QString &path) {
-    OrderedMap map = readFile(path);
+OrderedMap ExifToolService::readMetadata(const QString &path, const MetadataRequest &request) {
+    const QStringList arguments = readArguments(request);
+    OrderedMap map = readFile(path, arguments);
     if (const QString sidecar = metadataPlace(path, rawMetadata_).readOver; !sidecar.isEmpty()) {
         try {
-            overlaySidecar(map, readFile(sidecar));
+            overlaySidecar(map, readFile(sidecar, arguments));
         } catch (const std::exception &) {
             // A sidecar ExifTool cannot read adds nothing: the RAW's own metadata still shows.
         }
@@ -59,8 +89,8 @@ OrderedMap ExifToolService::readMetadata(const QString &path) {
     return map;
 }
 
-OrderedMap ExifToolService::readFile(const QString &path) {
-    const ProcessResult result = run(readArguments() << fileArgument(path), {path});
+OrderedMap ExifToolService::readFile(const QString &path, const QStringList &arguments) {
+    const ProcessResult result = run(QStringList(arguments) << fileArgument(path), {path});
     if (result.exitCode != 0) throw StateError(QStringLiteral("ExifTool read failed: ") + result.stderrText);
 
     return parseReadAnswer(result.stdoutText);
@@ -81,12 +111,13 @@ OrderedMap ExifToolService::parseReadAnswer(const QString &answer) {
     return metadataMap(first);
 }
 
-std::vector<Outcome<OrderedMap>> ExifToolService::readMetadataBatch(const QStringList &paths) {
+std::vector<Outcome<OrderedMap>> ExifToolService::readMetadataBatch(const QStringList &paths,
+                                                                    const MetadataRequest &request) {
     auto oneByOne = [&] {
         std::vector<Outcome<OrderedMap>> out;
         for (const QString &path : paths) {
             try {
-                out.push_back({readMetadata(path), nullptr});
+                out.push_back({readMetadata(path, request), nullptr});
             } catch (...) {
                 out.push_back({std::nullopt, std::current_exception()});
             }
@@ -105,7 +136,7 @@ std::vector<Outcome<OrderedMap>> ExifToolService::readMetadataBatch(const QStrin
         }
     }
     for (const QString &path : read) files << fileArgument(path);
-    const ProcessResult result = run(readArguments() + files, read);
+    const ProcessResult result = run(readArguments(request) + files, read);
     if (result.timedOut || result.stopped) {
         // No photo is read again: ExifTool would hang or be stopped once more.
         std::vector<Outcome<OrderedMap>> out;

@@ -106,16 +106,28 @@ ProcessResult ExifToolService::runSeparately(const QString &program, const QStri
 }
 
 QSet<QString> ExifToolService::writableTagNames(const QString &program) {
+    return listing(program, QStringLiteral("-listw"), QStringLiteral("exiftool-writable-tags.txt"), parseWritableTags,
+                   QStringLiteral("which tags it can write"));
+}
+
+QSet<QString> ExifToolService::groupNames(const QString &program) {
+    return listing(program, QStringLiteral("-listg1"), QStringLiteral("exiftool-groups.txt"), parseGroupNames,
+                   QStringLiteral("its groups"));
+}
+
+QSet<QString> ExifToolService::listing(const QString &program, const QString &option, const QString &cacheName,
+                                       std::optional<QSet<QString>> (*parse)(const QString &), const QString &what) {
     // Asking ExifTool loads every tag table, which takes it most of a second: the answer is kept
     // for the run, and on disk for as long as the program file stays the same.
-    std::lock_guard lock(writableMutex_);
-    if (auto it = writableTags_.constFind(program); it != writableTags_.constEnd()) return *it;
+    std::lock_guard lock(listingsMutex_);
+    const QString id = program + u'\n' + option;
+    if (auto it = listings_.constFind(id); it != listings_.constEnd()) return *it;
     const QFileInfo programFile(program.contains(u'/') ? program : QStandardPaths::findExecutable(program));
     const QString stamp = QStringLiteral("%1\n%2 %3\n")
                               .arg(programFile.absoluteFilePath(), QString::number(programFile.size()),
                                    QString::number(programFile.lastModified().toMSecsSinceEpoch()));
     const QString support = seams_.supportDir ? seams_.supportDir() : QString();
-    const QString cacheFile = support.isEmpty() ? QString() : support + QStringLiteral("/exiftool-writable-tags.txt");
+    const QString cacheFile = support.isEmpty() ? QString() : support + u'/' + cacheName;
     QSet<QString> names;
     static const QRegularExpression space(QStringLiteral("\\s+"));
     if (QFile cached(cacheFile); !cacheFile.isEmpty() && cached.open(QIODevice::ReadOnly)) {
@@ -125,16 +137,16 @@ QSet<QString> ExifToolService::writableTagNames(const QString &program) {
     }
     if (names.isEmpty()) {
         // On failure nothing is kept: asked again next time.
-        const ProcessResult listed = run({QStringLiteral("-listw")});
-        const std::optional<QSet<QString>> understood = parseWritableTags(listed.stdoutText);
+        const ProcessResult listed = run({option});
+        const std::optional<QSet<QString>> understood = parse(listed.stdoutText);
         if (listed.exitCode == 0 && understood) names = *understood;
         if (names.isEmpty()) {
             const QString why = listed.exitCode != 0 ? text::trim(listed.stderrText)
-                                : !understood        ? QStringLiteral("its answer to -listw cannot be read")
+                                : !understood        ? QStringLiteral("its answer to %1 cannot be read").arg(option)
                                                      : QStringLiteral("it listed none");
-            throw StateError(QStringLiteral("ExifTool could not tell which tags it can write: %1").arg(why));
+            throw StateError(QStringLiteral("ExifTool could not tell %1: %2").arg(what, why));
         }
-        if (!cacheFile.isEmpty() && !names.isEmpty() && QDir().mkpath(support)) {
+        if (!cacheFile.isEmpty() && QDir().mkpath(support)) {
             try {
                 writeFileAtomically(cacheFile, (stamp + QStringList(names.begin(), names.end()).join(u' ')).toUtf8());
             } catch (const std::exception &e) {
@@ -143,19 +155,33 @@ QSet<QString> ExifToolService::writableTagNames(const QString &program) {
             }
         }
     }
-    writableTags_.insert(program, names);
+    listings_.insert(id, names);
     return names;
 }
 
-std::optional<QSet<QString>> ExifToolService::parseWritableTags(const QString &answer) {
-    // "Writable tags:" and the names, separated by white space. Anything else is no list.
-    static const QRegularExpression listing(QStringLiteral("^Writable tags:\\s+[A-Za-z0-9_\\-\\s]+$"));
+namespace {
+
+// A heading ending in ":" and the names, separated by white space, made of `letters`. Anything else is no list.
+std::optional<QSet<QString>> parseListing(const QString &answer, const QString &heading, const QString &letters) {
+    const QRegularExpression listing(
+        QStringLiteral("^%1:\\s+[%2\\s]+$").arg(QRegularExpression::escape(heading), letters));
     if (!listing.match(text::trim(answer)).hasMatch()) return std::nullopt;
     static const QRegularExpression space(QStringLiteral("\\s+"));
     QSet<QString> names;
     for (const QString &name : answer.mid(answer.indexOf(u':') + 1).split(space, Qt::SkipEmptyParts))
         names.insert(name.toLower());
     return names;
+}
+
+}  // namespace
+
+std::optional<QSet<QString>> ExifToolService::parseWritableTags(const QString &answer) {
+    return parseListing(answer, QStringLiteral("Writable tags"), QStringLiteral("A-Za-z0-9_\\-"));
+}
+
+std::optional<QSet<QString>> ExifToolService::parseGroupNames(const QString &answer) {
+    // Numbered groups are listed with "#" for the number ("Track#").
+    return parseListing(answer, QStringLiteral("Groups in family 1"), QStringLiteral("A-Za-z0-9_\\-#"));
 }
 
 void ExifToolService::prepareWrites() {

@@ -460,7 +460,7 @@ ExifToolService::MetadataClearResult ExifToolService::clearAllMetadata(const QSt
 
     OrderedMap after;
     try {
-        after = readFile(path);
+        after = readFile(path, readArguments());
     } catch (const std::exception &e) {
         return {false, QStringLiteral("Metadata clear verification failed for %1: %2").arg(path, errorText(e))};
     }

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "models/ordered_map.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// When a photo was taken, decided in one place for names, folders and template values.
+struct CaptureTime {
+    QDateTime when;             // as the camera wrote it, no time zone applied
+    bool fromFileTime = false;  // the photo holds no capture time: its file's modification time
+};
+
+// Its DateTimeOriginal, else its CreateDate, else the modification time of the file at `path`. Each
+// is looked for in the EXIF, then the XMP, then the QuickTime metadata (XMP first with
+// `sidecarFirst`: a RAW's sidecar holds what the photographer made of it). Maker notes and
+// composite tags are not asked, so the order of the map does not matter.
+CaptureTime captureTime(const OrderedMap &metadata, const QString &path, bool sidecarFirst = false);
+
+// "no capture time in IMG_1.jpg; its file time was used"
+QString fileTimeWarning(const QString &fileName);
+
+// The tags a capture time is read from, and the ModifyDate that a shift corrects too (ExifTool's
+// "<family 0 group>:<tag>"), for a read of just them.
+const QStringList &captureTimeTags();
+
+// The template fields that move a photo's DateTimeOriginal, CreateDate and ModifyDate by
+// `seconds`: each of its EXIF and XMP copies, from its own value ("EXIF.CreateDate",
+// "XMP.CreateDate"); `intoSidecar`, one XMP value per tag, the sidecar's (else the photo's).
+// A tag the photo does not hold is not made.
+OrderedMap shiftedDateFields(const OrderedMap &metadata, qint64 seconds, bool intoSidecar);
+// A date-time text moved by `seconds`, what follows the time (sub-seconds, a zone) kept.
+QString shiftDateTimeText(const QString &text, qint64 seconds);
+
+// A clock shift chosen for an apply: seconds added to every capture time, and whether the dates
+// in the photos are corrected by as much.
+struct ClockShift {
+    qint64 seconds = 0;
+    bool correctDates = false;
+    friend bool operator==(const ClockShift &, const ClockShift &) = default;
+};
+
+// A clock shift in seconds, from "+2:00", "-0:30:15", "+1d 2:00" or "-1d"; none when it is not so
+// written.
+std::optional<qint64> parseClockShift(const QString &text);
+// How a shift is written back: "+2:00", "-0:30:15", "+1d 2:00".
+QString clockShiftText(qint64 seconds);
+// An EXIF date-time ("2014:03:05 14:22:01", any sub-seconds or zone after it ignored), or an
+// invalid one.
+QDateTime parseExifDateTime(const QString &text);
+// A date-time as EXIF writes it: "2014:03:05 14:22:01".
+QString exifDateTimeText(const QDateTime &when);
