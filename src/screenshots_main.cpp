@@ -121,13 +121,14 @@ int main(int argc, char **argv) {
     writeLibraryFile(
         "metadata_templates/Default/Travel.json",
         R"({"name": "Travel", "isFavorite": true, "fields": {"XMP.Title": "Harbour at dusk", "XMP.Creator": "Ann Lee",
-                         "XMP.Keywords": "harbour, boats, dusk", "XMP.Copyright": "© 2026 Ann Lee", "IPTC.Headline": "Evening light"}})");
+                         "XMP.Keywords": "harbour, boats, dusk", "XMP.Copyright": "© {taken:year} Ann Lee", "IPTC.Headline": "Evening light",
+                         "XMP.Description": "{filename}, Lisbon, {taken:day}.{taken:month}.{taken:year}"}})");
     writeLibraryFile(
         "metadata_templates/Clients/Acme_Portrait.json",
         R"({"name": "Acme portrait session with a long name", "isFavorite": false, "fields": {"XMP.Title": "Portrait"}})");
     writeLibraryFile(
         "rename_conventions/Default/Trip.json",
-        R"({"name": "Trip by date", "isFavorite": false, "pattern": "{year}-{month}-{day}_{title}_{sequence:3}"})");
+        R"({"name": "Trip by date", "isFavorite": false, "pattern": "{taken:year}-{taken:month}-{taken:day}_{title}_{sequence:3}"})");
 
     int rc = 0;
     {
@@ -218,6 +219,19 @@ int main(int argc, char **argv) {
                 if (!p.endsWith(QLatin1String("Damaged.jpg"))) photos.toggleSelection(p);
             choose();
             shoot("main-apply-ready-" + t, {1300, 900}, [] {});
+            // The clock shift: its dialog, then set (the names follow it).
+            {
+                auto *dialog = new ClockShiftDialog(ClockShift{3600, true}, window);
+                dialog->show();
+                settle(400);
+                const QString file = QStringLiteral("%1/dialog-clock-shift-%2.png").arg(outDir, t);
+                if (!dialog->grab().save(file)) rc = 1;
+                std::printf("%s\n", qPrintable(file));
+                delete dialog;
+            }
+            main->setClockShift({3600, true});
+            shoot("main-clock-shift-" + t, {1300, 900}, [] {});
+            main->setClockShift({});
             if (preview->findChild<QPushButton *>()->text() == QLatin1String("Preview"))
                 preview->findChild<QPushButton *>()->click();
             shoot("main-preview-wide-" + t, {1300, 900}, [] {});
@@ -340,13 +354,14 @@ int main(int argc, char **argv) {
                 RenameConvention("Trip", "Trip by date", "{year}-{month}:{day}", false, ""), window);
             shootDialog(ruleEditor, "editor-rule-warnings");
             shootDialog(new MetadataTemplateEditorDialog(std::nullopt, window), "editor-template-new");
-            auto *templateEditor =
-                new MetadataTemplateEditorDialog(MetadataTemplate("Travel", "Travel", true, "Default",
-                                                                  {{"XMP.Title", "Harbour at dusk"},
-                                                                   {"XMP.Creator", "Ann Lee"},
-                                                                   {"EXIF.ISO", ""},
-                                                                   {"Custom.Field", "kept"}}),
-                                                 window);
+            auto *templateEditor = new MetadataTemplateEditorDialog(
+                MetadataTemplate("Travel", "Travel", true, "Default",
+                                 {{"XMP.Title", "Harbour at dusk"},
+                                  {"XMP.Creator", "Ann Lee"},
+                                  {"XMP.Description", "{filename}, {taken:day}.{taken:month}.{taken:year}"},
+                                  {"EXIF.ISO", ""},
+                                  {"Custom.Field", "kept"}}),
+                window);
             shootDialog(templateEditor, "editor-template-editing");
             library->setKind(WorkflowLibraryScreen::Kind::metadata);
             clearNotices();

@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include "features/main/presentation/photo_list_model.h"
 
@@ -370,6 +371,70 @@ private Q_SLOTS:
         QCOMPARE(log.operations.at(1).newPath, photosDir + "/Harbour_1.jpg");
         QCOMPARE(testing::exiftool({"-s3", "-XMP-dc:Creator", photosDir + "/Harbour_1.jpg"}).trimmed(),
                  QString("Ann Lee"));
+    }
+
+    // A clock shift set in the workflow bar moves the names, the values and, asked, the dates in
+    // the photos; the previews, the side panel and the confirmation say what will be written.
+    void clockShiftAndValuesFromTheWindow() {
+        library(
+            "metadata_templates/Default/Caption.json",
+            R"({"name": "Caption", "fields": {"XMP.Description": "{filename} {taken:day}.{taken:month}.{taken:year}"}})");
+        library("rename_conventions/Default/ByDate.json",
+                R"({"name": "ByDate", "pattern": "{taken:year}-{taken:month}-{taken:day}_{sequence:3}"})");
+        QCoro::waitFor(catalog().refresh());
+        testing::writeImage(photosDir + "/IMG_1.jpg");
+        testing::exiftool(
+            {"-q", "-overwrite_original", "-DateTimeOriginal=2014:03:05 23:30:00", photosDir + "/IMG_1.jpg"});
+        addPhotos({"IMG_1.jpg"});
+        settings().setDefaultTemplateId(QString("Caption"));
+        chooseConvention("ByDate");
+        auto *panel = find<RenamePreviewPanel>("RenamePreviewPanel");
+        QCOMPARE(panel->rows().front().second, QString("2014-03-05_001.jpg"));
+        QVERIFY2(screen()->metadataPanelText().contains("With \"Caption\"\n  XMP.Description = IMG_1 05.03.2014"),
+                 qPrintable(screen()->metadataPanelText()));
+
+        QPushButton *shiftButton = find<WorkflowBar>("WorkflowBar")->clockShiftButton();
+        QCOMPARE(shiftButton->text(), QString("Clock shift: off"));
+        QTest::mouseClick(shiftButton, Qt::LeftButton);
+        QTRY_VERIFY(openDialog("ClockShiftDialog"));
+        QDialog *dialog = openDialog("ClockShiftDialog");
+        auto *amount = dialog->findChild<QLineEdit *>("ClockShiftAmount");
+        amount->setText("2:00");
+        QTest::mouseClick(buttonOf(dialog, "Set Shift"), Qt::LeftButton);
+        QVERIFY(dialog->isVisible());  // not a shift: said, and the dialog stays
+        QStringList texts;
+        for (QLabel *l : dialog->findChildren<QLabel *>()) texts << l->text();
+        QVERIFY2(texts.join('|').contains("\"2:00\" is not a shift."), qPrintable(texts.join('|')));
+        amount->setText("+1:00");
+        dialog->findChild<QCheckBox *>("CorrectDates")->setChecked(true);
+        QTest::mouseClick(buttonOf(dialog, "Set Shift"), Qt::LeftButton);
+        QTRY_VERIFY(!openDialog("ClockShiftDialog"));
+        QTRY_COMPARE(shiftButton->text(), QString("Clock shift: +1:00, dates corrected"));
+        QCOMPARE(panel->rows().front().second, QString("2014-03-06_001.jpg"));
+        QVERIFY(screen()->metadataPanelText().contains("XMP.Description = IMG_1 06.03.2014"));
+
+        QTest::mouseClick(find<ApplyActionBar>("ApplyActionBar")->applyButton(), Qt::LeftButton);
+        QTRY_VERIFY(openDialog("ConfirmApplyDialog"));
+        dialog = openDialog("ConfirmApplyDialog");
+        texts.clear();
+        for (QLabel *l : dialog->findChildren<QLabel *>()) texts << l->text();
+        QVERIFY2(texts.contains("Capture times are shifted by +1:00; the dates in the photos are corrected too.") &&
+                     texts.contains("IMG_1.jpg gets XMP.Description = \"IMG_1 06.03.2014\"."),
+                 qPrintable(texts.join('|')));
+        QTest::mouseClick(buttonOf(dialog, "Accept"), Qt::LeftButton);
+        waitForApply();
+        QTRY_COMPARE(notice(), QString("Processed 1 photo(s): 1 metadata write(s), 1 rename(s)."));
+        QCOMPARE(names(), QStringList{"2014-03-06_001.jpg"});
+        const QString moved = photosDir + "/2014-03-06_001.jpg";
+        QCOMPARE(testing::exiftool({"-s3", "-XMP-dc:Description", moved}).trimmed(), QString("IMG_1 06.03.2014"));
+        QCOMPARE(testing::exiftool({"-s3", "-EXIF:DateTimeOriginal", moved}).trimmed(), QString("2014:03:06 00:30:00"));
+        // The shift stays for the next applies until it is turned off.
+        QCOMPARE(screen()->clockShift(), (ClockShift{3600, true}));
+        QTest::mouseClick(shiftButton, Qt::LeftButton);
+        QTRY_VERIFY(openDialog("ClockShiftDialog"));
+        QTest::mouseClick(buttonOf(openDialog("ClockShiftDialog"), "Turn Off"), Qt::LeftButton);
+        QTRY_COMPARE(shiftButton->text(), QString("Clock shift: off"));
+        QCOMPARE(screen()->clockShift(), ClockShift{});
     }
 
     void noConfirmationStartsAtOnceAndTheNextPreviewsFreshMetadata() {

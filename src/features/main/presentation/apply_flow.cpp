@@ -9,10 +9,12 @@
 #include "features/photo_browser/application/photo_browser_controller.h"
 #include "features/settings/application/app_settings_controller.h"
 #include "services/apply/batch_apply_service.h"
+#include "services/exif_reader_service.h"
 #include "services/file_selection_service.h"
 #include "state/providers.h"
 #include "utils/background.h"
 #include "utils/errors.h"
+#include "utils/shot_names.h"
 #include "utils/text.h"
 
 #include <QCoroFuture>
@@ -68,13 +70,28 @@ QCoro::Task<> MainScreen::confirmAndApply(MetadataMergeStrategy strategy, Rename
 QCoro::Task<bool> MainScreen::showApplyConfirmationDialog(const RenameConvention &convention,
                                                           const QList<PhotoItem> &photos,
                                                           const MetadataTemplate &metadataTemplate) {
+    const NamingInputs inputs = naming(&convention, &metadataTemplate, ResolutionVariant::mainScreen);
     const std::vector<RenamePreviewRow> rows =
-        renamePreviewRows(photos, convention.pattern(), &metadataTemplate.fields(), QDateTime::currentDateTime(),
-                          settings_.state().keepPairsTogether, ResolutionVariant::mainScreen, int(photos.size()),
+        renamePreviewRows(photos, inputs, settings_.state().keepPairsTogether, int(photos.size()),
                           [](const QString &path) { return QFileInfo(path).isFile(); });
+    QStringList notes;
+    if (clockShift_.seconds != 0)
+        notes << QStringLiteral("Capture times are shifted by %1; %2.")
+                     .arg(clockShiftText(clockShift_.seconds),
+                          clockShift_.correctDates ? QStringLiteral("the dates in the photos are corrected too")
+                                                   : QStringLiteral("the dates in the photos stay as they are"));
+    // One example of the values that hold tokens, as the first photo gets them.
+    QStringList example;
+    const QList<std::pair<QString, QString>> values =
+        templateValuesFor(photos.first(), photos, &convention, metadataTemplate);
+    for (const auto &[key, value] : values)
+        if (tokensUsed(metadataTemplate.fields().value(key)).any())
+            example << QStringLiteral("%1 = \"%2\"").arg(key, value);
+    if (!example.isEmpty())
+        notes << QStringLiteral("%1 gets %2.").arg(photos.first().fileName, example.join(QStringLiteral(", ")));
     // "Don't show again" takes effect only when accepted.
     auto *dialog = new ConfirmApplyDialog(
-        int(photos.size()), rows, convention.name(), metadataTemplate.name(),
+        int(photos.size()), rows, convention.name(), metadataTemplate.name(), notes,
         [this] { settings_.setShowApplyConfirmation(false); }, window());
     auto closing = execDialog(dialog);
     const int result = co_await closing;
@@ -96,6 +113,13 @@ QCoro::Task<> MainScreen::apply(MetadataMergeStrategy strategy, RenameConvention
     const ApplySettings run = applySettings(settings_.state());
     control.rawMetadata = run.rawMetadata;
     control.keepPairsTogether = run.keepPairsTogether;
+    control.clockShift = clockShift_.seconds;
+    control.correctDates = clockShift_.correctDates;
+    // Photos whose metadata is not in yet are read for what their names and values use.
+    control.readMetadata = [reader = registry_.shared(exifReaderServiceProvider)](const QStringList &paths,
+                                                                                  const MetadataRequest &request) {
+        return reader->readAllMetadataBatch(paths, nullptr, request);
+    };
     // Progress and waiting reach the bar through the UI thread.
     control.waitingForFolder = [this](const QString &folder) {
         QMetaObject::invokeMethod(

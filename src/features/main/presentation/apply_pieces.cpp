@@ -6,6 +6,7 @@
 #include "app/ui_kit.h"
 #include "platform/platform.h"
 #include "utils/template_resolution.h"
+#include "utils/text.h"
 
 #include <QAbstractItemView>
 #include <QBoxLayout>
@@ -14,12 +15,14 @@
 #include <QFileInfo>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTimer>
 #include <QVariantAnimation>
 
@@ -94,10 +97,26 @@ WorkflowBar::WorkflowBar(QWidget *parent) : QFrame(parent) {
     layout_->setSpacing(10);
     templates_ = selector(QStringLiteral("Metadata template"), this, layout_);
     conventions_ = selector(QStringLiteral("Naming convention"), this, layout_);
+    clockShift_ =
+        button(QStringLiteral("Clock shift: off"), QStringLiteral("outlined"), this, QStringLiteral("update"));
+    clockShift_->setObjectName(QStringLiteral("ClockShiftButton"));
+    clockShift_->setToolTip(QStringLiteral("Shift the capture times of the photos, for a camera clock that was wrong"));
+    layout_->addWidget(clockShift_, 0, Qt::AlignBottom);
     connect(templates_, &QComboBox::activated, this,
             [this](int i) { Q_EMIT templateChosen(templates_->itemData(i).toString()); });
     connect(conventions_, &QComboBox::activated, this,
             [this](int i) { Q_EMIT conventionChosen(conventions_->itemData(i).toString()); });
+    connect(clockShift_, &QPushButton::clicked, this, &WorkflowBar::clockShiftRequested);
+}
+
+void WorkflowBar::showClockShift(const ClockShift &shift) {
+    QString text = QStringLiteral("Clock shift: off");
+    if (shift.seconds != 0)
+        text = QStringLiteral("Clock shift: %1%2")
+                   .arg(clockShiftText(shift.seconds),
+                        shift.correctDates ? QStringLiteral(", dates corrected") : QString());
+    clockShift_->setText(text);
+    clockShift_->setAccessibleName(text);
 }
 
 void WorkflowBar::showChoices(const std::vector<MetadataTemplate> &templates,
@@ -121,6 +140,74 @@ void WorkflowBar::arrange() {
     const bool wide = width() >= sideBySideFrom_;
     layout_->setDirection(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     layout_->setSpacing(wide ? 10 : 8);
+    layout_->setAlignment(clockShift_, wide ? Qt::AlignBottom : Qt::AlignLeft);
+}
+
+// ---- Clock shift ----
+
+ClockShiftDialog::ClockShiftDialog(const ClockShift &current, QWidget *parent) : QDialog(parent), chosen_(current) {
+    setWindowTitle(QStringLiteral("Clock shift"));
+    setObjectName(QStringLiteral("ClockShiftDialog"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 20, 24, 16);
+    layout->setSpacing(10);
+    layout->addWidget(label(QStringLiteral("Clock shift"), QStringLiteral("dialogTitle"), this));
+    auto *text = label(QStringLiteral("Moves the time each photo was taken by the same amount, for a camera whose "
+                                      "clock was wrong or left in another time zone. Names and values that use "
+                                      "when the photos were taken follow it. Kept until the program quits."),
+                       QString(), this);
+    text->setWordWrap(true);
+    layout->addWidget(text);
+    auto *caption = label(QStringLiteral("Shift by"), QStringLiteral("muted"), this);
+    amount_ = new QLineEdit(current.seconds != 0 ? clockShiftText(current.seconds) : QString(), this);
+    amount_->setObjectName(QStringLiteral("ClockShiftAmount"));
+    amount_->setAccessibleName(QStringLiteral("Shift by"));
+    amount_->setPlaceholderText(QStringLiteral("+2:00"));
+    caption->setBuddy(amount_);
+    layout->addWidget(caption);
+    layout->addWidget(amount_);
+    error_ = label(QStringLiteral("Hours and minutes with a sign, as +2:00, -0:30:15 or +1d 2:00."),
+                   QStringLiteral("muted"), this);
+    error_->setWordWrap(true);
+    layout->addWidget(error_);
+    correct_ = new QCheckBox(QStringLiteral("Also correct the dates in the photos"), this);
+    correct_->setObjectName(QStringLiteral("CorrectDates"));
+    correct_->setChecked(current.correctDates);
+    layout->addWidget(correct_);
+    auto *buttons = new QHBoxLayout;
+    QPushButton *off = button(QStringLiteral("Turn Off"), QStringLiteral("text"), this);
+    buttons->addWidget(off);
+    buttons->addStretch(1);
+    QPushButton *cancel = button(QStringLiteral("Cancel"), QStringLiteral("text"), this);
+    QPushButton *set = button(QStringLiteral("Set Shift"), QStringLiteral("filled"), this);
+    set->setDefault(true);
+    buttons->addWidget(cancel);
+    buttons->addWidget(set);
+    layout->addLayout(buttons);
+    connect(off, &QPushButton::clicked, this, [this] {
+        chosen_ = {};
+        QDialog::accept();
+    });
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(set, &QPushButton::clicked, this, &ClockShiftDialog::accept);
+    resize(440, sizeHint().height());
+}
+
+void ClockShiftDialog::accept() {
+    const QString typed = text::trim(amount_->text());
+    const std::optional<qint64> seconds = typed.isEmpty() ? std::optional<qint64>(0) : parseClockShift(typed);
+    if (!seconds) {
+        error_->setText(QStringLiteral("\"%1\" is not a shift. Write hours and minutes with a sign, as +2:00, "
+                                       "-0:30:15 or +1d 2:00.")
+                            .arg(typed));
+        error_->setProperty("role", QStringLiteral("error"));
+        error_->style()->unpolish(error_);
+        error_->style()->polish(error_);
+        amount_->setFocus();
+        return;
+    }
+    chosen_ = {*seconds, *seconds != 0 && correct_->isChecked()};
+    QDialog::accept();
 }
 
 // ---- Rename preview ----
@@ -218,9 +305,8 @@ QList<std::pair<QString, QString>> RenamePreviewPanel::rows() const {
     return out;
 }
 
-void RenamePreviewPanel::showPreview(const QList<PhotoItem> &selected, const MetadataTemplate *metadataTemplate,
-                                     const RenameConvention *convention, bool keepPairsTogether, bool expanded,
-                                     bool compact) {
+void RenamePreviewPanel::showPreview(const QList<PhotoItem> &selected, const RenameConvention *convention,
+                                     const NamingInputs &naming, bool keepPairsTogether, bool expanded, bool compact) {
     const int n = static_cast<int>(selected.size());
     if (n == 0)
         subtitle_->setFullText(QStringLiteral("Select photos to preview names"));
@@ -238,10 +324,8 @@ void RenamePreviewPanel::showPreview(const QList<PhotoItem> &selected, const Met
     const int maxRows = compact ? 5 : 8;
     rows_.clear();
     if (convention) {
-        rows_ =
-            renamePreviewRows(selected, convention->pattern(), metadataTemplate ? &metadataTemplate->fields() : nullptr,
-                              QDateTime::currentDateTime(), keepPairsTogether, ResolutionVariant::previewPanel, maxRows,
-                              [](const QString &path) { return QFileInfo(path).isFile(); });
+        rows_ = renamePreviewRows(selected, naming, keepPairsTogether, maxRows,
+                                  [](const QString &path) { return QFileInfo(path).isFile(); });
     } else {
         // Without a convention the names stay.
         for (int i = 0; i < std::min(n, maxRows); ++i)
@@ -372,7 +456,7 @@ void ApplyActionBar::showState(bool canApply, bool applying, double progress, co
 
 ConfirmApplyDialog::ConfirmApplyDialog(int photoCount, const std::vector<RenamePreviewRow> &rows,
                                        const QString &conventionName, const QString &templateName,
-                                       std::function<void()> dontShowAgain, QWidget *parent)
+                                       const QStringList &notes, std::function<void()> dontShowAgain, QWidget *parent)
     : QDialog(parent) {
     setWindowTitle(QStringLiteral("Confirm Apply"));
     setObjectName(QStringLiteral("ConfirmApplyDialog"));
@@ -386,6 +470,12 @@ ConfirmApplyDialog::ConfirmApplyDialog(int photoCount, const std::vector<RenameP
                        QString(), this);
     text->setWordWrap(true);
     layout->addWidget(text);
+    for (const QString &note : notes) {
+        auto *line = label(note, QStringLiteral("supporting"), this);
+        line->setWordWrap(true);
+        line->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        layout->addWidget(line);
+    }
     auto *scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("NamePairs"));
     scroll->setAccessibleName(QStringLiteral("Name changes"));

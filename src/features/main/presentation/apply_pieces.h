@@ -17,6 +17,7 @@ class QCheckBox;
 class QComboBox;
 class QGraphicsOpacityEffect;
 class QLabel;
+class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QVariantAnimation;
@@ -38,10 +39,14 @@ public:
     QComboBox *conventionSelector() const { return conventions_; }
     // The two selectors stand side by side from this width on, one above the other below it.
     void setSideBySideFrom(int width);
+    // The clock shift the next apply uses, on its button: "Clock shift: off", "Clock shift: +2:00".
+    void showClockShift(const ClockShift &shift);
+    QPushButton *clockShiftButton() const { return clockShift_; }
 
 Q_SIGNALS:
     void templateChosen(const QString &id);
     void conventionChosen(const QString &id);
+    void clockShiftRequested();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -52,7 +57,25 @@ private:
     int sideBySideFrom_ = 720;
     QComboBox *templates_;
     QComboBox *conventions_;
+    QPushButton *clockShift_;
     QString templatesKey_, conventionsKey_;
+};
+
+// "Clock shift": moves every capture time of the next applies by a signed amount, for a camera
+// whose clock was wrong or left in another time zone; optionally corrects the dates in the photos.
+class ClockShiftDialog : public QDialog {
+    Q_OBJECT
+public:
+    ClockShiftDialog(const ClockShift &current, QWidget *parent);
+    // The shift chosen once accepted (0 seconds: off).
+    ClockShift chosen() const { return chosen_; }
+
+private:
+    void accept() override;
+    QLineEdit *amount_;
+    QCheckBox *correct_;
+    QLabel *error_;
+    ClockShift chosen_;
 };
 
 // The selected photos' current and new names.
@@ -63,8 +86,9 @@ public:
     // New names are computed on every call, so date and time tokens follow the clock.
     // A shot's photos (IMG_0001.CR2, IMG_0001.JPG) show as one row with `keepPairsTogether`; the
     // sidecars that move follow their photos' row.
-    void showPreview(const QList<PhotoItem> &selected, const MetadataTemplate *metadataTemplate,
-                     const RenameConvention *convention, bool keepPairsTogether, bool expanded, bool compact);
+    // `naming` holds the convention's pattern and the template's fields (none without a convention).
+    void showPreview(const QList<PhotoItem> &selected, const RenameConvention *convention, const NamingInputs &naming,
+                     bool keepPairsTogether, bool expanded, bool compact);
     QString subtitle() const;
     // The rows shown: current name and new name.
     QList<std::pair<QString, QString>> rows() const;
@@ -125,9 +149,10 @@ class ConfirmApplyDialog : public QDialog {
     Q_OBJECT
 public:
     // `dontShowAgain` runs when the dialog is accepted with "Don't show again" checked, before it
-    // closes.
+    // closes. `notes` (the clock shift, an example of the values written) follow the first line.
     ConfirmApplyDialog(int photoCount, const std::vector<RenamePreviewRow> &rows, const QString &conventionName,
-                       const QString &templateName, std::function<void()> dontShowAgain, QWidget *parent);
+                       const QString &templateName, const QStringList &notes, std::function<void()> dontShowAgain,
+                       QWidget *parent);
 
 private:
     QCheckBox *dontShow_;

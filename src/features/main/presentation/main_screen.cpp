@@ -13,6 +13,7 @@
 #include "features/main/presentation/undo_flow.h"
 #include "features/photo_browser/application/photo_browser_controller.h"
 #include "features/settings/application/app_settings_controller.h"
+#include "models/shots.h"
 #include "services/apply/batch_apply_service.h"
 #include "services/file_selection_service.h"
 #include "services/thumbnail_service.h"
@@ -20,6 +21,7 @@
 #include "utils/background.h"
 #include "utils/errors.h"
 #include "utils/shortcuts.h"
+#include "utils/shot_names.h"
 #include "utils/template_resolution.h"
 #include "utils/text.h"
 
@@ -357,6 +359,7 @@ MainScreen::MainScreen(Registry &registry, bool isActive, QWidget *parent)
         selectedConventionId_ = id;
         refresh();
     });
+    connect(workflowBar_, &WorkflowBar::clockShiftRequested, this, &MainScreen::chooseClockShift);
     connect(previewPanel_, &RenamePreviewPanel::toggleRequested, this, [this] {
         previewExpanded_ = !previewExpanded_;
         refresh();
@@ -473,6 +476,58 @@ void MainScreen::buildToolbar() {
     columnLayout_->addWidget(toolbar_);
 }
 
+void MainScreen::setClockShift(const ClockShift &shift) {
+    clockShift_ = shift;
+    refresh();
+}
+
+QCoro::Task<> MainScreen::chooseClockShift() {
+    QPointer<MainScreen> alive(this);
+    auto *dialog = new ClockShiftDialog(clockShift_, window());
+    auto closing = execDialog(dialog);
+    const int result = co_await closing;
+    if (!alive || result != QDialog::Accepted) co_return;
+    setClockShift(dialog->chosen());
+}
+
+NamingInputs MainScreen::naming(const RenameConvention *convention, const MetadataTemplate *metadataTemplate,
+                                ResolutionVariant variant) const {
+    return {convention ? convention->pattern() : QString(),
+            metadataTemplate ? &metadataTemplate->fields() : nullptr,
+            QDateTime::currentDateTime(),
+            clockShift_.seconds,
+            settings_.state().rawMetadata,
+            variant};
+}
+
+QList<std::pair<QString, QString>> MainScreen::templateValuesFor(const PhotoItem &photo,
+                                                                 const QList<PhotoItem> &selected,
+                                                                 const RenameConvention *convention,
+                                                                 const MetadataTemplate &metadataTemplate) const {
+    // A selected photo takes its shot's number and shares its first photo's values; another one is
+    // shown as the first of a batch of its own.
+    const PhotoItem *first = &photo;
+    qint64 sequence = 1;
+    QStringList paths;
+    for (const PhotoItem &p : selected) paths << p.path;
+    if (const qsizetype at = paths.indexOf(photo.path); at >= 0) {
+        const std::vector<Shot> shots = groupIntoShots(paths, settings_.state().keepPairsTogether);
+        for (size_t s = 0; s < shots.size(); ++s) {
+            const auto &members = shots[s].members;
+            if (std::find(members.begin(), members.end(), int(at)) == members.end()) continue;
+            first = &selected.at(members.front());
+            sequence = qint64(s) + 1;
+        }
+    }
+    const ShotName shot =
+        shotName(naming(convention, &metadataTemplate, ResolutionVariant::previewPanel), *first, sequence);
+    ValueTokens tokens = shot.tokens;
+    tokens.newName = convention ? shot.base : pathtext::withoutExtension(first->fileName);
+    QList<std::pair<QString, QString>> values;
+    for (const auto &[key, value] : resolvedFields(metadataTemplate.fields(), tokens)) values.append({key, value});
+    return values;
+}
+
 std::optional<QString> MainScreen::focusedPhotoPath() const {
     const auto &state = photos_.state();
     if (state.photos.isEmpty()) return std::nullopt;
@@ -521,14 +576,20 @@ void MainScreen::refresh() {
     view_->setLayoutMode(settings.photoViewMode, size);
     setScrollThumbAlwaysVisible(view_, state.photos.size() > 6);
 
-    std::optional<PhotoItem> focused;
-    if (const auto path = focusedPhotoPath()) focused = state.photos.at(model_->rowOf(*path));
-    side_->showPhoto(focused);
-
     // The workflow bar, the rename preview and the apply bar.
     const auto chosenTemplate = effectiveTemplate();
     const auto chosenConvention = effectiveConvention();
     const QList<PhotoItem> selectedPhotos = state.selectedPhotos();
+
+    std::optional<PhotoItem> focused;
+    if (const auto path = focusedPhotoPath()) focused = state.photos.at(model_->rowOf(*path));
+    side_->showPhoto(focused);
+    if (focused && chosenTemplate)
+        side_->showTemplateValues(chosenTemplate->name(),
+                                  templateValuesFor(*focused, selectedPhotos,
+                                                    chosenConvention ? &*chosenConvention : nullptr, *chosenTemplate));
+    else
+        side_->showTemplateValues({}, {});
     workflowBar_->setVisible(hasPhotos);
     previewPanel_->setVisible(hasPhotos);
     applyBar_->setVisible(hasPhotos);
@@ -538,9 +599,12 @@ void MainScreen::refresh() {
                                   chosenTemplate ? std::optional(chosenTemplate->id()) : std::nullopt,
                                   chosenConvention ? std::optional(chosenConvention->id()) : std::nullopt);
         if (!previewGrip_->isDragging()) previewPanel_->setRowsHeight(settings_.state().renamePreviewHeight);
-        previewPanel_->showPreview(selectedPhotos, chosenTemplate ? &*chosenTemplate : nullptr,
-                                   chosenConvention ? &*chosenConvention : nullptr, settings_.state().keepPairsTogether,
-                                   previewExpanded_, compact_);
+        workflowBar_->showClockShift(clockShift_);
+        const RenameConvention *convention = chosenConvention ? &*chosenConvention : nullptr;
+        previewPanel_->showPreview(
+            selectedPhotos, convention,
+            naming(convention, chosenTemplate ? &*chosenTemplate : nullptr, ResolutionVariant::previewPanel),
+            settings_.state().keepPairsTogether, previewExpanded_, compact_);
         placePreviewGrip();
         const bool canApply = !selectedPhotos.isEmpty() && chosenTemplate && chosenConvention && !isApplying();
         applyBar_->showState(canApply, isApplying(), applyProgress_, currentApplyFile_, int(selectedPhotos.size()));

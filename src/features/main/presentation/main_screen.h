@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/app_settings.h"
+#include "models/capture_time.h"
 #include "models/photo_item.h"
 #include "models/workflow_records.h"
 
@@ -38,6 +39,8 @@ class WorkflowBar;
 class RenamePreviewPanel;
 class ApplyActionBar;
 struct BatchApplyResult;
+struct NamingInputs;
+enum class ResolutionVariant;
 
 // The "Main" destination: the photo workspace. A drop target and the toolbar over the photo
 // grid or list, the metadata side panel, and (from the next pieces) the workflow bar, the rename
@@ -84,6 +87,11 @@ public:
     // Asks a running apply to stop after the photos under way; the window then closes.
     void stopApplyAndClose();
 
+    // The clock shift of the next applies and of the previews: off at start, kept until the
+    // program quits.
+    const ClockShift &clockShift() const { return clockShift_; }
+    void setClockShift(const ClockShift &shift);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -104,6 +112,14 @@ private:
     QCoro::Task<> apply(MetadataMergeStrategy strategy, RenameConvention convention, QList<PhotoItem> photos,
                         MetadataTemplate metadataTemplate);
     QCoro::Task<> showApplyWarningsDialog(QStringList warnings);
+    QCoro::Task<> chooseClockShift();
+    // What names and values are made from, for the chosen convention (none: the names stay) and template.
+    NamingInputs naming(const RenameConvention *convention, const MetadataTemplate *metadataTemplate,
+                        ResolutionVariant variant) const;
+    // The template's values as the photo would get them (its shot's among the selection), for the side panel.
+    QList<std::pair<QString, QString>> templateValuesFor(const PhotoItem &photo, const QList<PhotoItem> &selected,
+                                                         const RenameConvention *convention,
+                                                         const MetadataTemplate &metadataTemplate) const;
     void report(const BatchApplyResult &result);
     void refresh();
     void relayout();
@@ -129,6 +145,7 @@ private:
     std::optional<QString> selectedTemplateId_, selectedConventionId_;
     std::shared_ptr<std::atomic<bool>> stopApply_;
     bool closeWhenApplied_ = false;
+    ClockShift clockShift_;
 
     QBoxLayout *outer_;
     DropColumn *column_;

@@ -92,6 +92,12 @@ MetadataPanel::MetadataPanel(QWidget *parent) : QFrame(parent) {
     summary_->setWordWrap(true);
     summary_->setTextFormat(Qt::RichText);
     summary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    templateValues_ = new QLabel(this);
+    templateValues_->setObjectName(QStringLiteral("TemplateValues"));
+    templateValues_->setWordWrap(true);
+    templateValues_->setTextFormat(Qt::RichText);
+    templateValues_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    templateValues_->hide();
     tree_ = new QTreeWidget(this);
     tree_->setObjectName(QStringLiteral("MetadataList"));
     tree_->setAccessibleName(QStringLiteral("All metadata"));
@@ -110,6 +116,7 @@ MetadataPanel::MetadataPanel(QWidget *parent) : QFrame(parent) {
     layout->addSpacing(6);
     layout->addWidget(summary_);
     layout->addSpacing(6);
+    layout->addWidget(templateValues_);
     layout->addWidget(tree_, 1);
     showPhoto(std::nullopt);
 }
@@ -128,14 +135,40 @@ void MetadataPanel::showPhoto(const std::optional<PhotoItem> &photo) {
     setEntries(*photo);
 }
 
+void MetadataPanel::showTemplateValues(const QString &templateName, const QList<std::pair<QString, QString>> &values) {
+    const bool shown = !templateName.isEmpty() && !values.isEmpty() && shown_;
+    templateValues_->setVisible(shown);
+    if (templateName == templateName_ && values == templateRows_) return;
+    templateName_ = templateName;
+    templateRows_ = values;
+    if (templateName.isEmpty()) return;
+    const ColorScheme &s = theme::current();
+    QString html =
+        QStringLiteral("<p style=\"margin:0 0 4px 0\"><b>%1</b></p><table cellspacing=\"0\" cellpadding=\"1\">")
+            .arg(QStringLiteral("With \"%1\"").arg(templateName).toHtmlEscaped());
+    for (const auto &[key, value] : values)
+        html +=
+            QStringLiteral("<tr><td style=\"color:%1; padding-right:10px\">%2</td><td>%3</td></tr>")
+                .arg(s.onSurfaceVariant.name(), key.toHtmlEscaped(),
+                     text::trim(value).isEmpty() ? QStringLiteral("<i>Preserve existing</i>") : value.toHtmlEscaped());
+    templateValues_->setText(html + QStringLiteral("</table>"));
+    templateValues_->setAccessibleName(QStringLiteral("Values of \"%1\" for this photo").arg(templateName));
+}
+
 void MetadataPanel::themeChanged() {
     themeChanged_ = true;
     if (shown_) showPhoto(shown_);
+    const QString name = std::exchange(templateName_, QString());
+    showTemplateValues(name, QList(templateRows_));
 }
 
 QString MetadataPanel::text() const {
     QStringList lines;
     for (const auto &[label, value] : summaryRows_) lines << label + QStringLiteral(": ") + value;
+    if (templateValues_->isVisibleTo(this)) {
+        lines << QStringLiteral("With \"%1\"").arg(templateName_);
+        for (const auto &[key, value] : templateRows_) lines << QStringLiteral("  %1 = %2").arg(key, value);
+    }
     for (int g = 0; g < tree_->topLevelItemCount(); ++g) {
         const QTreeWidgetItem *group = tree_->topLevelItem(g);
         lines << group->text(0);

@@ -21,8 +21,12 @@ public:
     explicit MetadataPanel(QWidget *parent = nullptr);
     // The photo shown, or none (a hint then asks for one).
     void showPhoto(const std::optional<PhotoItem> &photo);
+    // What the chosen template would write into the photo shown, its tokens filled in; nothing
+    // without a template.
+    void showTemplateValues(const QString &templateName, const QList<std::pair<QString, QString>> &values);
     void themeChanged();
-    // What the panel shows, as text: the summary's lines, then each group and its tags.
+    // What the panel shows, as text: the summary's lines, the template's values, then each group
+    // and its tags.
     QString text() const;
 
 private:
@@ -32,8 +36,11 @@ private:
     QLabel *title_;
     ElidedLabel *fileName_;
     QLabel *summary_;
+    QLabel *templateValues_;
     QTreeWidget *tree_;
     QList<std::pair<QString, QString>> summaryRows_;
+    QString templateName_;
+    QList<std::pair<QString, QString>> templateRows_;
     std::optional<PhotoItem> shown_;
     bool themeChanged_ = false;
 };

@@ -10,11 +10,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QToolButton>
 
 namespace {
 
@@ -168,17 +170,34 @@ RenameRuleEditorDialog::RenameRuleEditorDialog(const std::optional<RenameConvent
     patternHint_->setWordWrap(true);
     leftLayout->addWidget(patternHint_);
     leftLayout->addSpacing(12);
-    const QList<std::pair<QString, QStringList>> groups{
-        {QStringLiteral("Date tokens"), {"{year}", "{month}", "{day}", "{hour}", "{minute}", "{second}"}},
-        {QStringLiteral("Sequence tokens"), {"{sequence}", "{sequence:2}", "{sequence:3}"}},
+    struct TokenGroup {
+        QString title;
+        QString help;
+        QStringList tokens;
+    };
+    const QList<TokenGroup> groups{
+        {QStringLiteral("Date tokens"),
+         QStringLiteral("When applied: the date and time of the apply."),
+         {"{year}", "{month}", "{day}", "{hour}", "{minute}", "{second}"}},
+        {QStringLiteral("Taken tokens"),
+         QStringLiteral("When taken: each photo's capture time (its DateTimeOriginal, else its CreateDate, else "
+                        "its file time); the photos of a RAW+JPEG shot take the RAW's."),
+         {"{taken:year}", "{taken:month}", "{taken:day}", "{taken:hour}", "{taken:minute}", "{taken:second}"}},
+        {QStringLiteral("Sequence tokens"), {}, {"{sequence}", "{sequence:2}", "{sequence:3}"}},
         {QStringLiteral("Metadata tokens"),
+         QStringLiteral("A value of the photo's metadata; {metadata:key|text} gives the text when the photo has none."),
          {"{metadata:author}", "{metadata:camera model}", "{metadata:iso}", "{metadata:lensmodel}",
           "{metadata:datetimeoriginal}"}}};
-    for (const auto &[groupTitle, tokens] : groups) {
+    for (const auto &[groupTitle, help, tokens] : groups) {
         auto *group = card(left);
         auto *groupLayout = new QVBoxLayout(group);
         groupLayout->setContentsMargins(14, 12, 14, 14);
         groupLayout->addWidget(label(groupTitle, QStringLiteral("title"), group));
+        if (!help.isEmpty()) {
+            auto *helpLine = label(help, QStringLiteral("muted"), group);
+            helpLine->setWordWrap(true);
+            groupLayout->addWidget(helpLine);
+        }
         auto *wrap = new QWidget(group);
         auto *flow = new FlowLayout(wrap, 8, 8);
         for (const QString &token : tokens) {
@@ -385,10 +404,16 @@ MetadataTemplateEditorDialog::MetadataTemplateEditorDialog(const std::optional<M
             toggle->setChecked(selected_.contains(key));
             row->addWidget(toggle);
             bodyLayout->addLayout(row);
-            auto *value = new QLineEdit(values_.value(key), body);
+            auto *valueRow = new QWidget(body);
+            auto *valueLayout = new QHBoxLayout(valueRow);
+            valueLayout->setContentsMargins(0, 0, 0, 0);
+            valueLayout->setSpacing(6);
+            auto *value = new QLineEdit(values_.value(key), valueRow);
             value->setAccessibleName(key + QStringLiteral(" value"));
-            value->setVisible(toggle->isChecked());
-            bodyLayout->addWidget(value);
+            valueLayout->addWidget(value, 1);
+            valueLayout->addWidget(tokenMenuButton(value, key, valueRow));
+            valueRow->setVisible(toggle->isChecked());
+            bodyLayout->addWidget(valueRow);
             switches_.insert(key, toggle);
             valueFields_.insert(key, value);
             connect(toggle, &SwitchButton::toggled, this, [this, key](bool on) { setFieldSelected(key, on); });
@@ -439,7 +464,7 @@ void MetadataTemplateEditorDialog::setFieldSelected(const QString &key, bool on)
         toggle->setChecked(on);
     }
     if (auto *field = valueFields_.value(key)) {
-        field->setVisible(on);
+        field->parentWidget()->setVisible(on);
         const QSignalBlocker block(field);
         field->setText(values_.value(key));
     }
@@ -462,6 +487,45 @@ QString MetadataTemplateEditorDialog::groupSubtitle(const QString &group) const 
 }
 bool MetadataTemplateEditorDialog::isGroupExpanded(const QString &group) const {
     return groupBodies_.value(group)->isVisibleTo(this);
+}
+
+QString MetadataTemplateEditorDialog::sampleValue(const QString &key) const {
+    return resolveValueTokens(values_.value(key), rename_samples::valueTokens());
+}
+
+QToolButton *MetadataTemplateEditorDialog::tokenMenuButton(QLineEdit *field, const QString &key, QWidget *parent) {
+    static const QList<std::pair<QString, QString>> tokens{
+        {"{filename}", "Name before the apply"},
+        {"{newname}", "Name after the apply"},
+        {"{title}", "Title"},
+        {"{sequence}", "Sequence number"},
+        {"{taken:year}", "Year taken"},
+        {"{taken:month}", "Month taken"},
+        {"{taken:day}", "Day taken"},
+        {"{taken:hour}", "Hour taken"},
+        {"{taken:minute}", "Minute taken"},
+        {"{year}", "Year applied"},
+        {"{month}", "Month applied"},
+        {"{day}", "Day applied"},
+        {"{metadata:model}", "A value of the photo's metadata"},
+    };
+    auto *insert = new QToolButton(parent);
+    insert->setText(QStringLiteral("{ }"));
+    insert->setObjectName(QStringLiteral("InsertToken"));
+    insert->setToolTip(QStringLiteral("Insert a token: the value is filled in for each photo"));
+    insert->setAccessibleName(QStringLiteral("Insert token into %1").arg(key));
+    insert->setPopupMode(QToolButton::InstantPopup);
+    insert->setFocusPolicy(Qt::TabFocus);
+    auto *menu = new QMenu(insert);
+    for (const auto &[token, meaning] : tokens) {
+        QAction *action = menu->addAction(QStringLiteral("%1\t%2").arg(token, meaning));
+        connect(action, &QAction::triggered, field, [field, token] {
+            field->insert(token);
+            field->setFocus(Qt::OtherFocusReason);
+        });
+    }
+    insert->setMenu(menu);
+    return insert;
 }
 
 QList<std::pair<QString, QString>> MetadataTemplateEditorDialog::previewRows() const {
@@ -514,6 +578,12 @@ void MetadataTemplateEditorDialog::refresh() {
         auto *shown = new ElidedLabel(value, row);
         shown->setProperty("role", QStringLiteral("muted"));
         rowLayout->addWidget(shown);
+        // A value with tokens, as the sample photo would get it.
+        if (tokensUsed(values_.value(key)).any()) {
+            auto *sample = new ElidedLabel(QStringLiteral("IMG_1000.jpg: %1").arg(sampleValue(key)), row);
+            sample->setProperty("role", QStringLiteral("small"));
+            rowLayout->addWidget(sample);
+        }
         previewRows_->addWidget(row);
     }
 }

@@ -13,6 +13,7 @@ class ElidedLabel;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
+class QToolButton;
 class QVBoxLayout;
 class SectionToggle;
 class SwitchButton;
@@ -99,6 +100,8 @@ public:
     QString countLine() const;
     // The preview's rows: key and value (or "Preserve existing"), at most ten.
     QList<std::pair<QString, QString>> previewRows() const;
+    // A field's value as the sample photo IMG_1000.jpg would get it, its tokens filled in.
+    QString sampleValue(const QString &key) const;
     QString groupSubtitle(const QString &group) const;
     bool isGroupExpanded(const QString &group) const;
     QLineEdit *nameField() const { return name_; }
@@ -112,6 +115,8 @@ protected:
 private:
     void save();
     void refresh();
+    // A button whose menu inserts a token into the field.
+    QToolButton *tokenMenuButton(QLineEdit *field, const QString &key, QWidget *parent);
     // The fields as saving would store them.
     OrderedMap fields() const;
 
