@@ -20,25 +20,24 @@ private Q_SLOTS:
             << OrderedMap{{"ExifIFD:CreateDate", "2015:06:07 08:09:10"},
                           {"ExifIFD:DateTimeOriginal", "2014:03:05 14:22:01"}}
             << false << march;
-        QTest::newRow("CreateDate alone") << OrderedMap{{"ExifIFD:CreateDate", "2014:03:05 14:22:01"}} << false << march;
+        QTest::newRow("CreateDate alone")
+            << OrderedMap{{"ExifIFD:CreateDate", "2014:03:05 14:22:01"}} << false << march;
         QTest::newRow("XMP, zone left as written")
             << OrderedMap{{"XMP-exif:DateTimeOriginal", "2014:03:05 14:22:01+09:00"}} << false << march;
         QTest::newRow("QuickTime") << OrderedMap{{"QuickTime:CreateDate", "2014:03:05 14:22:01+00:00"}} << false
                                    << march;
-        QTest::newRow("built-in reader's keys") << OrderedMap{{"EXIF DateTimeOriginal", "2014:03:05 14:22:01"}} << false
-                                                << march;
-        QTest::newRow("EXIF over XMP in any order")
-            << OrderedMap{{"XMP-exif:DateTimeOriginal", "2015:06:07 08:09:10"},
-                          {"ExifIFD:DateTimeOriginal", "2014:03:05 14:22:01"}}
-            << false << march;
+        QTest::newRow("built-in reader's keys")
+            << OrderedMap{{"EXIF DateTimeOriginal", "2014:03:05 14:22:01"}} << false << march;
+        QTest::newRow("EXIF over XMP in any order") << OrderedMap{{"XMP-exif:DateTimeOriginal", "2015:06:07 08:09:10"},
+                                                                  {"ExifIFD:DateTimeOriginal", "2014:03:05 14:22:01"}}
+                                                    << false << march;
         QTest::newRow("a RAW's sidecar over its EXIF")
             << OrderedMap{{"ExifIFD:DateTimeOriginal", "2014:03:05 14:22:01"},
                           {"XMP-exif:DateTimeOriginal", "2015:06:07 08:09:10"}}
             << true << june;
-        QTest::newRow("a blank date is skipped")
-            << OrderedMap{{"ExifIFD:DateTimeOriginal", "0000:00:00 00:00:00"},
-                          {"ExifIFD:CreateDate", "2014:03:05 14:22:01"}}
-            << false << march;
+        QTest::newRow("a blank date is skipped") << OrderedMap{{"ExifIFD:DateTimeOriginal", "0000:00:00 00:00:00"},
+                                                               {"ExifIFD:CreateDate", "2014:03:05 14:22:01"}}
+                                                 << false << march;
         QTest::newRow("maker notes are not asked")
             << OrderedMap{{"Reconyx:DateTimeOriginal", "2014:03:05 14:22:01"}} << false << QDateTime();
         QTest::newRow("nothing: the file time") << OrderedMap{{"File:FileName", "IMG_1.jpg"}} << false << QDateTime();
@@ -90,12 +89,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("date");
         QTest::addColumn<QString>("shift");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("across midnight") << "2014:03:05 23:30:00" << "+1:00" << "2014:03:06 00:30:00";
-        QTest::newRow("across a month end") << "2016:02:29 22:15:00" << "+2:00" << "2016:03:01 00:15:00";
-        QTest::newRow("back across a year") << "2015:01:01 00:10:00" << "-0:30" << "2014:12:31 23:40:00";
-        QTest::newRow("sub-seconds and zone kept") << "2014:12:31 23:59:59.50+01:00" << "+0:00:01"
+        QTest::newRow("across midnight") << "2014:03:05 23:30:00"
+                                         << "+1:00"
+                                         << "2014:03:06 00:30:00";
+        QTest::newRow("across a month end") << "2016:02:29 22:15:00"
+                                            << "+2:00"
+                                            << "2016:03:01 00:15:00";
+        QTest::newRow("back across a year") << "2015:01:01 00:10:00"
+                                            << "-0:30"
+                                            << "2014:12:31 23:40:00";
+        QTest::newRow("sub-seconds and zone kept") << "2014:12:31 23:59:59.50+01:00"
+                                                   << "+0:00:01"
                                                    << "2015:01:01 00:00:00.50+01:00";
-        QTest::newRow("not a date: unchanged") << "unknown" << "+1:00" << "unknown";
+        QTest::newRow("not a date: unchanged") << "unknown"
+                                               << "+1:00"
+                                               << "unknown";
     }
     void shiftedDates() {
         QFETCH(QString, date);

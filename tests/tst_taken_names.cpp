@@ -86,11 +86,13 @@ private Q_SLOTS:
                                          << "2014-03-06_001.jpg" << false;
         QTest::newRow("XMP only") << QStringList{"-XMP-exif:DateTimeOriginal=2014:03:07 10:00:00"} << ""
                                   << "2014-03-07_001.jpg" << false;
-        QTest::newRow("neither: the file time") << QStringList{} << "" << "2011-11-11_001.jpg" << true;
+        QTest::newRow("neither: the file time") << QStringList{} << ""
+                                                << "2011-11-11_001.jpg" << true;
         QTest::newRow("a shift across midnight and a month end")
-            << QStringList{"-DateTimeOriginal=2016:02:29 23:30:00"} << "+1:00" << "2016-03-01_001.jpg" << false;
-        QTest::newRow("a shift back across a year")
-            << QStringList{"-DateTimeOriginal=2015:01:01 00:10:00"} << "-0:45" << "2014-12-31_001.jpg" << false;
+            << QStringList{"-DateTimeOriginal=2016:02:29 23:30:00"} << "+1:00"
+            << "2016-03-01_001.jpg" << false;
+        QTest::newRow("a shift back across a year") << QStringList{"-DateTimeOriginal=2015:01:01 00:10:00"} << "-0:45"
+                                                    << "2014-12-31_001.jpg" << false;
         QTest::newRow("a shift of days") << QStringList{"-DateTimeOriginal=2014:03:05 14:22:01"} << "+1d 0:00"
                                          << "2014-03-06_001.jpg" << false;
     }
@@ -108,8 +110,8 @@ private Q_SLOTS:
             service().apply(rule(kByDate), MetadataMergeStrategy::mergeOverwrite, {}, {item}, kTemplate, control);
         QCOMPARE(filesIn(photos), QStringList{expected});
         QCOMPARE(planned.operations, r.operations);
-        QCOMPARE(r.warnings, fileTime ? QStringList{"no capture time in IMG_1.jpg; its file time was used"}
-                                      : QStringList{});
+        QCOMPARE(r.warnings,
+                 fileTime ? QStringList{"no capture time in IMG_1.jpg; its file time was used"} : QStringList{});
         QCOMPARE(tag("XMP-dc:Title", photos + "/" + expected), QString("Harbour at dusk"));
         // Only the capture-time tags were read, ahead of the image data.
         QVERIFY(!requests.isEmpty());
@@ -119,8 +121,9 @@ private Q_SLOTS:
     void aShotIsNamedByItsRawsTime() {
         QFile::copy(testing::fixture("raw/canon-350d.cr2"), photos + "/IMG_1.CR2");  // taken 2005-08-03
         const PhotoItem jpeg = photo("IMG_1.JPG", {"-DateTimeOriginal=2019:01:02 03:04:05"});
-        const MetadataTemplate caption("c", "Caption", false, "",
-                                       {{"XMP.Description", "{filename} {taken:day}.{taken:month}.{taken:year} #{sequence}"}});
+        const MetadataTemplate caption(
+            "c", "Caption", false, "",
+            {{"XMP.Description", "{filename} {taken:day}.{taken:month}.{taken:year} #{sequence}"}});
         ApplyControl control = reading();
         const BatchApplyResult r = service().apply(rule(kByDate), MetadataMergeStrategy::mergeOverwrite, {},
                                                    {jpeg, bare(photos + "/IMG_1.CR2")}, caption, control);
@@ -132,8 +135,8 @@ private Q_SLOTS:
     }
 
     void correctedDatesAreWrittenWithTheTemplate() {
-        const PhotoItem jpeg = photo("a.jpg", {"-DateTimeOriginal=2016:02:29 23:30:00", "-CreateDate=2016:02:29 23:30:00",
-                                               "-ModifyDate=2016:03:01 08:00:00"});
+        const PhotoItem jpeg = photo("a.jpg", {"-DateTimeOriginal=2016:02:29 23:30:00",
+                                               "-CreateDate=2016:02:29 23:30:00", "-ModifyDate=2016:03:01 08:00:00"});
         QFile::copy(testing::fixture("raw/canon-350d.cr2"), photos + "/b.CR2");
         ApplyControl control = reading();
         control.clockShift = *parseClockShift("+1:00");
