@@ -15,9 +15,11 @@ struct MetadataRequest {
     // Only what lies ahead of the image data (no maker notes, trailers or embedded documents):
     // for tags that are always there. Not with lookups.
     bool fast = false;
+    // Also in embedded documents (images in a JPEG's trailer); a file that has none reads alike without.
+    bool embedded = true;
 
     static MetadataRequest only(QStringList tags, QStringList lookups, bool fast) {
         const bool ahead = fast && lookups.isEmpty();
-        return {false, std::move(tags), std::move(lookups), ahead};
+        return {false, std::move(tags), std::move(lookups), ahead, true};
     }
 };

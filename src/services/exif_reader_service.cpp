@@ -1,5 +1,7 @@
 #include "services/exif_reader_service.h"
 
+#include "utils/jpeg_layout.h"
+
 #include "services/exiftool/exiftool_service.h"
 #include "services/raw_preview.h"
 #include "utils/errors.h"
@@ -57,6 +59,21 @@ OrderedMap ExifReaderService::readAllMetadata(const QString &path) {
     return readExif(path);
 }
 
+namespace {
+
+// A JPEG file whose last bytes are its end-of-image marker (no trailer).
+bool endsWithItsImage(const QString &path) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix != QLatin1String("jpg") && suffix != QLatin1String("jpeg")) return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const QByteArray bytes = file.readAll();
+    const std::optional<JpegParts> parts = jpegParts(bytes);
+    return parts && parts->scanEnd == bytes.size();
+}
+
+}  // namespace
+
 std::vector<Outcome<OrderedMap>> ExifReaderService::readAllMetadataBatch(const QStringList &paths,
                                                                          QStringList *fellBack,
                                                                          const MetadataRequest &request) {
@@ -72,11 +89,33 @@ std::vector<Outcome<OrderedMap>> ExifReaderService::readAllMetadataBatch(const Q
         files << paths.at(i);
         fileIndex.push_back(static_cast<size_t>(i));
     }
+    auto readBatch = [this](const QStringList &batch, const MetadataRequest &asked) {
+        try {
+            return exifTool_->readMetadataBatch(batch, asked);
+        } catch (...) {
+            return std::vector<Outcome<OrderedMap>>(static_cast<size_t>(batch.size()),
+                                                    Outcome<OrderedMap>{std::nullopt, std::current_exception()});
+        }
+    };
     std::vector<Outcome<OrderedMap>> read;
-    try {
-        read = exifTool_->readMetadataBatch(files, request);
-    } catch (...) {
-        read.assign(static_cast<size_t>(files.size()), Outcome<OrderedMap>{std::nullopt, std::current_exception()});
+    if (!request.everything && !request.fast && request.embedded) {
+        // A JPEG that ends with its image holds no embedded documents: ExifTool need not scan its
+        // image data for them, which is most of the time a read takes.
+        QStringList plain, other;
+        std::vector<bool> isPlain;
+        for (const QString &file : files) {
+            isPlain.push_back(endsWithItsImage(file));
+            (isPlain.back() ? plain : other) << file;
+        }
+        MetadataRequest ahead = request;
+        ahead.embedded = false;
+        std::vector<Outcome<OrderedMap>> plainRead = plain.isEmpty() ? decltype(plainRead){} : readBatch(plain, ahead);
+        std::vector<Outcome<OrderedMap>> otherRead =
+            other.isEmpty() ? decltype(otherRead){} : readBatch(other, request);
+        auto p = plainRead.begin(), o = otherRead.begin();
+        for (bool b : isPlain) read.push_back(std::move(*(b ? p++ : o++)));
+    } else {
+        read = readBatch(files, request);
     }
     if (!request.everything) {
         // Photos the narrow read cannot answer for (it failed, or its lookups disagree) are read in full.

@@ -42,7 +42,8 @@ QStringList ExifToolService::readArguments(const MetadataRequest &request) {
         }
     }
     if (tags.isEmpty()) tags << QStringLiteral("-FileName");  // nothing to ask: a cheap answer
-    return common + (request.fast ? QStringList{QStringLiteral("-fast2")} : everywhere) + tags;
+    if (request.fast) return common + QStringList{QStringLiteral("-fast2")} + tags;
+    return common + (request.embedded ? everywhere : everywhere.mid(1)) + tags;
 }
 
 OrderedMap ExifToolService::metadataMap(const Json &object) {

@@ -1,0 +1,43 @@
+#include "utils/jpeg_layout.h"
+
+#include <cstring>
+
+std::optional<JpegParts> jpegParts(const QByteArray &bytes) {
+    const auto *b = reinterpret_cast<const unsigned char *>(bytes.constData());
+    const qint64 n = bytes.size();
+    if (n < 4 || b[0] != 0xFF || b[1] != 0xD8) return std::nullopt;
+    qint64 i = 2;
+    // The segments before the image data, each with its length.
+    for (;;) {
+        while (i < n && b[i] == 0xFF && i + 1 < n && b[i + 1] == 0xFF) ++i;  // fill bytes
+        if (i + 4 > n || b[i] != 0xFF) return std::nullopt;
+        const unsigned char marker = b[i + 1];
+        if (marker == 0xDA) break;
+        if (marker == 0xD9) return std::nullopt;
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+            i += 2;
+            continue;
+        }
+        i += 2 + ((qint64(b[i + 2]) << 8) | b[i + 3]);
+    }
+    const qint64 scanStart = i;
+    // The image data: entropy-coded runs (where 0xFF is followed by 0 or a restart marker) and
+    // the segments between scans, up to the end of image.
+    i += 2;
+    if (i + 2 > n) return std::nullopt;
+    i += (qint64(b[i]) << 8) | b[i + 1];
+    while (i + 1 < n) {
+        const void *ff = std::memchr(b + i, 0xFF, size_t(n - i - 1));
+        if (!ff) return std::nullopt;
+        i = static_cast<const unsigned char *>(ff) - b;
+        const unsigned char marker = b[i + 1];
+        if (marker == 0x00 || marker == 0xFF || (marker >= 0xD0 && marker <= 0xD7)) {
+            i += marker == 0xFF ? 1 : 2;
+            continue;
+        }
+        if (marker == 0xD9) return JpegParts{scanStart, i + 2};
+        if (i + 4 > n) return std::nullopt;
+        i += 2 + ((qint64(b[i + 2]) << 8) | b[i + 3]);
+    }
+    return std::nullopt;
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QByteArray>
+#include <optional>
+
+// A JPEG cut around its image data: [0, scanStart) holds the segments ahead of it (the metadata),
+// [scanStart, scanEnd) the image data from the start-of-scan marker through the end-of-image
+// marker, and [scanEnd, size) a trailer (embedded images, a maker's data), often none.
+struct JpegParts {
+    qint64 scanStart = 0;
+    qint64 scanEnd = 0;
+};
+// None when the bytes are not a JPEG whose segments can be followed to its end of image.
+std::optional<JpegParts> jpegParts(const QByteArray &bytes);
