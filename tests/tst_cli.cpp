@@ -492,15 +492,19 @@ exec sleep 120)");
     }
 
     // Two applies killed together each keep a record, which names exactly the renames on disk;
-    // undo puts them back one apply at a time, newest first.
+    // undo puts them back one apply at a time, newest first, names and metadata.
     void killedAppliesAreEachUndone() {
         writeLibraryFile("metadata_templates/Default/T.json", R"({"name": "T", "fields": {"XMP.Title": "t"}})");
         writeLibraryFile("rename_conventions/Default/K.json", R"({"name": "K", "pattern": "k_{sequence:3}"})");
         QStringList folders{photos + "/one", photos + "/two"}, original;
         // Enough photos that neither apply ends before both are under way.
         for (int i = 0; i < 200; ++i) original << QString("p%1.jpg").arg(i, 3, 10, QChar('0'));
+        QMap<QString, QByteArray> bytes;
         for (const QString &folder : folders)
-            for (const QString &name : original) testing::writeImage(folder + "/" + name);
+            for (const QString &name : original) {
+                testing::writeImage(folder + "/" + name);
+                bytes.insert(folder + "/" + name, testing::readFile(folder + "/" + name));
+            }
         QProcess one, two;
         start(one, {"apply", "--template", "T", "--convention", "K", folders[0]});
         start(two, {"apply", "--template", "T", "--convention", "K", folders[1]});
@@ -528,6 +532,10 @@ exec sleep 120)");
                 // Every photo that had been renamed is back, and nothing else moved.
                 QCOMPARE(r.out.count(" -> "), r.out.count(QFileInfo(folder).canonicalFilePath() + "/k_"));
                 QCOMPARE(QDir(folder).entryList(QDir::Files, QDir::Name), original);
+                // And every photo holds its metadata of before, the one being written when killed too.
+                for (const QString &name : original)
+                    QVERIFY2(testing::readFile(folder + "/" + name) == bytes.value(folder + "/" + name),
+                             qPrintable(name));
             }
             QVERIFY(r.out.contains("Restored "));
         }

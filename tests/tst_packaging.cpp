@@ -143,7 +143,8 @@ private Q_SLOTS:
         QTest::newRow("list kinds") << QStringList{"list", ""} << QStringList{"conventions", "templates"};
         QTest::newRow("one kind only") << QStringList{"list", "templates", ""} << QStringList{};
         QTest::newRow("apply options") << QStringList{"apply", "--d"} << QStringList{"--dry-run"};
-        QTest::newRow("undo options") << QStringList{"undo", "-"} << QStringList{"--dry-run", "--help", "--json"};
+        QTest::newRow("undo options") << QStringList{"undo", "-"}
+                                      << QStringList{"--dry-run", "--force", "--help", "--json", "--names-only"};
         QTest::newRow("modes") << QStringList{"apply", "--mode", ""} << QStringList{"mergeOverwrite", "replaceAll"};
         QTest::newRow("mode after =") << QStringList{"apply", "--mode", "=", "r"} << QStringList{"replaceAll"};
         // Names come from the library, quoted for the shell; a "name" inside a template's fields

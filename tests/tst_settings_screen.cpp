@@ -239,7 +239,16 @@ private Q_SLOTS:
         settings().setShowApplyConfirmation(false);
         auto &photos = registry->get(photoBrowserControllerProvider);
         const QString folder = dir->filePath("photos");
-        for (const char *name : {"a.jpg", "b.jpg"}) testing::writeImage(folder + "/" + name);
+        QMap<QString, QByteArray> before;
+        for (const char *name : {"a.jpg", "b.jpg"}) {
+            testing::writeImage(folder + "/" + name);
+            before.insert(name, testing::readFile(folder + "/" + name));
+        }
+        auto metadataBack = [&] {
+            for (const auto &[name, bytes] : before.asKeyValueRange())
+                if (testing::readFile(folder + "/" + name) != bytes) return false;
+            return true;
+        };
         QCoro::waitFor(photos.addPaths({folder + "/a.jpg", folder + "/b.jpg"}));
         photos.selectAllPhotos();
         MainScreen *main = app->window()->mainScreen();
@@ -249,13 +258,14 @@ private Q_SLOTS:
         };
         apply();
         QCOMPARE(QDir(folder).entryList(QDir::Files, QDir::Name), (QStringList{"trip_1.jpg", "trip_2.jpg"}));
-        // The outcome notice offers to put the names back.
+        // The outcome notice offers to put the names and the metadata back.
         QTRY_VERIFY(notice().startsWith("Processed 2 photo(s)"));
-        QPushButton *undo = buttonOf(app->window()->noticeHost(), "Undo renames");
+        QPushButton *undo = buttonOf(app->window()->noticeHost(), "Undo");
         QVERIFY(undo && undo->isVisible());
         QTest::mouseClick(undo, Qt::LeftButton);
         QTRY_COMPARE(QDir(folder).entryList(QDir::Files, QDir::Name), (QStringList{"a.jpg", "b.jpg"}));
-        QTRY_VERIFY(notice().startsWith("Restored 2 photo(s)."));
+        QTRY_COMPARE(notice(), QString("Restored 2 photo(s); put back the metadata of 2 photo(s)."));
+        QVERIFY(metadataBack());
         QCOMPARE(photos.state().photos.first().fileName, QString("a.jpg"));
 
         // The settings' button asks first, naming the apply.
@@ -267,8 +277,11 @@ private Q_SLOTS:
         for (QLabel *l : openDialog("ConfirmUndoDialog")->findChildren<QLabel *>()) texts << l->text();
         QVERIFY2(texts.join(' ').contains(" in " + folder + " (template \"Travel\", rule \"Trip\") changed 2 photo(s)"),
                  qPrintable(texts.join('|')));
-        QTest::mouseClick(buttonOf(openDialog("ConfirmUndoDialog"), "Undo Renames"), Qt::LeftButton);
+        QVERIFY2(texts.join(' ').contains("the metadata of 2 photo(s) as it was before the apply"),
+                 qPrintable(texts.join('|')));
+        QTest::mouseClick(buttonOf(openDialog("ConfirmUndoDialog"), "Undo"), Qt::LeftButton);
         QTRY_COMPARE(QDir(folder).entryList(QDir::Files, QDir::Name), (QStringList{"a.jpg", "b.jpg"}));
+        QTRY_VERIFY(metadataBack());
     }
 };
 

@@ -125,7 +125,7 @@ private Q_SLOTS:
         for (const ApplyOperation &op : r.operations)
             QCOMPARE(testing::readFile(op.newPath), QFileInfo(op.originalPath).fileName().toUtf8());
 
-        const UndoResult undone = UndoService(platform->platform.directories).undo(false);
+        const UndoResult undone = UndoService(platform->platform.directories).undo({});
         QCOMPARE(undone.warnings, QStringList());
         QCOMPARE(names(), before);
         // Photos are counted, and the sidecars that moved with them apart.
@@ -242,7 +242,7 @@ private Q_SLOTS:
         for (const ApplyOperation &op : r.operations) QVERIFY2(QFileInfo::exists(op.newPath), qPrintable(op.newPath));
         QCOMPARE(r.renames, renames);
 
-        const UndoResult undone = UndoService(platform->platform.directories).undo(false);
+        const UndoResult undone = UndoService(platform->platform.directories).undo({});
         QCOMPARE(undone.warnings, QStringList());
         QCOMPARE(names(), (QStringList{"IMG_1.CR2", "IMG_1.JPG", "IMG_1.xmp"}));
         for (const QString name : {"IMG_1.CR2", "IMG_1.JPG", "IMG_1.xmp"})
@@ -290,7 +290,7 @@ private Q_SLOTS:
             QCOMPARE(r.renames, 1);
         }
         // Whatever the record or the journal could hold, undo brings every file back.
-        const UndoResult undone = UndoService(platform->platform.directories).undo(false);
+        const UndoResult undone = UndoService(platform->platform.directories).undo({});
         QCOMPARE(undone.warnings, QStringList());
         QCOMPARE(names(), (QStringList{"IMG_1.CR2", "IMG_1.JPG"}));
     }

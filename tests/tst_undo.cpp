@@ -85,11 +85,11 @@ private Q_SLOTS:
             batch().apply(convention, MetadataMergeStrategy::mergeOverwrite, {}, photosToApply.mid(0, 2), kNoFields);
         QCOMPARE(names(), (QStringList{"Trip.jpg", "b.jpg", "c.jpg", "x.jpg", "y.jpg"}));
         // The dry run frees b.jpg (c.jpg goes back to it) before a.jpg takes it back: both would go back.
-        const UndoResult chained = undo().undo(true);
+        const UndoResult chained = undo().undo({.dryRun = true});
         QCOMPARE(chained.restored, 2);
         QCOMPARE(chained.warnings, QStringList());
         QCOMPARE(names(), (QStringList{"Trip.jpg", "b.jpg", "c.jpg", "x.jpg", "y.jpg"}));
-        UndoResult result = undo().undo(false);
+        UndoResult result = undo().undo({});
         QCOMPARE(result.operations, chained.operations);
         QCOMPARE(result.restored, 2);
         QVERIFY(result.warnings.isEmpty());
@@ -101,15 +101,15 @@ private Q_SLOTS:
             batch().apply(rule("Trip"), MetadataMergeStrategy::mergeOverwrite, {}, photosToApply.mid(2), kNoFields);
         QCOMPARE(names(), (QStringList{"Trip.jpg", "Trip_1.jpg", "Trip_2.jpg", "a.jpg", "b.jpg"}));
         // A dry run tells the same and changes nothing.
-        const UndoResult dry = undo().undo(true);
+        const UndoResult dry = undo().undo({.dryRun = true});
         QCOMPARE(dry.restored, 2);
         QCOMPARE(names(), (QStringList{"Trip.jpg", "Trip_1.jpg", "Trip_2.jpg", "a.jpg", "b.jpg"}));
-        result = undo().undo(false);
+        result = undo().undo({});
         QCOMPARE(dry.operations, result.operations);
         QCOMPARE(names(), (QStringList{"Trip.jpg", "a.jpg", "b.jpg", "x.jpg", "y.jpg"}));
         QCOMPARE(testing::readFile(photos + "/Trip.jpg"), QByteArray("someone else's"));
         // Both applies are undone, newest first; a third undo has nothing left to put back.
-        QCOMPARE(testing::failureText([&] { undo().undo(false); }),
+        QCOMPARE(testing::failureText([&] { undo().undo({}); }),
                  QString("Bad state: Every recorded apply has been undone."));
         QCOMPARE(names(), (QStringList{"Trip.jpg", "a.jpg", "b.jpg", "x.jpg", "y.jpg"}));
     }
@@ -124,15 +124,18 @@ private Q_SLOTS:
             batch().apply(rule("moved_{sequence}"), MetadataMergeStrategy::mergeOverwrite, {},
                           {photo(name, name.toUtf8())}, kNoFields);
         }
-        QCOMPARE(QDir(platform->documents + "/apply_logs/records").entryList(QDir::Files).size(),
-                 undo_log::kKeptRecords);
+        const QDir records(platform->documents + "/apply_logs/records");
+        QCOMPARE(records.entryList({"*.json"}, QDir::Files).size(), undo_log::kKeptRecords);
+        // Undo data goes with its record.
+        for (const QString &kept : records.entryList({"*.undo"}, QDir::Files))
+            QVERIFY(records.exists(QFileInfo(kept).completeBaseName() + ".json"));
         QCOMPARE(names().size(), 22);
         for (int i = 21; i >= 2; --i) {
-            const UndoResult r = undo().undo(false);
+            const UndoResult r = undo().undo({});
             QCOMPARE(r.restored, 1);
             QCOMPARE(r.operations.front().originalPath, photos + "/" + original[i]);
         }
-        QCOMPARE(testing::failureText([&] { undo().undo(false); }),
+        QCOMPARE(testing::failureText([&] { undo().undo({}); }),
                  QString("Bad state: The older applies are no longer kept (the last 20 are)."));
     }
 
@@ -142,7 +145,7 @@ private Q_SLOTS:
         writeJournal("apply-20260501T100000000000-a.journal", "2026-05-01T10:00:00.000Z",
                      {{"a1.jpg", "x1.jpg"}, {"a2.jpg", "x2.jpg"}});
         writeJournal("apply-20260501T100000500000-b.journal", "2026-05-01T10:00:00.500Z", {{"b1.jpg", "y1.jpg"}});
-        const UndoResult newer = undo().undo(false);
+        const UndoResult newer = undo().undo({});
         QVERIFY(newer.apply.interrupted);
         QCOMPARE(newer.apply.description(),
                  QString("%1 in %2 (template \"T\", rule \"C\"), interrupted")
@@ -151,7 +154,7 @@ private Q_SLOTS:
                               .toString("yyyy-MM-dd HH:mm:ss"),
                           photos));
         QCOMPARE(names(), (QStringList{"b1.jpg", "x1.jpg", "x2.jpg"}));
-        QCOMPARE(undo().undo(false).restored, 2);
+        QCOMPARE(undo().undo({}).restored, 2);
         QCOMPARE(names(), (QStringList{"a1.jpg", "a2.jpg", "b1.jpg"}));
         QCOMPARE(QDir(platform->documents + "/apply_logs").entryList({"*.journal*"}, QDir::Files), QStringList());
     }
@@ -168,14 +171,14 @@ private Q_SLOTS:
             writeJournal("apply-20990101T000000000000-z.journal", "2099-01-01T00:00:00.000Z", {{"b.jpg", "newer.jpg"}});
         disk.fill();
         // The dry run says what the undo would: it refuses alike.
-        const QString dryFailure = testing::failureText([&] { undo().undo(true); });
-        const QString failure = testing::failureText([&] { undo().undo(false); });
+        const QString dryFailure = testing::failureText([&] { undo().undo({.dryRun = true}); });
+        const QString failure = testing::failureText([&] { undo().undo({}); });
         disk.free();
         QVERIFY2(failure.contains(journal) && failure.contains("cannot be folded"), qPrintable(failure));
         QVERIFY2(dryFailure.contains(journal) && dryFailure.contains("cannot be folded"), qPrintable(dryFailure));
         QCOMPARE(names(), (QStringList{"newer.jpg", "older.jpg"}));
         QVERIFY(QFileInfo::exists(journal));
-        QCOMPARE(undo().undo(false).operations.front().newPath, photos + "/newer.jpg");
+        QCOMPARE(undo().undo({}).operations.front().newPath, photos + "/newer.jpg");
     }
 
     // While an apply runs, undo waits for it and then undoes it.
@@ -184,7 +187,7 @@ private Q_SLOTS:
         auto journal = std::make_unique<ApplyJournal>(platform->documents, "T", "C", QStringList{photos});
         QStringList told;
         auto undoing =
-            std::async(std::launch::async, [&] { return undo().undo(false, [&](const QString &f) { told << f; }); });
+            std::async(std::launch::async, [&] { return undo().undo({}, [&](const QString &f) { told << f; }); });
         QVERIFY(undoing.wait_for(std::chrono::milliseconds(500)) == std::future_status::timeout);
         journal->record({photos + "/a.jpg", photos + "/b.jpg"});
         QVERIFY(QFile::rename(photos + "/a.jpg", photos + "/b.jpg"));
@@ -211,14 +214,14 @@ private Q_SLOTS:
             return out;
         };
         const QStringList before = snapshot();
-        const UndoResult dry = undo().undo(true);
+        const UndoResult dry = undo().undo({.dryRun = true});
         QCOMPARE(snapshot(), before);
         QCOMPARE(dry.restored, 2);
         QCOMPARE(dry.warnings.size(), 1);
         QVERIFY2(dry.warnings[0].startsWith("The journal " + journal + " has 1 damaged line(s)"),
                  qPrintable(dry.warnings[0]));
 
-        const UndoResult real = undo().undo(false);
+        const UndoResult real = undo().undo({});
         QCOMPARE(real.operations, dry.operations);
         QCOMPARE(real.warnings, dry.warnings);
         QCOMPARE(names(), (QStringList{"b.jpg", "c.jpg", "first.jpg"}));
@@ -247,7 +250,7 @@ private Q_SLOTS:
                                      op(photos + "/file.jpg", photos + "/folder.jpg"),             // not a file
                                      op(photos + "/same.jpg", photos + "/same.jpg")}               // never renamed
                              .join(',')));
-        const UndoResult result = undo().undo(false);
+        const UndoResult result = undo().undo({});
         QCOMPARE(result.restored, 1);
         QCOMPARE(result.warnings,
                  (QStringList{
@@ -281,7 +284,7 @@ private Q_SLOTS:
         QFETCH(QString, error);
         testing::writeFile(photos + "/new.jpg", "n");
         if (!log.isEmpty()) writeLog(log);
-        const QString failure = testing::failureText([&] { undo().undo(false); });
+        const QString failure = testing::failureText([&] { undo().undo({}); });
         QVERIFY2(failure.startsWith("Bad state: ") && failure.contains(error), qPrintable(failure));
         QCOMPARE(names(), QStringList{"new.jpg"});
     }
@@ -310,11 +313,9 @@ private Q_SLOTS:
         QCOMPARE(code, 0);
         const QString when =
             QDateTime(QDate(2026, 5, 1), QTime(10, 30), QTimeZone::utc()).toLocalTime().toString("yyyy-MM-dd HH:mm:ss");
-        QCOMPARE(
-            out,
-            QString("Would undo the apply of %2 in %1 (template \"T\", rule \"C\").\n"
-                    "%1/new.jpg -> %1/old.jpg\nRestored 1 photo(s).\nMetadata written by the apply is not restored.\n")
-                .arg(photos, when));
+        QCOMPARE(out, QString("Would undo the apply of %2 in %1 (template \"T\", rule \"C\").\n"
+                              "%1/new.jpg -> %1/old.jpg\nRestored 1 photo(s); put back the metadata of 0 photo(s).\n")
+                          .arg(photos, when));
         QCOMPARE(names(), QStringList{"new.jpg"});
         std::tie(code, out, err) = run({"undo", "--json"});
         QCOMPARE(code, 0);
@@ -324,6 +325,8 @@ private Q_SLOTS:
         QCOMPARE(code, 1);
         QCOMPARE(err, QString("brantlow-metadata: Every recorded apply has been undone.\n"));
         std::tie(code, out, err) = run({"undo", "extra"});
+        QCOMPARE(code, 2);
+        std::tie(code, out, err) = run({"undo", "--names-only", "--force"});
         QCOMPARE(code, 2);
         QDir(dir->filePath("Documents/apply_logs")).removeRecursively();
         std::tie(code, out, err) = run({"undo"});

@@ -118,20 +118,26 @@ const char *const kApplyHelp =
     "photos under way, write the undo log, print what was done and exit with 1.\n";
 
 const char *const kUndoHelp =
-    "Usage: brantlow-metadata undo [--dry-run] [--json]\n"
+    "Usage: brantlow-metadata undo [--names-only] [--force] [--dry-run] [--json]\n"
     "\n"
-    "Puts back the names of the newest apply not yet undone (every apply keeps a record, also one that\n"
-    "was interrupted; the last 20 are kept): in reverse order, renames each photo back to its original\n"
-    "path, never replacing another file. The next undo takes the apply before it. Metadata written by\n"
-    "the apply is not restored. While an apply is running, waits for it and then undoes it.\n"
+    "Undoes the newest apply not yet undone (every apply keeps a record, also one that was\n"
+    "interrupted; the last 20 are kept): in reverse order, renames each photo back to its original\n"
+    "path, never replacing another file, then puts back the metadata the apply's writes replaced\n"
+    "(sidecars byte for byte, or removed when the apply made them). A photo changed since the apply\n"
+    "keeps its metadata, with a warning. Each restored photo is read back. The next undo takes the\n"
+    "apply before it. While an apply is running, waits for it and then undoes it.\n"
     "Prints which apply it undoes, one \"<new path> -> <original path>\" line per photo put back, then\n"
-    "\"Restored <p> photo(s) and <s> sidecar(s).\" and the warnings.\n"
+    "\"Restored <p> photo(s) and <s> sidecar(s); put back the metadata of <m> photo(s).\" and the warnings.\n"
     "\n"
-    "  --dry-run     Change nothing on disk; print what would happen\n"
-    "  --json        One JSON object: apply, restored, operations, warnings\n"
+    "  --names-only  Put back the names only; the metadata stays as the apply wrote it\n"
+    "  --force       Put the metadata back also in photos changed since the apply\n"
+    "  --dry-run     Change nothing on disk; print what would happen, with each photo's tags that\n"
+    "                would change (now -> before)\n"
+    "  --json        One JSON object: apply, restored, restoredSidecars, restoredMetadata, operations,\n"
+    "                metadata (with --dry-run: [{path, tags: {TAG: [now, before]}}]), warnings\n"
     "\n"
-    "Exit codes: 0 it ran (warnings included), 1 nothing can be undone or a record cannot be used,\n"
-    "2 wrong usage.\n";
+    "Exit codes: 0 it ran (warnings included), 1 nothing can be undone, a record cannot be used, or\n"
+    "a photo's metadata could not be put back, 2 wrong usage.\n";
 
 // Turns INT, TERM and HUP into a request to stop while it lives. Each handler fires once; the
 // next such signal has its usual effect.
@@ -561,18 +567,25 @@ int undoCommand(Registry &registry, const QStringList &args, Output &io) {
     QCommandLineParser parser;
     parser.addOption({"dry-run", "dry run"});
     parser.addOption({"json", "JSON output"});
+    parser.addOption({"names-only", "names only"});
+    parser.addOption({"force", "force"});
     if (auto code = parse(parser, args, kUndoHelp, io)) return *code;
     if (!parser.positionalArguments().isEmpty()) return io.usage(QStringLiteral("undo takes no paths"));
-    const UndoService service(registry.platform().directories);
-    const bool dryRun = parser.isSet("dry-run");
+    if (parser.isSet("names-only") && parser.isSet("force"))
+        return io.usage(QStringLiteral("--force is about metadata; --names-only leaves it alone"));
+    const UndoService service(registry.platform().directories, registry.shared(exifToolServiceProvider));
+    const UndoOptions options{
+        .dryRun = parser.isSet("dry-run"), .namesOnly = parser.isSet("names-only"), .force = parser.isSet("force")};
     UndoResult result;
     try {
-        result = service.undo(dryRun, [&io](const QString &folder) {
+        result = service.undo(options, [&io](const QString &folder) {
             io.note(QStringLiteral("Waiting for the apply in %1 to finish...").arg(folder));
         });
     } catch (const StateError &e) {
         return io.failure(e.message());
     }
+    const int code = result.failed ? kFailed : kRan;
+    auto valueJson = [](const std::optional<QString> &value) { return value ? Json(toStdString(*value)) : Json(); };
     if (parser.isSet("json")) {
         Json out = Json::object();
         Json apply = Json::object();
@@ -587,18 +600,39 @@ int undoCommand(Registry &registry, const QStringList &args, Output &io) {
         out["apply"] = std::move(apply);
         out["restored"] = result.restored;
         out["restoredSidecars"] = result.restoredSidecars;
+        out["restoredMetadata"] = result.restoredMetadata;
         out["operations"] = operationsJson(result.operations);
+        Json metadata = Json::array();
+        for (const auto &[path, changes] : result.metadataChanges) {
+            Json tags = Json::object();
+            for (const TagChange &c : changes)
+                tags[toStdString(c.tag)] = Json::array({valueJson(c.now), valueJson(c.before)});
+            Json photo = Json::object();
+            photo["path"] = toStdString(path);
+            photo["tags"] = std::move(tags);
+            metadata.push_back(std::move(photo));
+        }
+        out["metadata"] = std::move(metadata);
         Json warnings = Json::array();
         for (const QString &w : result.warnings) warnings.push_back(toStdString(w));
         out["warnings"] = std::move(warnings);
         io.json(out);
-        return kRan;
+        return code;
     }
-    io.out() << (dryRun ? "Would undo the apply of " : "Undoing the apply of ") << result.apply.description() << ".\n";
+    io.out() << (options.dryRun ? "Would undo the apply of " : "Undoing the apply of ") << result.apply.description()
+             << ".\n";
     for (const auto &op : result.operations) io.out() << op.newPath << " -> " << op.originalPath << "\n";
-    io.out() << result.summary() << "\n" << UndoService::kMetadataNote << "\n";
+    for (const auto &[path, changes] : result.metadataChanges) {
+        io.out() << path << ":\n";
+        auto shown = [](const std::optional<QString> &v) {
+            return v ? QStringLiteral("\"%1\"").arg(oneLine(*v)) : QStringLiteral("(none)");
+        };
+        for (const TagChange &c : changes)
+            io.out() << "  " << c.tag << ": " << shown(c.now) << " -> " << shown(c.before) << "\n";
+    }
+    io.out() << result.summary() << "\n";
     for (const QString &w : result.warnings) io.out() << "warning: " << oneLine(w) << "\n";
-    return kRan;
+    return code;
 }
 
 }  // namespace

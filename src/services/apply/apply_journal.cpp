@@ -2,6 +2,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/posix_files.h"
+#include "services/apply/undo_data.h"
 #include "utils/errors.h"
 #include "utils/ordered_json.h"
 #include "utils/text.h"
@@ -78,6 +79,7 @@ Recovery recoverInterrupted(const QString &documentsDir, bool dryRun) {
                                                     std::chrono::milliseconds(info.lastModified().toMSecsSinceEpoch())),
                                                 true);
         log.recordPath = recordsFolderOf(documentsDir) + u'/' + info.completeBaseName() + QStringLiteral(".json");
+        log.undoDataBytes = QFileInfo(undo_data::fileOf(log.recordPath)).size();
         const QString kept = info.filePath() + QStringLiteral(".damaged");
         if (damagedLines > 0)
             out.warnings << QStringLiteral(
@@ -145,7 +147,8 @@ ApplyJournal::ApplyJournal(const QString &documentsDir, const QString &templateN
       startedUtc_(currentTimeUtc()),
       folders_(folders) {
     const QString dir = undo_log::folder(documentsDir);
-    if (!QDir().mkpath(dir)) throw IoError(QStringLiteral("Cannot create the folder %1").arg(dir));
+    if (!QDir().mkpath(dir) || !QDir().mkpath(recordsFolderOf(documentsDir)))
+        throw IoError(QStringLiteral("Cannot create the folder %1").arg(dir));
     path_ = QStringLiteral("%1/%2%3").arg(
         dir, recordNameFor(startedUtc_, QString::number(QRandomGenerator::global()->generate64(), 36)), kJournalSuffix);
     fd_ = ::open(QFile::encodeName(path_).constData(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0600);
@@ -166,6 +169,12 @@ ApplyJournal::ApplyJournal(const QString &documentsDir, const QString &templateN
     }
     syncFolder(dir);
 }
+
+QString ApplyJournal::recordPath() const {
+    return recordsFolderOf(documentsDir_) + u'/' + QFileInfo(path_).completeBaseName() + QStringLiteral(".json");
+}
+
+QString ApplyJournal::undoDataPath() const { return undo_data::fileOf(recordPath()); }
 
 ApplyJournal::~ApplyJournal() {
     if (fd_ >= 0) ::close(fd_);
@@ -188,8 +197,8 @@ void ApplyJournal::finish(const std::vector<ApplyOperation> &operations) {
     log.operations = operations;
     log.startedUtc = startedUtc_;
     log.folders = folders_;
-    log.recordPath =
-        recordsFolderOf(documentsDir_) + u'/' + QFileInfo(path_).completeBaseName() + QStringLiteral(".json");
+    log.recordPath = recordPath();
+    log.undoDataBytes = QFileInfo(undoDataPath()).size();
     saveRecord(log);
     // The record holds the apply now: the journal may go.
     ::unlink(QFile::encodeName(path_).constData());

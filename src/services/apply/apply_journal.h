@@ -47,8 +47,11 @@ public:
     // Writes the apply's record and the last apply's log, then removes the journal. Throws
     // IoError; when the record could not be written, the journal stays for the next run to fold.
     void finish(const std::vector<ApplyOperation> &operations);
+    // Where the apply keeps what its writes replace: beside the record it will have.
+    QString undoDataPath() const;
 
 private:
+    QString recordPath() const;
     QString documentsDir_, templateName_, conventionName_, startedUtc_;
     QStringList folders_;
     QString path_;

@@ -2,6 +2,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/posix_files.h"
+#include "services/apply/undo_data.h"
 #include "utils/errors.h"
 #include "utils/text.h"
 
@@ -96,6 +97,7 @@ Json recordJson(const UndoLog &log) {
     j["folders"] = std::move(folders);
     if (log.interrupted) j["interrupted"] = true;
     if (!log.undoneUtc.isEmpty()) j["undoneUtc"] = toStdString(log.undoneUtc);
+    if (log.undoDataBytes > 0) j["undoDataBytes"] = log.undoDataBytes;
     return j;
 }
 
@@ -124,6 +126,8 @@ std::optional<UndoLog> logFromJson(const Json &json) {
     auto interrupted = json.find("interrupted");
     out.interrupted = interrupted != json.end() && interrupted->is_boolean() && interrupted->get<bool>();
     out.undoneUtc = textOf(json, "undoneUtc").value_or(QString());
+    if (auto bytes = json.find("undoDataBytes"); bytes != json.end() && bytes->is_number_integer())
+        out.undoDataBytes = bytes->get<qint64>();
     return out;
 }
 
@@ -210,6 +214,7 @@ void pruneRecords(const QString &documentsDir) {
     const QStringList names = dir.entryList({QStringLiteral("apply-*.json")}, QDir::Files, QDir::Name);
     for (qsizetype i = 0; i + undo_log::kKeptRecords < names.size(); ++i) {
         dir.remove(names.at(i));
+        dir.remove(QFileInfo(undo_data::fileOf(dir.filePath(names.at(i)))).fileName());
         if (!dir.exists(kPrunedMark)) QFile(dir.filePath(kPrunedMark)).open(QIODevice::WriteOnly);
     }
 }

@@ -34,6 +34,7 @@ struct UndoLog {
     QStringList folders;       // where it renamed photos
     bool interrupted = false;  // recovered from the journal of an apply that did not finish
     QString undoneUtc;         // when it was undone; "" while it is not
+    qint64 undoDataBytes = 0;  // what its undo data takes on disk (undo_data::fileOf the record)
     QString recordPath;        // the record's file
 
     // "2026-05-01 10:30:00 in /photos/trip (template "Travel", rule "Date")", in local time.

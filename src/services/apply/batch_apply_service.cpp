@@ -4,6 +4,7 @@
 #include "models/shots.h"
 #include "platform/folder_lock.h"
 #include "services/apply/file_space.h"
+#include "services/apply/undo_data.h"
 #include "services/exif_reader_service.h"
 #include "services/exiftool/exiftool_service.h"
 #include "utils/errors.h"
@@ -34,8 +35,9 @@ public:
     // `tool` is null when nothing is written (no ExifTool, or a plan). With a `request`, the photos
     // that came without their metadata are read through the control's `readMetadata`.
     Pipeline(ExifToolService *tool, MetadataMergeStrategy strategy, const QList<PhotoItem> &photos,
-             const ApplyControl &control, std::optional<MetadataRequest> request)
+             const ApplyControl &control, std::optional<MetadataRequest> request, undo_data::Writer *undo = nullptr)
         : tool_(tool),
+          undo_(undo),
           strategy_(strategy),
           photos_(photos.begin(), photos.end()),
           control_(control),
@@ -106,7 +108,7 @@ public:
         auto it = writes_.find(target(i));
         if (it == writes_.end()) {
             std::promise<WriteOutcome> done;
-            done.set_value(write(photo(i), fields));
+            done.set_value(write(photo(i), target(i), fields));
             it = writes_.emplace(target(i), Write{i, done.get_future().share()}).first;
         }
         const WriteOutcome &outcome = it->second.outcome.get();
@@ -165,15 +167,28 @@ private:
     const QString &target(int i) const { return target_.at(size_t(i)); }
 
     void startWrite(int i, OrderedMap fields) {
-        writes_.emplace(
-            target(i),
-            Write{i, std::async(std::launch::async, [this, photo = photos_.at(size_t(i)), fields = std::move(fields)] {
-                         return write(photo, fields);
-                     }).share()});
+        writes_.emplace(target(i),
+                        Write{i, std::async(std::launch::async, [this, photo = photos_.at(size_t(i)), into = target(i),
+                                                                 fields = std::move(fields)] {
+                                     return write(photo, into, fields);
+                                 }).share()});
     }
 
-    WriteOutcome write(const PhotoItem &photo, const OrderedMap &fields) const {
+    // Writes the photo's fields into `into` (the photo or its sidecar), once what it replaces is
+    // kept for undo.
+    WriteOutcome write(const PhotoItem &photo, const QString &into, const OrderedMap &fields) const {
         WriteOutcome out;
+        if (undo_) {
+            try {
+                undo_->keep(photo.path, into);
+            } catch (const std::exception &e) {
+                out.warnings << QStringLiteral(
+                                    "Metadata write skipped for %1: what it replaces could not be kept "
+                                    "for undo: %2")
+                                    .arg(photo.fileName, errorText(e));
+                return out;
+            }
+        }
         try {
             const MetadataWriteResult written =
                 tool_->writeMetadata(photo.path, strategy_, fields, control_.rawMetadata);
@@ -182,10 +197,12 @@ private:
         } catch (const std::exception &e) {
             out.warnings << QStringLiteral("Metadata write failed for %1: %2").arg(photo.fileName, errorText(e));
         }
+        if (undo_) undo_->written(into);
         return out;
     }
 
     ExifToolService *tool_;
+    undo_data::Writer *undo_;
     const MetadataMergeStrategy strategy_;
     std::vector<PhotoItem> photos_;  // never resized: a shot's tokens point into it
     const ApplyControl &control_;
@@ -578,8 +595,9 @@ BatchApplyResult BatchApplyService::apply(const RenameConvention &convention, Me
     DiskSpace disk;
     BatchApplyResult result;
     {
+        undo_data::Writer undo(journal->undoDataPath());
         Pipeline pipeline(writeMetadata ? exifTool_.get() : nullptr, strategy, photos, control,
-                          metadataNeeded(convention, metadataTemplate, control));
+                          metadataNeeded(convention, metadataTemplate, control), &undo);
         result = run(convention, metadataTemplate, control.files ? *control.files : disk, pipeline, progress, control,
                      journal.get());
     }

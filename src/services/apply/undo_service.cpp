@@ -1,13 +1,21 @@
 #include "services/apply/undo_service.h"
 
 #include "models/photo_files.h"
+#include "platform/atomic_file.h"
 #include "platform/folder_lock.h"
+#include "platform/posix_files.h"
 #include "services/apply/file_space.h"
+#include "services/apply/undo_data.h"
+#include "services/exiftool/exiftool_service.h"
 #include "utils/errors.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -33,15 +41,88 @@ QString refusal(const ApplyOperation &op) {
     return {};
 }
 
+// Why kept undo data may not be written back, or "": it must name a photo or sidecar, by a plain
+// path, in a folder of the apply.
+QString keptRefusal(const undo_data::Kept &kept, const UndoLog &log) {
+    const ApplyOperation asOperation{kept.target, kept.target};
+    if (const QString why = refusal(asOperation);
+        !why.isEmpty() || !log.folders.contains(QFileInfo(kept.target).path()))
+        return QStringLiteral("Refused to write %1: not a photo or sidecar of the apply").arg(kept.target);
+    return {};
+}
+
+std::optional<QByteArray> readBytes(const QString &path) {
+    if (!posix_files::isRegularFile(path)) return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    return file.readAll();
+}
+
+void setModified(const QString &path, qint64 msecs) {
+    if (msecs < 0) return;
+    const timespec times[2] = {{0, UTIME_OMIT}, {time_t(msecs / 1000), long(msecs % 1000) * 1000000}};
+    ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW);
+}
+
+QString shown(const std::optional<QString> &value) {
+    return value ? QStringLiteral("\"%1\"").arg(*value) : QStringLiteral("(none)");
+}
+
 }  // namespace
 
 QString UndoResult::summary() const {
-    if (restoredSidecars == 0) return QStringLiteral("Restored %1 photo(s).").arg(restored);
-    return QStringLiteral("Restored %1 photo(s) and %2 sidecar(s).")
-        .arg(QString::number(restored), QString::number(restoredSidecars));
+    QString text = restoredSidecars == 0 ? QStringLiteral("Restored %1 photo(s)").arg(restored)
+                                         : QStringLiteral("Restored %1 photo(s) and %2 sidecar(s)")
+                                               .arg(QString::number(restored), QString::number(restoredSidecars));
+    if (!namesOnly) text += QStringLiteral("; put back the metadata of %1 photo(s)").arg(restoredMetadata);
+    return text + u'.';
 }
 
-UndoService::UndoService(std::shared_ptr<Directories> directories) : directories_(std::move(directories)) {}
+UndoService::UndoService(std::shared_ptr<Directories> directories, std::shared_ptr<ExifToolService> exifTool)
+    : directories_(std::move(directories)), exifTool_(std::move(exifTool)) {}
+
+int UndoService::photosWithMetadataKept(const UndoLog &apply) {
+    QSet<QString> photos;
+    for (const undo_data::Kept &kept : undo_data::read(undo_data::fileOf(apply.recordPath))) photos.insert(kept.photo);
+    return int(photos.size());
+}
+
+std::vector<TagChange> UndoService::tagChanges(const QString &name, const QByteArray &now,
+                                               const QByteArray &before) const {
+    std::vector<TagChange> changes;
+    if (!exifTool_) return changes;
+    QTemporaryDir dir;
+    auto tags = [&](const QString &side, const QByteArray &bytes) -> OrderedMap {
+        if (bytes.isNull()) return {};
+        QDir().mkpath(dir.filePath(side));
+        const QString path = dir.filePath(side + u'/' + name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) return {};
+        file.close();
+        try {
+            return exifTool_->readMetadata(path);
+        } catch (const std::exception &) {
+            return {};
+        }
+    };
+    const OrderedMap nowTags = tags(QStringLiteral("now"), now);
+    const OrderedMap beforeTags = tags(QStringLiteral("before"), before);
+    auto ours = [](const QString &key) {
+        // The file system's and ExifTool's own tags, and those derived from others.
+        for (const char *group : {"System:", "File:", "ExifTool:", "Composite:"})
+            if (key.startsWith(QLatin1String(group))) return false;
+        return key != QLatin1String("SourceFile");
+    };
+    for (const auto &[key, value] : nowTags) {
+        if (!ours(key)) continue;
+        const std::optional<QString> was =
+            beforeTags.contains(key) ? std::optional<QString>(beforeTags.value(key)) : std::nullopt;
+        if (was != value) changes.push_back({key, value, was});
+    }
+    for (const auto &[key, value] : beforeTags)
+        if (ours(key) && !nowTags.contains(key)) changes.push_back({key, std::nullopt, value});
+    return changes;
+}
 
 UndoLog UndoService::lastApply(bool dryRun, const Waiting &waiting, QStringList *warnings) const {
     const QString documents = directories_->documentsDir();
@@ -65,8 +146,10 @@ UndoLog UndoService::lastApply(bool dryRun, const Waiting &waiting, QStringList 
     throw StateError(QStringLiteral("Every recorded apply has been undone."));
 }
 
-UndoResult UndoService::undo(bool dryRun, const Waiting &waiting, const QString &expectedRecord) const {
+UndoResult UndoService::undo(const UndoOptions &options, const Waiting &waiting, const QString &expectedRecord) const {
+    const bool dryRun = options.dryRun;
     UndoResult result;
+    result.namesOnly = options.namesOnly;
     result.apply = lastApply(dryRun, waiting, &result.warnings);
     const UndoLog &log = result.apply;
     if (!expectedRecord.isEmpty() && log.recordPath != expectedRecord)
@@ -115,6 +198,7 @@ UndoResult UndoService::undo(bool dryRun, const Waiting &waiting, const QString 
         result.operations.push_back(op);
         result.pathUpdates.set(op.newPath, op.originalPath);
     }
+    if (!options.namesOnly) restoreMetadata(options, result);
     if (!dryRun) {
         try {
             undo_log::markUndone(result.apply);
@@ -125,4 +209,98 @@ UndoResult UndoService::undo(bool dryRun, const Waiting &waiting, const QString 
         }
     }
     return result;
+}
+
+void UndoService::restoreMetadata(const UndoOptions &options, UndoResult &result) const {
+    const UndoLog &log = result.apply;
+    const QString undoFile = undo_data::fileOf(log.recordPath);
+    const std::vector<undo_data::Kept> kept = undo_data::read(undoFile);
+    // Where a written file is now: under its name before the apply once that is back (on disk, or
+    // in the dry run's view), else where the apply moved it.
+    QHash<QString, QString> movedTo;
+    for (const ApplyOperation &op : log.operations) movedTo.insert(op.originalPath, op.newPath);
+    QSet<QString> namesBack;
+    for (const ApplyOperation &op : result.operations) namesBack.insert(op.originalPath);
+    auto whereNow = [&](const QString &target) {
+        const QString moved = movedTo.value(target, target);
+        if (options.dryRun) return namesBack.contains(target) ? target : moved;
+        return posix_files::occupied(target) || !posix_files::occupied(moved) ? target : moved;
+    };
+    // A dry run leaves the names as they are: the file is read where the apply put it.
+    auto onDisk = [&](const QString &target, const QString &path) {
+        return options.dryRun && path == target ? movedTo.value(target, target) : path;
+    };
+    QSet<QString> restoredPhotos, failedPhotos;
+    for (auto it = kept.rbegin(); it != kept.rend(); ++it) {
+        const undo_data::Kept &k = *it;
+        const QString name = QFileInfo(k.photo).fileName();
+        if (const QString why = keptRefusal(k, log); !why.isEmpty()) {
+            result.warnings << why;
+            failedPhotos.insert(k.photo);
+            continue;
+        }
+        const QString path = whereNow(k.target);
+        const std::optional<QByteArray> now = readBytes(onDisk(k.target, path));
+        if (!now) {
+            if (k.kind != undo_data::Kept::Kind::created && !posix_files::occupied(onDisk(k.target, path)))
+                result.warnings << QStringLiteral("%1 is gone; its metadata cannot be put back").arg(path);
+            else if (k.kind != undo_data::Kept::Kind::created)
+                result.warnings << QStringLiteral("%1 is not a file; its metadata was left alone").arg(path);
+            continue;
+        }
+        if (!k.after.isEmpty() && undo_data::stateOfBytes(k.kind, *now) != k.after && !options.force) {
+            result.warnings << QStringLiteral(
+                                   "%1 was changed since the apply, so its metadata was left as it is "
+                                   "(undo --force puts it back)")
+                                   .arg(path);
+            continue;
+        }
+        QString why;
+        const std::optional<QByteArray> before = undo_data::before(undoFile, k, *now, &why);
+        if (!before) {
+            result.warnings << QStringLiteral("The metadata of %1 cannot be put back: %2").arg(path, why);
+            failedPhotos.insert(k.photo);
+            continue;
+        }
+        const bool remove = k.kind == undo_data::Kept::Kind::created;
+        if (!remove && *before == *now) {  // as it was (its write failed or changed nothing)
+            restoredPhotos.insert(k.photo);
+            continue;
+        }
+        if (options.dryRun) {
+            result.metadataChanges.emplace_back(
+                path, tagChanges(QFileInfo(path).fileName(), *now, remove ? QByteArray() : *before));
+            restoredPhotos.insert(k.photo);
+            continue;
+        }
+        try {
+            if (remove) {
+                if (!QFile::remove(path)) throw IoError(QStringLiteral("Could not remove %1").arg(path));
+                syncFolder(QFileInfo(path).absolutePath());
+            } else {
+                writeFileAtomically(path, *before);
+                setModified(path, k.modified);
+            }
+        } catch (const std::exception &e) {
+            result.warnings << QStringLiteral("The metadata of %1 cannot be put back: %2").arg(path, errorText(e));
+            failedPhotos.insert(k.photo);
+            continue;
+        }
+        // Read back: the file must hold what it held before the apply.
+        const std::optional<QByteArray> after = readBytes(path);
+        if (remove ? posix_files::occupied(path) : after != *before) {
+            const auto changes = tagChanges(QFileInfo(path).fileName(), after.value_or(QByteArray()), *before);
+            if (changes.empty())
+                result.warnings << QStringLiteral("%1 does not read back as before the apply").arg(path);
+            for (const TagChange &c : changes)
+                result.warnings << QStringLiteral("%1: %2 reads %3 after the undo, %4 before the apply")
+                                       .arg(path, c.tag, shown(c.now), shown(c.before));
+            failedPhotos.insert(k.photo);
+            continue;
+        }
+        restoredPhotos.insert(k.photo);
+    }
+    restoredPhotos.subtract(failedPhotos);
+    result.restoredMetadata = int(restoredPhotos.size());
+    result.failed = !failedPhotos.isEmpty();
 }

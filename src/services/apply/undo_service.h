@@ -7,42 +7,71 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
+
+class ExifToolService;
+
+// A tag an undo changes (or would): its value now and before the apply (none: absent).
+struct TagChange {
+    QString tag;
+    std::optional<QString> now, before;
+    friend bool operator==(const TagChange &, const TagChange &) = default;
+};
 
 struct UndoResult {
-    // "Restored 39 photo(s) and 5 sidecar(s)." (the sidecars only when some moved).
+    // "Restored 39 photo(s) and 5 sidecar(s); put back the metadata of 39 photo(s)." (the sidecars
+    // only when some moved, the metadata unless only names were undone).
     QString summary() const;
 
-    UndoLog apply;                           // the apply undone
-    int restored = 0;                        // photos given back their names
-    int restoredSidecars = 0;                // sidecars moved back with them
+    UndoLog apply;             // the apply undone
+    int restored = 0;          // photos given back their names
+    int restoredSidecars = 0;  // sidecars moved back with them
+    int restoredMetadata = 0;  // photos given back their metadata
+    bool namesOnly = false;
+    bool failed = false;                     // some photo's metadata could not be put back
     std::vector<ApplyOperation> operations;  // the log's records whose names were put back, in the order done
     OrderedMap pathUpdates;                  // new path to original path
+    // A dry run's view of each photo's metadata: the tags that would change, by photo.
+    std::vector<std::pair<QString, std::vector<TagChange>>> metadataChanges;
     QStringList warnings;
 };
 
-// Puts back the names of recorded applies, newest first, one apply per undo. The metadata an
-// apply wrote is not restored: the records do not hold it.
+struct UndoOptions {
+    bool dryRun = false;
+    bool namesOnly = false;  // leave the metadata as it is
+    bool force = false;      // put metadata back also where it was changed since the apply
+};
+
+// Puts back recorded applies, newest first, one apply per undo: the names, then the metadata
+// their writes replaced (kept beside each record).
 class UndoService {
 public:
-    static inline const QString kMetadataNote = QStringLiteral("Metadata written by the apply is not restored.");
     // Told the folder of an apply still running, which is waited for.
     using Waiting = std::function<void(const QString &folder)>;
 
-    explicit UndoService(std::shared_ptr<Directories> directories);
+    // `exifTool` names the tags that differ (a dry run's changes, a restore that reads back wrong).
+    explicit UndoService(std::shared_ptr<Directories> directories, std::shared_ptr<ExifToolService> exifTool = {});
 
     // The newest apply not yet undone, once running applies have ended and interrupted ones are
     // recorded (in memory only for a dry run). Throws StateError when there is none, or when the
     // journal of an interrupted apply cannot be recorded (it would be the newer apply).
     // `warnings` receives what was found amiss on the way (journals with damaged lines).
     UndoLog lastApply(bool dryRun = false, const Waiting &waiting = {}, QStringList *warnings = nullptr) const;
+    // How many photos of the apply have their earlier metadata kept.
+    static int photosWithMetadataKept(const UndoLog &apply);
 
     // For that apply's operations in reverse order, renames each photo whose new path differs from
     // its original path back to that path, never replacing a file, with the folders locked against
-    // applies; then marks the apply undone. A dry run changes nothing on disk and reports what
-    // would happen. With `expectedRecord`, only that apply is undone: when a newer one has been
-    // recorded meanwhile, StateError. Throws StateError when nothing can be undone.
-    UndoResult undo(bool dryRun, const Waiting &waiting = {}, const QString &expectedRecord = {}) const;
+    // applies; then, newest write first, puts back what each write replaced, unless the file was
+    // changed since (without `force`), and reads it back; then marks the apply undone. A dry run
+    // changes nothing on disk and reports what would happen. With `expectedRecord`, only that
+    // apply is undone: when a newer one has been recorded meanwhile, StateError. Throws
+    // StateError when nothing can be undone.
+    UndoResult undo(const UndoOptions &options, const Waiting &waiting = {}, const QString &expectedRecord = {}) const;
 
 private:
+    void restoreMetadata(const UndoOptions &options, UndoResult &result) const;
+    std::vector<TagChange> tagChanges(const QString &name, const QByteArray &now, const QByteArray &before) const;
     std::shared_ptr<Directories> directories_;
+    std::shared_ptr<ExifToolService> exifTool_;
 };

@@ -182,10 +182,10 @@ void MainScreen::report(const BatchApplyResult &result) {
                                  .arg(QString::number(result.processed), QString::number(result.metadataWrites),
                                       QString::number(result.renames)),
                      .durationMs = 4000};
-    if (result.renames > 0) {
-        // The names can be put back from here, for a while.
+    if (result.renames > 0 || result.metadataWrites > 0) {
+        // The names and the metadata can be put back from here, for a while.
         processed.durationMs = 10000;
-        processed.actionLabel = QStringLiteral("Undo renames");
+        processed.actionLabel = QStringLiteral("Undo");
         processed.action = [this] { undoLastApply(registry_, this, false); };
     }
     showNotice(this, processed);

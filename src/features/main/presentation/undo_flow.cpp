@@ -22,19 +22,20 @@
 
 namespace {
 
-QCoro::Task<bool> confirmUndo(const UndoLog &log, QWidget *context) {
+QCoro::Task<bool> confirmUndo(const UndoLog &log, int metadataKept, QWidget *context) {
     // Photos, not the sidecars that moved with them.
     const auto photos = std::count_if(log.operations.begin(), log.operations.end(),
                                       [](const ApplyOperation &op) { return op.kind == ApplyOperation::Kind::photo; });
     const auto renamed = std::count_if(log.operations.begin(), log.operations.end(), [](const ApplyOperation &op) {
         return op.kind == ApplyOperation::Kind::photo && op.newPath != op.originalPath;
     });
-    auto asking = askChoice(context, QStringLiteral("ConfirmUndoDialog"), QStringLiteral("Undo last apply"),
-                            QStringLiteral("The apply of %1 changed %2 photo(s), of which %3 were renamed. "
-                                           "Their old names will be put back; the metadata written stays.")
-                                .arg(log.description(), QString::number(photos), QString::number(renamed)),
-                            {{QStringLiteral("Cancel"), QStringLiteral("text"), 0},
-                             {QStringLiteral("Undo Renames"), QStringLiteral("filled"), 1}});
+    auto asking = askChoice(
+        context, QStringLiteral("ConfirmUndoDialog"), QStringLiteral("Undo last apply"),
+        QStringLiteral("The apply of %1 changed %2 photo(s), of which %3 were renamed. "
+                       "Their old names will be put back, and the metadata of %4 photo(s) as it "
+                       "was before the apply.")
+            .arg(log.description(), QString::number(photos), QString::number(renamed), QString::number(metadataKept)),
+        {{QStringLiteral("Cancel"), QStringLiteral("text"), 0}, {QStringLiteral("Undo"), QStringLiteral("filled"), 1}});
     const int answer = co_await asking;
     co_return answer == 1;
 }
@@ -44,7 +45,8 @@ QCoro::Task<bool> confirmUndo(const UndoLog &log, QWidget *context) {
 QCoro::Task<> undoLastApply(Registry &registry, QWidget *context, bool ask) {
     QPointer<QWidget> alive(context);
     auto &settings = registry.get(appSettingsControllerProvider);
-    auto service = std::make_shared<UndoService>(registry.platform().directories);
+    auto service =
+        std::make_shared<UndoService>(registry.platform().directories, registry.shared(exifToolServiceProvider));
     auto report = [&settings, context](const QString &message) {
         settings.recordError(message);
         showNotice(context, {.text = message, .durationMs = 6000});
@@ -59,19 +61,23 @@ QCoro::Task<> undoLastApply(Registry &registry, QWidget *context, bool ask) {
     };
     QString expected;  // the apply the user agreed to undo
     if (ask) {
-        auto reading = runInBackground([service, waiting] { return service->lastApply(false, waiting); });
+        auto reading = runInBackground([service, waiting] {
+            UndoLog log = service->lastApply(false, waiting);
+            const int kept = UndoService::photosWithMetadataKept(log);
+            return std::pair{std::move(log), kept};
+        });
         auto read = co_await reading;
         if (!alive) co_return;
         if (read.error) {
             report(QStringLiteral("Cannot undo: %1").arg(errorText(read.error)));
             co_return;
         }
-        auto asking = confirmUndo(*read.value, context);
+        auto asking = confirmUndo(read.value->first, read.value->second, context);
         const bool confirmed = co_await asking;
         if (!alive || !confirmed) co_return;
-        expected = read.value->recordPath;
+        expected = read.value->first.recordPath;
     }
-    auto undoing = runInBackground([service, waiting, expected] { return service->undo(false, waiting, expected); });
+    auto undoing = runInBackground([service, waiting, expected] { return service->undo({}, waiting, expected); });
     auto outcome = co_await undoing;
     if (!alive) co_return;
     if (outcome.error) {
@@ -80,7 +86,7 @@ QCoro::Task<> undoLastApply(Registry &registry, QWidget *context, bool ask) {
     }
     const UndoResult &result = *outcome.value;
     registry.get(photoBrowserControllerProvider).applyPathUpdates(result.pathUpdates);
-    showNotice(context, {.text = result.summary() + u' ' + UndoService::kMetadataNote, .durationMs = 4000});
+    showNotice(context, {.text = result.summary(), .durationMs = 4000});
     if (result.warnings.isEmpty()) co_return;
     settings.recordErrors(result.warnings);
     if (!settings.state().showFullErrorDetails) {

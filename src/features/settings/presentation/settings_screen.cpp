@@ -192,7 +192,8 @@ SettingsScreen::SettingsScreen(Registry &registry, QWidget *parent)
         auto *about =
             label(QStringLiteral("Replace all clears a photo's metadata before the template is written, keeping its "
                                  "colour profile and orientation. RAW and DNG files keep the camera's data (maker "
-                                 "notes, exposure, capture time), and sidecars keep other programs' develop settings."),
+                                 "notes, exposure, capture time), and sidecars keep other programs' develop settings. "
+                                 "Undo puts back what it clears."),
                   QStringLiteral("small"), cards_.last());
         about->setObjectName(QStringLiteral("WriteModeDescription"));
         about->setWordWrap(true);

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QMutex>
+#include <QString>
+#include <optional>
+#include <vector>
+
+// What an apply's writes replace, kept beside its record so that undo can put the metadata back
+// byte for byte. For a JPEG the bytes around the image data (the image data itself is never
+// written, so a hash of it is enough); for other photos written in place a copy of the file; for
+// a sidecar its bytes, or the fact that the write made it.
+namespace undo_data {
+
+// "<record>.undo": the file of a record's undo data, appended to as the apply writes: for each
+// photo a JSON line, then the bytes it names.
+QString fileOf(const QString &recordPath);
+
+struct Kept {
+    enum class Kind { jpeg, copy, sidecar, created };
+    Kind kind = Kind::copy;
+    QString photo;          // the photo, under its name when written (before any rename)
+    QString target;         // the file written: the photo, or its sidecar
+    qint64 offset = 0;      // the kept bytes, in the undo file
+    qint64 size = 0;
+    qint64 headSize = 0;    // jpeg: the kept bytes before the image data; the rest follows it
+    QByteArray scanHash;    // jpeg: of the image data
+    qint64 modified = -1;   // the target's modification time before the write (ms), or -1
+    QByteArray after;       // the target's state once written; empty when the write did not end
+};
+
+// Records, for one apply, what each write is about to replace. Safe to use from several threads.
+class Writer {
+public:
+    // The file is made on the first keep.
+    explicit Writer(QString path);
+    ~Writer();
+    Writer(const Writer &) = delete;
+    Writer &operator=(const Writer &) = delete;
+
+    // Keeps what `target` holds now, durably, before it is written. Throws IoError.
+    void keep(const QString &photo, const QString &target);
+    // Notes the target's state after its write, for undo to tell later edits apart.
+    void written(const QString &target);
+    qint64 bytes() const;
+
+private:
+    void append(const Kept &kept, const QByteArray &bytes);
+    QString path_;
+    mutable QMutex mutex_;
+    int fd_ = -1;
+    qint64 bytes_ = 0;
+    QHash<QString, Kept::Kind> kinds_;  // of each target kept
+};
+
+// Everything kept in an undo file, in the order kept (a line cut short by a kill ends it).
+std::vector<Kept> read(const QString &path);
+
+// The state of a target's bytes, in the form `Kept::after` holds.
+QByteArray stateOfBytes(Kept::Kind kind, const QByteArray &bytes);
+// The target's state now; empty when it cannot be read or is gone.
+QByteArray stateOf(const Kept &kept, const QString &path);
+
+// The bytes the target had before the write, given its bytes now (whose image data must be the
+// kept one for a JPEG); none when they cannot be made (`why` says).
+std::optional<QByteArray> before(const QString &path, const Kept &kept, const QByteArray &now, QString *why);
+
+}  // namespace undo_data

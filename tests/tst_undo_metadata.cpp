@@ -1,0 +1,207 @@
+#include "services/apply/batch_apply_service.h"
+#include "services/apply/undo_data.h"
+#include "services/apply/undo_service.h"
+#include "services/exif_reader_service.h"
+#include "state/providers.h"
+#include "support/test_support.h"
+#include "utils/jpeg_layout.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+// Undo puts back what the apply's writes replaced, on real photos written by the real ExifTool.
+namespace {
+
+const MetadataTemplate kTemplate("t", "Six", false, "",
+                                 {{"XMP.Title", "Harbour at dusk"},
+                                  {"XMP.Description", "{filename} on {taken:day}.{taken:month}.{taken:year}"},
+                                  {"XMP.Keywords", "harbour, boats"},
+                                  {"XMP.Creator", "Ann Lee"},
+                                  {"XMP.Copyright", "© 2026 Ann Lee"},
+                                  {"IPTC.Headline", "Evening light"}});
+const RenameConvention kRule("r", "Rule", "{taken:year}_{sequence:3}", false, "");
+
+// Every file of the folder with its bytes.
+QMap<QString, QByteArray> folderBytes(const QString &dir) {
+    QMap<QString, QByteArray> out;
+    for (const QString &name : QDir(dir).entryList(QDir::Files, QDir::Name))
+        out.insert(name, testing::readFile(dir + "/" + name));
+    return out;
+}
+
+}  // namespace
+
+class UndoMetadataTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<testing::TestPlatform> platform;
+    std::unique_ptr<Registry> registry;
+    QString photos;
+
+    BatchApplyResult apply(MetadataMergeStrategy mode, RawMetadata raw = RawMetadata::sidecar) {
+        ApplyControl control;
+        control.rawMetadata = raw;
+        control.readMetadata = [this](const QStringList &paths, const MetadataRequest &request) {
+            return registry->get(exifReaderServiceProvider).readAllMetadataBatch(paths, nullptr, request);
+        };
+        QList<PhotoItem> items;
+        for (const QFileInfo &f : QDir(photos).entryInfoList(QDir::Files, QDir::Name))
+            if (!f.fileName().endsWith(".xmp")) items << PhotoItem{f.filePath(), f.fileName(), {}, {}, true};
+        return registry->get(batchApplyServiceProvider).apply(kRule, mode, {}, items, kTemplate, control);
+    }
+    UndoResult undo(const UndoOptions &options = {}) {
+        return UndoService(platform->platform.directories, registry->shared(exifToolServiceProvider)).undo(options);
+    }
+    void add(const QString &fixture, const QString &name) {
+        QVERIFY(QFile::copy(testing::fixture(fixture), photos + "/" + name));
+        QFile(photos + "/" + name).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    }
+
+private Q_SLOTS:
+    void init() {
+        dir = std::make_unique<QTemporaryDir>();
+        platform = std::make_unique<testing::TestPlatform>(dir->path());
+        registry = std::make_unique<Registry>(platform->platform);
+        photos = dir->filePath("photos");
+        QDir().mkpath(photos);
+    }
+
+    void everyPhotoComesBackAsItWas_data() {
+        QTest::addColumn<MetadataMergeStrategy>("mode");
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<RawMetadata>("raw");
+        QTest::addColumn<bool>("oldSidecar");
+        for (const auto &[mode, modeName] : {std::pair{MetadataMergeStrategy::mergeOverwrite, "merge"},
+                                             std::pair{MetadataMergeStrategy::replaceAll, "replace all"}}) {
+            auto row = [&](const char *what) -> QTestData & { return QTest::addRow("%s, %s", what, modeName); };
+            row("camera JPEG") << mode << "camera/canon-rebel-t3i-makernotes-base.jpg" << "IMG_1.jpg"
+                               << RawMetadata::sidecar << false;
+            row("RAW, new sidecar") << mode << "raw/canon-350d.cr2" << "IMG_2.CR2" << RawMetadata::sidecar << false;
+            row("RAW, its sidecar") << mode << "raw/nikon-d70.nef" << "IMG_3.NEF" << RawMetadata::sidecar << true;
+            row("RAW, in the file") << mode << "raw/panasonic-lx3.rw2" << "IMG_4.RW2" << RawMetadata::file << false;
+            row("DNG") << mode << "raw/canon-350d.dng" << "IMG_5.dng" << RawMetadata::sidecar << false;
+        }
+    }
+    void everyPhotoComesBackAsItWas() {
+        QFETCH(MetadataMergeStrategy, mode);
+        QFETCH(QString, fixture);
+        QFETCH(QString, name);
+        QFETCH(RawMetadata, raw);
+        QFETCH(bool, oldSidecar);
+        add(fixture, name);
+        const QString path = photos + "/" + name;
+        // A caption and keywords typed by hand, and another program's settings in the sidecar.
+        if (name.endsWith(".jpg"))
+            testing::exiftool({"-q", "-overwrite_original", "-XMP-dc:Description=Typed by hand", "-IPTC:Keywords=one",
+                               "-IPTC:Keywords=two", path});
+        if (oldSidecar)
+            testing::exiftool({"-q", "-o", QFileInfo(path).path() + "/" + QFileInfo(path).completeBaseName() + ".xmp",
+                               "-XMP-dc:Title=Old title", "-XMP-crs:Exposure2012=+0.50", path});
+        const QString before = testing::exiftool({"-G1", "-a", "-s", "-ee", "-x", "System:all", "-x", "File:all", path});
+        const QMap<QString, QByteArray> bytes = folderBytes(photos);
+        const qint64 modified = QFileInfo(path).lastModified().toMSecsSinceEpoch();
+
+        const BatchApplyResult applied = apply(mode, raw);
+        QCOMPARE(applied.warnings, QStringList{});
+        QCOMPARE(applied.metadataWrites, 1);
+        QVERIFY(folderBytes(photos) != bytes);
+
+        const UndoResult undone = undo();
+        QCOMPARE(undone.warnings, QStringList{});
+        QVERIFY(!undone.failed);
+        QCOMPARE(undone.restoredMetadata, 1);
+        // Byte for byte: the metadata, the image data, and a sidecar the apply made is gone.
+        QCOMPARE(folderBytes(photos), bytes);
+        QCOMPARE(testing::exiftool({"-G1", "-a", "-s", "-ee", "-x", "System:all", "-x", "File:all", path}), before);
+        QCOMPARE(QFileInfo(path).lastModified().toMSecsSinceEpoch(), modified);
+        QCOMPARE(QFileInfo(path).permissions() & QFile::ReadGroup, QFile::ReadGroup);
+        // The record says what its undo data takes.
+        const auto records = QDir(platform->documents + "/apply_logs/records").entryList({"*.json"});
+        QCOMPARE(records.size(), 1);
+        const QString record = platform->documents + "/apply_logs/records/" + records.first();
+        QVERIFY(testing::readFile(record).contains(
+            QString("\"undoDataBytes\": %1").arg(QFileInfo(undo_data::fileOf(record)).size()).toUtf8()));
+    }
+
+    // A photo changed by another program after the apply keeps that change, unless forced.
+    void aPhotoEditedSinceIsLeftAloneUnlessForced() {
+        add("camera/canon-s300-makernotes-offsets.jpg", "a.jpg");
+        add("camera/gopro-makernotes.jpg", "b.jpg");
+        const QMap<QString, QByteArray> bytes = folderBytes(photos);
+        apply(MetadataMergeStrategy::replaceAll);
+        const QStringList renamed = QDir(photos).entryList(QDir::Files, QDir::Name);
+        testing::exiftool({"-q", "-overwrite_original", "-XMP-dc:Title=Edited later", photos + "/" + renamed.first()});
+
+        const UndoResult dry = undo({.dryRun = true});
+        QCOMPARE(dry.metadataChanges.size(), size_t(1));
+        QCOMPARE(dry.metadataChanges.front().first, photos + "/b.jpg");
+        const std::vector<TagChange> &changes = dry.metadataChanges.front().second;
+        QVERIFY(std::find(changes.begin(), changes.end(),
+                          TagChange{"XMP-dc:Title", QString("Harbour at dusk"), std::nullopt}) != changes.end());
+        QVERIFY(std::find_if(changes.begin(), changes.end(), [](const TagChange &c) {
+                    return c.tag == "IFD0:Make" && !c.now && c.before == "GoPro";
+                }) != changes.end());
+        QCOMPARE(folderBytes(photos).keys(), renamed);  // the dry run changed nothing
+
+        const UndoResult undone = undo();
+        QCOMPARE(undone.restored, 2);
+        QCOMPARE(undone.restoredMetadata, 1);
+        QCOMPARE(undone.warnings, QStringList{photos + "/a.jpg was changed since the apply, so its metadata was left "
+                                                       "as it is (undo --force puts it back)"});
+        QCOMPARE(testing::exiftool({"-s3", "-XMP-dc:Title", photos + "/a.jpg"}).trimmed(), QString("Edited later"));
+        QCOMPARE(testing::readFile(photos + "/b.jpg"), bytes["b.jpg"]);
+
+        // Forced, the edit goes too.
+        const QMap<QString, QByteArray> edited = folderBytes(photos);
+        apply(MetadataMergeStrategy::mergeOverwrite);
+        const QStringList again = QDir(photos).entryList(QDir::Files, QDir::Name);
+        testing::exiftool({"-q", "-overwrite_original", "-XMP-dc:Title=Edited again", photos + "/" + again.first()});
+        const UndoResult forced = undo({.force = true});
+        QCOMPARE(forced.warnings, QStringList{});
+        QCOMPARE(forced.restoredMetadata, 2);
+        QCOMPARE(folderBytes(photos), edited);
+    }
+
+    void namesOnlyKeepsTheMetadataAndGoneIsAWarning() {
+        add("camera/canon-s300-makernotes-offsets.jpg", "a.jpg");
+        add("camera/gopro-makernotes.jpg", "b.jpg");
+        apply(MetadataMergeStrategy::mergeOverwrite);
+        const QStringList renamed = QDir(photos).entryList(QDir::Files, QDir::Name);
+        const QByteArray written = testing::readFile(photos + "/" + renamed.first());
+        const UndoResult names = undo({.namesOnly = true});
+        QCOMPARE(names.summary(), QString("Restored 2 photo(s)."));
+        QCOMPARE(testing::readFile(photos + "/a.jpg"), written);
+
+        apply(MetadataMergeStrategy::mergeOverwrite);
+        QVERIFY(QFile::remove(photos + "/" + QDir(photos).entryList(QDir::Files, QDir::Name).first()));
+        const UndoResult undone = undo();
+        QVERIFY(!undone.failed);
+        QCOMPARE(undone.restoredMetadata, 1);
+        QVERIFY2(undone.warnings.contains(photos + "/a.jpg is gone; its metadata cannot be put back"),
+                 qPrintable(undone.warnings.join('\n')));
+    }
+
+    // The JPEG cut around its image data, on real files and made faults.
+    void jpegLayout() {
+        for (const QString &name : QDir(testing::fixture("camera")).entryList({"*.jpg"})) {
+            const QByteArray bytes = testing::readFile(testing::fixture("camera/" + name));
+            const auto parts = ::jpegParts(bytes);
+            QVERIFY2(parts, qPrintable(name));
+            QCOMPARE(bytes.mid(parts->scanStart, 2), QByteArray("\xFF\xDA"));
+            QCOMPARE(bytes.mid(parts->scanEnd - 2, 2), QByteArray("\xFF\xD9"));
+        }
+        const QByteArray good = testing::readFile(testing::fixture("camera/gopro-makernotes.jpg"));
+        QVERIFY(!::jpegParts(good.first(good.size() - 2)));  // no end of image
+        QVERIFY(!::jpegParts(good.first(100)));
+        QVERIFY(!::jpegParts(QByteArray("\xFF\xD8\xFF\xE1\xFF\xFF", 6)));  // a length past the end
+        const auto withTrailer = ::jpegParts(good + "trailer");
+        QVERIFY(withTrailer);
+        QCOMPARE(withTrailer->scanEnd, good.size());
+    }
+};
+
+BRANTLOW_TEST_MAIN(UndoMetadataTest)
+#include "tst_undo_metadata.moc"
