@@ -17,7 +17,7 @@ void syncFolder(const QString &folder) {
     ::close(fd);
 }
 
-void writeFileAtomically(const QString &path, const QByteArray &bytes) {
+void writeFileAtomically(const QString &path, const QByteArray &bytes, bool syncItsFolder) {
     QSaveFile file(path);
     auto fail = [&](const QString &reason) {
         file.cancelWriting();
@@ -27,5 +27,5 @@ void writeFileAtomically(const QString &path, const QByteArray &bytes) {
     if (file.write(bytes) != bytes.size() || !file.flush()) throw fail(file.errorString());
     if (::fsync(file.handle()) != 0) throw fail(QString::fromLocal8Bit(std::strerror(errno)));
     if (!file.commit()) throw IoError(QStringLiteral("Could not write %1: %2").arg(path, file.errorString()));
-    syncFolder(QFileInfo(path).absolutePath());
+    if (syncItsFolder) syncFolder(QFileInfo(path).absolutePath());
 }

@@ -7,7 +7,8 @@
 // is flushed, synced and renamed over the old file, and the folder is synced. Throws IoError with
 // the system's reason ("Could not write <path>: No space left on device"); the old file is then
 // as it was. (QSaveFile alone commits a file it could not fill, empty on a full disk.)
-void writeFileAtomically(const QString &path, const QByteArray &bytes);
+// With `syncItsFolder` false the caller syncs the folder itself (once after many files).
+void writeFileAtomically(const QString &path, const QByteArray &bytes, bool syncItsFolder = true);
 
 // Makes a new, renamed or removed entry of the folder durable.
 void syncFolder(const QString &folder);

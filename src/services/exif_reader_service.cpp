@@ -59,21 +59,6 @@ OrderedMap ExifReaderService::readAllMetadata(const QString &path) {
     return readExif(path);
 }
 
-namespace {
-
-// A JPEG file whose last bytes are its end-of-image marker (no trailer).
-bool endsWithItsImage(const QString &path) {
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix != QLatin1String("jpg") && suffix != QLatin1String("jpeg")) return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    const QByteArray bytes = file.readAll();
-    const std::optional<JpegParts> parts = jpegParts(bytes);
-    return parts && parts->scanEnd == bytes.size();
-}
-
-}  // namespace
-
 std::vector<Outcome<OrderedMap>> ExifReaderService::readAllMetadataBatch(const QStringList &paths,
                                                                          QStringList *fellBack,
                                                                          const MetadataRequest &request) {
@@ -104,7 +89,7 @@ std::vector<Outcome<OrderedMap>> ExifReaderService::readAllMetadataBatch(const Q
         QStringList plain, other;
         std::vector<bool> isPlain;
         for (const QString &file : files) {
-            isPlain.push_back(endsWithItsImage(file));
+            isPlain.push_back(jpegEndsWithItsImage(file));
             (isPlain.back() ? plain : other) << file;
         }
         MetadataRequest ahead = request;

@@ -1,5 +1,7 @@
 #include "utils/jpeg_layout.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <cstring>
 
 std::optional<JpegParts> jpegParts(const QByteArray &bytes) {
@@ -40,4 +42,14 @@ std::optional<JpegParts> jpegParts(const QByteArray &bytes) {
         i += 2 + ((qint64(b[i + 2]) << 8) | b[i + 3]);
     }
     return std::nullopt;
+}
+
+bool jpegEndsWithItsImage(const QString &path) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix != QLatin1String("jpg") && suffix != QLatin1String("jpeg")) return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const QByteArray bytes = file.readAll();
+    const std::optional<JpegParts> parts = jpegParts(bytes);
+    return parts && parts->scanEnd == bytes.size();
 }

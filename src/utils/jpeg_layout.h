@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 #include <optional>
 
 // A JPEG cut around its image data: [0, scanStart) holds the segments ahead of it (the metadata),
@@ -12,3 +13,6 @@ struct JpegParts {
 };
 // None when the bytes are not a JPEG whose segments can be followed to its end of image.
 std::optional<JpegParts> jpegParts(const QByteArray &bytes);
+
+// A JPEG file (by its name) whose last bytes are its end-of-image marker: one without a trailer.
+bool jpegEndsWithItsImage(const QString &path);

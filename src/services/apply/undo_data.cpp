@@ -3,8 +3,8 @@
 #include "models/photo_files.h"
 #include "platform/atomic_file.h"
 #include "platform/posix_files.h"
-#include "utils/jpeg_layout.h"
 #include "utils/errors.h"
+#include "utils/jpeg_layout.h"
 #include "utils/ordered_json.h"
 
 #include <fcntl.h>
@@ -38,10 +38,10 @@ std::optional<QByteArray> readWhole(const QString &path) {
 
 const char *kindName(Kept::Kind kind) {
     switch (kind) {
-    case Kept::Kind::jpeg: return "jpeg";
-    case Kept::Kind::copy: return "copy";
-    case Kept::Kind::sidecar: return "sidecar";
-    case Kept::Kind::created: return "created";
+        case Kept::Kind::jpeg: return "jpeg";
+        case Kept::Kind::copy: return "copy";
+        case Kept::Kind::sidecar: return "sidecar";
+        case Kept::Kind::created: return "created";
     }
     return "copy";
 }
@@ -199,8 +199,8 @@ std::optional<QByteArray> before(const QString &path, const Kept &kept, const QB
     }
     if (kept.kind != Kept::Kind::jpeg) return bytes;
     const std::optional<JpegParts> parts = jpegParts(now);
-    if (!parts || digest(QByteArrayView(now).sliced(parts->scanStart, parts->scanEnd - parts->scanStart)) !=
-                      kept.scanHash) {
+    if (!parts ||
+        digest(QByteArrayView(now).sliced(parts->scanStart, parts->scanEnd - parts->scanStart)) != kept.scanHash) {
         *why = QStringLiteral("its image data changed since the apply");
         return std::nullopt;
     }

@@ -20,14 +20,14 @@ QString fileOf(const QString &recordPath);
 struct Kept {
     enum class Kind { jpeg, copy, sidecar, created };
     Kind kind = Kind::copy;
-    QString photo;          // the photo, under its name when written (before any rename)
-    QString target;         // the file written: the photo, or its sidecar
-    qint64 offset = 0;      // the kept bytes, in the undo file
+    QString photo;      // the photo, under its name when written (before any rename)
+    QString target;     // the file written: the photo, or its sidecar
+    qint64 offset = 0;  // the kept bytes, in the undo file
     qint64 size = 0;
-    qint64 headSize = 0;    // jpeg: the kept bytes before the image data; the rest follows it
-    QByteArray scanHash;    // jpeg: of the image data
-    qint64 modified = -1;   // the target's modification time before the write (ms), or -1
-    QByteArray after;       // the target's state once written; empty when the write did not end
+    qint64 headSize = 0;   // jpeg: the kept bytes before the image data; the rest follows it
+    QByteArray scanHash;   // jpeg: of the image data
+    qint64 modified = -1;  // the target's modification time before the write (ms), or -1
+    QByteArray after;      // the target's state once written; empty when the write did not end
 };
 
 // Records, for one apply, what each write is about to replace. Safe to use from several threads.

@@ -16,6 +16,9 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QTemporaryDir>
+#include <atomic>
+#include <future>
+#include <thread>
 
 namespace {
 
@@ -55,7 +58,9 @@ std::optional<QByteArray> readBytes(const QString &path) {
     if (!posix_files::isRegularFile(path)) return std::nullopt;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    return file.readAll();
+    QByteArray bytes = file.read(file.size());  // one read, not readAll's growing buffer
+    if (bytes.size() != file.size()) return std::nullopt;
+    return bytes;
 }
 
 void setModified(const QString &path, qint64 msecs) {
@@ -230,76 +235,99 @@ void UndoService::restoreMetadata(const UndoOptions &options, UndoResult &result
     auto onDisk = [&](const QString &target, const QString &path) {
         return options.dryRun && path == target ? movedTo.value(target, target) : path;
     };
-    QSet<QString> restoredPhotos, failedPhotos;
-    for (auto it = kept.rbegin(); it != kept.rend(); ++it) {
-        const undo_data::Kept &k = *it;
-        const QString name = QFileInfo(k.photo).fileName();
+    // Each written file on its own, newest write first, on as many workers as there are cores;
+    // the outcomes are taken in that order.
+    struct Outcome {
+        QStringList warnings;
+        bool restored = false, failed = false;
+        std::optional<std::pair<QString, std::vector<TagChange>>> changes;
+    };
+    auto restoreOne = [&](const undo_data::Kept &k) {
+        Outcome out;
         if (const QString why = keptRefusal(k, log); !why.isEmpty()) {
-            result.warnings << why;
-            failedPhotos.insert(k.photo);
-            continue;
+            out.warnings << why;
+            out.failed = true;
+            return out;
         }
         const QString path = whereNow(k.target);
         const std::optional<QByteArray> now = readBytes(onDisk(k.target, path));
         if (!now) {
             if (k.kind != undo_data::Kept::Kind::created && !posix_files::occupied(onDisk(k.target, path)))
-                result.warnings << QStringLiteral("%1 is gone; its metadata cannot be put back").arg(path);
+                out.warnings << QStringLiteral("%1 is gone; its metadata cannot be put back").arg(path);
             else if (k.kind != undo_data::Kept::Kind::created)
-                result.warnings << QStringLiteral("%1 is not a file; its metadata was left alone").arg(path);
-            continue;
+                out.warnings << QStringLiteral("%1 is not a file; its metadata was left alone").arg(path);
+            return out;
         }
         if (!k.after.isEmpty() && undo_data::stateOfBytes(k.kind, *now) != k.after && !options.force) {
-            result.warnings << QStringLiteral(
-                                   "%1 was changed since the apply, so its metadata was left as it is "
-                                   "(undo --force puts it back)")
-                                   .arg(path);
-            continue;
+            out.warnings << QStringLiteral(
+                                "%1 was changed since the apply, so its metadata was left as it is "
+                                "(undo --force puts it back)")
+                                .arg(path);
+            return out;
         }
         QString why;
         const std::optional<QByteArray> before = undo_data::before(undoFile, k, *now, &why);
         if (!before) {
-            result.warnings << QStringLiteral("The metadata of %1 cannot be put back: %2").arg(path, why);
-            failedPhotos.insert(k.photo);
-            continue;
+            out.warnings << QStringLiteral("The metadata of %1 cannot be put back: %2").arg(path, why);
+            out.failed = true;
+            return out;
         }
         const bool remove = k.kind == undo_data::Kept::Kind::created;
-        if (!remove && *before == *now) {  // as it was (its write failed or changed nothing)
-            restoredPhotos.insert(k.photo);
-            continue;
-        }
+        out.restored = true;
+        if (!remove && *before == *now) return out;  // as it was (its write failed or changed nothing)
         if (options.dryRun) {
-            result.metadataChanges.emplace_back(
-                path, tagChanges(QFileInfo(path).fileName(), *now, remove ? QByteArray() : *before));
-            restoredPhotos.insert(k.photo);
-            continue;
+            out.changes.emplace(path, tagChanges(QFileInfo(path).fileName(), *now, remove ? QByteArray() : *before));
+            return out;
         }
         try {
             if (remove) {
                 if (!QFile::remove(path)) throw IoError(QStringLiteral("Could not remove %1").arg(path));
-                syncFolder(QFileInfo(path).absolutePath());
             } else {
-                writeFileAtomically(path, *before);
+                writeFileAtomically(path, *before, false);
                 setModified(path, k.modified);
             }
         } catch (const std::exception &e) {
-            result.warnings << QStringLiteral("The metadata of %1 cannot be put back: %2").arg(path, errorText(e));
-            failedPhotos.insert(k.photo);
-            continue;
+            out.warnings << QStringLiteral("The metadata of %1 cannot be put back: %2").arg(path, errorText(e));
+            out.restored = false;
+            out.failed = true;
+            return out;
         }
         // Read back: the file must hold what it held before the apply.
         const std::optional<QByteArray> after = readBytes(path);
         if (remove ? posix_files::occupied(path) : after != *before) {
             const auto changes = tagChanges(QFileInfo(path).fileName(), after.value_or(QByteArray()), *before);
-            if (changes.empty())
-                result.warnings << QStringLiteral("%1 does not read back as before the apply").arg(path);
+            if (changes.empty()) out.warnings << QStringLiteral("%1 does not read back as before the apply").arg(path);
             for (const TagChange &c : changes)
-                result.warnings << QStringLiteral("%1: %2 reads %3 after the undo, %4 before the apply")
-                                       .arg(path, c.tag, shown(c.now), shown(c.before));
-            failedPhotos.insert(k.photo);
-            continue;
+                out.warnings << QStringLiteral("%1: %2 reads %3 after the undo, %4 before the apply")
+                                    .arg(path, c.tag, shown(c.now), shown(c.before));
+            out.restored = false;
+            out.failed = true;
         }
-        restoredPhotos.insert(k.photo);
+        return out;
+    };
+    std::vector<const undo_data::Kept *> order;
+    for (auto it = kept.rbegin(); it != kept.rend(); ++it) order.push_back(&*it);
+    std::vector<Outcome> outcomes(order.size());
+    std::atomic<size_t> next = 0;
+    auto work = [&] {
+        for (size_t i; (i = next++) < order.size();) outcomes[i] = restoreOne(*order[i]);
+    };
+    std::vector<std::future<void>> workers;
+    for (unsigned w = 1; w < std::max(1u, std::thread::hardware_concurrency()); ++w)
+        workers.push_back(std::async(std::launch::async, work));
+    work();
+    for (auto &worker : workers) worker.get();
+
+    QSet<QString> restoredPhotos, failedPhotos, touchedFolders;
+    for (size_t i = 0; i < order.size(); ++i) {
+        Outcome &out = outcomes[i];
+        result.warnings << out.warnings;
+        if (out.changes) result.metadataChanges.push_back(std::move(*out.changes));
+        if (out.failed) failedPhotos.insert(order[i]->photo);
+        if (out.restored) restoredPhotos.insert(order[i]->photo);
+        if (out.restored && !options.dryRun) touchedFolders.insert(QFileInfo(order[i]->target).absolutePath());
     }
+    for (const QString &folder : touchedFolders) syncFolder(folder);
     restoredPhotos.subtract(failedPhotos);
     result.restoredMetadata = int(restoredPhotos.size());
     result.failed = !failedPhotos.isEmpty();

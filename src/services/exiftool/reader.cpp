@@ -14,7 +14,7 @@ using exiftool::valueText;
 QStringList ExifToolService::readArguments(const MetadataRequest &request) {
     const QStringList common{QStringLiteral("-j"), QStringLiteral("-G1"), QStringLiteral("-a"), QStringLiteral("-s")};
     const QStringList everywhere{QStringLiteral("-ee"), QStringLiteral("-api"), QStringLiteral("RequestAll=2")};
-    if (request.everything) return common + everywhere;
+    if (request.everything) return common + (request.embedded ? everywhere : everywhere.mid(1));
     QStringList tags;
     for (const QString &tag : request.tags) tags << u'-' + tag;
     if (!request.lookups.isEmpty()) {

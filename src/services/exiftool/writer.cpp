@@ -4,6 +4,7 @@
 #include "platform/posix_files.h"
 #include "services/exiftool/exiftool_internal.h"
 #include "utils/errors.h"
+#include "utils/jpeg_layout.h"
 #include "utils/text.h"
 
 #include <QDir>
@@ -460,7 +461,9 @@ ExifToolService::MetadataClearResult ExifToolService::clearAllMetadata(const QSt
 
     OrderedMap after;
     try {
-        after = readFile(path, readArguments());
+        MetadataRequest all;
+        all.embedded = !jpegEndsWithItsImage(path);
+        after = readFile(path, readArguments(all));
     } catch (const std::exception &e) {
         return {false, QStringLiteral("Metadata clear verification failed for %1: %2").arg(path, errorText(e))};
     }
