@@ -461,9 +461,15 @@ ExifToolService::MetadataClearResult ExifToolService::clearAllMetadata(const QSt
 
     OrderedMap after;
     try {
-        MetadataRequest all;
-        all.embedded = !jpegEndsWithItsImage(path);
-        after = readFile(path, readArguments(all));
+        // A cleared JPEG without a trailer holds all that could remain ahead of its image data:
+        // only those groups are asked for, without maker notes.
+        if (kind == ClearKind::whole && jpegEndsWithItsImage(path))
+            after = readFile(
+                path,
+                readArguments(MetadataRequest::only(
+                    {QStringLiteral("XMP:all"), QStringLiteral("IPTC:all"), QStringLiteral("EXIF:all")}, {}, true)));
+        else
+            after = readFile(path, readArguments());
     } catch (const std::exception &e) {
         return {false, QStringLiteral("Metadata clear verification failed for %1: %2").arg(path, errorText(e))};
     }
