@@ -77,12 +77,16 @@ private Q_SLOTS:
         for (const auto &[mode, modeName] : {std::pair{MetadataMergeStrategy::mergeOverwrite, "merge"},
                                              std::pair{MetadataMergeStrategy::replaceAll, "replace all"}}) {
             auto row = [&](const char *what) -> QTestData & { return QTest::addRow("%s, %s", what, modeName); };
-            row("camera JPEG") << mode << "camera/canon-rebel-t3i-makernotes-base.jpg" << "IMG_1.jpg"
-                               << RawMetadata::sidecar << false;
-            row("RAW, new sidecar") << mode << "raw/canon-350d.cr2" << "IMG_2.CR2" << RawMetadata::sidecar << false;
-            row("RAW, its sidecar") << mode << "raw/nikon-d70.nef" << "IMG_3.NEF" << RawMetadata::sidecar << true;
-            row("RAW, in the file") << mode << "raw/panasonic-lx3.rw2" << "IMG_4.RW2" << RawMetadata::file << false;
-            row("DNG") << mode << "raw/canon-350d.dng" << "IMG_5.dng" << RawMetadata::sidecar << false;
+            row("camera JPEG") << mode << "camera/canon-rebel-t3i-makernotes-base.jpg"
+                               << "IMG_1.jpg" << RawMetadata::sidecar << false;
+            row("RAW, new sidecar") << mode << "raw/canon-350d.cr2"
+                                    << "IMG_2.CR2" << RawMetadata::sidecar << false;
+            row("RAW, its sidecar") << mode << "raw/nikon-d70.nef"
+                                    << "IMG_3.NEF" << RawMetadata::sidecar << true;
+            row("RAW, in the file") << mode << "raw/panasonic-lx3.rw2"
+                                    << "IMG_4.RW2" << RawMetadata::file << false;
+            row("DNG") << mode << "raw/canon-350d.dng"
+                       << "IMG_5.dng" << RawMetadata::sidecar << false;
         }
     }
     void everyPhotoComesBackAsItWas() {
@@ -100,7 +104,8 @@ private Q_SLOTS:
         if (oldSidecar)
             testing::exiftool({"-q", "-o", QFileInfo(path).path() + "/" + QFileInfo(path).completeBaseName() + ".xmp",
                                "-XMP-dc:Title=Old title", "-XMP-crs:Exposure2012=+0.50", path});
-        const QString before = testing::exiftool({"-G1", "-a", "-s", "-ee", "-x", "System:all", "-x", "File:all", path});
+        const QString before =
+            testing::exiftool({"-G1", "-a", "-s", "-ee", "-x", "System:all", "-x", "File:all", path});
         const QMap<QString, QByteArray> bytes = folderBytes(photos);
         const qint64 modified = QFileInfo(path).lastModified().toMSecsSinceEpoch();
 
