@@ -376,6 +376,19 @@ int main(int argc, char **argv) {
             shoot("settings-wide-" + t, {1300, 900}, [] {});
             shoot("settings-narrow-" + t, {760, 900}, [] {});
             shoot("settings-smallest-" + t, {720, 560}, [] {});
+            window->resize(1300, 900);
+            // The undo confirmation, naming the apply and what comes back (answered No).
+            for (QPushButton *b : window->settingsScreen()->findChildren<QPushButton *>())
+                if (b->text() == QLatin1String("Undo Last Apply")) b->click();
+            settle(1500);
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                if (w->objectName() != QLatin1String("ConfirmUndoDialog") || !w->isVisible()) continue;
+                const QString file = QStringLiteral("%1/dialog-confirm-undo-%2.png").arg(outDir, t);
+                if (!w->grab().save(file)) rc = 1;
+                std::printf("%s\n", qPrintable(file));
+                static_cast<QDialog *>(w)->reject();
+            }
+            settle();
             settings.clearErrorLog();
             for (int i = 0; i < 6; ++i)
                 settings.recordError(
