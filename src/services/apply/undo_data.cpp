@@ -12,6 +12,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 
 using posix_files::systemError;
 using posix_files::writeAll;
@@ -96,9 +97,9 @@ void Writer::written(const QString &target) {
     std::optional<Kept::Kind> kind;
     {
         QMutexLocker lock(&mutex_);
-        kind = kinds_.value(target);
+        if (auto it = kinds_.constFind(target); it != kinds_.constEnd()) kind = *it;
     }
-    if (!kind) return;
+    if (!kind) return;  // nothing was kept for it
     const std::optional<QByteArray> now = readWhole(target);
     if (!now) return;
     Json line = Json::object();
@@ -106,7 +107,19 @@ void Writer::written(const QString &target) {
     line["after"] = stateOfBytes(*kind, *now).toStdString();
     QMutexLocker lock(&mutex_);
     // Not synced: without it undo only skips the check for later edits.
-    writeAll(fd_, QByteArray::fromStdString(line.dump()) + '\n');
+    appendLocked(QByteArray::fromStdString(line.dump()) + '\n', false);
+}
+
+bool Writer::appendLocked(const QByteArray &entry, bool sync) {
+    if (writeAll(fd_, entry) && (!sync || ::fdatasync(fd_) == 0)) {
+        bytes_ += entry.size();
+        return true;
+    }
+    // A part written (a full disk) would hide the entries after it: it goes.
+    const int error = errno;
+    if (::ftruncate(fd_, bytes_) == 0) ::fdatasync(fd_);
+    errno = error;
+    return false;
 }
 
 void Writer::append(const Kept &kept, const QByteArray &bytes) {
@@ -127,9 +140,7 @@ void Writer::append(const Kept &kept, const QByteArray &bytes) {
         if (fd_ < 0) throw IoError(QStringLiteral("Cannot create %1: %2").arg(path_, systemError()));
         syncFolder(QFileInfo(path_).absolutePath());
     }
-    if (!writeAll(fd_, entry) || ::fdatasync(fd_) != 0)
-        throw IoError(QStringLiteral("Cannot write %1: %2").arg(path_, systemError()));
-    bytes_ += entry.size();
+    if (!appendLocked(entry, true)) throw IoError(QStringLiteral("Cannot write %1: %2").arg(path_, systemError()));
     kinds_.insert(kept.target, kept.kind);
 }
 

@@ -47,6 +47,8 @@ public:
 
 private:
     void append(const Kept &kept, const QByteArray &bytes);
+    // Appends under the lock; on a failure the file is cut back to its entries before (errno tells why).
+    bool appendLocked(const QByteArray &entry, bool sync);
     QString path_;
     mutable QMutex mutex_;
     int fd_ = -1;
