@@ -396,21 +396,21 @@ private Q_SLOTS:
             << QStringList{"Failed writing XMP-dc:Title for %1: Error: cannot write -XMP-dc:Title=\n"} << 4;
         QTest::newRow("clear fails, nothing written")
             << replace << QVariantMap{{"clear.err", "Error: locked\n"}} << titleAndIso << 0
-            << QStringList{"Failed clearing existing metadata for %1: Error: locked\n"} << 1;
+            << QStringList{"Failed clearing existing metadata for %1: Error: locked\n"} << 2;
         QTest::newRow("tags survive the clear")
             << replace << QVariantMap{{"read.out", R"([{"XMP-dc:Title": "t", "IPTC:Keywords": "k", "ICC_Profile:X": "p",
                                              "XMP:Rating": 5, "EXIF Make": "m", "ExifIFD:ISO": 1}])"}}
             << titleAndIso << 0
-            << QStringList{"Metadata clear verification failed for %1. Still present: IPTC:Keywords (3 tag(s) remain)."}
-            << 2;
+            << QStringList{"Metadata clear verification failed for %1. Still present: XMP-dc:Title (5 tag(s) remain)."}
+            << 4;
         QTest::newRow("only other groups remain")
             << replace
             << QVariantMap{{"read.out",
-                            R"([{"XMP-dc:Title": "t", "IFD0:Artist": "a", " :Odd": "x", "Exif-extra:Y": "y"}])"}}
-            << titleAndIso << 3 << QStringList() << 3;
+                            R"([{"ICC_Profile:X": "p", "Photoshop:Y": "y", " :Odd": "x", "Exif-extra:Y": "y"}])"}}
+            << titleAndIso << 3 << QStringList() << 2;
         QTest::newRow("verification read fails")
             << replace << QVariantMap{{"read.err", "bad\n"}} << titleAndIso << 0
-            << QStringList{"Metadata clear verification failed for %1: Bad state: ExifTool read failed: bad\n"} << 2;
+            << QStringList{"Metadata clear verification failed for %1: Bad state: ExifTool read failed: bad\n"} << 4;
         QTest::newRow("control characters in a value")
             << merge << QVariantMap() << OrderedMap{{"XMP.Title", QString("a") + QChar(0) + "b"}, {"EXIF.ISO", "400"},
                                                     {"XMP.Description", "two\tlines\nkept"}, {"XMP.Headline", QString(QChar(0x1B)) + "[31m"}}
@@ -601,7 +601,8 @@ private Q_SLOTS:
         const MetadataWriteResult result = real.service->writeMetadata(path, MetadataMergeStrategy::replaceAll, fields);
         QCOMPARE(result.warnings, QStringList());
         QCOMPARE(result.writes, writes);
-        QCOMPARE(real.commands(), 2 + (writes ? 1 : 0));
+        // Clear and write in one command, then the check.
+        QCOMPARE(real.commands(), 2);
 
         const OrderedMap map = real.service->readMetadata(path);
         for (const QString &gone : QStringList{"XMP-dc:Rights", "IFD0:Artist", "GPS:GPSLatitude"})

@@ -161,7 +161,7 @@ private:
 
     struct PlannedWrite;
     std::vector<PlannedWrite> planWrites(const QString &program, const QString &path, const OrderedMap &fields,
-                                         bool xmpOnly);
+                                         bool xmpOnly, bool exifCleared);
     void writeTagByTag(const QString &path, const std::vector<PlannedWrite> &plan, MetadataWriteResult &result);
     ProcessResult runSeparately(const QString &program, const QStringList &arguments, const ProcessLimits &limits);
     int timeLimitFor(const QStringList &files) const;
@@ -173,6 +173,14 @@ private:
                           std::optional<QSet<QString>> (*parse)(const QString &), const QString &what);
     enum class ClearKind { whole, descriptive, sidecar };
     MetadataClearResult clearAllMetadata(const QString &path, ClearKind kind);
+    // A clear's arguments, and the groups and keys (lower case) that may not remain after it.
+    struct Clearing {
+        QStringList arguments, groupsGone, keysGone;
+    };
+    static Clearing clearing(ClearKind kind);
+    // The tags a clear should have removed that are still there, other than those named by the
+    // tags written with it (lower-case names) and ExifTool's own companions of them.
+    QStringList remainingAfterClear(const QString &path, ClearKind kind, const QSet<QString> &written);
     static std::optional<QString> metadataGroupName(const QString &key);
     static QString normalizeGroupKey(const QString &key);
     // The read's options and tags; the full read's for everything.

@@ -129,7 +129,8 @@ std::optional<qint64> jpegExifBytes(const QString &path) {
 }  // namespace
 
 std::vector<ExifToolService::PlannedWrite> ExifToolService::planWrites(const QString &program, const QString &path,
-                                                                       const OrderedMap &fields, bool xmpOnly) {
+                                                                       const OrderedMap &fields, bool xmpOnly,
+                                                                       bool exifCleared) {
     const QSet<QString> writable = writableTagNames(program);
     std::vector<PlannedWrite> plan;
     for (const auto &[key, rawValue] : fields) {
@@ -225,7 +226,8 @@ std::vector<ExifToolService::PlannedWrite> ExifToolService::planWrites(const QSt
     qint64 added = 0;
     for (const PlannedWrite &w : plan)
         if (MetadataTagMapper::isExifTag(w.tag)) added += w.values.join(u',').toUtf8().size() + 13;
-    const auto present = added > 0 ? jpegExifBytes(path) : std::nullopt;
+    // EXIF cleared in the same command leaves only a few small tags behind.
+    const auto present = added == 0 ? std::nullopt : exifCleared ? std::optional<qint64>(0) : jpegExifBytes(path);
     constexpr qint64 kExifSegmentBytes = 65533;
     if (present && *present + added > kExifSegmentBytes) {
         // The tags' current values give their room back when they are replaced.
@@ -334,17 +336,23 @@ MetadataWriteResult ExifToolService::writeInto(const QString &photoPath, const Q
     }
     const QString program = ensureBinaryReady();  // no ExifTool at all fails the photo
     // A sidecar that is not there yet is made with the template's values alone.
-    if (strategy == MetadataMergeStrategy::replaceAll && (!sidecar || QFileInfo::exists(path))) {
-        const ClearKind kind = sidecar                                              ? ClearKind::sidecar
-                               : photo_files::isRawName(QFileInfo(path).fileName()) ? ClearKind::descriptive
-                                                                                    : ClearKind::whole;
+    const bool clear = strategy == MetadataMergeStrategy::replaceAll && (!sidecar || QFileInfo::exists(path));
+    const ClearKind kind = sidecar                                              ? ClearKind::sidecar
+                           : photo_files::isRawName(QFileInfo(path).fileName()) ? ClearKind::descriptive
+                                                                                : ClearKind::whole;
+    // A whole clear goes into the write's own command, so the photo is rewritten once; a RAW's or a
+    // sidecar's narrower clear, and writes tag by tag, clear first.
+    bool clearWithWrite = clear && kind == ClearKind::whole && !perTagWrites_;
+    const std::vector<PlannedWrite> plan = planWrites(program, path, fields, sidecar, clearWithWrite);
+    int writes = 0;
+    for (const PlannedWrite &w : plan) writes += w.tag.isEmpty() ? 0 : 1;
+    clearWithWrite = clearWithWrite && writes > 0;
+    const auto clearFirst = [&]() {
         const MetadataClearResult cleared = clearAllMetadata(path, kind);
-        if (!cleared.success) {
-            result.warnings.append(cleared.message);
-            return result;
-        }
-    }
-    const std::vector<PlannedWrite> plan = planWrites(program, path, fields, sidecar);
+        if (!cleared.success) result.warnings.append(cleared.message);
+        return cleared.success;
+    };
+    if (clear && !clearWithWrite && !clearFirst()) return result;
     if (perTagWrites_) {
         writeTagByTag(path, plan, result);
         return result;
@@ -371,20 +379,22 @@ MetadataWriteResult ExifToolService::writeInto(const QString &photoPath, const Q
             laterFamilies[name].insert(family);
         }
     }
-    int writes = 0;
-    for (const PlannedWrite &w : plan) writes += w.tag.isEmpty() ? 0 : 1;
     if (writes > 0) {
         ProcessResult written;
         bool clean = false;
         try {
             ValueFiles values;
             QStringList arguments{QStringLiteral("-overwrite_original_in_place")};
+            if (clearWithWrite) arguments << clearing(kind).arguments;
             for (size_t i = 0; i < plan.size(); ++i)
                 if (!plan[i].tag.isEmpty() && !replacedLater[i])
                     arguments << values.assignment(plan[i].tag, plan[i].values, plan[i].isList);
             const QString file = fileArgument(path);
             written = run(arguments << file, {path});
-            clean = written.exitCode == 0 && onlyFileWarnings(written.stderrText, file);
+            QString warnings = written.stderrText;
+            // A photo without an orientation has none to copy back.
+            if (clearWithWrite) warnings.remove(QStringLiteral("Warning: No writable tags set from ") + file + u'\n');
+            clean = written.exitCode == 0 && onlyFileWarnings(warnings, file);
         } catch (const std::exception &) {}
         // ExifTool hung or died (tag by tag it would again, for each tag), or it warned about the
         // file and left it as it was (it cannot write this kind of file): one warning for the photo.
@@ -393,8 +403,20 @@ MetadataWriteResult ExifToolService::writeInto(const QString &photoPath, const Q
                 QStringLiteral("Failed writing metadata for %1: %2").arg(path, text::trim(written.stderrText)));
             return result;
         }
+        if (clean && clearWithWrite) {
+            // Nothing may remain but what was written and what ExifTool adds to new EXIF, IPTC and XMP.
+            QSet<QString> made;
+            for (const PlannedWrite &w : plan)
+                if (!w.tag.isEmpty()) made.insert(tagName(w.tag));
+            try {
+                clean = remainingAfterClear(path, kind, made).isEmpty();
+            } catch (const std::exception &) {
+                clean = false;
+            }
+        }
         if (!clean) {
             // Tag by tag, so each failing tag is named as it would be on its own.
+            if (clearWithWrite && !clearFirst()) return result;
             writeTagByTag(path, plan, result);
             return result;
         }
@@ -424,71 +446,101 @@ const QStringList &descriptiveExifTags() {
 
 }  // namespace
 
-ExifToolService::MetadataClearResult ExifToolService::clearAllMetadata(const QString &path, ClearKind kind) {
-    QStringList arguments{QStringLiteral("-overwrite_original_in_place")};
-    // Keys that may not remain, by their "<group>:" prefix or as a whole, in lower case.
-    QStringList groupsGone, keysGone;
+ExifToolService::Clearing ExifToolService::clearing(ClearKind kind) {
+    Clearing out;
     if (kind == ClearKind::whole) {
         // The orientation is copied back in the same command: without it a portrait photo would
         // show on its side.
-        arguments << QStringLiteral("-all=") << QStringLiteral("--icc_profile:all") << QStringLiteral("-xmp:all=")
-                  << QStringLiteral("-iptc:all=") << QStringLiteral("-exif:all=") << QStringLiteral("-tagsFromFile")
-                  << QStringLiteral("@") << QStringLiteral("-Orientation");
-    } else {
-        // A RAW or DNG keeps the camera's data (maker notes, the ExifIFD, the image structure) by
-        // which developers render it; a sidecar keeps what other programs keep in it. Only the
-        // descriptive metadata goes, and in a sidecar the orientation a program may have set stays.
-        for (const QString &group : templateNamespaces()) {
-            arguments << u'-' + group + QStringLiteral(":all=");
-            groupsGone << group.toLower();
-        }
-        if (kind == ClearKind::descriptive) {
-            arguments << QStringLiteral("-iptc:all=");
-            groupsGone << QStringLiteral("iptc");
-            for (const QString &tag : descriptiveExifTags()) {
-                arguments << QStringLiteral("-IFD0:") + tag + u'=';
-                keysGone << QStringLiteral("ifd0:") + tag.toLower();
-            }
-        } else {
-            arguments << QStringLiteral("-tagsFromFile") << QStringLiteral("@")
-                      << QStringLiteral("-XMP-tiff:Orientation");
-        }
+        out.arguments << QStringLiteral("-all=") << QStringLiteral("--icc_profile:all") << QStringLiteral("-xmp:all=")
+                      << QStringLiteral("-iptc:all=") << QStringLiteral("-exif:all=") << QStringLiteral("-tagsFromFile")
+                      << QStringLiteral("@") << QStringLiteral("-Orientation");
+        return out;
     }
+    // A RAW or DNG keeps the camera's data (maker notes, the ExifIFD, the image structure) by which
+    // developers render it; a sidecar keeps what other programs keep in it. Only the descriptive
+    // metadata goes, and in a sidecar the orientation a program may have set stays.
+    for (const QString &group : templateNamespaces()) {
+        out.arguments << u'-' + group + QStringLiteral(":all=");
+        out.groupsGone << group.toLower();
+    }
+    if (kind == ClearKind::descriptive) {
+        out.arguments << QStringLiteral("-iptc:all=");
+        out.groupsGone << QStringLiteral("iptc");
+        for (const QString &tag : descriptiveExifTags()) {
+            out.arguments << QStringLiteral("-IFD0:") + tag + u'=';
+            out.keysGone << QStringLiteral("ifd0:") + tag.toLower();
+        }
+    } else {
+        out.arguments << QStringLiteral("-tagsFromFile") << QStringLiteral("@")
+                      << QStringLiteral("-XMP-tiff:Orientation");
+    }
+    return out;
+}
+
+QStringList ExifToolService::remainingAfterClear(const QString &path, ClearKind kind, const QSet<QString> &written) {
+    // The orientation a whole clear keeps, and the tags ExifTool makes itself when it creates EXIF,
+    // GPS, IPTC or XMP data.
+    static const QSet<QString> made{"orientation",
+                                    "xresolution",
+                                    "yresolution",
+                                    "resolutionunit",
+                                    "ycbcrpositioning",
+                                    "exifversion",
+                                    "componentsconfiguration",
+                                    "flashpixversion",
+                                    "colorspace",
+                                    "gpsversionid",
+                                    "xmptoolkit",
+                                    "applicationrecordversion"};
+    OrderedMap after;
+    // A cleared JPEG without a trailer holds all that could remain ahead of its image data: only
+    // those groups are asked for, without maker notes.
+    if (kind == ClearKind::whole && jpegEndsWithItsImage(path))
+        after = readFile(
+            path, readArguments(MetadataRequest::only(
+                      {QStringLiteral("XMP:all"), QStringLiteral("IPTC:all"), QStringLiteral("EXIF:all")}, {}, true)));
+    else
+        after = readFile(path, readArguments());
+    const Clearing plan = clearing(kind);
+    QStringList remaining;
+    for (const auto &entry : after) {
+        const QString key = entry.first.toLower();
+        if (kind == ClearKind::whole) {
+            static const QRegularExpression cleared(
+                QStringLiteral("^(xmp(-.*)?|iptc\\d*|exif|ifd[01]|exififd|gps|interopifd|subifd\\d*)$"));
+            if (const std::optional<QString> group = metadataGroupName(entry.first);
+                !group || !cleared.match(*group).hasMatch())
+                continue;
+            const QString name = key.mid(key.lastIndexOf(u':') + 1);
+            // A written tag may bring its companions (GPSLatitude its GPSLatitudeRef).
+            if (made.contains(name) ||
+                std::any_of(written.begin(), written.end(), [&](const QString &tag) { return name.startsWith(tag); }))
+                continue;
+            remaining.append(entry.first);
+            continue;
+        }
+        const QString group = key.left(key.indexOf(u':'));
+        if (key == QLatin1String("xmp-tiff:orientation") && kind == ClearKind::sidecar) continue;
+        if (plan.groupsGone.contains(group) ||
+            (group.startsWith(QLatin1String("iptc")) && plan.groupsGone.contains(QStringLiteral("iptc"))) ||
+            plan.keysGone.contains(key))
+            remaining.append(entry.first);
+    }
+    return remaining;
+}
+
+ExifToolService::MetadataClearResult ExifToolService::clearAllMetadata(const QString &path, ClearKind kind) {
+    QStringList arguments{QStringLiteral("-overwrite_original_in_place")};
+    arguments << clearing(kind).arguments;
     const ProcessResult cleared = run(arguments << fileArgument(path), {path});
     // ("0 image files updated" is no failure here: there may have been nothing to clear.)
     if (cleared.exitCode != 0)
         return {false, QStringLiteral("Failed clearing existing metadata for %1: %2").arg(path, cleared.stderrText)};
-
-    OrderedMap after;
+    QStringList remaining;
     try {
-        // A cleared JPEG without a trailer holds all that could remain ahead of its image data:
-        // only those groups are asked for, without maker notes.
-        if (kind == ClearKind::whole && jpegEndsWithItsImage(path))
-            after = readFile(
-                path,
-                readArguments(MetadataRequest::only(
-                    {QStringLiteral("XMP:all"), QStringLiteral("IPTC:all"), QStringLiteral("EXIF:all")}, {}, true)));
-        else
-            after = readFile(path, readArguments());
+        remaining = remainingAfterClear(path, kind, {});
     } catch (const std::exception &e) {
         return {false, QStringLiteral("Metadata clear verification failed for %1: %2").arg(path, errorText(e))};
-    }
-    QStringList remaining;
-    for (const auto &entry : after) {
-        if (kind == ClearKind::whole) {
-            const std::optional<QString> group = metadataGroupName(entry.first);
-            if (group &&
-                (*group == QLatin1String("xmp") || *group == QLatin1String("iptc") || *group == QLatin1String("exif")))
-                remaining.append(entry.first);
-            continue;
-        }
-        const QString key = entry.first.toLower();
-        const QString group = key.left(key.indexOf(u':'));
-        if (key == QLatin1String("xmp-tiff:orientation") && kind == ClearKind::sidecar) continue;
-        if (groupsGone.contains(group) ||
-            (group.startsWith(QLatin1String("iptc")) && groupsGone.contains(QStringLiteral("iptc"))) ||
-            keysGone.contains(key))
-            remaining.append(entry.first);
     }
     if (remaining.isEmpty()) return {true, {}};
     return {false, QStringLiteral("Metadata clear verification failed for %1. Still present: %2 (%3 tag(s) remain).")
