@@ -14,12 +14,14 @@
 #include "state/providers.h"
 #include "utils/background.h"
 #include "utils/errors.h"
+#include "utils/rename_pattern.h"
 #include "utils/text.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QSet>
@@ -56,7 +58,7 @@ const char *const kUsage =
     "  list templates|conventions [--json]   List the library's metadata templates or rename rules\n"
     "  read [--json] PATH...                 Show each photo's metadata and its summary\n"
     "  apply --template T --convention C [--mode replaceAll|mergeOverwrite] [--dry-run] [--json] [--raw-metadata "
-    "sidecar|file] [--no-pairs] [--time-shift SHIFT [--correct-dates]] PATH...\n"
+    "sidecar|file] [--no-pairs] [--time-shift SHIFT [--correct-dates]] [--copy-to DIR] [--recursive] PATH...\n"
     "                                        Write a template into photos and rename them\n"
     "  undo [--dry-run] [--json]             Put back the names the newest apply not yet undone gave\n"
     "\n"
@@ -85,7 +87,8 @@ const char *const kReadHelp =
 const char *const kApplyHelp =
     "Usage: brantlow-metadata apply --template T --convention C [--mode replaceAll|mergeOverwrite]\n"
     "                               [--raw-metadata sidecar|file] [--no-pairs] [--time-shift SHIFT\n"
-    "                               [--correct-dates]] [--dry-run] [--json] PATH...\n"
+    "                               [--correct-dates]] [--copy-to DIR] [--recursive] [--dry-run] [--json]\n"
+    "                               PATH...\n"
     "\n"
     "Writes the metadata template T into each photo and renames it by the rename rule C, never replacing\n"
     "another file. T and C name a library item by <folder>/<id>, by id, else by name (exactly, then\n"
@@ -104,6 +107,11 @@ const char *const kApplyHelp =
     "                       (+2:00, -0:30:15, +1d 2:00)\n"
     "  --correct-dates      With --time-shift: also move each photo's DateTimeOriginal, CreateDate and\n"
     "                       ModifyDate by SHIFT, in the same write\n"
+    "  --copy-to DIR        Copy the photos into DIR (below it, into the rule's folders) and write and\n"
+    "                       name the copies there; the photos themselves are only read. Each copy is\n"
+    "                       read back from the disk and compared with the photo before it gets its\n"
+    "                       name; photos copied into DIR before (known by their content) are skipped\n"
+    "  --recursive          A folder brings the photos of its subfolders too\n"
     "  --dry-run            Change nothing; print the operations an apply would make\n"
     "  --json               One JSON object: processed, metadataWrites, renames, operations (each with\n"
     "                       its kind, photo or sidecar), fields (each photo's path and the template\n"
@@ -378,9 +386,9 @@ std::variant<Record, QString> pick(const std::vector<Record> &items, const QStri
 }
 
 // The photos of the arguments as the photo list would take them; each skipped path is named.
-QStringList photoPaths(const QStringList &given, Output &io) {
+QStringList photoPaths(const QStringList &given, Output &io, bool recursive = false, int *notPhotos = nullptr) {
     QStringList undecodable;
-    const QStringList candidates = FileSelectionService::photoPathsIn(given, &undecodable);
+    const QStringList candidates = FileSelectionService::photoPathsIn(given, &undecodable, recursive, notPhotos);
     for (const QString &path : undecodable)
         io.note(QStringLiteral("skipped: %1 (the file name is not valid UTF-8)").arg(path));
     QStringList kept;
@@ -410,6 +418,8 @@ int applyCommand(Registry &registry, const QStringList &args, Output &io) {
     parser.addOption({"no-pairs", "each photo named on its own"});
     parser.addOption({"time-shift", "clock shift", "SHIFT"});
     parser.addOption({"correct-dates", "correct the dates in the photos"});
+    parser.addOption({"copy-to", "copy into this folder", "DIR"});
+    parser.addOption({"recursive", "folders with their subfolders"});
     parser.addOption({"dry-run", "dry run"});
     parser.addOption({"json", "JSON output"});
     if (auto code = parse(parser, args, kApplyHelp, io)) return *code;
@@ -450,7 +460,18 @@ int applyCommand(Registry &registry, const QStringList &args, Output &io) {
     const auto &metadataTemplate = std::get<MetadataTemplate>(chosenTemplate);
     const auto &convention = std::get<RenameConvention>(chosenConvention);
 
-    QStringList paths = photoPaths(parser.positionalArguments(), io);
+    const QString copyTo = parser.value("copy-to");
+    if (parser.isSet("copy-to") && text::trim(copyTo).isEmpty())
+        return io.usage(QStringLiteral("--copy-to takes a folder"));
+    if (!copyTo.isEmpty() && parser.isSet("dry-run"))
+        return io.usage(QStringLiteral("--dry-run lists renames in place; it cannot be used with --copy-to"));
+    if (const QString problem = folderPatternProblem(convention.folderPattern()); !problem.isEmpty())
+        return io.failure(QStringLiteral("The rule \"%1\" cannot be used: %2").arg(convention.name(), problem));
+    int notPhotos = 0;
+    QStringList paths = photoPaths(parser.positionalArguments(), io, parser.isSet("recursive"), &notPhotos);
+    if (notPhotos > 0)
+        io.note(copyTo.isEmpty() ? QStringLiteral("%1 files that are not photos were left as they are").arg(notPhotos)
+                                 : QStringLiteral("%1 files that are not photos were left on the card").arg(notPhotos));
     // An apply of nothing would still replace the undo log of the last real one.
     if (paths.isEmpty()) return io.failure(QStringLiteral("no photos to apply"));
     if (run.keepPairsTogether) {
@@ -499,6 +520,7 @@ int applyCommand(Registry &registry, const QStringList &args, Output &io) {
     control.rawMetadata = run.rawMetadata;
     registry.get(exifToolServiceProvider).setRawMetadata(run.rawMetadata);
     control.keepPairsTogether = run.keepPairsTogether;
+    control.copyTo = copyTo;
     BatchApplyResult result;
     if (parser.isSet("dry-run")) {
         result = service.plan(convention, batch, metadataTemplate, control);
@@ -517,23 +539,40 @@ int applyCommand(Registry &registry, const QStringList &args, Output &io) {
         };
         if (!json) {
             control.photoDone = [&io](const ApplyOperation &op) {
-                if (op.newPath == op.originalPath) return;  // kept its name
+                if (op.newPath == op.originalPath) return;  // kept its name, or a sidecar a copy's write made
                 io.out() << op.originalPath << " -> " << op.newPath << "\n";
                 io.out().flush();
             };
         }
-        result = service.apply(
-            convention, run.strategy,
-            [&io](const BatchApplyProgress &p) {
-                io.note(QStringLiteral("[%1/%2] %3")
-                            .arg(QString::number(p.position), QString::number(p.total), pathtext::baseName(p.path)));
-            },
-            batch, metadataTemplate, control);
+        QElapsedTimer clock;
+        clock.start();
+        try {
+            result = service.apply(
+                convention, run.strategy,
+                [&io, &clock](const BatchApplyProgress &p) {
+                    QString line =
+                        QStringLiteral("[%1/%2] %3")
+                            .arg(QString::number(p.position), QString::number(p.total), pathtext::baseName(p.path));
+                    if (p.bytesTotal > 0)
+                        line +=
+                            QStringLiteral(" (%1)").arg(copyProgressText(p.bytesDone, p.bytesTotal, clock.elapsed()));
+                    io.note(line);
+                },
+                batch, metadataTemplate, control);
+        } catch (const StateError &e) {
+            return io.failure(e.message());
+        }
     }
 
     if (json) {
         Json out = Json::object();
         out["processed"] = result.processed;
+        if (!copyTo.isEmpty()) {
+            out["copyTo"] = toStdString(copyTo);
+            out["copied"] = result.copied;
+            out["alreadyImported"] = result.alreadyImported;
+            out["failedCopies"] = result.failedCopies;
+        }
         out["metadataWrites"] = result.metadataWrites;
         out["renames"] = result.renames;
         out["operations"] = operationsJson(result.operations, true);
@@ -550,6 +589,13 @@ int applyCommand(Registry &registry, const QStringList &args, Output &io) {
         out["warnings"] = std::move(warnings);
         if (result.stopped) out["stopped"] = true;
         io.json(out);
+    } else if (!copyTo.isEmpty()) {
+        io.out() << QStringLiteral("Copied %1 photo(s) into %2: %3 metadata write(s).")
+                        .arg(QString::number(result.copied), copyTo, QString::number(result.metadataWrites))
+                 << "\n";
+        if (result.alreadyImported > 0)
+            io.out() << QStringLiteral("%1 photo(s) already imported").arg(result.alreadyImported) << "\n";
+        for (const QString &w : result.warnings) io.out() << "warning: " << oneLine(w) << "\n";
     } else {
         io.out() << QStringLiteral("Processed %1 photo(s): %2 metadata write(s), %3 rename(s).")
                         .arg(QString::number(result.processed), QString::number(result.metadataWrites),
@@ -557,7 +603,7 @@ int applyCommand(Registry &registry, const QStringList &args, Output &io) {
                  << "\n";
         for (const QString &w : result.warnings) io.out() << "warning: " << oneLine(w) << "\n";
     }
-    if (!result.stopped) return kRan;
+    if (!result.stopped) return result.failedCopies > 0 ? kFailed : kRan;
     io.out().flush();
     return io.failure(QStringLiteral("stopped before the last photo: %1 of %2 photo(s) processed")
                           .arg(QString::number(result.processed), QString::number(paths.size())));
@@ -621,7 +667,12 @@ int undoCommand(Registry &registry, const QStringList &args, Output &io) {
     }
     io.out() << (options.dryRun ? "Would undo the apply of " : "Undoing the apply of ") << result.apply.description()
              << ".\n";
-    for (const auto &op : result.operations) io.out() << op.newPath << " -> " << op.originalPath << "\n";
+    for (const auto &op : result.operations) {
+        if (op.kind == ApplyOperation::Kind::copy)
+            io.out() << (options.dryRun ? "would remove " : "removed ") << op.newPath << "\n";
+        else
+            io.out() << op.newPath << " -> " << op.originalPath << "\n";
+    }
     for (const auto &[path, changes] : result.metadataChanges) {
         io.out() << path << ":\n";
         auto shown = [](const std::optional<QString> &v) {

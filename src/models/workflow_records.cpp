@@ -52,16 +52,18 @@ QString requiredName(const Json &object) {
 
 }  // namespace
 
-RenameConvention::RenameConvention(QString id, QString name, QString pattern, bool isFavorite, QString folderPath)
+RenameConvention::RenameConvention(QString id, QString name, QString pattern, bool isFavorite, QString folderPath,
+                                   QString folderPattern)
     : id_(std::move(id)),
       name_(std::move(name)),
       pattern_(std::move(pattern)),
+      folderPattern_(std::move(folderPattern)),
       isFavorite_(isFavorite),
       folderPath_(std::move(folderPath)) {}
 
 RenameConvention RenameConvention::copyWith(const RecordChanges &c) const {
     return RenameConvention(c.id.value_or(id_), c.name.value_or(name_), pattern_, c.isFavorite.value_or(isFavorite_),
-                            c.folderPath.value_or(folderPath_));
+                            c.folderPath.value_or(folderPath_), folderPattern_);
 }
 
 Json RenameConvention::toJson() const {
@@ -69,6 +71,7 @@ Json RenameConvention::toJson() const {
     j["name"] = toStdString(name_);
     j["isFavorite"] = isFavorite_;
     j["pattern"] = toStdString(pattern_);
+    if (!folderPattern_.isEmpty()) j["folderPattern"] = toStdString(folderPattern_);
     return j;
 }
 
@@ -77,7 +80,8 @@ RenameConvention RenameConvention::fromJson(const Json &object) {
     return RenameConvention(json_read::text(object, "id").value_or(name), name,
                             json_read::text(object, "pattern").value_or(kDefaultPattern),
                             json_read::boolean(object, "isFavorite").value_or(false),
-                            json_read::text(object, "folderPath").value_or(QString()));
+                            json_read::text(object, "folderPath").value_or(QString()),
+                            json_read::text(object, "folderPattern").value_or(QString()));
 }
 
 MetadataTemplate::MetadataTemplate(QString id, QString name, bool isFavorite, QString folderPath, OrderedMap fields)

@@ -27,16 +27,20 @@ class RenameConvention {
 public:
     static const QString kDefaultPattern;  // "{year}-{month}-{day}_{sequence:3}"
 
-    RenameConvention(QString id, QString name, QString pattern, bool isFavorite, QString folderPath);
+    RenameConvention(QString id, QString name, QString pattern, bool isFavorite, QString folderPath,
+                     QString folderPattern = {});
 
     const QString &id() const { return id_; }
     const QString &name() const { return name_; }
     const QString &pattern() const { return pattern_; }
+    // Where the photos go, below their folder or the copy's destination ("" for where they are),
+    // such as "{taken:year}/{taken:year}-{taken:month}-{taken:day}".
+    const QString &folderPattern() const { return folderPattern_; }
     bool isFavorite() const { return isFavorite_; }
     const QString &folderPath() const { return folderPath_; }
 
     RenameConvention copyWith(const RecordChanges &changes) const;
-    // The stored form: "name", "isFavorite", "pattern".
+    // The stored form: "name", "isFavorite", "pattern", and "folderPattern" when there is one.
     Json toJson() const;
     // Throws UnreadableRecordError.
     static RenameConvention fromJson(const Json &object);
@@ -44,7 +48,7 @@ public:
     friend bool operator==(const RenameConvention &, const RenameConvention &) = default;
 
 private:
-    QString id_, name_, pattern_;
+    QString id_, name_, pattern_, folderPattern_;
     bool isFavorite_;
     QString folderPath_;
 };

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <functional>
 
 bool FileSelectionService::isSupportedImage(const QString &path) {
     if (!photo_files::isPhotoName(path)) return false;
@@ -45,21 +46,34 @@ QStringList undecodableNames(const QString &folder) {
 
 }  // namespace
 
-QStringList FileSelectionService::photoPathsIn(const QStringList &given, QStringList *undecodable) {
+QStringList FileSelectionService::photoPathsIn(const QStringList &given, QStringList *undecodable, bool recursive,
+                                               int *notPhotos) {
     QStringList out;
+    std::function<void(const QString &)> addFolder = [&](const QString &path) {
+        // Hidden files (such as the "._" companions some cameras and disks leave) are not photos.
+        QStringList names = QDir(path).entryList(QDir::Files, QDir::Unsorted);
+        std::sort(names.begin(), names.end(), text::naturalLess);  // as a file manager lists them
+        for (const QString &name : names) {
+            if (isSupportedImage(path + u'/' + name))
+                out << path + u'/' + name;
+            else if (notPhotos && !photo_files::isSidecarName(name))
+                ++*notPhotos;
+        }
+        if (undecodable)
+            for (const QString &name : undecodableNames(path)) *undecodable << path + u'/' + name;
+        if (!recursive) return;
+        // Folders reached through a link are left out: they may lead back up.
+        QStringList folders = QDir(path).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+        std::sort(folders.begin(), folders.end(), text::naturalLess);
+        for (const QString &folder : folders) addFolder(path + u'/' + folder);
+    };
     for (const QString &arg : given) {
         const QString path = QDir::cleanPath(QFileInfo(arg).absoluteFilePath());
         if (!QFileInfo(path).isDir()) {
             out << path;
             continue;
         }
-        // Hidden files (such as the "._" companions some cameras and disks leave) are not photos.
-        QStringList names = QDir(path).entryList(QDir::Files, QDir::Unsorted);
-        std::sort(names.begin(), names.end(), text::naturalLess);  // as a file manager lists them
-        for (const QString &name : names)
-            if (isSupportedImage(path + u'/' + name)) out << path + u'/' + name;
-        if (undecodable)
-            for (const QString &name : undecodableNames(path)) *undecodable << path + u'/' + name;
+        addFolder(path);
     }
     return out;
 }

@@ -20,7 +20,11 @@ public:
     // Paths given on a command line or opened from the desktop, as absolute paths: a file as it
     // is, a folder as its photos (supported, not hidden, not recursive, in natural order). Entries of
     // a folder whose names are not valid UTF-8 go to `undecodable` (Qt's listing leaves them out).
-    static QStringList photoPathsIn(const QStringList &given, QStringList *undecodable = nullptr);
+    // With `recursive`, a folder's subfolders (not hidden) come too, each after the photos of the
+    // folder above it. `notPhotos` counts the folders' files that are neither photos nor sidecars
+    // (videos, a camera's .THM and .CTG files), which are left where they are.
+    static QStringList photoPathsIn(const QStringList &given, QStringList *undecodable = nullptr,
+                                    bool recursive = false, int *notPhotos = nullptr);
 
     // The photos that come with a photo given alone: the other members of its shot (photos of its
     // folder named alike but for the extension, ignoring case) that `paths` lack, and their sidecars.

@@ -121,6 +121,53 @@ QString applyRenamePattern(const QString &pattern, const QDateTime &dateTime, co
         extension);
 }
 
+namespace {
+
+// A folder level as a file system takes it: no separators or characters other systems refuse, no
+// control characters, no leading dots (a hidden folder) and no surrounding spaces.
+QString safeFolderLevel(const QString &level) {
+    QString out;
+    for (QChar c : level) {
+        if (c.category() == QChar::Other_Control)
+            continue;
+        else if (QStringLiteral("\\/:*?\"<>|").contains(c))
+            out += u'_';
+        else
+            out += c;
+    }
+    out = text::trim(out);
+    while (out.startsWith(u'.')) out.remove(0, 1);
+    return text::trim(out);
+}
+
+bool dotLevel(const QString &level) {
+    const QString trimmed = text::trim(level);
+    return trimmed == QLatin1String(".") || trimmed == QLatin1String("..");
+}
+
+}  // namespace
+
+QString folderPatternProblem(const QString &pattern) {
+    if (pattern.startsWith(u'/') || pattern.startsWith(u'\\') || pattern.startsWith(u'~') ||
+        (pattern.size() > 1 && pattern.at(1) == u':'))
+        return QStringLiteral("a folder pattern is relative: it may not start with \"%1\"").arg(pattern.left(1));
+    for (const QString &level : pattern.split(u'/'))
+        if (dotLevel(level)) return QStringLiteral("a folder pattern may not hold a \".\" or \"..\" level");
+    return {};
+}
+
+QString applyFolderPattern(const QString &pattern, const QDateTime &dateTime, const QString &title, qint64 sequence,
+                           const OrderedMap &metadata, const QDateTime &taken) {
+    if (!folderPatternProblem(pattern).isEmpty()) return {};
+    QStringList levels;
+    for (const QString &level : pattern.split(u'/')) {
+        const QString filled = safeFolderLevel(fillPattern(
+            level, dateTime, taken, title, sequence, [&](const QString &key) { return lookUp(metadata, key); }, {}));
+        if (!filled.isEmpty() && !dotLevel(filled)) levels << filled;
+    }
+    return levels.join(u'/');
+}
+
 QString resolveValueTokens(const QString &value, const ValueTokens &tokens, QStringList *missing) {
     return replaceMatches(value, tokenPattern(), [&](const QRegularExpressionMatch &m) -> QString {
         const QString word = m.captured(1);

@@ -29,6 +29,15 @@ QString applyRenamePattern(const QString &pattern, const QDateTime &dateTime, co
                            const OrderedMap &metadata, const QString &extension,
                            const QDateTime &taken = rename_samples::taken());
 
+// Why a folder pattern cannot be used, or "": an absolute pattern, or a level that is "." or ".."
+// (as written, or once its tokens are filled in).
+QString folderPatternProblem(const QString &pattern);
+// The folder a folder pattern gives, relative, its levels joined by "/": one level per "/" of the
+// pattern, each filled in like a name and made file-name safe; a level that comes out empty is
+// left out. Empty for an empty pattern, and for one with a problem.
+QString applyFolderPattern(const QString &pattern, const QDateTime &dateTime, const QString &title, qint64 sequence,
+                           const OrderedMap &metadata, const QDateTime &taken = rename_samples::taken());
+
 // What the tokens of a template value are filled with.
 struct ValueTokens {
     QDateTime clock;

@@ -20,6 +20,7 @@ struct Named {
     QString name;
     CaptureTime taken;
     QString title;
+    QString folder;
 };
 
 Named name(const NamingInputs &inputs, const PhotoItem &photo, qint64 sequence) {
@@ -28,7 +29,10 @@ Named name(const NamingInputs &inputs, const PhotoItem &photo, qint64 sequence) 
     const CaptureTime taken = shiftedCaptureTime(photo, inputs.clockShift, inputs.raw);
     return {applyRenamePattern(inputs.pattern, inputs.clock, title, sequence, resolved,
                                pathtext::extension(photo.fileName), taken.when),
-            taken, title};
+            taken, title,
+            inputs.folderPattern.isEmpty()
+                ? QString()
+                : applyFolderPattern(inputs.folderPattern, inputs.clock, title, sequence, resolved, taken.when)};
 }
 
 }  // namespace
@@ -43,7 +47,8 @@ ShotName shotName(const NamingInputs &inputs, const PhotoItem &first, qint64 seq
     ShotName shot{named.name,
                   named.name.endsWith(extension) ? named.name.left(named.name.size() - extension.size()) : named.name,
                   named.taken,
-                  {}};
+                  {},
+                  named.folder};
     shot.tokens.clock = inputs.clock;
     shot.tokens.taken = named.taken.when;
     shot.tokens.title = named.title;

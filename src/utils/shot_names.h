@@ -22,6 +22,7 @@ struct NamingInputs {
     qint64 clockShift = 0;               // seconds added to every capture time
     RawMetadata raw = RawMetadata::sidecar;
     ResolutionVariant variant = ResolutionVariant::batchApply;
+    QString folderPattern;  // the rule's, or none
 };
 
 // When a photo was taken, with the clock shift: a RAW kept in sidecar mode believes its sidecar.
@@ -40,6 +41,7 @@ struct ShotName {
     QString base;
     CaptureTime taken;
     ValueTokens tokens;  // points into `first`'s metadata
+    QString folder;      // by the folder pattern, relative ("" without one)
 };
 ShotName shotName(const NamingInputs &inputs, const PhotoItem &first, qint64 sequence);
 

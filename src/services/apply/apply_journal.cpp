@@ -140,11 +140,12 @@ void waitForRunningApplies(const QString &documentsDir, const std::function<void
 }  // namespace undo_log
 
 ApplyJournal::ApplyJournal(const QString &documentsDir, const QString &templateName, const QString &conventionName,
-                           const QStringList &folders)
+                           const QStringList &folders, const QString &copyTo)
     : documentsDir_(documentsDir),
       templateName_(templateName),
       conventionName_(conventionName),
       startedUtc_(currentTimeUtc()),
+      copyTo_(copyTo),
       folders_(folders) {
     const QString dir = undo_log::folder(documentsDir);
     if (!QDir().mkpath(dir) || !QDir().mkpath(recordsFolderOf(documentsDir)))
@@ -161,6 +162,7 @@ ApplyJournal::ApplyJournal(const QString &documentsDir, const QString &templateN
     Json list = Json::array();
     for (const QString &f : folders) list.push_back(toStdString(f));
     header["folders"] = std::move(list);
+    if (!copyTo.isEmpty()) header["copyTo"] = toStdString(copyTo);
     if (!writeAll(fd_, jsonLine(header)) || ::fsync(fd_) != 0) {
         const QString why = systemError();
         ::close(fd_);
@@ -180,11 +182,18 @@ ApplyJournal::~ApplyJournal() {
     if (fd_ >= 0) ::close(fd_);
 }
 
+void ApplyJournal::discard() {
+    ::unlink(QFile::encodeName(path_).constData());
+    QFile::remove(undoDataPath());
+    ::close(fd_);
+    fd_ = -1;
+}
+
 void ApplyJournal::record(const ApplyOperation &operation) {
     Json line = Json::object();
     line["originalPath"] = toStdString(operation.originalPath);
     line["newPath"] = toStdString(operation.newPath);
-    if (operation.kind == ApplyOperation::Kind::sidecar) line["kind"] = "sidecar";
+    if (operation.kind != ApplyOperation::Kind::photo) line["kind"] = undo_log::kindName(operation.kind);
     if (!writeAll(fd_, jsonLine(line)) || ::fsync(fd_) != 0)
         throw IoError(QStringLiteral("Cannot write %1: %2").arg(path_, systemError()));
 }
@@ -197,6 +206,7 @@ void ApplyJournal::finish(const std::vector<ApplyOperation> &operations) {
     log.operations = operations;
     log.startedUtc = startedUtc_;
     log.folders = folders_;
+    log.copyTo = copyTo_;
     log.recordPath = recordPath();
     log.undoDataBytes = QFileInfo(undoDataPath()).size();
     saveRecord(log);

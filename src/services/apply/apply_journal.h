@@ -35,8 +35,9 @@ void waitForRunningApplies(const QString &documentsDir, const std::function<void
 class ApplyJournal {
 public:
     // Creates the journal. Throws IoError when it cannot.
+    // `copyTo`: the destination of a copy run.
     ApplyJournal(const QString &documentsDir, const QString &templateName, const QString &conventionName,
-                 const QStringList &folders);
+                 const QStringList &folders, const QString &copyTo = {});
     ~ApplyJournal();
     ApplyJournal(const ApplyJournal &) = delete;
     ApplyJournal &operator=(const ApplyJournal &) = delete;
@@ -47,12 +48,14 @@ public:
     // Writes the apply's record and the last apply's log, then removes the journal. Throws
     // IoError; when the record could not be written, the journal stays for the next run to fold.
     void finish(const std::vector<ApplyOperation> &operations);
+    // Removes the journal of a run that changed nothing, leaving no record.
+    void discard();
     // Where the apply keeps what its writes replace: beside the record it will have.
     QString undoDataPath() const;
 
 private:
     QString recordPath() const;
-    QString documentsDir_, templateName_, conventionName_, startedUtc_;
+    QString documentsDir_, templateName_, conventionName_, startedUtc_, copyTo_;
     QStringList folders_;
     QString path_;
     int fd_ = -1;

@@ -24,9 +24,18 @@ QString nowUtc() { return text::isoTimestamp(std::chrono::system_clock::now(), t
 
 std::optional<QString> textOf(const Json &object, const char *key);
 
+const std::pair<ApplyOperation::Kind, const char *> kKindNames[] = {
+    {ApplyOperation::Kind::photo, "photo"},
+    {ApplyOperation::Kind::sidecar, "sidecar"},
+    {ApplyOperation::Kind::copy, "copy"},
+    {ApplyOperation::Kind::createdFolder, "createdFolder"},
+    {ApplyOperation::Kind::usedFolder, "usedFolder"}};
+
 ApplyOperation::Kind kindOf(const Json &record) {
-    return textOf(record, "kind") == QStringLiteral("sidecar") ? ApplyOperation::Kind::sidecar
-                                                               : ApplyOperation::Kind::photo;
+    const std::optional<QString> name = textOf(record, "kind");
+    for (const auto &[kind, text] : kKindNames)
+        if (name == QLatin1String(text)) return kind;
+    return ApplyOperation::Kind::photo;
 }
 
 std::optional<QString> textOf(const Json &object, const char *key) {
@@ -98,6 +107,7 @@ Json recordJson(const UndoLog &log) {
     if (log.interrupted) j["interrupted"] = true;
     if (!log.undoneUtc.isEmpty()) j["undoneUtc"] = toStdString(log.undoneUtc);
     if (log.undoDataBytes > 0) j["undoDataBytes"] = log.undoDataBytes;
+    if (!log.copyTo.isEmpty()) j["copyTo"] = toStdString(log.copyTo);
     return j;
 }
 
@@ -128,6 +138,7 @@ std::optional<UndoLog> logFromJson(const Json &json) {
     out.undoneUtc = textOf(json, "undoneUtc").value_or(QString());
     if (auto bytes = json.find("undoDataBytes"); bytes != json.end() && bytes->is_number_integer())
         out.undoDataBytes = bytes->get<qint64>();
+    out.copyTo = textOf(json, "copyTo").value_or(QString());
     return out;
 }
 
@@ -174,6 +185,7 @@ JournalContents readJournal(const QByteArray &bytes) {
             out.log.conventionName = textOf(line, "convention").value_or(QString());
             out.log.startedUtc = textOf(line, "startedUtc").value_or(QString());
             out.log.folders = textsOf(line, "folders");
+            out.log.copyTo = textOf(line, "copyTo").value_or(QString());
             continue;
         }
         const auto from = line.is_object() ? textOf(line, "originalPath") : std::nullopt;
@@ -191,9 +203,16 @@ JournalContents readJournal(const QByteArray &bytes) {
             out.log.operations.push_back({*from, *to, kindOf(line)});
     }
     for (ApplyOperation &op : out.log.operations) {
-        const bool renamed = op.newPath != op.originalPath && occupied(op.newPath) && !occupied(op.originalPath);
-        if (!renamed) op.newPath = op.originalPath;
+        if (op.kind == ApplyOperation::Kind::photo || op.kind == ApplyOperation::Kind::sidecar) {
+            const bool renamed = op.newPath != op.originalPath && occupied(op.newPath) && !occupied(op.originalPath);
+            if (!renamed) op.newPath = op.originalPath;
+        }
     }
+    // A copy or folder that never reached the disk has nothing to undo.
+    std::erase_if(out.log.operations, [](const ApplyOperation &op) {
+        return op.kind != ApplyOperation::Kind::photo && op.kind != ApplyOperation::Kind::sidecar &&
+               !occupied(op.newPath);
+    });
     if (out.log.folders.isEmpty()) out.log.folders = foldersOf(out.log.operations);
     out.log.interrupted = true;
     return out;
@@ -227,8 +246,7 @@ Json operationsJson(const std::vector<ApplyOperation> &operations, bool allKinds
         Json record = Json::object();
         record["originalPath"] = toStdString(op.originalPath);
         record["newPath"] = toStdString(op.newPath);
-        if (allKinds || op.kind == ApplyOperation::Kind::sidecar)
-            record["kind"] = op.kind == ApplyOperation::Kind::sidecar ? "sidecar" : "photo";
+        if (allKinds || op.kind != ApplyOperation::Kind::photo) record["kind"] = undo_log::kindName(op.kind);
         records.push_back(std::move(record));
     }
     return records;
@@ -241,9 +259,13 @@ QString UndoLog::description() const {
                : timestampUtc;
     const QStringList shown = folders.isEmpty() ? foldersOf(operations) : folders;
     auto named = [](const QString &name) { return name.isEmpty() ? QStringLiteral("(unknown)") : u'"' + name + u'"'; };
+    const QString where = !copyTo.isEmpty() ? QStringLiteral(" copying from ") + shown.join(QStringLiteral(", ")) +
+                                                  QStringLiteral(" into ") + copyTo
+                          : shown.isEmpty() ? QString()
+                                            : QStringLiteral(" in ") + shown.join(QStringLiteral(", "));
     return QStringLiteral("%1%2 (template %3, rule %4)%5")
-        .arg(when, shown.isEmpty() ? QString() : QStringLiteral(" in ") + shown.join(QStringLiteral(", ")),
-             named(templateName), named(conventionName), interrupted ? QStringLiteral(", interrupted") : QString());
+        .arg(when, where, named(templateName), named(conventionName),
+             interrupted ? QStringLiteral(", interrupted") : QString());
 }
 
 namespace undo_log {
@@ -322,6 +344,11 @@ UndoLog parseJournal(const QByteArray &bytes, int *damagedLines) {
 }
 
 QString currentTimeUtc() { return nowUtc(); }
+const char *kindName(ApplyOperation::Kind kind) {
+    for (const auto &[k, text] : kKindNames)
+        if (k == kind) return text;
+    return "photo";
+}
 QString recordNameFor(const QString &startedUtc, const QString &tag) { return recordName(startedUtc, tag); }
 QString recordsFolderOf(const QString &documentsDir) { return recordsFolder(documentsDir); }
 void saveRecord(const UndoLog &log) { writeRecord(log); }

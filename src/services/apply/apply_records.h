@@ -9,18 +9,20 @@
 #include <optional>
 #include <vector>
 
-// One file an apply moved (or left where it was): a photo, or a sidecar that moved with it.
+// One file an apply moved (or left where it was): a photo, or a sidecar that moved with it. A copy
+// run records each copy it makes (from the photo to the copy, first under its temporary name),
+// and each folder it puts copies into: made by the run, or there before.
 struct ApplyOperation {
-    enum class Kind { photo, sidecar };
+    enum class Kind { photo, sidecar, copy, createdFolder, usedFolder };
     QString originalPath;
     QString newPath;
     Kind kind = Kind::photo;
     friend bool operator==(const ApplyOperation &, const ApplyOperation &) = default;
 };
 
-// Operation records as JSON: objects with "originalPath" then "newPath", and "kind" ("photo" or
-// "sidecar") for every record when `allKinds`, else for sidecars only (so a photo's record keeps
-// the log's two keys).
+// Operation records as JSON: objects with "originalPath" then "newPath", and "kind" ("photo",
+// "sidecar", "copy", "createdFolder", "usedFolder") for every record when `allKinds`, else for all
+// but photos (so a photo's record keeps the log's two keys).
 Json operationsJson(const std::vector<ApplyOperation> &operations, bool allKinds = false);
 
 // One apply as recorded for undo. Each apply, finished or interrupted, has a record of its own in
@@ -35,6 +37,7 @@ struct UndoLog {
     bool interrupted = false;  // recovered from the journal of an apply that did not finish
     QString undoneUtc;         // when it was undone; "" while it is not
     qint64 undoDataBytes = 0;  // what its undo data takes on disk (undo_data::fileOf the record)
+    QString copyTo;            // where a copy run copied the photos; "" for an apply in place
     QString recordPath;        // the record's file
 
     // "2026-05-01 10:30:00 in /photos/trip (template "Travel", rule "Date")", in local time.
@@ -76,6 +79,8 @@ void markUndone(UndoLog &log);
 // then, the records' folder, a record written (durably) and the old ones pruned, and the texts of
 // a record and of the last apply's log.
 QString currentTimeUtc();
+// An operation's kind as records name it: "photo", "sidecar", "copy"...
+const char *kindName(ApplyOperation::Kind kind);
 QString recordNameFor(const QString &startedUtc, const QString &tag);
 QString recordsFolderOf(const QString &documentsDir);
 void saveRecord(const UndoLog &log);

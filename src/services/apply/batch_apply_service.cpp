@@ -238,13 +238,21 @@ QString lengthProblem(const QString &name) {
     return {};
 }
 
-// What the names and values need of photos given without their metadata, or nothing when they
-// need none of it: the capture-time tags, the lookups of {metadata:<key>}, or, where a lookup
-// cannot be told from the pattern alone, everything.
-std::optional<MetadataRequest> metadataNeeded(const RenameConvention &convention,
-                                              const MetadataTemplate &metadataTemplate, const ApplyControl &control) {
+// The folders of the batch, each once.
+QStringList foldersOf(const QList<PhotoItem> &photos) {
+    QStringList paths;
+    for (const PhotoItem &photo : photos) paths << photo.path;
+    return foldersToLock(paths);
+}
+
+}  // namespace
+
+std::optional<MetadataRequest> BatchApplyService::metadataNeeded(const RenameConvention &convention,
+                                                                 const MetadataTemplate &metadataTemplate,
+                                                                 const ApplyControl &control) {
     if (!control.readMetadata) return std::nullopt;
-    const QString &pattern = convention.pattern();
+    // The folders take the same tokens as the names.
+    const QString pattern = convention.pattern() + convention.folderPattern();
     const TokenUse names = tokensUsed(pattern);
     TokenUse values;
     for (const auto &[key, value] : metadataTemplate.fields()) values += tokensUsed(value);
@@ -262,15 +270,6 @@ std::optional<MetadataRequest> metadataNeeded(const RenameConvention &convention
             lookups << lookup;
     return MetadataRequest::only(tags, lookups, true);
 }
-
-// The folders of the batch, each once.
-QStringList foldersOf(const QList<PhotoItem> &photos) {
-    QStringList paths;
-    for (const PhotoItem &photo : photos) paths << photo.path;
-    return foldersToLock(paths);
-}
-
-}  // namespace
 
 ApplySettings applySettings(const AppSettingsState &settings, const ApplyOverrides &overrides) {
     return {overrides.strategy.value_or(settings.mergeStrategy), overrides.rawMetadata.value_or(settings.rawMetadata),
@@ -569,6 +568,12 @@ BatchApplyResult BatchApplyService::apply(const RenameConvention &convention, Me
     // Which tags ExifTool can write is learnt while the folders are locked and the first photos read.
     std::future<void> preparing;
     if (writeMetadata) preparing = std::async(std::launch::async, [tool = exifTool_] { tool->prepareWrites(); });
+    if (!control.copyTo.isEmpty()) {
+        BatchApplyResult result =
+            copy(convention, strategy, progress, photos, metadataTemplate, control, writeMetadata);
+        result.warnings = engineWarnings + result.warnings;
+        return result;
+    }
 
     const QStringList folders = foldersOf(photos);
     auto locks = lockFolders(folders, control.waitingForFolder, control.stopRequested);
@@ -579,7 +584,7 @@ BatchApplyResult BatchApplyService::apply(const RenameConvention &convention, Me
     }
     const QString documents = directories_->documentsDir();
     try {
-        undo_log::recoverInterrupted(documents);
+        for (const UndoLog &killed : undo_log::recoverInterrupted(documents).records) removeUnfinishedCopies(killed);
     } catch (const std::exception &e) {
         // That apply keeps its journal, for the undo to report; this one has a record of its own.
         qWarning("%s", e.what());

@@ -22,6 +22,8 @@ struct BatchApplyProgress {
     int position = 0;  // counted from 1
     int total = 0;
     QString path;
+    // A copy run's bytes: of the photos done (copied or found already imported) and of them all.
+    qint64 bytesDone = 0, bytesTotal = 0;
 };
 
 struct BatchApplyResult {
@@ -35,6 +37,9 @@ struct BatchApplyResult {
     // the apply: the template's values with their tokens filled in, and the corrected dates.
     std::vector<std::pair<QString, OrderedMap>> fields;
     bool stopped = false;  // asked to stop before the last photo
+    // A copy run: the photos copied, those found already imported, and those whose copy failed
+    // (each named in the warnings).
+    int copied = 0, alreadyImported = 0, failedCopies = 0;
 };
 
 // What a caller may follow and steer while an apply runs. Every callback runs on the applying
@@ -68,7 +73,18 @@ struct ApplyControl {
     bool correctDates = false;
     // Where files are looked at and moved: the disk, unless a test gives a space of its own.
     FileSpace *files = nullptr;
+    // A copy run: each photo is copied into this folder (below it, into the rule's folders),
+    // checked against what was read, given the template and its name there. The photos
+    // themselves are only read.
+    QString copyTo;
 };
+
+// "12.3 MB of 220.0 MB, about 8 s left": a copy run's bytes, and the time left at the pace so far
+// (once there is one).
+QString copyProgressText(qint64 bytesDone, qint64 bytesTotal, qint64 elapsedMs);
+
+// Removes the temporary copies a copy run left in its folders when it was killed. Returns how many.
+int removeUnfinishedCopies(const UndoLog &log);
 
 // A run's own choices over the settings (the command line's --mode, --raw-metadata, --no-pairs).
 struct ApplyOverrides {
@@ -119,6 +135,17 @@ public:
 
 private:
     class Pipeline;
+
+    // What the names, folders and values need of photos given without their metadata, or nothing
+    // when they need none of it: the capture-time tags, the lookups of {metadata:<key>}, or, where
+    // a lookup cannot be told from the pattern alone, everything.
+    static std::optional<MetadataRequest> metadataNeeded(const RenameConvention &convention,
+                                                         const MetadataTemplate &metadataTemplate,
+                                                         const ApplyControl &control);
+
+    BatchApplyResult copy(const RenameConvention &convention, MetadataMergeStrategy strategy,
+                          const ProgressCallback &progress, const QList<PhotoItem> &photos,
+                          const MetadataTemplate &metadataTemplate, const ApplyControl &control, bool writeMetadata);
 
     BatchApplyResult run(const RenameConvention &convention, const MetadataTemplate &metadataTemplate, FileSpace &files,
                          Pipeline &pipeline, const ProgressCallback &progress, const ApplyControl &control,

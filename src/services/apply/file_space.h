@@ -2,8 +2,10 @@
 
 #include "platform/file_moves.h"
 
+#include <QByteArray>
 #include <QSet>
 #include <QString>
+#include <optional>
 
 // Where an apply, its dry run and undo ask what lies at a path and move files. The disk itself, or
 // the disk as it would be after the moves planned so far; tests give their own to provoke faults.
@@ -18,6 +20,9 @@ public:
     virtual bool isFile(const QString &path) const = 0;
     // Moves without ever replacing what is at `to`.
     virtual RenameOutcome rename(const QString &from, const QString &to, QString *error) = 0;
+    // A copy's bytes as the disk holds them, not as a cache remembers them: the file is flushed
+    // and its cached pages dropped first. None when it cannot be read.
+    virtual std::optional<QByteArray> readBack(const QString &path);
 };
 
 class DiskSpace : public FileSpace {

@@ -8,6 +8,7 @@
 #include "utils/ordered_json.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <QCryptographicHash>
 #include <QFile>
@@ -43,6 +44,7 @@ const char *kindName(Kept::Kind kind) {
         case Kept::Kind::copy: return "copy";
         case Kept::Kind::sidecar: return "sidecar";
         case Kept::Kind::created: return "created";
+        case Kept::Kind::copied: return "copied";
     }
     return "copy";
 }
@@ -110,6 +112,28 @@ void Writer::written(const QString &target) {
     appendLocked(QByteArray::fromStdString(line.dump()) + '\n', false);
 }
 
+void Writer::copied(const QString &photo, const QString &target) {
+    Json line = Json::object();
+    line["kind"] = kindName(Kept::Kind::copied);
+    line["photo"] = photo.toStdString();
+    line["target"] = target.toStdString();
+    line["size"] = 0;
+    line["after"] = copiedState(target).toStdString();
+    QMutexLocker lock(&mutex_);
+    if (fd_ < 0) {
+        fd_ = ::open(QFile::encodeName(path_).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+        if (fd_ < 0) return;
+    }
+    appendLocked(QByteArray::fromStdString(line.dump()) + '\n', false);
+}
+
+QByteArray copiedState(const QString &path) {
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0) return {};
+    return QByteArray::number(qint64(info.st_size)) + ':' + QByteArray::number(qint64(info.st_mtim.tv_sec)) + '.' +
+           QByteArray::number(qint64(info.st_mtim.tv_nsec));
+}
+
 bool Writer::appendLocked(const QByteArray &entry, bool sync) {
     if (writeAll(fd_, entry) && (!sync || ::fdatasync(fd_) == 0)) {
         bytes_ += entry.size();
@@ -169,6 +193,7 @@ std::vector<Kept> read(const QString &path) {
         kept.kind = kind == "jpeg"      ? Kept::Kind::jpeg
                     : kind == "sidecar" ? Kept::Kind::sidecar
                     : kind == "created" ? Kept::Kind::created
+                    : kind == "copied"  ? Kept::Kind::copied
                                         : Kept::Kind::copy;
         kept.photo = QString::fromStdString(line.value("photo", std::string()));
         kept.target = QString::fromStdString(line.value("target", std::string()));
@@ -177,6 +202,7 @@ std::vector<Kept> read(const QString &path) {
         kept.headSize = line.value("headSize", qint64(0));
         kept.scanHash = QByteArray::fromStdString(line.value("scanHash", std::string()));
         kept.modified = line.value("modified", qint64(-1));
+        kept.after = QByteArray::fromStdString(line.value("after", std::string()));
         if (kept.size < 0 || at + kept.size > data->size() || kept.headSize > kept.size) break;  // cut short
         at += kept.size;
         out.push_back(std::move(kept));

@@ -18,7 +18,9 @@ namespace undo_data {
 QString fileOf(const QString &recordPath);
 
 struct Kept {
-    enum class Kind { jpeg, copy, sidecar, created };
+    // `copied`: a copy a copy run made (`target`) of a photo (`photo`), which nothing needs to be
+    // kept for; its `after` is its copiedState.
+    enum class Kind { jpeg, copy, sidecar, created, copied };
     Kind kind = Kind::copy;
     QString photo;      // the photo, under its name when written (before any rename)
     QString target;     // the file written: the photo, or its sidecar
@@ -43,6 +45,9 @@ public:
     void keep(const QString &photo, const QString &target);
     // Notes the target's state after its write, for undo to tell later edits apart.
     void written(const QString &target);
+    // Notes a copy made of `photo`, with its state once final (not synced: without it undo only
+    // skips the check for later edits).
+    void copied(const QString &photo, const QString &target);
     qint64 bytes() const;
 
 private:
@@ -58,6 +63,9 @@ private:
 
 // Everything kept in an undo file, in the order kept (a line cut short by a kill ends it).
 std::vector<Kept> read(const QString &path);
+
+// A copy's state: its size and modification time; empty when it is gone.
+QByteArray copiedState(const QString &path);
 
 // The state of a target's bytes, in the form `Kept::after` holds.
 QByteArray stateOfBytes(Kept::Kind kind, const QByteArray &bytes);

@@ -4,6 +4,7 @@
 #include "platform/atomic_file.h"
 #include "platform/folder_lock.h"
 #include "platform/posix_files.h"
+#include "services/apply/batch_apply_service.h"
 #include "services/apply/file_space.h"
 #include "services/apply/undo_data.h"
 #include "services/exiftool/exiftool_service.h"
@@ -76,6 +77,7 @@ QString shown(const std::optional<QString> &value) {
 }  // namespace
 
 QString UndoResult::summary() const {
+    if (!apply.copyTo.isEmpty()) return QStringLiteral("Removed %1 copies.").arg(removedCopies);
     QString text = restoredSidecars == 0 ? QStringLiteral("Restored %1 photo(s)").arg(restored)
                                          : QStringLiteral("Restored %1 photo(s) and %2 sidecar(s)")
                                                .arg(QString::number(restored), QString::number(restoredSidecars));
@@ -171,7 +173,7 @@ UndoResult UndoService::undo(const UndoOptions &options, const Waiting &waiting,
     FileSpace &files = dryRun ? static_cast<FileSpace &>(planned) : disk;
     for (auto it = log.operations.rbegin(); it != log.operations.rend(); ++it) {
         const ApplyOperation &op = *it;
-        if (op.newPath == op.originalPath) continue;
+        if (op.newPath == op.originalPath || !log.copyTo.isEmpty()) continue;
         if (const QString why = refusal(op); !why.isEmpty()) {
             result.warnings << why;
             continue;
@@ -203,7 +205,10 @@ UndoResult UndoService::undo(const UndoOptions &options, const Waiting &waiting,
         result.operations.push_back(op);
         result.pathUpdates.set(op.newPath, op.originalPath);
     }
-    if (!options.namesOnly) restoreMetadata(options, result);
+    if (!log.copyTo.isEmpty())
+        removeCopies(options, result);
+    else if (!options.namesOnly)
+        restoreMetadata(options, result);
     if (!dryRun) {
         try {
             undo_log::markUndone(result.apply);
@@ -214,6 +219,59 @@ UndoResult UndoService::undo(const UndoOptions &options, const Waiting &waiting,
         }
     }
     return result;
+}
+
+void UndoService::removeCopies(const UndoOptions &options, UndoResult &result) const {
+    const UndoLog &log = result.apply;
+    QHash<QString, QByteArray> finalState;
+    for (const undo_data::Kept &k : undo_data::read(undo_data::fileOf(log.recordPath)))
+        if (k.kind == undo_data::Kept::Kind::copied) finalState.insert(k.target, k.after);
+    // Only what lies below the destination, by a plain path, is the run's to remove.
+    auto ours = [&](const QString &path) {
+        const QStringList parts = path.split(u'/');
+        return QDir::isAbsolutePath(path) && !parts.contains(QStringLiteral(".")) &&
+               !parts.contains(QStringLiteral("..")) && !path.contains(QChar(0)) &&
+               (path == log.copyTo || path.startsWith(log.copyTo + u'/'));
+    };
+    if (!options.dryRun) removeUnfinishedCopies(log);
+    for (auto it = log.operations.rbegin(); it != log.operations.rend(); ++it) {
+        const ApplyOperation &op = *it;
+        if (op.kind != ApplyOperation::Kind::copy) continue;
+        const QString name = QFileInfo(op.newPath).fileName();
+        if (!ours(op.newPath) || !(photo_files::isPhotoName(name) || photo_files::isSidecarName(name))) {
+            result.warnings << QStringLiteral("Refused to remove %1: not a copy of the run").arg(op.newPath);
+            continue;
+        }
+        if (!posix_files::occupied(op.newPath)) continue;  // removed already
+        if (!posix_files::isRegularFile(op.newPath)) {
+            result.warnings << QStringLiteral("%1 is not a file; it was left alone").arg(op.newPath);
+            continue;
+        }
+        const QByteArray state = finalState.value(op.newPath);
+        if (!state.isEmpty() && undo_data::copiedState(op.newPath) != state && !options.force) {
+            result.warnings << QStringLiteral(
+                                   "%1 was changed since it was copied, so it was kept (undo --force "
+                                   "removes it)")
+                                   .arg(op.newPath);
+            continue;
+        }
+        if (!options.dryRun && !QFile::remove(op.newPath)) {
+            result.warnings << QStringLiteral("Could not remove %1").arg(op.newPath);
+            continue;
+        }
+        ++result.removedCopies;
+        result.operations.push_back(op);
+    }
+    if (options.dryRun) return;
+    // The folders the run made, deepest first, when nothing else is in them.
+    QSet<QString> synced;
+    for (auto it = log.operations.rbegin(); it != log.operations.rend(); ++it)
+        if (it->kind == ApplyOperation::Kind::createdFolder && ours(it->newPath)) QDir().rmdir(it->newPath);
+    for (const ApplyOperation &op : log.operations)
+        if (op.kind == ApplyOperation::Kind::copy && !synced.contains(QFileInfo(op.newPath).path())) {
+            synced.insert(QFileInfo(op.newPath).path());
+            if (QFileInfo::exists(QFileInfo(op.newPath).path())) syncFolder(QFileInfo(op.newPath).path());
+        }
 }
 
 void UndoService::restoreMetadata(const UndoOptions &options, UndoResult &result) const {

@@ -20,13 +20,15 @@ struct TagChange {
 
 struct UndoResult {
     // "Restored 39 photo(s) and 5 sidecar(s); put back the metadata of 39 photo(s)." (the sidecars
-    // only when some moved, the metadata unless only names were undone).
+    // only when some moved, the metadata unless only names were undone); for a copy run "Removed
+    // 39 copies."
     QString summary() const;
 
     UndoLog apply;             // the apply undone
     int restored = 0;          // photos given back their names
     int restoredSidecars = 0;  // sidecars moved back with them
     int restoredMetadata = 0;  // photos given back their metadata
+    int removedCopies = 0;     // a copy run's copies removed (sidecars included)
     bool namesOnly = false;
     bool failed = false;                     // some photo's metadata could not be put back
     std::vector<ApplyOperation> operations;  // the log's records whose names were put back, in the order done
@@ -71,6 +73,7 @@ public:
 
 private:
     void restoreMetadata(const UndoOptions &options, UndoResult &result) const;
+    void removeCopies(const UndoOptions &options, UndoResult &result) const;
     std::vector<TagChange> tagChanges(const QString &name, const QByteArray &now, const QByteArray &before) const;
     std::shared_ptr<Directories> directories_;
     std::shared_ptr<ExifToolService> exifTool_;

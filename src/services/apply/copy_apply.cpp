@@ -1,0 +1,522 @@
+// A copy run: the photos are read, copied under temporary names into their folders of the
+// destination, checked against what was read, given the template, and only then their names.
+
+#include "models/capture_time.h"
+#include "models/photo_files.h"
+#include "models/shots.h"
+#include "platform/atomic_file.h"
+#include "platform/folder_lock.h"
+#include "platform/posix_files.h"
+#include "services/apply/batch_apply_service.h"
+#include "services/apply/file_space.h"
+#include "services/apply/import_index.h"
+#include "services/apply/undo_data.h"
+#include "services/exiftool/exiftool_service.h"
+#include "utils/errors.h"
+#include "utils/rename_pattern.h"
+#include "utils/shot_names.h"
+#include "utils/text.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QSet>
+#include <atomic>
+#include <deque>
+#include <future>
+#include <mutex>
+
+namespace {
+
+// The start of every temporary copy's name: hidden, and known as ours.
+const QString kPartPrefix = QStringLiteral(".brantlow-part-");
+
+std::optional<QByteArray> readFile(const QString &path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    QByteArray bytes = file.read(file.size());
+    if (bytes.size() != file.size()) return std::nullopt;
+    return bytes;
+}
+
+// Writes a new file (never replacing one) and makes it durable.
+bool writeNewFile(const QString &path, const QByteArray &bytes, QString *error) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        *error = posix_files::systemError();
+        return false;
+    }
+    const bool ok = posix_files::writeAll(fd, bytes) && ::fdatasync(fd) == 0;
+    if (!ok) *error = posix_files::systemError();
+    ::close(fd);
+    return ok;
+}
+
+bool syncFile(const QString &path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fdatasync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+void copyModified(const QString &from, const QString &to) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(from).constData(), &info) != 0) return;
+    const timespec times[2] = {{0, UTIME_OMIT}, info.st_mtim};
+    ::utimensat(AT_FDCWD, QFile::encodeName(to).constData(), times, 0);
+}
+
+// A photo of a shot on its way: where it is read from, its bytes' hash, and its temporary copy.
+struct Member {
+    int index = 0;
+    QString source;
+    QByteArray hash;
+    qint64 size = 0;
+    QString temp;  // empty while not copied
+};
+
+// One shot's copy, made on a worker; named and made final on the applying thread.
+struct ShotCopy {
+    std::vector<Member> members;  // copied ones (RAW first)
+    std::vector<std::pair<QString, QString>> sidecars;  // source, temporary copy
+    int imported = 0;                                   // members found already imported
+    qint64 bytes = 0;                                   // of every member, copied or not
+    QString folder, base, namerName;
+    int writes = 0;
+    bool failed = false;
+    QStringList warnings;
+    std::vector<std::pair<QString, OrderedMap>> fields;
+};
+
+}  // namespace
+
+QString copyProgressText(qint64 bytesDone, qint64 bytesTotal, qint64 elapsedMs) {
+    const auto mb = [](qint64 bytes) { return QString::number(double(bytes) / 1e6, 'f', 1); };
+    QString text = QStringLiteral("%1 MB of %2 MB").arg(mb(bytesDone), mb(bytesTotal));
+    if (bytesDone > 0 && bytesDone < bytesTotal && elapsedMs >= 1000) {
+        const qint64 seconds = qint64(double(elapsedMs) * double(bytesTotal - bytesDone) / double(bytesDone) / 1000.0);
+        text += seconds < 60 ? QStringLiteral(", about %1 s left").arg(std::max<qint64>(1, seconds))
+                             : QStringLiteral(", about %1 min left").arg((seconds + 30) / 60);
+    }
+    return text;
+}
+
+int removeUnfinishedCopies(const UndoLog &log) {
+    if (log.copyTo.isEmpty()) return 0;
+    int removed = 0;
+    for (const ApplyOperation &op : log.operations) {
+        if (op.kind != ApplyOperation::Kind::createdFolder && op.kind != ApplyOperation::Kind::usedFolder) continue;
+        const QDir folder(op.newPath);
+        for (const QString &name : folder.entryList({kPartPrefix + u'*'}, QDir::Files | QDir::Hidden | QDir::System))
+            if (QFile::remove(folder.filePath(name))) ++removed;
+    }
+    return removed;
+}
+
+BatchApplyResult BatchApplyService::copy(const RenameConvention &convention, MetadataMergeStrategy strategy,
+                                         const ProgressCallback &progress, const QList<PhotoItem> &photos,
+                                         const MetadataTemplate &metadataTemplate, const ApplyControl &control,
+                                         bool writeMetadata) {
+    if (const QString problem = folderPatternProblem(convention.folderPattern()); !problem.isEmpty())
+        throw StateError(QStringLiteral("The rule \"%1\" cannot be used: %2").arg(convention.name(), problem));
+    const QString destination = QDir::cleanPath(QFileInfo(control.copyTo).absoluteFilePath());
+    // The folders made for the destination itself are the run's too.
+    QStringList madeAbove;
+    for (QString f = destination; !f.isEmpty() && !QFileInfo::exists(f); f = QFileInfo(f).path()) {
+        madeAbove.prepend(f);
+        if (f == QFileInfo(f).path()) break;
+    }
+    if (!QDir().mkpath(destination))
+        throw StateError(QStringLiteral("The folder %1 cannot be made, so nothing was copied").arg(destination));
+    if (!QFileInfo(destination).isWritable())
+        throw StateError(QStringLiteral("The folder %1 cannot be written, so nothing was copied").arg(destination));
+
+    auto locks = lockFolders({destination}, control.waitingForFolder, control.stopRequested);
+    if (!locks) {
+        BatchApplyResult stopped;
+        stopped.stopped = true;
+        return stopped;
+    }
+    const QString documents = directories_->documentsDir();
+    try {
+        for (const UndoLog &killed : undo_log::recoverInterrupted(documents).records) removeUnfinishedCopies(killed);
+    } catch (const std::exception &e) {
+        qWarning("%s", e.what());
+    }
+    QStringList cards;
+    for (const PhotoItem &photo : photos) cards << photo.path;
+    std::unique_ptr<ApplyJournal> journal;
+    try {
+        journal = std::make_unique<ApplyJournal>(documents, metadataTemplate.name(), convention.name(),
+                                                 foldersToLock(cards), destination);
+    } catch (const std::exception &e) {
+        throw StateError(
+            QStringLiteral("The copy cannot be recorded for undo, so nothing was copied: %1").arg(errorText(e)));
+    }
+    std::mutex journalMutex;
+    std::atomic<bool> recordFailed = false;
+    BatchApplyResult result;
+    std::vector<ApplyOperation> folderOps;  // the folders the copies went into
+    auto record = [&](const ApplyOperation &op) {
+        std::lock_guard lock(journalMutex);
+        if (recordFailed) return false;
+        try {
+            journal->record(op);
+            if (op.kind != ApplyOperation::Kind::copy) folderOps.push_back(op);
+            return true;
+        } catch (const std::exception &e) {
+            result.warnings << QStringLiteral("Undo log could not be written: %1; the copy stopped").arg(errorText(e));
+            recordFailed = true;
+            return false;
+        }
+    };
+    for (const QString &f : madeAbove) record({f, f, ApplyOperation::Kind::createdFolder});
+
+    DiskSpace disk;
+    FileSpace &files = control.files ? *control.files : disk;
+    ImportIndex index(documents, destination);
+    undo_data::Writer undo(journal->undoDataPath());
+    ExifToolService *tool = writeMetadata ? exifTool_.get() : nullptr;
+
+    std::vector<PhotoItem> batch(photos.begin(), photos.end());
+    QStringList paths;
+    for (const PhotoItem &photo : batch) paths << photo.path;
+    const std::vector<Shot> shots = groupIntoShots(paths, control.keepPairsTogether);
+    const std::optional<MetadataRequest> request = metadataNeeded(convention, metadataTemplate, control);
+    const OrderedMap &templateFields = metadataTemplate.fields();
+    TokenUse values;
+    for (const auto &[key, value] : templateFields) values += tokensUsed(value);
+    const bool takenUsed = tokensUsed(convention.pattern() + convention.folderPattern()).taken || values.taken;
+    const bool shiftDates = control.correctDates && control.clockShift != 0;
+    qint64 bytesTotal = 0;
+    std::vector<qint64> sizes;
+    for (const PhotoItem &photo : batch) {
+        sizes.push_back(std::max<qint64>(0, QFileInfo(photo.path).size()));
+        bytesTotal += sizes.back();
+    }
+
+    std::mutex claimMutex, folderMutex;
+    QSet<QByteArray> claimed;   // content copied or being copied in this run
+    QSet<QString> usedFolders;  // folders recorded for this run
+
+    // Makes (or notes) a copy's folder, each level recorded before it is made.
+    auto prepareFolder = [&](const QString &folder) -> bool {
+        std::lock_guard lock(folderMutex);
+        if (usedFolders.contains(folder)) return true;
+        QStringList missing;
+        for (QString f = folder; f != destination && !QFileInfo::exists(f); f = QFileInfo(f).path()) missing.prepend(f);
+        if (missing.isEmpty() && !record({folder, folder, ApplyOperation::Kind::usedFolder})) return false;
+        for (const QString &f : missing)
+            if (!record({f, f, ApplyOperation::Kind::createdFolder}) || !QDir().mkdir(f)) return false;
+        usedFolders.insert(folder);
+        return true;
+    };
+
+    // The shot's copies under temporary names, checked and written.
+    auto prepare = [&](size_t s) {
+        ShotCopy out;
+        const Shot &shot = shots[s];
+        std::vector<int> present;
+        for (int i : shot.members) {
+            out.bytes += sizes[size_t(i)];
+            if (files.isPhoto(batch[size_t(i)].path))
+                present.push_back(i);
+            else
+                out.warnings << QStringLiteral("File not found: %1").arg(batch[size_t(i)].path);
+        }
+        if (present.empty()) return out;
+        if (request) {
+            std::vector<int> unread;
+            QStringList unreadPaths;
+            for (int i : present)
+                if (batch[size_t(i)].fullMetadata.isEmpty()) {
+                    unread.push_back(i);
+                    unreadPaths << batch[size_t(i)].path;
+                }
+            if (!unread.empty()) {
+                std::vector<Outcome<OrderedMap>> read = control.readMetadata(unreadPaths, *request);
+                for (size_t k = 0; k < read.size() && k < unread.size(); ++k) {
+                    PhotoItem &photo = batch[size_t(unread[k])];
+                    if (read[k].error) {
+                        if (control.readFailed) control.readFailed(photo.path, errorText(read[k].error));
+                        continue;
+                    }
+                    photo.fullMetadata = std::move(*read[k].value);
+                }
+            }
+        }
+        const PhotoItem &namer = batch[size_t(present.front())];
+        NamingInputs naming{convention.pattern(),   &templateFields,     clock_(),
+                            control.clockShift,     control.rawMetadata, ResolutionVariant::batchApply,
+                            convention.folderPattern()};
+        const ShotName named = shotName(naming, namer, qint64(s) + 1);
+        if (takenUsed && named.taken.fromFileTime) out.warnings << fileTimeWarning(namer.fileName);
+        QStringList missing;
+        resolvedFields(templateFields, named.tokens, &missing);
+        for (const QString &key : missing) out.warnings << missingKeyWarning(namer.fileName, key);
+        out.namerName = namer.fileName;
+        out.base = named.base;
+        out.folder = named.folder.isEmpty() ? destination : destination + u'/' + named.folder;
+
+        // Read once: the bytes are hashed, checked against the index and copied from memory.
+        std::vector<std::pair<Member, QByteArray>> read;
+        for (int i : present) {
+            Member m{i, batch[size_t(i)].path, {}, sizes[size_t(i)], {}};
+            std::optional<QByteArray> bytes = readFile(m.source);
+            if (!bytes) {
+                out.warnings << QStringLiteral("Copy failed for %1: it cannot be read").arg(m.source);
+                out.failed = true;
+                continue;
+            }
+            m.hash = ImportIndex::hashOf(*bytes);
+            read.emplace_back(std::move(m), std::move(*bytes));
+        }
+        {
+            std::lock_guard lock(claimMutex);
+            std::erase_if(read, [&](const auto &r) {
+                const bool known = claimed.contains(r.first.hash) || index.find(r.first.hash);
+                if (known) ++out.imported;
+                claimed.insert(r.first.hash);
+                return known;
+            });
+        }
+        if (read.empty()) return out;
+        auto release = [&] {
+            std::lock_guard lock(claimMutex);
+            for (const auto &r : read) claimed.remove(r.first.hash);
+        };
+        if (!prepareFolder(out.folder)) {
+            out.warnings << QStringLiteral("Copy failed for %1: the folder %2 cannot be made")
+                                .arg(namer.fileName, out.folder);
+            out.failed = true;
+            release();
+            return out;
+        }
+        const QString tempBase =
+            out.folder + u'/' + kPartPrefix + QString::number(QRandomGenerator::global()->generate64(), 36);
+        auto dropTemps = [&] {
+            for (const auto &r : read)
+                if (!r.first.temp.isEmpty()) QFile::remove(r.first.temp);
+            for (const auto &[source, temp] : out.sidecars) QFile::remove(temp);
+            QFile::remove(tempBase + QStringLiteral(".xmp"));  // one the write may have made
+            out.sidecars.clear();
+        };
+        for (auto &[m, bytes] : read) {
+            const QString temp = tempBase + pathtext::extension(pathtext::baseName(m.source));
+            QString error;
+            if (!writeNewFile(temp, bytes, &error)) {
+                out.warnings << QStringLiteral("Copy failed for %1: %2").arg(m.source, error);
+                out.failed = true;
+                break;
+            }
+            m.temp = temp;
+            const std::optional<QByteArray> back = files.readBack(temp);
+            if (!back || ImportIndex::hashOf(*back) != m.hash) {
+                out.warnings << QStringLiteral("Copy failed for %1: the copy does not read back as the photo, so it "
+                                               "was removed")
+                                    .arg(m.source);
+                out.failed = true;
+                break;
+            }
+        }
+        // The photos' own sidecars travel with them.
+        if (!out.failed) {
+            QStringList sources;
+            for (const auto &r : read) sources << r.first.source;
+            const auto isFile = [&](const QString &p) { return files.isFile(p); };
+            for (const CompanionMove &c :
+                 sidecarMoves(sources, QFileInfo(tempBase).fileName(), isFile)) {
+                const QString temp = out.folder + u'/' + QFileInfo(c.to).fileName();
+                std::optional<QByteArray> bytes = readFile(c.from);
+                QString error;
+                if (!bytes || !writeNewFile(temp, *bytes, &error)) {
+                    out.warnings << QStringLiteral("Copy failed for %1: %2")
+                                        .arg(c.from, bytes ? error : QStringLiteral("it cannot be read"));
+                    out.failed = true;
+                    break;
+                }
+                out.sidecars.emplace_back(c.from, temp);
+            }
+        }
+        if (out.failed) {
+            dropTemps();
+            release();
+            return out;
+        }
+        ValueTokens tokens = named.tokens;
+        tokens.newName = named.base;
+        for (auto &[m, bytes] : read) {
+            const PhotoItem &photo = batch[size_t(m.index)];
+            OrderedMap fields = resolvedFields(templateFields, tokens);
+            if (shiftDates) {
+                const bool intoSidecar =
+                    control.rawMetadata == RawMetadata::sidecar && photo_files::keepsSidecar(photo.fileName);
+                for (const auto &[key, value] : shiftedDateFields(photo.fullMetadata, control.clockShift, intoSidecar))
+                    fields.set(key, value);
+            }
+            out.fields.emplace_back(photo.path, fields);
+            if (!tool) continue;
+            try {
+                MetadataWriteResult written = tool->writeMetadata(m.temp, strategy, fields, control.rawMetadata);
+                if (written.writes > 0) ++out.writes;
+                for (QString w : written.warnings) out.warnings << w.replace(tempBase, pathtext::withoutExtension(photo.path));
+            } catch (const std::exception &e) {
+                out.warnings << QStringLiteral("Metadata write failed for %1: %2").arg(photo.fileName, errorText(e));
+            }
+            copyModified(m.source, m.temp);
+            // What the final name will hold must be on the disk before it has that name.
+            if (!syncFile(m.temp)) {
+                out.warnings << QStringLiteral("Copy failed for %1: %2").arg(m.source, posix_files::systemError());
+                out.failed = true;
+            }
+        }
+        for (auto &r : read) out.members.push_back(r.first);
+        if (out.failed) {
+            dropTemps();
+            out.members.clear();
+            release();
+        }
+        return out;
+    };
+
+    // Shots are prepared a few ahead, as many at once as ExifTool runs processes; each is made
+    // final in order, so names and numbers come as in a rename.
+    const size_t width = size_t(std::max(1, tool ? tool->processCount() : 2));
+    std::deque<std::future<ShotCopy>> running;
+    size_t next = 0, position = 0;
+    qint64 bytesDone = 0;
+    bool stopping = false;
+    QSet<QString> finalFolders;
+    for (size_t s = 0; s < shots.size() && !recordFailed; ++s) {
+        while (next < shots.size() && running.size() < width + 1 && !stopping) {
+            if (control.stopRequested && control.stopRequested()) {
+                stopping = true;
+                break;
+            }
+            running.push_back(std::async(std::launch::async, prepare, next++));
+        }
+        if (running.empty()) break;
+        ShotCopy shot = running.front().get();
+        running.pop_front();
+        result.warnings << shot.warnings;
+        result.alreadyImported += shot.imported;
+        result.metadataWrites += shot.writes;
+        for (auto &f : shot.fields) result.fields.push_back(std::move(f));
+        bytesDone += shot.bytes;
+        position += shots[s].members.size();
+        if (shot.failed) ++result.failedCopies;
+        if (!shot.members.empty()) {
+            QStringList temps;
+            for (const Member &m : shot.members) temps << m.temp;
+            const auto isFile = [&](const QString &p) { return files.isFile(p); };
+            bool placed = false;
+            for (int n = 0; !placed && !recordFailed; ++n) {
+                const QString candidate = n == 0 ? shot.base : shot.base + u'_' + QString::number(n);
+                const std::vector<ShotMove> moves = shotMoves(temps, candidate, isFile);
+                if (candidate.isEmpty() || candidate.startsWith(u'.') ||
+                    std::any_of(moves.begin(), moves.end(), [](const ShotMove &m) {
+                        return pathtext::baseName(m.to).toUtf8().size() > kMaxFileNameBytes;
+                    })) {
+                    result.warnings << QStringLiteral("Copy failed for %1: the new name \"%2\" cannot be used")
+                                           .arg(shot.namerName, candidate);
+                    ++result.failedCopies;
+                    break;
+                }
+                bool free = true;
+                for (const ShotMove &m : moves) free = free && !files.exists(m.to);
+                QStringList strangers;
+                for (const ShotMove &m : moves)
+                    if (!m.sidecar) strangers << photo_files::sidecarSpellings(m.to);
+                strangers << photo_files::sidecarSpellings(shot.folder + u'/' + candidate);
+                for (const QString &stranger : strangers)
+                    free = free && !files.exists(stranger);
+                if (!free) continue;
+                std::vector<ShotMove> done;
+                bool retry = false;
+                // Where each file came from: a photo or sidecar of the card, or none (a sidecar the
+                // write made, recorded under its own name).
+                auto sourceOf = [&](const ShotMove &m) {
+                    for (const Member &x : shot.members)
+                        if (x.temp == m.from) return x.source;
+                    for (const auto &[source, temp] : shot.sidecars)
+                        if (temp == m.from) return source;
+                    return m.to;
+                };
+                for (const ShotMove &m : moves) {
+                    const QString source = sourceOf(m);
+                    if (!record({source, m.to, ApplyOperation::Kind::copy})) break;
+                    QString error;
+                    const RenameOutcome outcome = files.rename(m.from, m.to, &error);
+                    if (outcome == RenameOutcome::renamed) {
+                        done.push_back(m);
+                        continue;
+                    }
+                    // Taken meanwhile, or failed: the shot goes back under its temporary names.
+                    for (auto it = done.rbegin(); it != done.rend(); ++it) files.rename(it->to, it->from, nullptr);
+                    done.clear();
+                    if (outcome == RenameOutcome::targetExists) {
+                        retry = true;
+                    } else {
+                        result.warnings << QStringLiteral("Copy failed for %1: %2 could not be named %3: %4")
+                                               .arg(shot.namerName, m.from, pathtext::baseName(m.to), error);
+                        ++result.failedCopies;
+                    }
+                    break;
+                }
+                if (retry) continue;
+                placed = !done.empty();
+                for (const ShotMove &m : done) {
+                    auto member = std::find_if(shot.members.begin(), shot.members.end(),
+                                               [&](const Member &x) { return x.temp == m.from; });
+                    const QString source = sourceOf(m);
+                    if (member != shot.members.end()) {
+                        try {
+                            index.add(member->hash, m.to);
+                        } catch (const std::exception &e) {
+                            result.warnings << errorText(e);
+                        }
+                        ++result.copied;
+                        ++result.processed;
+                    }
+                    undo.copied(source, m.to);
+                    const ApplyOperation op{source, m.to, ApplyOperation::Kind::copy};
+                    result.operations.push_back(op);
+                    if (member != shot.members.end()) result.pathUpdates.set(source, m.to);
+                    if (control.photoDone) control.photoDone(op);
+                }
+                finalFolders.insert(shot.folder);
+                break;
+            }
+            // Whatever was not made final goes.
+            for (const Member &m : shot.members) QFile::remove(m.temp);
+            for (const auto &[source, temp] : shot.sidecars) QFile::remove(temp);
+        }
+        if (progress)
+            progress({int(position), int(batch.size()), batch[size_t(shots[s].members.front())].path, bytesDone,
+                      bytesTotal});
+    }
+    for (auto &f : running) f.wait();
+    for (const QString &folder : finalFolders) syncFolder(folder);
+    index.flush();
+    if (stopping || recordFailed) result.stopped = true;
+    // A run that copied nothing (all imported before) leaves no record for undo to take.
+    if (result.operations.empty() && std::none_of(folderOps.begin(), folderOps.end(), [](const ApplyOperation &op) {
+            return op.kind == ApplyOperation::Kind::createdFolder;
+        })) {
+        journal->discard();
+        return result;
+    }
+    try {
+        std::vector<ApplyOperation> recorded = folderOps;
+        recorded.insert(recorded.end(), result.operations.begin(), result.operations.end());
+        journal->finish(recorded);
+    } catch (const std::exception &e) {
+        result.warnings << QStringLiteral("Undo log could not be written: %1").arg(errorText(e));
+    }
+    return result;
+}
