@@ -546,6 +546,51 @@ exec sleep 120)");
         QCOMPARE(none.err, QString("brantlow-metadata: Every recorded apply has been undone.\n"));
     }
 
+    // A copy run killed part-way leaves only finished copies (its temporary ones go with the next
+    // run), the next run completes it without a duplicate, and undo removes them all.
+    void aKilledCopyIsCompletedThenUndone() {
+        writeLibraryFile("metadata_templates/Default/T.json", R"({"name": "T", "fields": {"XMP.Title": "t"}})");
+        writeLibraryFile("rename_conventions/Default/K.json",
+                         R"({"name": "K", "pattern": "k_{sequence:3}", "folderPattern": "{taken:year}"})");
+        const QString card = photos + "/DCIM", archive = home + "/archive";
+        QMap<QString, QByteArray> bytes;
+        for (int i = 0; i < 120; ++i) {
+            const QString path = QString("%1/%2CANON/IMG_%3.JPG").arg(card).arg(100 + i % 2).arg(i, 4, 10, QChar('0'));
+            QDir().mkpath(QFileInfo(path).path());
+            testing::writeImage(path, 40 + i, 30);  // each its own content
+            bytes.insert(path, testing::readFile(path));
+        }
+        QProcess killed;
+        start(killed, {"apply", "--template", "T", "--convention", "K", "--copy-to", archive, "--recursive", photos});
+        QByteArray out;
+        QTRY_VERIFY_WITH_TIMEOUT((out += killed.readAllStandardOutput()).count(" -> ") >= 5, 60000);
+        killed.kill();
+        killed.waitForFinished();
+        auto copies = [&] {
+            QStringList names = QDir(archive + "/" + QString::number(QDate::currentDate().year()))
+                                    .entryList(QDir::Files | QDir::Hidden, QDir::Name);
+            return names;
+        };
+        QVERIFY(copies().size() < 120);
+
+        const Run rest =
+            run({"apply", "--template", "T", "--convention", "K", "--copy-to", archive, "--recursive", photos});
+        QCOMPARE(rest.code, 0);
+        QVERIFY2(rest.out.contains(QString("%1 photo(s) already imported").arg(120 - rest.out.count(" -> "))),
+                 qPrintable(rest.out));
+        QStringList expected;
+        for (int i = 1; i <= 120; ++i) expected << QString("k_%1.JPG").arg(i, 3, 10, QChar('0'));
+        QCOMPARE(copies(), expected);
+
+        // Undo takes the second run, then the killed one; the card never changed.
+        QCOMPARE(run({"undo"}).code, 0);
+        const Run first = run({"undo"});
+        QCOMPARE(first.code, 0);
+        QVERIFY2(first.out.contains(", interrupted."), qPrintable(first.out));
+        QVERIFY(!QFileInfo::exists(archive));
+        for (auto it = bytes.begin(); it != bytes.end(); ++it) QVERIFY(testing::readFile(it.key()) == it.value());
+    }
+
     void itemsChosenByFolderAndNamesKeptAsTyped() {
         writeLibraryFile("metadata_templates/A/Same.json",
                          R"({"name": "50%3 off", "fields": {"XMP.Title": "from A"}})");

@@ -148,8 +148,7 @@ bool dotLevel(const QString &level) {
 }  // namespace
 
 QString folderPatternProblem(const QString &pattern) {
-    if (pattern.startsWith(u'/') || pattern.startsWith(u'\\') || pattern.startsWith(u'~') ||
-        (pattern.size() > 1 && pattern.at(1) == u':'))
+    if (pattern.startsWith(u'/') || pattern.startsWith(u'\\') || pattern.startsWith(u'~'))
         return QStringLiteral("a folder pattern is relative: it may not start with \"%1\"").arg(pattern.left(1));
     for (const QString &level : pattern.split(u'/'))
         if (dotLevel(level)) return QStringLiteral("a folder pattern may not hold a \".\" or \"..\" level");

@@ -82,7 +82,7 @@ struct Member {
 
 // One shot's copy, made on a worker; named and made final on the applying thread.
 struct ShotCopy {
-    std::vector<Member> members;  // copied ones (RAW first)
+    std::vector<Member> members;                        // copied ones (RAW first)
     std::vector<std::pair<QString, QString>> sidecars;  // source, temporary copy
     int imported = 0;                                   // members found already imported
     qint64 bytes = 0;                                   // of every member, copied or not
@@ -251,8 +251,8 @@ BatchApplyResult BatchApplyService::copy(const RenameConvention &convention, Met
             }
         }
         const PhotoItem &namer = batch[size_t(present.front())];
-        NamingInputs naming{convention.pattern(),   &templateFields,     clock_(),
-                            control.clockShift,     control.rawMetadata, ResolutionVariant::batchApply,
+        NamingInputs naming{convention.pattern(),      &templateFields,     clock_(),
+                            control.clockShift,        control.rawMetadata, ResolutionVariant::batchApply,
                             convention.folderPattern()};
         const ShotName named = shotName(naming, namer, qint64(s) + 1);
         if (takenUsed && named.taken.fromFileTime) out.warnings << fileTimeWarning(namer.fileName);
@@ -291,8 +291,8 @@ BatchApplyResult BatchApplyService::copy(const RenameConvention &convention, Met
             for (const auto &r : read) claimed.remove(r.first.hash);
         };
         if (!prepareFolder(out.folder)) {
-            out.warnings << QStringLiteral("Copy failed for %1: the folder %2 cannot be made")
-                                .arg(namer.fileName, out.folder);
+            out.warnings
+                << QStringLiteral("Copy failed for %1: the folder %2 cannot be made").arg(namer.fileName, out.folder);
             out.failed = true;
             release();
             return out;
@@ -317,8 +317,9 @@ BatchApplyResult BatchApplyService::copy(const RenameConvention &convention, Met
             m.temp = temp;
             const std::optional<QByteArray> back = files.readBack(temp);
             if (!back || ImportIndex::hashOf(*back) != m.hash) {
-                out.warnings << QStringLiteral("Copy failed for %1: the copy does not read back as the photo, so it "
-                                               "was removed")
+                out.warnings << QStringLiteral(
+                                    "Copy failed for %1: the copy does not read back as the photo, so it "
+                                    "was removed")
                                     .arg(m.source);
                 out.failed = true;
                 break;
@@ -329,8 +330,7 @@ BatchApplyResult BatchApplyService::copy(const RenameConvention &convention, Met
             QStringList sources;
             for (const auto &r : read) sources << r.first.source;
             const auto isFile = [&](const QString &p) { return files.isFile(p); };
-            for (const CompanionMove &c :
-                 sidecarMoves(sources, QFileInfo(tempBase).fileName(), isFile)) {
+            for (const CompanionMove &c : sidecarMoves(sources, QFileInfo(tempBase).fileName(), isFile)) {
                 const QString temp = out.folder + u'/' + QFileInfo(c.to).fileName();
                 std::optional<QByteArray> bytes = readFile(c.from);
                 QString error;
@@ -364,7 +364,8 @@ BatchApplyResult BatchApplyService::copy(const RenameConvention &convention, Met
             try {
                 MetadataWriteResult written = tool->writeMetadata(m.temp, strategy, fields, control.rawMetadata);
                 if (written.writes > 0) ++out.writes;
-                for (QString w : written.warnings) out.warnings << w.replace(tempBase, pathtext::withoutExtension(photo.path));
+                for (QString w : written.warnings)
+                    out.warnings << w.replace(tempBase, pathtext::withoutExtension(photo.path));
             } catch (const std::exception &e) {
                 out.warnings << QStringLiteral("Metadata write failed for %1: %2").arg(photo.fileName, errorText(e));
             }
@@ -433,8 +434,7 @@ BatchApplyResult BatchApplyService::copy(const RenameConvention &convention, Met
                 for (const ShotMove &m : moves)
                     if (!m.sidecar) strangers << photo_files::sidecarSpellings(m.to);
                 strangers << photo_files::sidecarSpellings(shot.folder + u'/' + candidate);
-                for (const QString &stranger : strangers)
-                    free = free && !files.exists(stranger);
+                for (const QString &stranger : strangers) free = free && !files.exists(stranger);
                 if (!free) continue;
                 std::vector<ShotMove> done;
                 bool retry = false;

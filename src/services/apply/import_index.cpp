@@ -39,8 +39,7 @@ void ImportIndex::add(const QByteArray &hash, const QString &copy) {
     if (fd_ < 0) {
         QDir().mkpath(QFileInfo(path_).absolutePath());
         fd_ = ::open(QFile::encodeName(path_).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-        if (fd_ < 0)
-            throw IoError(QStringLiteral("Cannot write %1: %2").arg(path_, posix_files::systemError()));
+        if (fd_ < 0) throw IoError(QStringLiteral("Cannot write %1: %2").arg(path_, posix_files::systemError()));
     }
     Json entry = Json::object();
     entry["to"] = destination_.toStdString();

@@ -1,0 +1,229 @@
+#include "services/apply/batch_apply_service.h"
+#include "services/apply/file_space.h"
+#include "services/apply/undo_service.h"
+#include "models/capture_time.h"
+#include "services/exif_reader_service.h"
+#include "services/file_selection_service.h"
+#include "state/providers.h"
+#include "support/test_support.h"
+#include "utils/rename_pattern.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+// Copies from a card into an archive, with the real ExifTool on camera files.
+namespace {
+
+const MetadataTemplate kTemplate("t", "Card", false, "",
+                                 {{"XMP.Title", "Harbour {taken:day}.{taken:month}"}, {"XMP.Creator", "Ann Lee"}});
+const RenameConvention kRule("r", "Rule", "{taken:year}{taken:month}{taken:day}_{sequence:3}", false, "",
+                             "{taken:year}/{taken:year}-{taken:month}-{taken:day}");
+
+// Every file below the folder (hidden ones too), by its path relative to it, with its bytes and time.
+QMap<QString, std::pair<QByteArray, qint64>> tree(const QString &dir) {
+    QMap<QString, std::pair<QByteArray, qint64>> out;
+    QDirIterator it(dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        out.insert(QDir(dir).relativeFilePath(path),
+                   {testing::readFile(path), QFileInfo(path).lastModified().toMSecsSinceEpoch()});
+    }
+    return out;
+}
+
+void setReadOnly(const QString &dir, bool readOnly) {
+    QDirIterator it(dir, QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    QStringList paths{dir};
+    while (it.hasNext()) paths << it.next();
+    for (const QString &path : paths) {
+        const bool folder = QFileInfo(path).isDir();
+        QFile::Permissions p = QFile::ReadOwner | (folder ? QFile::ExeOwner : QFile::Permissions());
+        if (!readOnly) p |= QFile::WriteOwner;
+        QFile::setPermissions(path, p);
+    }
+}
+
+// The disk, but one copy reads back with a byte changed.
+class FlakyDisk : public DiskSpace {
+public:
+    explicit FlakyDisk(QString name) : name_(std::move(name)) {}
+    std::optional<QByteArray> readBack(const QString &path) override {
+        std::optional<QByteArray> bytes = DiskSpace::readBack(path);
+        if (bytes && path.endsWith(name_)) (*bytes)[bytes->size() / 2] = char((*bytes)[bytes->size() / 2] ^ 0x10);
+        return bytes;
+    }
+
+private:
+    QString name_;
+};
+
+}  // namespace
+
+class CopyApplyTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<testing::TestPlatform> platform;
+    std::unique_ptr<Registry> registry;
+    QString card, archive;
+
+    BatchApplyResult copy(FileSpace *files = nullptr, int *notPhotos = nullptr) {
+        ApplyControl control;
+        control.copyTo = archive;
+        control.files = files;
+        control.readMetadata = [this](const QStringList &paths, const MetadataRequest &request) {
+            return registry->get(exifReaderServiceProvider).readAllMetadataBatch(paths, nullptr, request);
+        };
+        QList<PhotoItem> items;
+        for (const QString &path : FileSelectionService::photoPathsIn({card}, nullptr, true, notPhotos))
+            items << PhotoItem{path, QFileInfo(path).fileName(), {}, {}, true};
+        return registry->get(batchApplyServiceProvider)
+            .apply(kRule, MetadataMergeStrategy::mergeOverwrite, {}, items, kTemplate, control);
+    }
+    void add(const QString &fixture, const QString &path) {
+        QDir().mkpath(QFileInfo(card + "/" + path).path());
+        QVERIFY(QFile::copy(testing::fixture(fixture), card + "/" + path));
+    }
+    QString tag(const QString &path, const QString &name) {
+        return testing::exiftool({"-s3", "-" + name, archive + "/" + path}).trimmed();
+    }
+
+private Q_SLOTS:
+    void init() {
+        dir = std::make_unique<QTemporaryDir>();
+        platform = std::make_unique<testing::TestPlatform>(dir->path());
+        registry = std::make_unique<Registry>(platform->platform);
+        card = dir->filePath("card");
+        archive = dir->filePath("archive");
+        // Two folders of a camera, a file name used in both, a RAW+JPEG shot with its sidecar, a
+        // photo without a capture date, a video and the camera's own files.
+        add("camera/canon-rebel-t3i-makernotes-base.jpg", "DCIM/100CANON/IMG_0001.JPG");
+        add("raw/canon-350d.cr2", "DCIM/100CANON/IMG_0005.CR2");
+        add("camera/gopro-makernotes.jpg", "DCIM/100CANON/IMG_0005.JPG");
+        testing::exiftool({"-q", "-o", card + "/DCIM/100CANON/IMG_0005.xmp", "-XMP-xmp:Rating=3",
+                           card + "/DCIM/100CANON/IMG_0005.CR2"});
+        testing::writeImage(card + "/DCIM/100CANON/IMG_0007.JPG");
+        {
+            QFile undated(card + "/DCIM/100CANON/IMG_0007.JPG");
+            QVERIFY(undated.open(QIODevice::ReadWrite) &&
+                    undated.setFileTime(QDateTime(QDate(2024, 2, 29), QTime(9, 0)), QFileDevice::FileModificationTime));
+        }
+        add("camera/canon-s30-interop-error.jpg", "DCIM/101CANON/IMG_0001.JPG");
+        for (const QString &other : {"DCIM/100CANON/MVI_0008.MOV", "DCIM/100CANON/IMG_0005.THM", "MISC/CANON.CTG"}) {
+            QDir().mkpath(QFileInfo(card + "/" + other).path());
+            QFile f(card + "/" + other);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write("not a photo") > 0);
+        }
+        setReadOnly(card, true);
+    }
+    void cleanup() { setReadOnly(card, false); }
+
+    void folderPatterns_data() {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("levels") << "{taken:year}/{taken:year}-{taken:month}-{taken:day}" << "2026/2026-05-01" << false;
+        QTest::newRow("static text kept with its spaces") << "Trips/{taken:year} Sea" << "Trips/2026 Sea" << false;
+        QTest::newRow("unsafe characters") << "a:b*c?/<d>|\"e\"" << "a_b_c_/_d___e_" << false;
+        QTest::newRow("hidden level") << ".cache/{taken:year}" << "cache/2026" << false;
+        QTest::newRow("empty lookup left out") << "{metadata:nothing|}/{taken:day}" << "01" << false;
+        QTest::newRow("only empty levels") << "{metadata:nothing|}//" << "" << false;
+        QTest::newRow("lookup with a slash") << "{metadata:model}" << "EOS_5D_Mk_II" << false;
+        QTest::newRow("parent level") << "{taken:year}/../x" << "" << true;
+        QTest::newRow("dot level") << "./{taken:year}" << "" << true;
+        QTest::newRow("absolute") << "/srv/{taken:year}" << "" << true;
+        QTest::newRow("home") << "~/{taken:year}" << "" << true;
+        QTest::newRow("a lookup that spells a parent") << "{metadata:dots}" << "" << false;
+    }
+    void folderPatterns() {
+        QFETCH(QString, pattern);
+        QFETCH(QString, folder);
+        QFETCH(bool, refused);
+        QCOMPARE(!folderPatternProblem(pattern).isEmpty(), refused);
+        const OrderedMap metadata{{"EXIF:Model", "EOS 5D/Mk II"}, {"Dots", ".."}};
+        QCOMPARE(applyFolderPattern(pattern, rename_samples::date(0), "t", 1, metadata, rename_samples::taken()),
+                 folder);
+    }
+
+    // The whole card lands once in dated folders, named, captioned and checked; the card stays as it was.
+    void aCardIsCopiedOnceIntoDatedFolders() {
+        const auto before = tree(card);
+        int notPhotos = 0;
+        const BatchApplyResult first = copy(nullptr, &notPhotos);
+        QCOMPARE(notPhotos, 3);
+        QCOMPARE(first.copied, 5);
+        QCOMPARE(first.failedCopies, 0);
+        QVERIFY2(first.warnings.contains(fileTimeWarning("IMG_0007.JPG")), qPrintable(first.warnings.join('\n')));
+        QCOMPARE(tree(card), before);
+        const QStringList copies = tree(archive).keys();
+        QCOMPARE(copies, (QStringList{"2002/2002-10-07/20021007_004.JPG", "2005/2005-08-03/20050803_002.CR2",
+                                      "2005/2005-08-03/20050803_002.JPG", "2005/2005-08-03/20050803_002.xmp",
+                                      "2014/2014-03-05/20140305_001.JPG", "2024/2024-02-29/20240229_003.JPG"}));
+        // The template is in every copy (the RAW's in its sidecar, which keeps what it held).
+        QCOMPARE(tag("2014/2014-03-05/20140305_001.JPG", "XMP-dc:Title"), QString("Harbour 05.03"));
+        QCOMPARE(tag("2005/2005-08-03/20050803_002.xmp", "XMP-dc:Creator"), QString("Ann Lee"));
+        QCOMPARE(tag("2005/2005-08-03/20050803_002.xmp", "XMP-xmp:Rating"), QString("3"));
+        QCOMPARE(tag("2002/2002-10-07/20021007_004.JPG", "XMP-dc:Title"), QString("Harbour 07.10"));
+        // The image data is the card's.
+        // A RAW is copied as it is: its metadata went into the sidecar.
+        QVERIFY(testing::readFile(archive + "/2005/2005-08-03/20050803_002.CR2") ==
+                testing::readFile(card + "/DCIM/100CANON/IMG_0005.CR2"));
+
+        // Again: nothing is copied, and no record is left for undo to take.
+        const BatchApplyResult second = copy();
+        QCOMPARE(second.copied, 0);
+        QCOMPARE(second.alreadyImported, 5);
+        QCOMPARE(tree(archive).keys(), copies);
+
+        // A photo taken since is copied; the others are not.
+        setReadOnly(card, false);
+        add("camera/fujifilm-dx5-minor-error.jpg", "DCIM/101CANON/IMG_0002.JPG");
+        setReadOnly(card, true);
+        const BatchApplyResult third = copy();
+        QCOMPARE(third.copied, 1);
+        QCOMPARE(third.alreadyImported, 5);
+        QCOMPARE(tree(archive).size(), copies.size() + 1);
+
+        // Undo takes the last copy run away, then the first, with the folders they made.
+        const UndoService undo(platform->platform.directories, registry->shared(exifToolServiceProvider));
+        QCOMPARE(undo.undo({}).removedCopies, 1);
+        QCOMPARE(tree(archive).keys(), copies);
+        const UndoResult all = undo.undo({});
+        QCOMPARE(all.summary(), QString("Removed 6 copies."));
+        QVERIFY(!QFileInfo::exists(archive));
+        QCOMPARE(tree(card).size(), before.size() + 1);
+    }
+
+    // A copy that does not read back as the photo never gets a name; the rest go on.
+    void aCopyThatReadsBackWrongIsDropped() {
+        FlakyDisk flaky(".CR2");
+        const BatchApplyResult result = copy(&flaky);
+        QCOMPARE(result.failedCopies, 1);
+        QCOMPARE(result.copied, 3);  // the shot with the RAW fails whole
+        QVERIFY(result.warnings.contains("Copy failed for " + card +
+                                         "/DCIM/100CANON/IMG_0005.CR2: the copy does not read back as the photo, so "
+                                         "it was removed"));
+        for (const QString &path : tree(archive).keys()) QVERIFY2(!path.contains("20050803"), qPrintable(path));
+        // Nothing temporary is left, and the next run copies the shot.
+        for (const QString &path : tree(archive).keys()) QVERIFY2(!path.contains("/."), qPrintable(path));
+        QCOMPARE(copy().copied, 2);
+    }
+
+    // A copy changed since the run is kept by undo, unless forced.
+    void undoKeepsACopyChangedSince() {
+        QCOMPARE(copy().copied, 5);
+        const QString edited = archive + "/2014/2014-03-05/20140305_001.JPG";
+        testing::exiftool({"-q", "-overwrite_original", "-XMP-dc:Title=Mine", edited});
+        const UndoService undo(platform->platform.directories, registry->shared(exifToolServiceProvider));
+        const UndoResult kept = undo.undo({});
+        QCOMPARE(kept.removedCopies, 5);  // the other photos and the shot's sidecar
+        QCOMPARE(kept.warnings, QStringList{edited + " was changed since it was copied, so it was kept (undo --force "
+                                                     "removes it)"});
+        QCOMPARE(tree(archive).keys(), QStringList{"2014/2014-03-05/20140305_001.JPG"});
+    }
+};
+
+QTEST_GUILESS_MAIN(CopyApplyTest)
+#include "tst_copy_apply.moc"
