@@ -1,7 +1,7 @@
+#include "models/capture_time.h"
 #include "services/apply/batch_apply_service.h"
 #include "services/apply/file_space.h"
 #include "services/apply/undo_service.h"
-#include "models/capture_time.h"
 #include "services/exif_reader_service.h"
 #include "services/file_selection_service.h"
 #include "state/providers.h"
@@ -124,18 +124,30 @@ private Q_SLOTS:
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<QString>("folder");
         QTest::addColumn<bool>("refused");
-        QTest::newRow("levels") << "{taken:year}/{taken:year}-{taken:month}-{taken:day}" << "2026/2026-05-01" << false;
-        QTest::newRow("static text kept with its spaces") << "Trips/{taken:year} Sea" << "Trips/2026 Sea" << false;
-        QTest::newRow("unsafe characters") << "a:b*c?/<d>|\"e\"" << "a_b_c_/_d___e_" << false;
-        QTest::newRow("hidden level") << ".cache/{taken:year}" << "cache/2026" << false;
-        QTest::newRow("empty lookup left out") << "{metadata:nothing|}/{taken:day}" << "01" << false;
-        QTest::newRow("only empty levels") << "{metadata:nothing|}//" << "" << false;
-        QTest::newRow("lookup with a slash") << "{metadata:model}" << "EOS_5D_Mk_II" << false;
-        QTest::newRow("parent level") << "{taken:year}/../x" << "" << true;
-        QTest::newRow("dot level") << "./{taken:year}" << "" << true;
-        QTest::newRow("absolute") << "/srv/{taken:year}" << "" << true;
-        QTest::newRow("home") << "~/{taken:year}" << "" << true;
-        QTest::newRow("a lookup that spells a parent") << "{metadata:dots}" << "" << false;
+        QTest::newRow("levels") << "{taken:year}/{taken:year}-{taken:month}-{taken:day}"
+                                << "2026/2026-05-01" << false;
+        QTest::newRow("static text kept with its spaces") << "Trips/{taken:year} Sea"
+                                                          << "Trips/2026 Sea" << false;
+        QTest::newRow("unsafe characters") << "a:b*c?/<d>|\"e\""
+                                           << "a_b_c_/_d___e_" << false;
+        QTest::newRow("hidden level") << ".cache/{taken:year}"
+                                      << "cache/2026" << false;
+        QTest::newRow("empty lookup left out") << "{metadata:nothing|}/{taken:day}"
+                                               << "01" << false;
+        QTest::newRow("only empty levels") << "{metadata:nothing|}//"
+                                           << "" << false;
+        QTest::newRow("lookup with a slash") << "{metadata:model}"
+                                             << "EOS_5D_Mk_II" << false;
+        QTest::newRow("parent level") << "{taken:year}/../x"
+                                      << "" << true;
+        QTest::newRow("dot level") << "./{taken:year}"
+                                   << "" << true;
+        QTest::newRow("absolute") << "/srv/{taken:year}"
+                                  << "" << true;
+        QTest::newRow("home") << "~/{taken:year}"
+                              << "" << true;
+        QTest::newRow("a lookup that spells a parent") << "{metadata:dots}"
+                                                       << "" << false;
     }
     void folderPatterns() {
         QFETCH(QString, pattern);
