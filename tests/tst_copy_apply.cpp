@@ -111,7 +111,7 @@ private Q_SLOTS:
                     undated.setFileTime(QDateTime(QDate(2024, 2, 29), QTime(9, 0)), QFileDevice::FileModificationTime));
         }
         add("camera/canon-s30-interop-error.jpg", "DCIM/101CANON/IMG_0001.JPG");
-        for (const QString &other : {"DCIM/100CANON/MVI_0008.MOV", "DCIM/100CANON/IMG_0005.THM", "MISC/CANON.CTG"}) {
+        for (const QString other : {"DCIM/100CANON/MVI_0008.MOV", "DCIM/100CANON/IMG_0005.THM", "MISC/CANON.CTG"}) {
             QDir().mkpath(QFileInfo(card + "/" + other).path());
             QFile f(card + "/" + other);
             QVERIFY(f.open(QIODevice::WriteOnly) && f.write("not a photo") > 0);

@@ -607,6 +607,11 @@ BatchApplyResult BatchApplyService::apply(const RenameConvention &convention, Me
                      journal.get());
     }
     result.warnings = engineWarnings + result.warnings;
+    if (!convention.folderPattern().isEmpty())
+        result.warnings << QStringLiteral(
+                               "The rule \"%1\" sorts photos into folders only when they are copied; they were "
+                               "renamed where they are")
+                               .arg(convention.name());
     try {
         journal->finish(result.operations);
     } catch (const std::exception &e) {

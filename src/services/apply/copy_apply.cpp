@@ -162,6 +162,7 @@ BatchApplyResult BatchApplyService::copy(const RenameConvention &convention, Met
     std::atomic<bool> recordFailed = false;
     BatchApplyResult result;
     std::vector<ApplyOperation> folderOps;  // the folders the copies went into
+    QString recordError;
     auto record = [&](const ApplyOperation &op) {
         std::lock_guard lock(journalMutex);
         if (recordFailed) return false;
@@ -170,7 +171,8 @@ BatchApplyResult BatchApplyService::copy(const RenameConvention &convention, Met
             if (op.kind != ApplyOperation::Kind::copy) folderOps.push_back(op);
             return true;
         } catch (const std::exception &e) {
-            result.warnings << QStringLiteral("Undo log could not be written: %1; the copy stopped").arg(errorText(e));
+            // Said at the end: workers record too.
+            recordError = QStringLiteral("Undo log could not be written: %1; the copy stopped").arg(errorText(e));
             recordFailed = true;
             return false;
         }
@@ -501,6 +503,7 @@ BatchApplyResult BatchApplyService::copy(const RenameConvention &convention, Met
                       bytesTotal});
     }
     for (auto &f : running) f.wait();
+    if (!recordError.isEmpty()) result.warnings << recordError;
     for (const QString &folder : finalFolders) syncFolder(folder);
     index.flush();
     if (stopping || recordFailed) result.stopped = true;
