@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
 
 // Small POSIX helpers shared by the code that works on file descriptors and must not follow links.
 namespace posix_files {
@@ -19,5 +20,7 @@ QString systemError();
 bool writeAll(int fd, const QByteArray &bytes);
 // Reads until the end. `ok` is false on a read failure (errno tells why).
 QByteArray readAll(int fd, bool *ok);
+// A whole file's bytes (links followed), read at once; none when it cannot be read whole.
+std::optional<QByteArray> readFile(const QString &path);
 
 }  // namespace posix_files

@@ -551,6 +551,20 @@ BatchApplyResult BatchApplyService::run(const RenameConvention &convention, cons
     return result;
 }
 
+std::optional<std::vector<FolderLock>> BatchApplyService::lockAndRecover(const QStringList &folders,
+                                                                         const ApplyControl &control) const {
+    auto locks = lockFolders(folders, control.waitingForFolder, control.stopRequested);
+    if (!locks) return std::nullopt;
+    try {
+        for (const UndoLog &killed : undo_log::recoverInterrupted(directories_->documentsDir()).records)
+            removeUnfinishedCopies(killed);
+    } catch (const std::exception &e) {
+        // That apply keeps its journal, for the undo to report; this one has a record of its own.
+        qWarning("%s", e.what());
+    }
+    return locks;
+}
+
 BatchApplyResult BatchApplyService::apply(const RenameConvention &convention, MetadataMergeStrategy strategy,
                                           const ProgressCallback &progress, const QList<PhotoItem> &photos,
                                           const MetadataTemplate &metadataTemplate, const ApplyControl &control) {
@@ -576,19 +590,13 @@ BatchApplyResult BatchApplyService::apply(const RenameConvention &convention, Me
     }
 
     const QStringList folders = foldersOf(photos);
-    auto locks = lockFolders(folders, control.waitingForFolder, control.stopRequested);
+    auto locks = lockAndRecover(folders, control);
     if (!locks) {
         BatchApplyResult stopped;
         stopped.stopped = true;
         return stopped;
     }
     const QString documents = directories_->documentsDir();
-    try {
-        for (const UndoLog &killed : undo_log::recoverInterrupted(documents).records) removeUnfinishedCopies(killed);
-    } catch (const std::exception &e) {
-        // That apply keeps its journal, for the undo to report; this one has a record of its own.
-        qWarning("%s", e.what());
-    }
     std::unique_ptr<ApplyJournal> journal;
     try {
         journal = std::make_unique<ApplyJournal>(documents, metadataTemplate.name(), convention.name(), folders);

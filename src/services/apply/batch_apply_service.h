@@ -4,6 +4,7 @@
 #include "models/metadata_request.h"
 #include "models/photo_item.h"
 #include "models/workflow_records.h"
+#include "platform/folder_lock.h"
 #include "platform/platform.h"
 #include "services/apply/apply_journal.h"
 #include "utils/background.h"
@@ -143,6 +144,10 @@ private:
                                                          const MetadataTemplate &metadataTemplate,
                                                          const ApplyControl &control);
 
+    // Locks the folders against other applies, then folds the journals of killed ones into their
+    // records and removes their temporary copies. None when asked to stop while waiting.
+    std::optional<std::vector<FolderLock>> lockAndRecover(const QStringList &folders,
+                                                          const ApplyControl &control) const;
     BatchApplyResult copy(const RenameConvention &convention, MetadataMergeStrategy strategy,
                           const ProgressCallback &progress, const QList<PhotoItem> &photos,
                           const MetadataTemplate &metadataTemplate, const ApplyControl &control, bool writeMetadata);

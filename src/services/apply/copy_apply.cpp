@@ -35,14 +35,6 @@ namespace {
 // The start of every temporary copy's name: hidden, and known as ours.
 const QString kPartPrefix = QStringLiteral(".brantlow-part-");
 
-std::optional<QByteArray> readFile(const QString &path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    QByteArray bytes = file.read(file.size());
-    if (bytes.size() != file.size()) return std::nullopt;
-    return bytes;
-}
-
 // Writes a new file (never replacing one) and makes it durable.
 bool writeNewFile(const QString &path, const QByteArray &bytes, QString *error) {
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
@@ -136,18 +128,13 @@ BatchApplyResult BatchApplyService::copy(const RenameConvention &convention, Met
     if (!QFileInfo(destination).isWritable())
         throw StateError(QStringLiteral("The folder %1 cannot be written, so nothing was copied").arg(destination));
 
-    auto locks = lockFolders({destination}, control.waitingForFolder, control.stopRequested);
+    auto locks = lockAndRecover({destination}, control);
     if (!locks) {
         BatchApplyResult stopped;
         stopped.stopped = true;
         return stopped;
     }
     const QString documents = directories_->documentsDir();
-    try {
-        for (const UndoLog &killed : undo_log::recoverInterrupted(documents).records) removeUnfinishedCopies(killed);
-    } catch (const std::exception &e) {
-        qWarning("%s", e.what());
-    }
     QStringList cards;
     for (const PhotoItem &photo : photos) cards << photo.path;
     std::unique_ptr<ApplyJournal> journal;
@@ -269,7 +256,7 @@ BatchApplyResult BatchApplyService::copy(const RenameConvention &convention, Met
         std::vector<std::pair<Member, QByteArray>> read;
         for (int i : present) {
             Member m{i, batch[size_t(i)].path, {}, sizes[size_t(i)], {}};
-            std::optional<QByteArray> bytes = readFile(m.source);
+            std::optional<QByteArray> bytes = posix_files::readFile(m.source);
             if (!bytes) {
                 out.warnings << QStringLiteral("Copy failed for %1: it cannot be read").arg(m.source);
                 out.failed = true;
@@ -334,7 +321,7 @@ BatchApplyResult BatchApplyService::copy(const RenameConvention &convention, Met
             const auto isFile = [&](const QString &p) { return files.isFile(p); };
             for (const CompanionMove &c : sidecarMoves(sources, QFileInfo(tempBase).fileName(), isFile)) {
                 const QString temp = out.folder + u'/' + QFileInfo(c.to).fileName();
-                std::optional<QByteArray> bytes = readFile(c.from);
+                std::optional<QByteArray> bytes = posix_files::readFile(c.from);
                 QString error;
                 if (!bytes || !writeNewFile(temp, *bytes, &error)) {
                     out.warnings << QStringLiteral("Copy failed for %1: %2")

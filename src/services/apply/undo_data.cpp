@@ -30,14 +30,6 @@ bool isJpeg(const QString &path) {
     return suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg");
 }
 
-std::optional<QByteArray> readWhole(const QString &path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) return std::nullopt;
-    return bytes;
-}
-
 const char *kindName(Kept::Kind kind) {
     switch (kind) {
         case Kept::Kind::jpeg: return "jpeg";
@@ -78,7 +70,7 @@ void Writer::keep(const QString &photo, const QString &target) {
         if (!sidecar || posix_files::occupied(target)) return;  // the write fails alike; nothing to keep
         kept.kind = Kept::Kind::created;
     } else {
-        std::optional<QByteArray> read = readWhole(target);
+        std::optional<QByteArray> read = posix_files::readFile(target);
         if (!read) throw IoError(QStringLiteral("Cannot read %1 to keep it for undo").arg(target));
         kept.modified = QFileInfo(target).lastModified().toMSecsSinceEpoch();
         const std::optional<JpegParts> parts = !sidecar && isJpeg(target) ? jpegParts(*read) : std::nullopt;
@@ -102,7 +94,7 @@ void Writer::written(const QString &target) {
         if (auto it = kinds_.constFind(target); it != kinds_.constEnd()) kind = *it;
     }
     if (!kind) return;  // nothing was kept for it
-    const std::optional<QByteArray> now = readWhole(target);
+    const std::optional<QByteArray> now = posix_files::readFile(target);
     if (!now) return;
     Json line = Json::object();
     line["written"] = target.toStdString();
@@ -170,7 +162,7 @@ void Writer::append(const Kept &kept, const QByteArray &bytes) {
 
 std::vector<Kept> read(const QString &path) {
     std::vector<Kept> out;
-    std::optional<QByteArray> data = readWhole(path);
+    std::optional<QByteArray> data = posix_files::readFile(path);
     if (!data) return out;
     qint64 at = 0;
     while (at < data->size()) {
@@ -218,7 +210,7 @@ QByteArray stateOfBytes(Kept::Kind kind, const QByteArray &bytes) {
 }
 
 QByteArray stateOf(const Kept &kept, const QString &path) {
-    const std::optional<QByteArray> now = readWhole(path);
+    const std::optional<QByteArray> now = posix_files::readFile(path);
     return now ? stateOfBytes(kept.kind, *now) : QByteArray();
 }
 

@@ -55,13 +55,10 @@ QString keptRefusal(const undo_data::Kept &kept, const UndoLog &log) {
     return {};
 }
 
+// A regular file's bytes: a written file that became a link is not followed.
 std::optional<QByteArray> readBytes(const QString &path) {
     if (!posix_files::isRegularFile(path)) return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    QByteArray bytes = file.read(file.size());  // one read, not readAll's growing buffer
-    if (bytes.size() != file.size()) return std::nullopt;
-    return bytes;
+    return posix_files::readFile(path);
 }
 
 void setModified(const QString &path, qint64 msecs) {
