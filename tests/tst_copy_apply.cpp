@@ -73,8 +73,10 @@ class CopyApplyTest : public QObject {
         ApplyControl control;
         control.copyTo = archive;
         control.files = files;
-        control.readMetadata = [this](const QStringList &paths, const MetadataRequest &request) {
-            return registry->get(exifReaderServiceProvider).readAllMetadataBatch(paths, nullptr, request);
+        // Resolved here: the apply reads on several threads, and the registry is not for them.
+        control.readMetadata = [reader = registry->shared(exifReaderServiceProvider)](const QStringList &paths,
+                                                                                      const MetadataRequest &request) {
+            return reader->readAllMetadataBatch(paths, nullptr, request);
         };
         QList<PhotoItem> items;
         for (const QString &path : FileSelectionService::photoPathsIn({card}, nullptr, true, notPhotos))

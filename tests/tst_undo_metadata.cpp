@@ -43,8 +43,10 @@ class UndoMetadataTest : public QObject {
     BatchApplyResult apply(MetadataMergeStrategy mode, RawMetadata raw = RawMetadata::sidecar) {
         ApplyControl control;
         control.rawMetadata = raw;
-        control.readMetadata = [this](const QStringList &paths, const MetadataRequest &request) {
-            return registry->get(exifReaderServiceProvider).readAllMetadataBatch(paths, nullptr, request);
+        // Resolved here: the apply reads on several threads, and the registry is not for them.
+        control.readMetadata = [reader = registry->shared(exifReaderServiceProvider)](const QStringList &paths,
+                                                                                      const MetadataRequest &request) {
+            return reader->readAllMetadataBatch(paths, nullptr, request);
         };
         QList<PhotoItem> items;
         for (const QFileInfo &f : QDir(photos).entryInfoList(QDir::Files, QDir::Name))
