@@ -9,6 +9,7 @@
 #include "features/main/presentation/main_screen.h"
 #include "features/main/presentation/photo_delegate.h"
 #include "features/main/presentation/photo_list_model.h"
+#include "features/main/presentation/photo_view.h"
 #include "features/photo_browser/application/photo_browser_controller.h"
 #include "features/settings/application/app_settings_controller.h"
 #include "platform/widgets/gui_platform.h"
