@@ -6,12 +6,14 @@
 #include "services/file_selection_service.h"
 #include "state/providers.h"
 #include "support/test_support.h"
+#include "utils/errors.h"
 #include "utils/rename_pattern.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 // Copies from a card into an archive, with the real ExifTool on camera files.
 namespace {
@@ -69,9 +71,10 @@ class CopyApplyTest : public QObject {
     std::unique_ptr<Registry> registry;
     QString card, archive;
 
-    BatchApplyResult copy(FileSpace *files = nullptr, int *notPhotos = nullptr) {
+    // Copies the card into the archive, or with `inPlace` applies on the card itself.
+    BatchApplyResult copy(FileSpace *files = nullptr, int *notPhotos = nullptr, bool inPlace = false) {
         ApplyControl control;
-        control.copyTo = archive;
+        if (!inPlace) control.copyTo = archive;
         control.files = files;
         // Resolved here: the apply reads on several threads, and the registry is not for them.
         control.readMetadata = [reader = registry->shared(exifReaderServiceProvider)](const QStringList &paths,
@@ -236,6 +239,50 @@ private Q_SLOTS:
         QCOMPARE(kept.warnings, QStringList{edited + " was changed since it was copied, so it was kept (undo --force "
                                                      "removes it)"});
         QCOMPARE(tree(archive).keys(), QStringList{"2014/2014-03-05/20140305_001.JPG"});
+    }
+
+    // In place, the rule's folders are made below each photo's own folder; undo puts the photos
+    // back and takes the folders away.
+    void inPlaceTheFoldersAreMadeBelowThePhotos() {
+        setReadOnly(card, false);
+        const auto before = tree(card);
+        const BatchApplyResult result = copy(nullptr, nullptr, true);
+        QCOMPARE(result.processed, 5);
+        QCOMPARE(result.renames, 5);
+        QStringList photos = tree(card).keys().filter(QRegularExpression("(JPG|CR2|xmp)$"));
+        QCOMPARE(
+            photos,
+            (QStringList{
+                "DCIM/100CANON/2005/2005-08-03/20050803_002.CR2", "DCIM/100CANON/2005/2005-08-03/20050803_002.JPG",
+                "DCIM/100CANON/2005/2005-08-03/20050803_002.xmp", "DCIM/100CANON/2014/2014-03-05/20140305_001.JPG",
+                "DCIM/100CANON/2024/2024-02-29/20240229_003.JPG", "DCIM/101CANON/2002/2002-10-07/20021007_004.JPG"}));
+        QCOMPARE(result.pathUpdates.value(card + "/DCIM/101CANON/IMG_0001.JPG"),
+                 card + "/DCIM/101CANON/2002/2002-10-07/20021007_004.JPG");
+        QCOMPARE(testing::exiftool({"-s3", "-XMP-dc:Title", card + "/DCIM/100CANON/2014/2014-03-05/20140305_001.JPG"})
+                     .trimmed(),
+                 QString("Harbour 05.03"));
+
+        const UndoService undo(platform->platform.directories, registry->shared(exifToolServiceProvider));
+        const UndoResult undone = undo.undo({});
+        QVERIFY2(undone.warnings.isEmpty(), qPrintable(undone.warnings.join('\n')));
+        QCOMPARE(tree(card).keys(), before.keys());
+        QCOMPARE(tree(card).value("DCIM/100CANON/IMG_0001.JPG").first,
+                 before.value("DCIM/100CANON/IMG_0001.JPG").first);
+        QVERIFY(!QFileInfo::exists(card + "/DCIM/100CANON/2014"));
+        QVERIFY(!QFileInfo::exists(card + "/DCIM/101CANON/2002"));
+    }
+
+    // A folder pattern that climbs out of the photo's folder is refused before anything changes.
+    void aFolderPatternThatClimbsOutIsRefused() {
+        setReadOnly(card, false);
+        const auto before = tree(card);
+        const RenameConvention climbing("c", "Climbing", "{sequence}", false, "", "../{taken:year}");
+        QList<PhotoItem> items{PhotoItem{card + "/DCIM/100CANON/IMG_0001.JPG", "IMG_0001.JPG", {}, {}, true}};
+        auto &service = registry->get(batchApplyServiceProvider);
+        QVERIFY_THROWS_EXCEPTION(
+            StateError, service.apply(climbing, MetadataMergeStrategy::mergeOverwrite, {}, items, kTemplate, {}));
+        QVERIFY_THROWS_EXCEPTION(StateError, service.plan(climbing, items, kTemplate, {}));
+        QCOMPARE(tree(card), before);
     }
 };
 

@@ -71,6 +71,7 @@ AppSettingsState AppSettingsState::copyWith(const AppSettingsChanges &c) const {
     if (c.rawMetadata) s.rawMetadata = *c.rawMetadata;
     if (c.keepPairsTogether) s.keepPairsTogether = *c.keepPairsTogether;
     if (c.renamePreviewHeight) s.renamePreviewHeight = *c.renamePreviewHeight;
+    if (c.copyFolder) s.copyFolder = *c.copyFolder;
     if (c.isLoaded) s.isLoaded = *c.isLoaded;
     if (c.clearDefaultTemplate) s.defaultTemplateId.reset();
     if (c.clearDefaultConvention) s.defaultConventionId.reset();

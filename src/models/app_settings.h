@@ -72,6 +72,7 @@ struct AppSettingsState {
     RawMetadata rawMetadata = RawMetadata::sidecar;
     bool keepPairsTogether = true;  // photos of one shot (IMG_1.CR2, IMG_1.JPG) take one name
     int renamePreviewHeight = 0;    // the rename preview's rows as last dragged; 0: as high as they need
+    QString copyFolder;             // the folder last chosen to copy photos into; empty: none yet
     bool isLoaded = false;
 
     AppSettingsState copyWith(const AppSettingsChanges &changes) const;
@@ -94,6 +95,7 @@ struct AppSettingsChanges {
     std::optional<RawMetadata> rawMetadata;
     std::optional<bool> keepPairsTogether;
     std::optional<int> renamePreviewHeight;
+    std::optional<QString> copyFolder;
     std::optional<bool> isLoaded;
     bool clearDefaultTemplate = false;
     bool clearDefaultConvention = false;

@@ -51,6 +51,8 @@ public:
     // The chosen path, or none when cancelled.
     virtual std::optional<QString> saveFile(const QString &title, const QString &suggestedName,
                                             const QStringList &extensions) = 0;
+    // The chosen folder, starting at `start` when it exists; none when cancelled.
+    virtual std::optional<QString> openFolder(const QString &title, const QString &start) = 0;
 };
 
 struct ProcessResult {

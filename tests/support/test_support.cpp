@@ -42,6 +42,14 @@ std::optional<QString> ScriptedDialogs::saveFile(const QString &title, const QSt
     return answer;
 }
 
+std::optional<QString> ScriptedDialogs::openFolder(const QString &title, const QString &start) {
+    requests.push_back({title, start, {}});
+    if (folderAnswers.empty()) return std::nullopt;
+    auto answer = folderAnswers.front();
+    folderAnswers.pop_front();
+    return answer;
+}
+
 TestPlatform::TestPlatform(const QString &root)
     : clipboard(std::make_shared<RecordingClipboard>()), dialogs(std::make_shared<ScriptedDialogs>()) {
     documents = root + "/Documents";

@@ -36,12 +36,14 @@ public:
     };
     std::deque<QStringList> openAnswers;
     std::deque<std::optional<QString>> saveAnswers;
+    std::deque<std::optional<QString>> folderAnswers;
     std::vector<Request> requests;
     bool failOpen = false;
 
     QStringList openFiles(const QString &title, const QStringList &extensions) override;
     std::optional<QString> saveFile(const QString &title, const QString &suggestedName,
                                     const QStringList &extensions) override;
+    std::optional<QString> openFolder(const QString &title, const QString &start) override;
 };
 
 // A platform over a temporary folder: documents, support folder and settings file inside it,

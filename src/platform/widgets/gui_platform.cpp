@@ -30,6 +30,11 @@ public:
         if (path.isEmpty()) return std::nullopt;
         return path;
     }
+    std::optional<QString> openFolder(const QString &title, const QString &start) override {
+        const QString path = QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, start);
+        if (path.isEmpty()) return std::nullopt;
+        return path;
+    }
 };
 
 }  // namespace

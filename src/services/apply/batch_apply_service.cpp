@@ -331,9 +331,12 @@ BatchApplyResult BatchApplyService::run(const RenameConvention &convention, cons
     const OrderedMap &templateFields = metadataTemplate.fields();
     NamingInputs naming{convention.pattern(), &templateFields,     {},
                         control.clockShift,   control.rawMetadata, ResolutionVariant::batchApply};
+    naming.folderPattern = convention.folderPattern();
     TokenUse values;
     for (const auto &[key, value] : templateFields) values += tokensUsed(value);
-    const bool takenUsed = tokensUsed(convention.pattern()).taken || values.taken;
+    const bool takenUsed = tokensUsed(convention.pattern() + convention.folderPattern()).taken || values.taken;
+    // The folders below a photo's own that this run made, or found there, by path.
+    QSet<QString> foldersReady;
     const bool shiftDates = control.correctDates && control.clockShift != 0;
     std::vector<std::optional<ShotName>> named(shots.size());
     auto namerOf = [&](size_t s) -> std::optional<int> {
@@ -373,6 +376,25 @@ BatchApplyResult BatchApplyService::run(const RenameConvention &convention, cons
         const std::optional<int> namer = namerOf(s);
         if (!namer || !pipeline.isRead(*namer)) return std::nullopt;
         return fieldsFor(j, shotNamed(s, *namer).tokens);
+    };
+
+    // Makes the folders from the photo's own down to `target`, each recorded before it is made.
+    auto makeFolders = [&](const QString &target, const PhotoItem &namer) {
+        if (foldersReady.contains(target)) return true;
+        const QString own = QFileInfo(namer.path).dir().path();
+        QStringList missing;
+        for (QString f = target; f != own && !files.exists(f); f = QFileInfo(f).path()) missing.prepend(f);
+        for (const QString &f : missing) {
+            if (!record({f, f, ApplyOperation::Kind::createdFolder}, namer.fileName)) return false;
+            if (QString error; !files.makeFolder(f, &error)) {
+                result.warnings << QStringLiteral("Rename failed for %1: the folder %2 could not be made: %3")
+                                       .arg(namer.fileName, f, error);
+                return false;
+            }
+            result.operations.push_back({f, f, ApplyOperation::Kind::createdFolder});
+        }
+        foldersReady.insert(target);
+        return true;
     };
 
     for (size_t s = 0; s < shots.size() && !recordFailed; ++s) {
@@ -450,7 +472,9 @@ BatchApplyResult BatchApplyService::run(const RenameConvention &convention, cons
         if (const QString problem = plainNameProblem(name); !problem.isEmpty()) {
             result.warnings << QStringLiteral("Rename failed for %1: %2").arg(namer.fileName, problem);
         } else {
-            const QString folder = QFileInfo(namer.path).dir().path() + u'/';
+            // The shot goes below its own folder when the rule sorts into folders.
+            const QString below = shotNaming.folder.isEmpty() ? QString() : shotNaming.folder + u'/';
+            const QString folder = QFileInfo(namer.path).dir().path() + u'/' + below;
             const bool hasRaw =
                 std::any_of(members.begin(), members.end(), [](const QString &m) { return photo_files::isRawName(m); });
             for (int n = 0;; ++n) {
@@ -458,7 +482,7 @@ BatchApplyResult BatchApplyService::run(const RenameConvention &convention, cons
                 const QString candidate = n == 0 ? base : base + u'_' + QString::number(n);
                 auto movesTo = [&] {
                     std::vector<ApplyOperation> list;
-                    for (const ShotMove &m : shotMoves(members, candidate, isFile))
+                    for (const ShotMove &m : shotMoves(members, below + candidate, isFile))
                         list.push_back(
                             {m.from, m.to, m.sidecar ? ApplyOperation::Kind::sidecar : ApplyOperation::Kind::photo});
                     return list;
@@ -494,6 +518,7 @@ BatchApplyResult BatchApplyService::run(const RenameConvention &convention, cons
                     writeShot(candidate);
                     moves = movesTo();  // with a sidecar the write made
                 }
+                if (!below.isEmpty() && !makeFolders(QDir::cleanPath(folder), namer)) break;
                 bool retry = false;
                 for (const ApplyOperation &m : moves) {
                     if (QDir::cleanPath(m.originalPath) == m.newPath) continue;
@@ -551,6 +576,11 @@ BatchApplyResult BatchApplyService::run(const RenameConvention &convention, cons
     return result;
 }
 
+void BatchApplyService::refuseBadFolderPattern(const RenameConvention &convention) {
+    if (const QString problem = folderPatternProblem(convention.folderPattern()); !problem.isEmpty())
+        throw StateError(QStringLiteral("The rule \"%1\" cannot be used: %2").arg(convention.name(), problem));
+}
+
 std::optional<std::vector<FolderLock>> BatchApplyService::lockAndRecover(const QStringList &folders,
                                                                          const ApplyControl &control) const {
     auto locks = lockFolders(folders, control.waitingForFolder, control.stopRequested);
@@ -568,6 +598,7 @@ std::optional<std::vector<FolderLock>> BatchApplyService::lockAndRecover(const Q
 BatchApplyResult BatchApplyService::apply(const RenameConvention &convention, MetadataMergeStrategy strategy,
                                           const ProgressCallback &progress, const QList<PhotoItem> &photos,
                                           const MetadataTemplate &metadataTemplate, const ApplyControl &control) {
+    refuseBadFolderPattern(convention);
     QStringList engineWarnings;
     bool writeMetadata = true;
     try {
@@ -615,11 +646,6 @@ BatchApplyResult BatchApplyService::apply(const RenameConvention &convention, Me
                      journal.get());
     }
     result.warnings = engineWarnings + result.warnings;
-    if (!convention.folderPattern().isEmpty())
-        result.warnings << QStringLiteral(
-                               "The rule \"%1\" sorts photos into folders only when they are copied; they were "
-                               "renamed where they are")
-                               .arg(convention.name());
     try {
         journal->finish(result.operations);
     } catch (const std::exception &e) {
@@ -632,6 +658,7 @@ BatchApplyResult BatchApplyService::apply(const RenameConvention &convention, Me
 
 BatchApplyResult BatchApplyService::plan(const RenameConvention &convention, const QList<PhotoItem> &photos,
                                          const MetadataTemplate &metadataTemplate, const ApplyControl &control) const {
+    refuseBadFolderPattern(convention);
     PlannedSpace planned;
     ApplyControl reading;
     reading.readMetadata = control.readMetadata;

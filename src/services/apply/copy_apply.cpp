@@ -114,8 +114,6 @@ BatchApplyResult BatchApplyService::copy(const RenameConvention &convention, Met
                                          const ProgressCallback &progress, const QList<PhotoItem> &photos,
                                          const MetadataTemplate &metadataTemplate, const ApplyControl &control,
                                          bool writeMetadata) {
-    if (const QString problem = folderPatternProblem(convention.folderPattern()); !problem.isEmpty())
-        throw StateError(QStringLiteral("The rule \"%1\" cannot be used: %2").arg(convention.name(), problem));
     const QString destination = QDir::cleanPath(QFileInfo(control.copyTo).absoluteFilePath());
     // The folders made for the destination itself are the run's too.
     QStringList madeAbove;

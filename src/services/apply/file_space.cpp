@@ -3,9 +3,12 @@
 #include "platform/posix_files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <QDir>
 #include <QFile>
+#include <cerrno>
+#include <cstring>
 
 std::optional<QByteArray> FileSpace::readBack(const QString &path) {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
@@ -30,6 +33,12 @@ std::optional<QByteArray> FileSpace::readBack(const QString &path) {
     return bytes;
 }
 
+bool FileSpace::makeFolder(const QString &path, QString *error) {
+    if (::mkdir(QFile::encodeName(path).constData(), 0777) == 0) return true;
+    if (error) *error = QString::fromLocal8Bit(std::strerror(errno));
+    return false;
+}
+
 bool DiskSpace::exists(const QString &path) const { return posix_files::occupied(path); }
 
 bool DiskSpace::isPhoto(const QString &path) const { return posix_files::isFileFollowingLinks(path); }
@@ -46,7 +55,9 @@ bool PlannedSpace::planned(const QString &path, bool (DiskSpace::*onDisk)(const 
     return !freed_.contains(p) && (disk_.*onDisk)(p);
 }
 
-bool PlannedSpace::exists(const QString &path) const { return planned(path, &DiskSpace::exists); }
+bool PlannedSpace::exists(const QString &path) const {
+    return folders_.contains(QDir::cleanPath(path)) || planned(path, &DiskSpace::exists);
+}
 
 bool PlannedSpace::isPhoto(const QString &path) const { return planned(path, &DiskSpace::isPhoto); }
 
@@ -59,4 +70,9 @@ RenameOutcome PlannedSpace::rename(const QString &from, const QString &to, QStri
     freed_.remove(t);
     taken_.insert(t);
     return RenameOutcome::renamed;
+}
+
+bool PlannedSpace::makeFolder(const QString &path, QString *) {
+    folders_.insert(QDir::cleanPath(path));
+    return true;
 }

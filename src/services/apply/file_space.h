@@ -23,6 +23,8 @@ public:
     // A copy's bytes as the disk holds them, not as a cache remembers them: the file is flushed
     // and its cached pages dropped first. None when it cannot be read.
     virtual std::optional<QByteArray> readBack(const QString &path);
+    // Makes one folder (its parent exists). False with the reason when it cannot.
+    virtual bool makeFolder(const QString &path, QString *error);
 };
 
 class DiskSpace : public FileSpace {
@@ -40,10 +42,11 @@ public:
     bool isPhoto(const QString &path) const override;
     bool isFile(const QString &path) const override;
     RenameOutcome rename(const QString &from, const QString &to, QString *error) override;
+    bool makeFolder(const QString &path, QString *error) override;
 
 private:
     bool planned(const QString &path, bool (DiskSpace::*onDisk)(const QString &) const) const;
 
     DiskSpace disk_;
-    QSet<QString> taken_, freed_;
+    QSet<QString> taken_, freed_, folders_;
 };

@@ -33,8 +33,9 @@ QString refusal(const ApplyOperation &op) {
         return QDir::isAbsolutePath(path) && !path.contains(QChar(0)) && !parts.contains(QStringLiteral(".")) &&
                !parts.contains(QStringLiteral("..")) && !parts.last().isEmpty();
     };
-    if (!plain(op.newPath) || !plain(op.originalPath) ||
-        QFileInfo(op.newPath).path() != QFileInfo(op.originalPath).path())
+    // A photo stays in its folder, or goes into a folder below it (a rule that sorts into folders).
+    const QString from = QFileInfo(op.originalPath).path(), to = QFileInfo(op.newPath).path();
+    if (!plain(op.newPath) || !plain(op.originalPath) || (to != from && !to.startsWith(from + u'/')))
         return QStringLiteral("Refused %1 -> %2: not two paths in one folder").arg(op.newPath, op.originalPath);
     auto photoOrSidecar = [](const QString &path) {
         const QString name = QFileInfo(path).fileName();
@@ -202,10 +203,18 @@ UndoResult UndoService::undo(const UndoOptions &options, const Waiting &waiting,
         result.operations.push_back(op);
         result.pathUpdates.set(op.newPath, op.originalPath);
     }
-    if (!log.copyTo.isEmpty())
+    if (!log.copyTo.isEmpty()) {
         removeCopies(options, result);
-    else if (!options.namesOnly)
-        restoreMetadata(options, result);
+    } else {
+        if (!options.namesOnly) restoreMetadata(options, result);
+        // The folders the apply made below the photos' own, deepest first, once empty again.
+        if (!dryRun)
+            for (auto it = log.operations.rbegin(); it != log.operations.rend(); ++it)
+                if (it->kind == ApplyOperation::Kind::createdFolder && QDir::cleanPath(it->newPath) == it->newPath &&
+                    std::any_of(log.folders.begin(), log.folders.end(),
+                                [&](const QString &f) { return it->newPath.startsWith(f + u'/'); }))
+                    QDir().rmdir(it->newPath);
+    }
     if (!dryRun) {
         try {
             undo_log::markUndone(result.apply);

@@ -59,6 +59,7 @@ AppSettingsState loadSettingsState(const KeyValueStore &store) {
     s.rawMetadata = readEnum<RawMetadata>(store, settings_keys::rawMetadata).value_or(RawMetadata::sidecar);
     s.keepPairsTogether = store.getBool(settings_keys::keepPairsTogether).value_or(true);
     s.renamePreviewHeight = std::clamp(int(store.getDouble(settings_keys::renamePreviewHeight).value_or(0)), 0, 10000);
+    s.copyFolder = store.getString(settings_keys::copyFolder).value_or(QString());
     for (auto &[command, binding] : s.keyboardShortcuts) {
         if (auto text = store.getString(settings_keys::shortcut(command))) {
             if (auto parsed = KeyboardShortcutBinding::tryParse(*text)) binding = *parsed;
@@ -157,6 +158,12 @@ void AppSettingsController::setRenamePreviewHeight(int height) {
     if (height == state().renamePreviewHeight) return;
     setState(state().copyWith({.renamePreviewHeight = height}));
     checkWrite(store_->setDouble(settings_keys::renamePreviewHeight, height), settings_keys::renamePreviewHeight);
+}
+
+void AppSettingsController::setCopyFolder(const QString &folder) {
+    if (folder == state().copyFolder) return;
+    setState(state().copyWith({.copyFolder = folder}));
+    checkWrite(store_->setString(settings_keys::copyFolder, folder), settings_keys::copyFolder);
 }
 
 void AppSettingsController::setShowApplyConfirmation(bool value) {

@@ -26,6 +26,7 @@ inline const QString errorLog = QStringLiteral("settings.error_log");
 inline const QString rawMetadata = QStringLiteral("settings.raw_metadata");
 inline const QString keepPairsTogether = QStringLiteral("settings.keep_pairs_together");
 inline const QString renamePreviewHeight = QStringLiteral("settings.rename_preview_height");
+inline const QString copyFolder = QStringLiteral("settings.copy_folder");
 QString shortcut(PhotoShortcutCommand command);
 }  // namespace settings_keys
 
@@ -57,6 +58,7 @@ public:
     void setRawMetadata(RawMetadata value);
     void setKeepPairsTogether(bool value);
     void setRenamePreviewHeight(int height);
+    void setCopyFolder(const QString &folder);
     void setShowFullErrorDetails(bool value);
     void setKeyboardShortcut(PhotoShortcutCommand command, const KeyboardShortcutBinding &binding);
     void resetKeyboardShortcuts();
