@@ -6,6 +6,7 @@
 #include "features/main/presentation/apply_pieces.h"
 #include "features/main/presentation/main_screen.h"
 #include "features/main/presentation/photo_view.h"
+#include "features/main/presentation/undo_flow.h"
 #include "features/photo_browser/application/photo_browser_controller.h"
 #include "features/settings/application/app_settings_controller.h"
 #include "services/apply/apply_journal.h"
@@ -28,6 +29,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
+#include <QToolButton>
 
 using testing::buttonOf;
 using testing::openDialog;
@@ -557,6 +559,117 @@ private Q_SLOTS:
         QCOMPARE(bar->applyButton()->text(), QString("Apply"));
         QVERIFY(!bar->applyButton()->icon().isNull());
         QCOMPARE(photos().state().photos.size(), 16);
+    }
+
+    // A card added with its subfolders, copied into a chosen folder (remembered), twice, then
+    // undone from the window: the card is never touched and the list keeps its photos.
+    void aCardIsCopiedFromTheWindow() {
+        const QString card = dir->filePath("card"), archive = dir->filePath("archive");
+        testing::writeImage(card + "/DCIM/100CANON/IMG_0001.JPG");
+        testing::writeImage(card + "/DCIM/101CANON/IMG_0001.JPG");
+        testing::writeFile(card + "/DCIM/100CANON/MVI_0002.MOV", "not a photo");
+        // Two shots of one name, taken an hour apart.
+        testing::exiftool({"-q", "-overwrite_original", "-DateTimeOriginal=2021:06:05 10:00:00",
+                           card + "/DCIM/100CANON/IMG_0001.JPG"});
+        testing::exiftool({"-q", "-overwrite_original", "-DateTimeOriginal=2021:06:05 11:00:00",
+                           card + "/DCIM/101CANON/IMG_0001.JPG"});
+        const QString year = "2021";
+        library("rename_conventions/Default/Daily.json",
+                R"({"name": "Daily", "pattern": "{title}_{sequence}", "folderPattern": "Shoots/{taken:year}"})");
+        QCoro::waitFor(catalog().refresh());
+        QMap<QString, QByteArray> before;
+        for (const char *f : {"/DCIM/100CANON/IMG_0001.JPG", "/DCIM/101CANON/IMG_0001.JPG"})
+            before.insert(f, testing::readFile(card + f));
+
+        platform->dialogs->folderAnswers.push_back(card);
+        QTest::mouseClick(find<QToolButton>("AddFolderButton"), Qt::LeftButton);
+        QTRY_COMPARE(photos().state().photos.size(), 2);
+        QTRY_VERIFY(!photos().state().isLoading);
+        QTRY_COMPARE(notice(), QString("1 files that are not photos were left on the card"));
+        photos().selectAllPhotos();
+        chooseConvention("Daily");
+
+        // "Copy to folder..." asks for the folder; the choice is remembered and offered.
+        QComboBox *destination = find<WorkflowBar>("WorkflowBar")->destinationSelector();
+        QCOMPARE(destination->currentText(), QString("Rename in place"));
+        platform->dialogs->folderAnswers.push_back(archive);
+        const int choose = destination->findText("Copy to folder...");
+        destination->setCurrentIndex(choose);
+        Q_EMIT destination->activated(choose);
+        QCOMPARE(destination->currentText(), QString("Copy to archive"));
+        QCOMPARE(settings().state().copyFolder, archive);
+        // The preview shows the folders the copies go into.
+        const auto rows = find<RenamePreviewPanel>("RenamePreviewPanel")->rows();
+        QCOMPARE(rows.first().second, "Shoots/" + year + "/Harbour_1.JPG");
+
+        auto applyAndAccept = [&](const QString &question) {
+            QTest::mouseClick(find<ApplyActionBar>("ApplyActionBar")->applyButton(), Qt::LeftButton);
+            QTRY_VERIFY(openDialog("ConfirmApplyDialog"));
+            QStringList texts;
+            for (QLabel *l : openDialog("ConfirmApplyDialog")->findChildren<QLabel *>()) texts << l->text();
+            QVERIFY2(texts.contains(question), qPrintable(texts.join('|')));
+            QTest::mouseClick(buttonOf(openDialog("ConfirmApplyDialog"), "Accept"), Qt::LeftButton);
+        };
+        applyAndAccept("This will copy 2 photo(s) into " + archive +
+                       " using \"Daily\" and \"Travel\". The photos themselves are not changed.");
+        QTRY_COMPARE_WITH_TIMEOUT(notice(), "Copied 2 photo(s) into " + archive + ".", 60000);
+        QCOMPARE(QDir(archive + "/Shoots/" + year).entryList(QDir::Files, QDir::Name),
+                 (QStringList{"Harbour_1.JPG", "Harbour_2.JPG"}));
+        QCOMPARE(
+            testing::exiftool({"-s3", "-XMP-dc:Creator", archive + "/Shoots/" + year + "/Harbour_2.JPG"}).trimmed(),
+            QString("Ann Lee"));
+        for (const auto &[f, bytes] : before.asKeyValueRange()) QCOMPARE(testing::readFile(card + f), bytes);
+        QCOMPARE(photos().state().photos.first().path, card + "/DCIM/100CANON/IMG_0001.JPG");
+
+        // Again: nothing new to copy.
+        applyAndAccept("This will copy 2 photo(s) into " + archive +
+                       " using \"Daily\" and \"Travel\". The photos themselves are not changed.");
+        QTRY_COMPARE_WITH_TIMEOUT(notice(), "Copied 0 photo(s) into " + archive + ". 2 photo(s) already imported.",
+                                  60000);
+        QCOMPARE(QDir(archive + "/Shoots/" + year).entryList(QDir::Files).size(), 2);
+
+        // Undo says what it removes, and removes the copies with the folders made for them.
+        QCoro::Task<> undoing = undoLastApply(*registry, screen(), true);
+        QTRY_VERIFY(openDialog("ConfirmUndoDialog"));
+        QStringList texts;
+        for (QLabel *l : openDialog("ConfirmUndoDialog")->findChildren<QLabel *>()) texts << l->text();
+        QVERIFY2(texts.join(' ').contains(" made 2 file(s) in " + archive + ". The copies will be removed"),
+                 qPrintable(texts.join('|')));
+        QTest::mouseClick(buttonOf(openDialog("ConfirmUndoDialog"), "Undo"), Qt::LeftButton);
+        QTRY_COMPARE(notice(), QString("Removed 2 copies."));
+        QVERIFY(!QFileInfo::exists(archive + "/Shoots"));
+        for (const auto &[f, bytes] : before.asKeyValueRange()) QCOMPARE(testing::readFile(card + f), bytes);
+
+        // Back to renaming in place from the selector.
+        destination->setCurrentIndex(0);
+        Q_EMIT destination->activated(0);
+        QCOMPARE(destination->currentText(), QString("Rename in place"));
+        QCOMPARE(destination->itemText(1), QString("Copy to archive"));
+    }
+
+    // Cancel finishes the photo under way; what is done stays done and is recorded.
+    void cancelStopsAfterThePhotoUnderWay() {
+        settings().setShowApplyConfirmation(false);
+        QStringList files;
+        for (int i = 0; i < 40; ++i) files << QString("k%1.jpg").arg(i, 2, 10, QChar('0'));
+        addPhotos(files);
+        library("rename_conventions/Default/Numbered.json", R"({"name": "Numbered", "pattern": "n_{sequence:2}"})");
+        QCoro::waitFor(catalog().refresh());
+        chooseConvention("Numbered");
+        auto *bar = find<ApplyActionBar>("ApplyActionBar");
+        QVERIFY(!bar->cancelButton()->isVisible());
+        QTest::mouseClick(bar->applyButton(), Qt::LeftButton);
+        QTRY_VERIFY(bar->progressBar()->maximum() > 0);
+        QVERIFY(bar->cancelButton()->isVisible());
+        QTest::mouseClick(bar->cancelButton(), Qt::LeftButton);
+        QCOMPARE(bar->cancelButton()->text(), QString("Cancelling..."));
+        QVERIFY(!bar->cancelButton()->isEnabled());
+        waitForApply();
+        QVERIFY(!bar->cancelButton()->isVisible());
+        QTRY_VERIFY2(notice().startsWith("Cancelled. Processed "), qPrintable(notice()));
+        const QStringList renamed = names().filter("n_");
+        QVERIFY2(!renamed.isEmpty() && renamed.size() < 40, qPrintable(QString::number(renamed.size())));
+        QCOMPARE(undo_log::read(platform->documents).operations.size(), size_t(renamed.size()));
     }
 
     void closingDuringAnApplyFinishesThePhotosUnderWay() {

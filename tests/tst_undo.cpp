@@ -244,11 +244,12 @@ private Q_SLOTS:
                                      op(photos + "/old2.jpg", photos + "/new2.jpg"),               // taken
                                      op(photos + "/old3.jpg", photos + "/gone.jpg"),               // not found
                                      op(dir->filePath("elsewhere/x.jpg"), photos + "/moved.jpg"),  // another folder
-                                     op("relative.jpg", "also.jpg"),                               // not absolute
-                                     op(photos + "/lnk/../y.jpg", photos + "/lnk/../x.jpg"),       // out through a link
-                                     op(photos + "/notes.jpg", photos + "/notes.txt"),             // not a photo
-                                     op(photos + "/file.jpg", photos + "/folder.jpg"),             // not a file
-                                     op(photos + "/same.jpg", photos + "/same.jpg")}               // never renamed
+                                     op(photos + "/sub/up.jpg", photos + "/up.jpg"),          // back down from above
+                                     op("relative.jpg", "also.jpg"),                          // not absolute
+                                     op(photos + "/lnk/../y.jpg", photos + "/lnk/../x.jpg"),  // out through a link
+                                     op(photos + "/notes.jpg", photos + "/notes.txt"),        // not a photo
+                                     op(photos + "/file.jpg", photos + "/folder.jpg"),        // not a file
+                                     op(photos + "/same.jpg", photos + "/same.jpg")}          // never renamed
                              .join(',')));
         const UndoResult result = undo().undo({});
         QCOMPARE(result.restored, 1);
@@ -258,6 +259,7 @@ private Q_SLOTS:
                      "Refused " + photos + "/notes.txt -> " + photos + "/notes.jpg: not a photo or its sidecar",
                      "Refused " + photos + "/lnk/../x.jpg -> " + photos + "/lnk/../y.jpg: not two paths in one folder",
                      "Refused also.jpg -> relative.jpg: not two paths in one folder",
+                     "Refused " + photos + "/up.jpg -> " + photos + "/sub/up.jpg: not two paths in one folder",
                      "Refused " + photos + "/moved.jpg -> " + dir->filePath("elsewhere/x.jpg") +
                          ": not two paths in one folder",
                      "Not found: " + photos + "/gone.jpg",

@@ -129,6 +129,15 @@ private Q_SLOTS:
         QCOMPARE(card("Default Pattern")->findChild<ElidedLabel *>("SampleName")->fullText(),
                  QString("2026-05-01_001_tobin_brantlow.jpg"));
         QCOMPARE(card("Title only")->findChild<ElidedLabel *>("SampleName")->fullText(), QString("Sample.jpg"));
+        QVERIFY(!card("Title only")->findChild<ElidedLabel *>("FolderPattern"));
+        // A rule that sorts into folders shows its folder pattern, and the sample's folders.
+        library(
+            "rename_conventions/Default/Daily.json",
+            R"({"name": "Daily", "pattern": "{sequence:3}", "folderPattern": "{taken:year}/{taken:month}-{taken:day}"})");
+        reload();
+        QCOMPARE(card("Daily")->findChild<ElidedLabel *>("FolderPattern")->fullText(),
+                 QString("Folders: {taken:year}/{taken:month}-{taken:day}"));
+        QCOMPARE(card("Daily")->findChild<ElidedLabel *>("SampleName")->fullText(), QString("2026/05-01/001.jpg"));
     }
 
     void searchFavoritesAndTheEmptyState() {
@@ -284,6 +293,36 @@ private Q_SLOTS:
         QTest::mouseClick(buttonOf(&fresh, "Save Rule"), Qt::LeftButton);
         QCOMPARE(fresh.result()->id(), QString("Holiday"));
         QCOMPARE(fresh.result()->folderPath(), QString());
+    }
+
+    // The folder pattern: kept when the rule is edited, shown in the samples, given tokens when it
+    // was the field last in use, and never saved when it would climb out.
+    void ruleEditorFolderPattern() {
+        const RenameConvention daily("Daily", "Daily", "{sequence:3}", false, "", "{taken:year}");
+        RenameRuleEditorDialog editor(daily, app->window());
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        QCOMPARE(editor.folderPatternField()->text(), QString("{taken:year}"));
+        QVERIFY(!editor.hasEdits());
+        editor.folderPatternField()->setFocus();
+        editor.folderPatternField()->end(false);
+        QTest::keyClick(editor.folderPatternField(), Qt::Key_Slash);
+        QTest::mouseClick(buttonOf(&editor, "{taken:month}"), Qt::LeftButton);
+        QCOMPARE(editor.folderPatternField()->text(), QString("{taken:year}/{taken:month}"));
+        QCOMPARE(editor.patternField()->text(), QString("{sequence:3}"));
+        QCOMPARE(editor.sampleRows().first(), (std::pair<QString, QString>("IMG_1000.jpg", "2026/05/001.jpg")));
+
+        editor.folderPatternField()->setText("../{taken:year}");
+        QVERIFY(editor.warnings().contains("A folder pattern may not hold a \".\" or \"..\" level."));
+        QTest::mouseClick(buttonOf(&editor, "Save Rule"), Qt::LeftButton);
+        QVERIFY(!editor.result());
+        QVERIFY(editor.isVisible());
+
+        // Editing only the name keeps the folder pattern.
+        RenameRuleEditorDialog renamed(daily);
+        renamed.nameField()->setText("Every day");
+        QTest::mouseClick(buttonOf(&renamed, "Save Rule"), Qt::LeftButton);
+        QCOMPARE(renamed.result()->folderPattern(), QString("{taken:year}"));
     }
 
     // Enter in a one-line field saves when the item can be saved; otherwise the editor stays open,

@@ -13,7 +13,9 @@ std::vector<RenamePreviewRow> renamePreviewRows(const QList<PhotoItem> &photos, 
     for (size_t s = 0; s < shots.size() && int(s) < maxShots; ++s) {
         const PhotoItem &first = photos.at(shots[s].members.front());
         const ShotName named = shotName(inputs, first, qint64(s) + 1);
-        RenamePreviewRow row{first.fileName, named.name};
+        // A rule that sorts into folders shows the folders too.
+        const QString into = named.folder.isEmpty() ? QString() : named.folder + u'/';
+        RenamePreviewRow row{first.fileName, into + named.name};
         QStringList members{first.path};
         for (size_t m = 1; m < shots[s].members.size(); ++m) {
             const PhotoItem &other = photos.at(shots[s].members[m]);
@@ -24,7 +26,7 @@ std::vector<RenamePreviewRow> renamePreviewRows(const QList<PhotoItem> &photos, 
         }
         rows.push_back(row);
         for (const ShotMove &move : shotMoves(members, named.base, isFile))
-            if (move.sidecar) rows.push_back({pathtext::baseName(move.from), pathtext::baseName(move.to), true});
+            if (move.sidecar) rows.push_back({pathtext::baseName(move.from), into + pathtext::baseName(move.to), true});
     }
     return rows;
 }

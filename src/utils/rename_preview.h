@@ -18,7 +18,8 @@ struct RenamePreviewRow {
 
 // The rows that show the new names of `photos` (in order): one per shot, numbered shot by shot as
 // the apply numbers them, each followed by the sidecars that move with it; at most `maxShots`
-// shots. `isFile` tells which sidecars exist. No free-name search: the names the pattern gives.
+// shots. `isFile` tells which sidecars exist. No free-name search: the names the pattern gives,
+// after the folders of the folder pattern ("2026/2026-05-01/2026-05-01_001.JPG").
 std::vector<RenamePreviewRow> renamePreviewRows(const QList<PhotoItem> &photos, const NamingInputs &inputs,
                                                 bool keepPairsTogether, int maxShots,
                                                 const std::function<bool(const QString &)> &isFile);

@@ -18,6 +18,7 @@
 #include "utils/text.h"
 
 #include <QCoroFuture>
+#include <QDir>
 #include <QFileInfo>
 
 void MainScreen::applySelection() {
@@ -31,11 +32,31 @@ void MainScreen::applySelection() {
     }
     preparing_ = true;
     refresh();
-    confirmAndApply(applySettings(settings_.state()).strategy, *chosenConvention, selected, *chosenTemplate);
+    confirmAndApply(applySettings(settings_.state()).strategy, *chosenConvention, selected, *chosenTemplate, copyTo_);
+}
+
+void MainScreen::chooseCopyFolder() {
+    const auto &dialogs = registry_.platform().dialogs;
+    const QString last = settings_.state().copyFolder;
+    const std::optional<QString> folder =
+        dialogs ? dialogs->openFolder(QStringLiteral("Copy to folder"), last.isEmpty() ? QDir::homePath() : last)
+                : std::nullopt;
+    if (folder && !folder->isEmpty()) {
+        copyTo_ = QDir::cleanPath(QFileInfo(*folder).absoluteFilePath());
+        settings_.setCopyFolder(copyTo_);
+    }
+    refresh();
+}
+
+void MainScreen::cancelApply() {
+    if (!applying_ || !stopApply_ || stopApply_->load()) return;
+    stopApply_->store(true);
+    currentApplyFile_ = QStringLiteral("Finishing the photo under way...");
+    refresh();
 }
 
 QCoro::Task<> MainScreen::confirmAndApply(MetadataMergeStrategy strategy, RenameConvention convention,
-                                          QList<PhotoItem> photos, MetadataTemplate metadataTemplate) {
+                                          QList<PhotoItem> photos, MetadataTemplate metadataTemplate, QString copyTo) {
     QPointer<MainScreen> alive(this);
     if (settings_.state().keepPairsTogether) {
         // A shot stays whole: the photos of a picked photo's shot that are not in the list come
@@ -59,17 +80,18 @@ QCoro::Task<> MainScreen::confirmAndApply(MetadataMergeStrategy strategy, Rename
     preparing_ = false;
     refresh();
     if (settings_.state().showApplyConfirmation) {
-        auto asking = showApplyConfirmationDialog(convention, photos, metadataTemplate);
+        auto asking = showApplyConfirmationDialog(convention, photos, metadataTemplate, copyTo);
         const bool accepted = co_await asking;
         if (!alive || !accepted) co_return;
     }
-    auto applying = apply(strategy, convention, photos, metadataTemplate);
+    auto applying = apply(strategy, convention, photos, metadataTemplate, copyTo);
     co_await applying;
 }
 
 QCoro::Task<bool> MainScreen::showApplyConfirmationDialog(const RenameConvention &convention,
                                                           const QList<PhotoItem> &photos,
-                                                          const MetadataTemplate &metadataTemplate) {
+                                                          const MetadataTemplate &metadataTemplate,
+                                                          const QString &copyTo) {
     const NamingInputs inputs = naming(&convention, &metadataTemplate, ResolutionVariant::mainScreen);
     const std::vector<RenamePreviewRow> rows =
         renamePreviewRows(photos, inputs, settings_.state().keepPairsTogether, int(photos.size()),
@@ -91,7 +113,7 @@ QCoro::Task<bool> MainScreen::showApplyConfirmationDialog(const RenameConvention
         notes << QStringLiteral("%1 gets %2.").arg(photos.first().fileName, example.join(QStringLiteral(", ")));
     // "Don't show again" takes effect only when accepted.
     auto *dialog = new ConfirmApplyDialog(
-        int(photos.size()), rows, convention.name(), metadataTemplate.name(), notes,
+        int(photos.size()), rows, convention.name(), metadataTemplate.name(), copyTo, notes,
         [this] { settings_.setShowApplyConfirmation(false); }, window());
     auto closing = execDialog(dialog);
     const int result = co_await closing;
@@ -99,11 +121,12 @@ QCoro::Task<bool> MainScreen::showApplyConfirmationDialog(const RenameConvention
 }
 
 QCoro::Task<> MainScreen::apply(MetadataMergeStrategy strategy, RenameConvention convention, QList<PhotoItem> photos,
-                                MetadataTemplate metadataTemplate) {
+                                MetadataTemplate metadataTemplate, QString copyTo) {
     QPointer<MainScreen> alive(this);
     applying_ = true;
     applyProgress_ = 0;
     currentApplyFile_.reset();
+    applyClock_.start();
     stopApply_ = std::make_shared<std::atomic<bool>>(false);
     refresh();
 
@@ -115,6 +138,7 @@ QCoro::Task<> MainScreen::apply(MetadataMergeStrategy strategy, RenameConvention
     control.keepPairsTogether = run.keepPairsTogether;
     control.clockShift = clockShift_.seconds;
     control.correctDates = clockShift_.correctDates;
+    control.copyTo = copyTo;
     // Photos whose metadata is not in yet are read for what their names and values use.
     control.readMetadata = [reader = registry_.shared(exifReaderServiceProvider)](const QStringList &paths,
                                                                                   const MetadataRequest &request) {
@@ -134,9 +158,17 @@ QCoro::Task<> MainScreen::apply(MetadataMergeStrategy strategy, RenameConvention
         QMetaObject::invokeMethod(
             this,
             [this, p] {
-                if (!applying_) return;
+                if (!applying_ || stopApply_->load()) return;
                 applyProgress_ = double(p.position) / std::max(1, p.total);
                 currentApplyFile_ = pathtext::baseName(p.path);
+                // A copy run tells the bytes and the time left: "3 of 100: IMG_0003.JPG, 12.3 MB of ...".
+                if (p.bytesTotal > 0) {
+                    applyProgress_ = double(p.bytesDone) / double(p.bytesTotal);
+                    currentApplyFile_ =
+                        QStringLiteral("%1 of %2: %3, %4")
+                            .arg(QString::number(p.position), QString::number(p.total), *currentApplyFile_,
+                                 copyProgressText(p.bytesDone, p.bytesTotal, applyClock_.elapsed()));
+                }
                 refresh();
             },
             Qt::QueuedConnection);
@@ -160,11 +192,14 @@ QCoro::Task<> MainScreen::apply(MetadataMergeStrategy strategy, RenameConvention
         co_return;
     }
     const BatchApplyResult result = std::move(*outcome.value);
-    photos_.applyPathUpdates(result.pathUpdates);
+    // A copy run leaves the photos as they were: the list keeps them.
+    if (copyTo.isEmpty()) photos_.applyPathUpdates(result.pathUpdates);
     if (!closeWhenApplied_) {
-        auto reading = photos_.refreshAllMetadata();
-        co_await reading;
-        if (!alive) co_return;
+        if (copyTo.isEmpty()) {
+            auto reading = photos_.refreshAllMetadata();
+            co_await reading;
+            if (!alive) co_return;
+        }
         auto reloading = catalog_.refresh();
         co_await reloading;
         if (!alive) co_return;
@@ -173,16 +208,23 @@ QCoro::Task<> MainScreen::apply(MetadataMergeStrategy strategy, RenameConvention
     applyProgress_ = 0;
     currentApplyFile_.reset();
     refresh();
-    report(result);
+    report(result, copyTo);
     if (closeWhenApplied_) window()->close();
 }
 
-void MainScreen::report(const BatchApplyResult &result) {
-    Notice processed{.text = QStringLiteral("Processed %1 photo(s): %2 metadata write(s), %3 rename(s).")
-                                 .arg(QString::number(result.processed), QString::number(result.metadataWrites),
-                                      QString::number(result.renames)),
-                     .durationMs = 4000};
-    if (result.renames > 0 || result.metadataWrites > 0) {
+void MainScreen::report(const BatchApplyResult &result, const QString &copyTo) {
+    QString text = QStringLiteral("Processed %1 photo(s): %2 metadata write(s), %3 rename(s).")
+                       .arg(QString::number(result.processed), QString::number(result.metadataWrites),
+                            QString::number(result.renames));
+    if (!copyTo.isEmpty()) {
+        text = QStringLiteral("Copied %1 photo(s) into %2.")
+                   .arg(QString::number(result.copied), QDir::toNativeSeparators(copyTo));
+        if (result.alreadyImported > 0)
+            text += QStringLiteral(" %1 photo(s) already imported.").arg(result.alreadyImported);
+    }
+    if (result.stopped) text = QStringLiteral("Cancelled. ") + text;
+    Notice processed{.text = text, .durationMs = 4000};
+    if (result.renames > 0 || result.metadataWrites > 0 || result.copied > 0) {
         // The names and the metadata can be put back from here, for a while.
         processed.durationMs = 10000;
         processed.actionLabel = QStringLiteral("Undo");

@@ -12,6 +12,7 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
@@ -22,6 +23,7 @@
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QTimer>
 #include <QVariantAnimation>
@@ -97,6 +99,8 @@ WorkflowBar::WorkflowBar(QWidget *parent) : QFrame(parent) {
     layout_->setSpacing(10);
     templates_ = selector(QStringLiteral("Metadata template"), this, layout_);
     conventions_ = selector(QStringLiteral("Naming convention"), this, layout_);
+    destination_ = selector(QStringLiteral("Destination"), this, layout_);
+    destination_->setObjectName(QStringLiteral("DestinationSelector"));
     clockShift_ =
         button(QStringLiteral("Clock shift: off"), QStringLiteral("outlined"), this, QStringLiteral("update"));
     clockShift_->setObjectName(QStringLiteral("ClockShiftButton"));
@@ -107,6 +111,36 @@ WorkflowBar::WorkflowBar(QWidget *parent) : QFrame(parent) {
     connect(conventions_, &QComboBox::activated, this,
             [this](int i) { Q_EMIT conventionChosen(conventions_->itemData(i).toString()); });
     connect(clockShift_, &QPushButton::clicked, this, &WorkflowBar::clockShiftRequested);
+    // "Copy to folder..." holds no folder: it asks for one, and the choice shown stays until then.
+    connect(destination_, &QComboBox::activated, this, [this](int i) {
+        const QVariant folder = destination_->itemData(i);
+        if (folder.isValid())
+            Q_EMIT destinationChosen(folder.toString());
+        else
+            Q_EMIT copyFolderRequested();
+    });
+}
+
+void WorkflowBar::showDestination(const QString &copyTo, const QString &lastFolder) {
+    const QString key = copyTo + QChar(0) + lastFolder;
+    if (key == destinationKey_) return;
+    destinationKey_ = key;
+    const QSignalBlocker quiet(destination_);
+    destination_->clear();
+    destination_->addItem(QStringLiteral("Rename in place"), QString());
+    destination_->setItemData(0, QStringLiteral("Rename and write the photos where they are"), Qt::ToolTipRole);
+    QStringList folders;
+    for (const QString &f : {copyTo, lastFolder})
+        if (!f.isEmpty() && !folders.contains(f)) folders << f;
+    for (const QString &f : folders) {
+        const QString name = QFileInfo(f).fileName().isEmpty() ? f : QFileInfo(f).fileName();
+        destination_->addItem(QStringLiteral("Copy to %1").arg(name), f);
+        destination_->setItemData(destination_->count() - 1, QStringLiteral("Copy the photos into %1").arg(f),
+                                  Qt::ToolTipRole);
+    }
+    destination_->addItem(QStringLiteral("Copy to folder..."), QVariant());
+    destination_->setCurrentIndex(copyTo.isEmpty() ? 0 : 1);
+    destination_->setToolTip(destination_->itemData(destination_->currentIndex(), Qt::ToolTipRole).toString());
 }
 
 void WorkflowBar::showClockShift(const ClockShift &shift) {
@@ -415,7 +449,13 @@ ApplyActionBar::ApplyActionBar(QWidget *parent) : QFrame(parent) {
     button_->setObjectName(QStringLiteral("ApplyButton"));
     spinner_ = new Spinner(button_);
     connect(button_, &QPushButton::clicked, this, &ApplyActionBar::applyRequested);
+    cancel_ = button(QStringLiteral("Cancel"), QStringLiteral("outlined"), this);
+    cancel_->setObjectName(QStringLiteral("CancelApplyButton"));
+    cancel_->setToolTip(QStringLiteral("Stop after the photo under way; what is done stays done"));
+    cancel_->hide();
+    connect(cancel_, &QPushButton::clicked, this, &ApplyActionBar::cancelRequested);
     row->addWidget(status_, 1);
+    row->addWidget(cancel_);
     row->addWidget(button_);
     layout->addLayout(row);
 }
@@ -423,8 +463,12 @@ ApplyActionBar::ApplyActionBar(QWidget *parent) : QFrame(parent) {
 QString ApplyActionBar::status() const { return status_->fullText(); }
 
 void ApplyActionBar::showState(bool canApply, bool applying, double progress, const std::optional<QString> &currentFile,
-                               int selected) {
+                               int selected, bool cancelling) {
     progress_->setVisible(applying);
+    cancel_->setVisible(applying);
+    cancel_->setEnabled(!cancelling);
+    cancel_->setText(cancelling ? QStringLiteral("Cancelling...") : QStringLiteral("Cancel"));
+    cancel_->setAccessibleName(cancel_->text());
     if (progress > 0) {
         progress_->setRange(0, 1000);
         progress_->setValue(int(progress * 1000));
@@ -456,7 +500,8 @@ void ApplyActionBar::showState(bool canApply, bool applying, double progress, co
 
 ConfirmApplyDialog::ConfirmApplyDialog(int photoCount, const std::vector<RenamePreviewRow> &rows,
                                        const QString &conventionName, const QString &templateName,
-                                       const QStringList &notes, std::function<void()> dontShowAgain, QWidget *parent)
+                                       const QString &copyTo, const QStringList &notes,
+                                       std::function<void()> dontShowAgain, QWidget *parent)
     : QDialog(parent) {
     setWindowTitle(QStringLiteral("Confirm Apply"));
     setObjectName(QStringLiteral("ConfirmApplyDialog"));
@@ -465,9 +510,16 @@ ConfirmApplyDialog::ConfirmApplyDialog(int photoCount, const std::vector<RenameP
     layout->setContentsMargins(24, 20, 24, 16);
     layout->setSpacing(12);
     layout->addWidget(label(QStringLiteral("Confirm Apply"), QStringLiteral("dialogTitle"), this));
-    auto *text = label(QStringLiteral("This will change %1 photo(s) using \"%2\" and \"%3\".")
-                           .arg(QString::number(photoCount), conventionName, templateName),
-                       QString(), this);
+    const QString what =
+        copyTo.isEmpty()
+            ? QStringLiteral("This will change %1 photo(s) using \"%2\" and \"%3\".")
+                  .arg(QString::number(photoCount), conventionName, templateName)
+            : QStringLiteral(
+                  "This will copy %1 photo(s) into %2 using \"%3\" and \"%4\". The photos themselves are "
+                  "not changed.")
+                  .arg(QString::number(photoCount), QDir::toNativeSeparators(copyTo), conventionName, templateName);
+    auto *text = label(what, QString(), this);
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     text->setWordWrap(true);
     layout->addWidget(text);
     for (const QString &note : notes) {

@@ -42,11 +42,17 @@ public:
     // The clock shift the next apply uses, on its button: "Clock shift: off", "Clock shift: +2:00".
     void showClockShift(const ClockShift &shift);
     QPushButton *clockShiftButton() const { return clockShift_; }
+    // Where the next apply puts the photos: "Rename in place" or "Copy to <folder>" (`copyTo`),
+    // with the folder last copied into offered, and "Copy to folder..." to choose another.
+    void showDestination(const QString &copyTo, const QString &lastFolder);
+    QComboBox *destinationSelector() const { return destination_; }
 
 Q_SIGNALS:
     void templateChosen(const QString &id);
     void conventionChosen(const QString &id);
     void clockShiftRequested();
+    void destinationChosen(const QString &copyTo);  // "" for in place
+    void copyFolderRequested();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -57,8 +63,9 @@ private:
     int sideBySideFrom_ = 720;
     QComboBox *templates_;
     QComboBox *conventions_;
+    QComboBox *destination_;
     QPushButton *clockShift_;
-    QString templatesKey_, conventionsKey_;
+    QString templatesKey_, conventionsKey_, destinationKey_;
 };
 
 // "Clock shift": moves every capture time of the next applies by a signed amount, for a camera
@@ -128,18 +135,22 @@ class ApplyActionBar : public QFrame {
     Q_OBJECT
 public:
     explicit ApplyActionBar(QWidget *parent = nullptr);
+    // While applying, "Cancel" stands beside the button until pressed (`cancelling`).
     void showState(bool canApply, bool applying, double progress, const std::optional<QString> &currentFile,
-                   int selected);
+                   int selected, bool cancelling = false);
     QString status() const;
     QPushButton *applyButton() const { return button_; }
+    QPushButton *cancelButton() const { return cancel_; }
     QProgressBar *progressBar() const { return progress_; }
 
 Q_SIGNALS:
     void applyRequested();
+    void cancelRequested();
 
 private:
     QProgressBar *progress_;
     ElidedLabel *status_;
+    QPushButton *cancel_;
     QPushButton *button_;
     QWidget *spinner_;
 };
@@ -150,9 +161,10 @@ class ConfirmApplyDialog : public QDialog {
 public:
     // `dontShowAgain` runs when the dialog is accepted with "Don't show again" checked, before it
     // closes. `notes` (the clock shift, an example of the values written) follow the first line.
+    // With `copyTo`, the photos are copied there.
     ConfirmApplyDialog(int photoCount, const std::vector<RenamePreviewRow> &rows, const QString &conventionName,
-                       const QString &templateName, const QStringList &notes, std::function<void()> dontShowAgain,
-                       QWidget *parent);
+                       const QString &templateName, const QString &copyTo, const QStringList &notes,
+                       std::function<void()> dontShowAgain, QWidget *parent);
 
 private:
     QCheckBox *dontShow_;

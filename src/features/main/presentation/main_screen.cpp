@@ -180,7 +180,8 @@ private:
 
 class MainScreen::EmptyPanel : public QWidget {
 public:
-    EmptyPanel(std::function<void()> pick, QWidget *parent) : QWidget(parent), fade_(new Fade(this)) {
+    EmptyPanel(std::function<void()> pick, std::function<void()> addFolder, QWidget *parent)
+        : QWidget(parent), fade_(new Fade(this)) {
         setObjectName(QStringLiteral("EmptyImportPanel"));
         auto *outer = new QVBoxLayout(this);
         auto *content = new QWidget(this);
@@ -199,11 +200,16 @@ public:
         line->setWordWrap(true);
         pick_ = button(QStringLiteral("Pick Photos"), QStringLiteral("filled"), content, QStringLiteral("folder_open"));
         connect(pick_, &QPushButton::clicked, this, pick);
+        // A card's DCIM/100CANON, 101CANON... come in whole.
+        QPushButton *folder = button(QStringLiteral("Add Folder With Subfolders"), QStringLiteral("text"), content);
+        folder->setObjectName(QStringLiteral("EmptyAddFolderButton"));
+        connect(folder, &QPushButton::clicked, this, addFolder);
         layout->addWidget(icon_);
         layout->addWidget(headline_);
         layout->addWidget(line);
         layout->addSpacing(4);
         layout->addWidget(pick_, 0, Qt::AlignHCenter);
+        layout->addWidget(folder, 0, Qt::AlignHCenter);
         auto *row = new QHBoxLayout;
         row->addStretch(1);
         row->addWidget(content, 6);
@@ -309,7 +315,7 @@ MainScreen::MainScreen(Registry &registry, bool isActive, QWidget *parent)
     column_ = new DropColumn(photos_, this);
     columnLayout_ = new QVBoxLayout(column_);
     columnLayout_->setContentsMargins(0, 0, 0, 0);
-    empty_ = new EmptyPanel([this] { photos_.pickPhotos(); }, column_);
+    empty_ = new EmptyPanel([this] { photos_.pickPhotos(); }, [this] { addFolderWithSubfolders(); }, column_);
     columnLayout_->addWidget(empty_, 1);
     buildToolbar();
     error_ = new ErrorNotice([this] { photos_.clearError(); }, column_);
@@ -360,11 +366,17 @@ MainScreen::MainScreen(Registry &registry, bool isActive, QWidget *parent)
         refresh();
     });
     connect(workflowBar_, &WorkflowBar::clockShiftRequested, this, &MainScreen::chooseClockShift);
+    connect(workflowBar_, &WorkflowBar::destinationChosen, this, [this](const QString &copyTo) {
+        copyTo_ = copyTo;
+        refresh();
+    });
+    connect(workflowBar_, &WorkflowBar::copyFolderRequested, this, &MainScreen::chooseCopyFolder);
     connect(previewPanel_, &RenamePreviewPanel::toggleRequested, this, [this] {
         previewExpanded_ = !previewExpanded_;
         refresh();
     });
     connect(applyBar_, &ApplyActionBar::applyRequested, this, &MainScreen::applySelection);
+    connect(applyBar_, &ApplyActionBar::cancelRequested, this, &MainScreen::cancelApply);
 
     side_ = new MetadataPanel(this);
     outer_->addWidget(new ColumnScroll(column_, this), 1);
@@ -443,6 +455,9 @@ void MainScreen::buildToolbar() {
         tonal(QStringLiteral("deselect"), QStringLiteral("Clear selection"), [this] { photos_.clearSelection(); });
     removeButton_ = tonal(QStringLiteral("sweep"), QStringLiteral("Remove selected photos"),
                           [this] { photos_.removeSelectedPhotos(); });
+    QToolButton *addFolder = tonal(QStringLiteral("folder_open"), QStringLiteral("Add Folder With Subfolders"),
+                                   [this] { addFolderWithSubfolders(); });
+    addFolder->setObjectName(QStringLiteral("AddFolderButton"));
     viewToggle_ = new SegmentedButton(toolbar_);
     viewToggle_->setObjectName(QStringLiteral("ViewModeToggle"));
     viewToggle_->addSegment(QStringLiteral("List"), QStringLiteral("view_list"));
@@ -470,8 +485,8 @@ void MainScreen::buildToolbar() {
         const double snapped = kMinPhotoGridSize + 55.0 * std::round((value - kMinPhotoGridSize) / 55.0);
         if (snapped != settings_.state().photoGridSize) settings_.setPhotoGridSize(snapped);
     });
-    for (QWidget *w : std::initializer_list<QWidget *>{countChip_, pickButton_, selectAll, clear, removeButton_,
-                                                       viewToggle_, sizeBox_})
+    for (QWidget *w : std::initializer_list<QWidget *>{countChip_, pickButton_, addFolder, selectAll, clear,
+                                                       removeButton_, viewToggle_, sizeBox_})
         flow->addWidget(w);
     columnLayout_->addWidget(toolbar_);
 }
@@ -497,7 +512,8 @@ NamingInputs MainScreen::naming(const RenameConvention *convention, const Metada
             QDateTime::currentDateTime(),
             clockShift_.seconds,
             settings_.state().rawMetadata,
-            variant};
+            variant,
+            convention ? convention->folderPattern() : QString()};
 }
 
 QList<std::pair<QString, QString>> MainScreen::templateValuesFor(const PhotoItem &photo,
@@ -600,6 +616,8 @@ void MainScreen::refresh() {
                                   chosenConvention ? std::optional(chosenConvention->id()) : std::nullopt);
         if (!previewGrip_->isDragging()) previewPanel_->setRowsHeight(settings_.state().renamePreviewHeight);
         workflowBar_->showClockShift(clockShift_);
+        workflowBar_->showDestination(copyTo_, settings_.state().copyFolder);
+        workflowBar_->destinationSelector()->setEnabled(!isApplying());
         const RenameConvention *convention = chosenConvention ? &*chosenConvention : nullptr;
         previewPanel_->showPreview(
             selectedPhotos, convention,
@@ -607,7 +625,8 @@ void MainScreen::refresh() {
             settings_.state().keepPairsTogether, previewExpanded_, compact_);
         placePreviewGrip();
         const bool canApply = !selectedPhotos.isEmpty() && chosenTemplate && chosenConvention && !isApplying();
-        applyBar_->showState(canApply, isApplying(), applyProgress_, currentApplyFile_, int(selectedPhotos.size()));
+        applyBar_->showState(canApply, isApplying(), applyProgress_, currentApplyFile_, int(selectedPhotos.size()),
+                             applying_ && stopApply_ && stopApply_->load());
     }
 
     // The shortcut actions act on the state of the moment; while an apply runs they do nothing.
@@ -769,11 +788,36 @@ void MainScreen::runShortcut(PhotoShortcutCommand command) {
 }
 
 QCoro::Task<> MainScreen::openPaths(QStringList paths) {
+    auto adding = addListed(paths, false);
+    co_await adding;
+}
+
+QCoro::Task<> MainScreen::addFolderWithSubfolders() {
+    std::optional<QString> folder;
+    if (const auto &dialogs = registry_.platform().dialogs)
+        folder = dialogs->openFolder(QStringLiteral("Add Folder With Subfolders"), QString());
+    if (!folder) co_return;
+    auto adding = addListed({*folder}, true);
+    co_await adding;
+}
+
+QCoro::Task<> MainScreen::addListed(QStringList paths, bool recursive) {
     // Folders are listed off the UI thread.
     QPointer<MainScreen> alive(this);
-    auto listing = runInBackground([paths] { return FileSelectionService::photoPathsIn(paths); });
+    auto listing = runInBackground([paths, recursive] {
+        int notPhotos = 0;
+        QStringList found = FileSelectionService::photoPathsIn(paths, nullptr, recursive, &notPhotos);
+        return std::pair{found, notPhotos};
+    });
     auto listed = co_await listing;
     if (!alive || listed.error) co_return;
-    auto adding = photos_.addPaths(*listed.value);
+    const auto &[found, notPhotos] = *listed.value;
+    // A folder added with its subfolders is a card, often: what is left there is said.
+    if (recursive && notPhotos > 0)
+        showNotice(this, {.text = QStringLiteral("%1 files that are not photos were left on the card").arg(notPhotos),
+                          .durationMs = 5000});
+    else if (recursive && found.isEmpty())
+        showNotice(this, {.text = QStringLiteral("No photos were found there."), .durationMs = 4000});
+    auto adding = photos_.addPaths(found);
     co_await adding;
 }

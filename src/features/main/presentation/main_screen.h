@@ -6,6 +6,7 @@
 #include "models/workflow_records.h"
 
 #include <QCoroTask>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QWidget>
 #include <atomic>
@@ -75,6 +76,9 @@ public:
 
     // Adds photos opened from the desktop: files, and the photos of folders (sorted by name).
     QCoro::Task<> openPaths(QStringList paths);
+    // Asks for a folder and adds its photos and those of its subfolders, saying how many files
+    // were left for not being photos.
+    QCoro::Task<> addFolderWithSubfolders();
 
     // The template and convention an apply would use: the one chosen here when the catalog has
     // it, else the settings' default when the catalog has that, else none.
@@ -104,13 +108,19 @@ private:
     class ErrorNotice;
 
     void buildToolbar();
+    QCoro::Task<> addListed(QStringList paths, bool recursive);
     // The apply flow (apply_flow.cpp).
+    // `copyTo`: the folder the photos are copied into, or "" to apply in place.
     QCoro::Task<> confirmAndApply(MetadataMergeStrategy strategy, RenameConvention convention, QList<PhotoItem> photos,
-                                  MetadataTemplate metadataTemplate);
+                                  MetadataTemplate metadataTemplate, QString copyTo);
     QCoro::Task<bool> showApplyConfirmationDialog(const RenameConvention &convention, const QList<PhotoItem> &photos,
-                                                  const MetadataTemplate &metadataTemplate);
+                                                  const MetadataTemplate &metadataTemplate, const QString &copyTo);
     QCoro::Task<> apply(MetadataMergeStrategy strategy, RenameConvention convention, QList<PhotoItem> photos,
-                        MetadataTemplate metadataTemplate);
+                        MetadataTemplate metadataTemplate, QString copyTo);
+    // "Copy to folder...": asks for the folder the next applies copy into, remembered for next time.
+    void chooseCopyFolder();
+    // Stops the apply after the photos under way.
+    void cancelApply();
     QCoro::Task<> showApplyWarningsDialog(QStringList warnings);
     QCoro::Task<> chooseClockShift();
     // What names and values are made from, for the chosen convention (none: the names stay) and template.
@@ -120,7 +130,7 @@ private:
     QList<std::pair<QString, QString>> templateValuesFor(const PhotoItem &photo, const QList<PhotoItem> &selected,
                                                          const RenameConvention *convention,
                                                          const MetadataTemplate &metadataTemplate) const;
-    void report(const BatchApplyResult &result);
+    void report(const BatchApplyResult &result, const QString &copyTo);
     void refresh();
     void relayout();
     void requestVisiblePreviews();
@@ -140,6 +150,8 @@ private:
     bool preparing_ = false;  // looking for the rest of the shots of the photos to apply
     double applyProgress_ = 0;
     std::optional<QString> currentApplyFile_;
+    QElapsedTimer applyClock_;  // since the apply started, for the time left
+    QString copyTo_;            // where the next apply copies the photos; "": in place
     bool previewExpanded_ = false;
     bool mirroringSelection_ = false;
     std::optional<QString> selectedTemplateId_, selectedConventionId_;

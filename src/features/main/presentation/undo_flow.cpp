@@ -29,12 +29,25 @@ QCoro::Task<bool> confirmUndo(const UndoLog &log, int metadataKept, QWidget *con
     const auto renamed = std::count_if(log.operations.begin(), log.operations.end(), [](const ApplyOperation &op) {
         return op.kind == ApplyOperation::Kind::photo && op.newPath != op.originalPath;
     });
+    QString text =
+        QStringLiteral(
+            "The apply of %1 changed %2 photo(s), of which %3 were renamed. "
+            "Their old names will be put back, and the metadata of %4 photo(s) as it "
+            "was before the apply.")
+            .arg(log.description(), QString::number(photos), QString::number(renamed), QString::number(metadataKept));
+    // A copy run's undo removes what it made and leaves the photos it copied from alone.
+    if (!log.copyTo.isEmpty()) {
+        const auto copies = std::count_if(log.operations.begin(), log.operations.end(), [](const ApplyOperation &op) {
+            return op.kind == ApplyOperation::Kind::copy;
+        });
+        text = QStringLiteral(
+                   "The apply of %1 made %2 file(s) in %3. The copies will be removed, with the folders it "
+                   "made once they are empty; a copy changed since is kept. The photos it copied from "
+                   "are not touched.")
+                   .arg(log.description(), QString::number(copies), log.copyTo);
+    }
     auto asking = askChoice(
-        context, QStringLiteral("ConfirmUndoDialog"), QStringLiteral("Undo last apply"),
-        QStringLiteral("The apply of %1 changed %2 photo(s), of which %3 were renamed. "
-                       "Their old names will be put back, and the metadata of %4 photo(s) as it "
-                       "was before the apply.")
-            .arg(log.description(), QString::number(photos), QString::number(renamed), QString::number(metadataKept)),
+        context, QStringLiteral("ConfirmUndoDialog"), QStringLiteral("Undo last apply"), text,
         {{QStringLiteral("Cancel"), QStringLiteral("text"), 0}, {QStringLiteral("Undo"), QStringLiteral("filled"), 1}});
     const int answer = co_await asking;
     co_return answer == 1;

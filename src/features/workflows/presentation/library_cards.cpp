@@ -124,6 +124,12 @@ QWidget *ruleCard(const RenameConvention &c, bool isDefault, std::function<void(
     auto *pattern = new ElidedLabel(c.pattern(), card);
     pattern->setProperty("role", QStringLiteral("code"));
     layout->addWidget(pattern);
+    if (!c.folderPattern().isEmpty()) {
+        auto *folders = new ElidedLabel(QStringLiteral("Folders: %1").arg(c.folderPattern()), card);
+        folders->setObjectName(QStringLiteral("FolderPattern"));
+        folders->setProperty("role", QStringLiteral("code"));
+        layout->addWidget(folders);
+    }
     if (isDefault) {
         layout->addSpacing(2);
         auto *row = new QHBoxLayout;
@@ -139,8 +145,11 @@ QWidget *ruleCard(const RenameConvention &c, bool isDefault, std::function<void(
     sampleLayout->setSpacing(8);
     auto *arrow = new QLabel(sample);
     setThemedIcon(arrow, QStringLiteral("arrow_forward"), 16, &ColorScheme::primary);
-    auto *name = new ElidedLabel(applyRenamePattern(c.pattern(), rename_samples::date(0), QStringLiteral("Sample"), 1,
-                                                    rename_samples::metadata(), QStringLiteral(".jpg")),
+    const QString folder = applyFolderPattern(c.folderPattern(), rename_samples::date(0), QStringLiteral("Sample"), 1,
+                                              rename_samples::metadata());
+    auto *name = new ElidedLabel((folder.isEmpty() ? QString() : folder + u'/') +
+                                     applyRenamePattern(c.pattern(), rename_samples::date(0), QStringLiteral("Sample"),
+                                                        1, rename_samples::metadata(), QStringLiteral(".jpg")),
                                  sample);
     name->setObjectName(QStringLiteral("SampleName"));
     name->setProperty("role", QStringLiteral("newName"));

@@ -7,6 +7,7 @@
 #include "utils/rename_pattern.h"
 #include "utils/text.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -131,7 +132,8 @@ RenameRuleEditorDialog::RenameRuleEditorDialog(const std::optional<RenameConvent
     : WorkflowEditorDialog(parent),
       existing_(existing),
       startName_(existing ? existing->name() : QString()),
-      startPattern_(existing ? existing->pattern() : kDefaultRulePattern) {
+      startPattern_(existing ? existing->pattern() : kDefaultRulePattern),
+      startFolder_(existing ? existing->folderPattern() : QString()) {
     setObjectName(QStringLiteral("RenameRuleEditor"));
     const QString title = existing ? QStringLiteral("Edit Rename Rule") : QStringLiteral("Create Rename Rule");
     setWindowTitle(title);
@@ -170,6 +172,11 @@ RenameRuleEditorDialog::RenameRuleEditorDialog(const std::optional<RenameConvent
     patternHint_->setWordWrap(true);
     leftLayout->addWidget(patternHint_);
     leftLayout->addSpacing(12);
+    // A token goes into the pattern field last focused: the buttons take no focus from a click.
+    tokenTarget_ = pattern_;
+    followFocus_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (now == pattern_ || now == folder_) tokenTarget_ = static_cast<QLineEdit *>(now);
+    });
     struct TokenGroup {
         QString title;
         QString help;
@@ -212,6 +219,18 @@ RenameRuleEditorDialog::RenameRuleEditorDialog(const std::optional<RenameConvent
         leftLayout->addWidget(group);
         leftLayout->addSpacing(8);
     }
+    leftLayout->addSpacing(4);
+    leftLayout->addWidget(label(QStringLiteral("Folder pattern (optional)"), QStringLiteral("muted"), left));
+    folder_ = new QLineEdit(startFolder_, left);
+    folder_->setObjectName(QStringLiteral("FolderPatternField"));
+    folder_->setAccessibleName(QStringLiteral("Folder pattern"));
+    folder_->setPlaceholderText(QStringLiteral("{taken:year}/{taken:year}-{taken:month}-{taken:day}"));
+    leftLayout->addWidget(folder_);
+    auto *folderHint = label(QStringLiteral("Sorts the photos into folders, one level per /: below the folder they "
+                                            "are copied into, or below their own folder."),
+                             QStringLiteral("muted"), left);
+    folderHint->setWordWrap(true);
+    leftLayout->addWidget(folderHint);
     leftLayout->addStretch(1);
     leftScroll->setWidget(left);
     columns->addWidget(leftScroll, 5);
@@ -221,14 +240,18 @@ RenameRuleEditorDialog::RenameRuleEditorDialog(const std::optional<RenameConvent
 
     connect(name_, &QLineEdit::textChanged, this, [this] { setError(nameError_, {}); });
     connect(pattern_, &QLineEdit::textChanged, this, &RenameRuleEditorDialog::refreshPreview);
+    connect(folder_, &QLineEdit::textChanged, this, &RenameRuleEditorDialog::refreshPreview);
     refreshPreview();
 }
+
+// The focus moves while the widgets go; by then this part of the dialog is gone.
+RenameRuleEditorDialog::~RenameRuleEditorDialog() { disconnect(followFocus_); }
 
 QString RenameRuleEditorDialog::nameError() const { return nameError_->isHidden() ? QString() : nameError_->text(); }
 QString RenameRuleEditorDialog::patternError() const { return patternErrorShown_ ? patternHint_->text() : QString(); }
 
 bool RenameRuleEditorDialog::hasEdits() const {
-    return name_->text() != startName_ || pattern_->text() != startPattern_;
+    return name_->text() != startName_ || pattern_->text() != startPattern_ || folder_->text() != startFolder_;
 }
 
 QString RenameRuleEditorDialog::discardQuestion() const {
@@ -239,10 +262,15 @@ QString RenameRuleEditorDialog::discardQuestion() const {
 QList<std::pair<QString, QString>> RenameRuleEditorDialog::sampleRows() const {
     QList<std::pair<QString, QString>> rows;
     const QString pattern = pattern_->text();  // exactly as typed
-    for (int n = 1; n <= 4; ++n)
+    for (int n = 1; n <= 4; ++n) {
+        const QString title = QStringLiteral("Sample %1").arg(n);
+        const QString folder =
+            applyFolderPattern(folder_->text(), rename_samples::date(22), title, n, rename_samples::metadata());
         rows.append({QStringLiteral("IMG_%1.jpg").arg(999 + n),
-                     applyRenamePattern(pattern, rename_samples::date(22), QStringLiteral("Sample %1").arg(n), n,
-                                        rename_samples::metadata(), QStringLiteral(".jpg"))});
+                     (folder.isEmpty() ? QString() : folder + u'/') +
+                         applyRenamePattern(pattern, rename_samples::date(22), title, n, rename_samples::metadata(),
+                                            QStringLiteral(".jpg"))});
+    }
     return rows;
 }
 
@@ -258,6 +286,8 @@ QStringList RenameRuleEditorDialog::warnings() const {
         out << QStringLiteral("Static text contains unsafe filename characters.");
     if (std::any_of(pattern.begin(), pattern.end(), [](QChar c) { return c.category() == QChar::Other_Control; }))
         out << QStringLiteral("Line breaks, tabs and other control characters cannot be part of a file name.");
+    if (const QString problem = folderPatternProblem(folder_->text()); !problem.isEmpty())
+        out << problem.left(1).toUpper() + problem.mid(1) + u'.';
     QSet<QString> outputs;
     for (const auto &row : sampleRows()) outputs.insert(row.second);
     if (outputs.size() < 4) out << QStringLiteral("Preview contains duplicate output names.");
@@ -265,7 +295,7 @@ QStringList RenameRuleEditorDialog::warnings() const {
 }
 
 void RenameRuleEditorDialog::insertToken(const QString &token) {
-    pattern_->insert(token);  // over the selection, or at the cursor
+    tokenTarget_->insert(token);  // over the selection, or at the cursor
 }
 
 void RenameRuleEditorDialog::refreshPreview() {
@@ -310,6 +340,11 @@ void RenameRuleEditorDialog::refreshPreview() {
 void RenameRuleEditorDialog::save() {
     const QString name = text::trim(name_->text());
     const QString pattern = text::trim(pattern_->text());
+    const QString folderPattern = text::trim(folder_->text());
+    if (!name.isEmpty() && !pattern.isEmpty() && !folderPatternProblem(folderPattern).isEmpty()) {
+        folder_->setFocus(Qt::OtherFocusReason);  // the problem is among the warnings
+        return;
+    }
     if (name.isEmpty() || pattern.isEmpty()) {
         (name.isEmpty() ? name_ : pattern_)->setFocus(Qt::OtherFocusReason);  // what is missing
         setError(nameError_, name.isEmpty() ? QStringLiteral("Enter a rename rule name before saving.") : QString());
@@ -324,7 +359,7 @@ void RenameRuleEditorDialog::save() {
     }
     result_ =
         RenameConvention(existing_ ? existing_->id() : name, name, pattern, existing_ ? existing_->isFavorite() : false,
-                         existing_ ? existing_->folderPath() : QString());
+                         existing_ ? existing_->folderPath() : QString(), folderPattern);
     accept();
 }
 

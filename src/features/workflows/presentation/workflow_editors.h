@@ -43,12 +43,14 @@ private:
     bool asking_ = false;
 };
 
-// The dialog that creates or edits a rename rule: its name and pattern, token buttons, four
-// sample rows and the pattern's warnings. Closes with the new record, or none when cancelled.
+// The dialog that creates or edits a rename rule: its name, pattern and optional folder pattern,
+// token buttons (into the field last edited), four sample rows (with their folders) and the
+// patterns' warnings. Closes with the new record, or none when cancelled.
 class RenameRuleEditorDialog : public WorkflowEditorDialog {
     Q_OBJECT
 public:
     explicit RenameRuleEditorDialog(const std::optional<RenameConvention> &existing, QWidget *parent = nullptr);
+    ~RenameRuleEditorDialog() override;
 
     std::optional<RenameConvention> result() const { return result_; }
 
@@ -59,6 +61,7 @@ public:
 
     QLineEdit *nameField() const { return name_; }
     QLineEdit *patternField() const { return pattern_; }
+    QLineEdit *folderPatternField() const { return folder_; }
     QString nameError() const;
     QString patternError() const;
     bool hasEdits() const override;
@@ -72,11 +75,14 @@ private:
 
     std::optional<RenameConvention> existing_;
     std::optional<RenameConvention> result_;
-    QString startName_, startPattern_;
+    QString startName_, startPattern_, startFolder_;
     QLineEdit *name_;
     QLabel *nameError_;
     QLineEdit *pattern_;
     QLabel *patternHint_;
+    QLineEdit *folder_;
+    QLineEdit *tokenTarget_;  // the pattern field last focused
+    QMetaObject::Connection followFocus_;
     QVBoxLayout *preview_;
     bool patternErrorShown_ = false;
 };
