@@ -129,6 +129,10 @@ int main(int argc, char **argv) {
     writeLibraryFile(
         "rename_conventions/Default/Trip.json",
         R"({"name": "Trip by date", "isFavorite": false, "pattern": "{taken:year}-{taken:month}-{taken:day}_{title}_{sequence:3}"})");
+    writeLibraryFile(
+        "rename_conventions/Default/Card.json",
+        R"({"name": "Card import", "isFavorite": false, "pattern": "{taken:year}{taken:month}{taken:day}_{sequence:3}",
+            "folderPattern": "{taken:year}/{taken:year}-{taken:month}-{taken:day}"})");
 
     int rc = 0;
     {
@@ -204,9 +208,9 @@ int main(int argc, char **argv) {
             // The workflow bar, the rename preview and the apply bar.
             auto *bar = main->findChild<WorkflowBar *>();
             auto *preview = main->findChild<RenamePreviewPanel *>();
-            const auto choose = [&] {
+            const auto choose = [&](const QString &rule = QStringLiteral("Trip by date")) {
                 QComboBox *conventions = bar->conventionSelector();
-                const int index = conventions->findText(QStringLiteral("Trip by date"));
+                const int index = conventions->findText(rule);
                 conventions->setCurrentIndex(index);
                 Q_EMIT conventions->activated(index);
                 QComboBox *templates = bar->templateSelector();
@@ -302,9 +306,41 @@ int main(int argc, char **argv) {
             } else {
                 rc = 1;  // the apply of a damaged photo always warns
             }
-            settings.setShowApplyConfirmation(true);
             settings.setShowFullErrorDetails(false);
             clearNotices();
+            // A copy into an archive: the destination chosen, its confirmation, then under way.
+            settings.setShowApplyConfirmation(true);
+            settings.setCopyFolder(home.filePath(t + "/Archive"));
+            settle();
+            QComboBox *destination = bar->destinationSelector();
+            destination->setCurrentIndex(1);
+            Q_EMIT destination->activated(1);
+            choose(QStringLiteral("Card import"));
+            photos.selectAllPhotos();
+            shoot("main-copy-to-" + t, {1300, 900}, [] {});
+            main->applySelection();
+            settle(500);
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                if (w->objectName() != QLatin1String("ConfirmApplyDialog") || !w->isVisible()) continue;
+                const QString file = QStringLiteral("%1/dialog-confirm-copy-%2.png").arg(outDir, t);
+                if (!w->grab().save(file)) rc = 1;
+                std::printf("%s
+", qPrintable(file));
+                static_cast<QDialog *>(w)->accept();
+            }
+            settle(150);
+            {
+                const QString file = QStringLiteral("%1/main-copying-%2.png").arg(outDir, t);
+                if (!window->grab().save(file)) rc = 1;
+                std::printf("%s
+", qPrintable(file));
+            }
+            for (int i = 0; i < 1200 && main->isApplying(); ++i) settle(50);
+            settle(300);
+            clearNotices();
+            destination->setCurrentIndex(0);
+            Q_EMIT destination->activated(0);
+            choose();
             photos.selectAllPhotos();
             photos.removeSelectedPhotos();
             // The workflow library.
@@ -353,6 +389,11 @@ int main(int argc, char **argv) {
             auto *ruleEditor = new RenameRuleEditorDialog(
                 RenameConvention("Trip", "Trip by date", "{year}-{month}:{day}", false, ""), window);
             shootDialog(ruleEditor, "editor-rule-warnings");
+            shootDialog(new RenameRuleEditorDialog(
+                            RenameConvention("Card", "Card import", "{taken:year}{taken:month}{taken:day}_{sequence:3}",
+                                             false, "", "{taken:year}/{taken:year}-{taken:month}-{taken:day}"),
+                            window),
+                        "editor-rule-folders");
             shootDialog(new MetadataTemplateEditorDialog(std::nullopt, window), "editor-template-new");
             auto *templateEditor = new MetadataTemplateEditorDialog(
                 MetadataTemplate("Travel", "Travel", true, "Default",

@@ -356,6 +356,17 @@ private Q_SLOTS:
         window()->selectDestination(0);
         choose(named<QComboBox>(mainScreen(), "Naming convention"), "Dated");
         QCOMPARE(mainScreen()->effectiveConvention()->name(), QString("Dated"));
+        // "Copy to folder..." asks for the folder, then stands chosen.
+        platform->dialogs->folderAnswers.push_back(dir->filePath("archive"));
+        {
+            QComboBox *destination = named<QComboBox>(mainScreen(), "Destination");
+            QAccessibleInterface *box = iface(destination);
+            QAccessibleInterface *copy = box->child(box->childCount() - 1);
+            QCOMPARE(copy->text(QAccessible::Name), QString("Copy to folder..."));
+            copy->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            QTRY_COMPARE(settings().state().copyFolder, dir->filePath("archive"));
+            QCOMPARE(destination->currentText(), QString("Copy to archive"));
+        }
         window()->selectDestination(2);
         choose(named<QComboBox>(window()->settingsScreen(), "Metadata write mode"), "Replace all metadata");
         QCOMPARE(settings().state().mergeStrategy, MetadataMergeStrategy::replaceAll);
