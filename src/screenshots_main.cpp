@@ -324,16 +324,14 @@ int main(int argc, char **argv) {
                 if (w->objectName() != QLatin1String("ConfirmApplyDialog") || !w->isVisible()) continue;
                 const QString file = QStringLiteral("%1/dialog-confirm-copy-%2.png").arg(outDir, t);
                 if (!w->grab().save(file)) rc = 1;
-                std::printf("%s
-", qPrintable(file));
+                std::printf("%s\n", qPrintable(file));
                 static_cast<QDialog *>(w)->accept();
             }
             settle(150);
             {
                 const QString file = QStringLiteral("%1/main-copying-%2.png").arg(outDir, t);
                 if (!window->grab().save(file)) rc = 1;
-                std::printf("%s
-", qPrintable(file));
+                std::printf("%s\n", qPrintable(file));
             }
             for (int i = 0; i < 1200 && main->isApplying(); ++i) settle(50);
             settle(300);

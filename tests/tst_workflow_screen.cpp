@@ -311,6 +311,11 @@ private Q_SLOTS:
         QCOMPARE(editor.folderPatternField()->text(), QString("{taken:year}/{taken:month}"));
         QCOMPARE(editor.patternField()->text(), QString("{sequence:3}"));
         QCOMPARE(editor.sampleRows().first(), (std::pair<QString, QString>("IMG_1000.jpg", "2026/05/001.jpg")));
+        // A click into the pattern gives the tokens back to it.
+        QTest::mouseClick(editor.patternField(), Qt::LeftButton);
+        QTest::mouseClick(buttonOf(&editor, "{taken:day}"), Qt::LeftButton);
+        QVERIFY(editor.patternField()->text().contains("{taken:day}"));
+        QCOMPARE(editor.folderPatternField()->text(), QString("{taken:year}/{taken:month}"));
 
         editor.folderPatternField()->setText("../{taken:year}");
         QVERIFY(editor.warnings().contains("A folder pattern may not hold a \".\" or \"..\" level."));
@@ -422,8 +427,8 @@ private Q_SLOTS:
         QVERIFY(fresh.isVisible());
     }
 
-    // Tab leaves the pattern (never a tab typed into it) and reaches the token buttons, which
-    // insert their token with Space or Enter.
+    // Tab leaves the pattern (never a tab typed into it) and, past the folder pattern, reaches the
+    // token buttons, which insert their token with Space or Enter.
     void tokensFromTheKeyboard() {
         RenameRuleEditorDialog editor(std::nullopt, app->window());
         editor.show();
@@ -432,6 +437,9 @@ private Q_SLOTS:
         editor.patternField()->setFocus();
         QTest::keyClick(editor.patternField(), Qt::Key_Tab);
         QCOMPARE(editor.patternField()->text(), QString("A"));
+        // The folder pattern comes next; passed by, it leaves the tokens to the pattern.
+        QCOMPARE(QApplication::focusWidget(), editor.folderPatternField());
+        QTest::keyClick(editor.folderPatternField(), Qt::Key_Tab);
         QWidget *token = QApplication::focusWidget();
         QVERIFY(token && token != editor.patternField());
         QCOMPARE(token->accessibleName(), QString("Insert {year}"));
@@ -443,6 +451,8 @@ private Q_SLOTS:
         QCOMPARE(editor.patternField()->text(), QString("A{year}{month}"));
         QVERIFY(editor.isVisible());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), editor.folderPatternField());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
         QCOMPARE(QApplication::focusWidget(), editor.patternField());
         editor.discard();

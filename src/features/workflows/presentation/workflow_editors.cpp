@@ -7,7 +7,7 @@
 #include "utils/rename_pattern.h"
 #include "utils/text.h"
 
-#include <QApplication>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -172,11 +172,25 @@ RenameRuleEditorDialog::RenameRuleEditorDialog(const std::optional<RenameConvent
     patternHint_->setWordWrap(true);
     leftLayout->addWidget(patternHint_);
     leftLayout->addSpacing(12);
-    // A token goes into the pattern field last focused: the buttons take no focus from a click.
+    leftLayout->addWidget(label(QStringLiteral("Folder pattern (optional)"), QStringLiteral("muted"), left));
+    folder_ = new QLineEdit(startFolder_, left);
+    folder_->setObjectName(QStringLiteral("FolderPatternField"));
+    folder_->setAccessibleName(QStringLiteral("Folder pattern"));
+    folder_->setPlaceholderText(QStringLiteral("{taken:year}/{taken:year}-{taken:month}-{taken:day}"));
+    leftLayout->addWidget(folder_);
+    auto *folderHint = label(QStringLiteral("Sorts the photos into folders, one level per /: below the folder they "
+                                            "are copied into, or below their own folder."),
+                             QStringLiteral("muted"), left);
+    folderHint->setWordWrap(true);
+    leftLayout->addWidget(folderHint);
+    leftLayout->addSpacing(12);
+    // A token goes into the pattern field last clicked or typed in (the buttons take no focus
+    // from a click); passing the folder field with Tab leaves the tokens to the name pattern.
     tokenTarget_ = pattern_;
-    followFocus_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
-        if (now == pattern_ || now == folder_) tokenTarget_ = static_cast<QLineEdit *>(now);
-    });
+    for (QLineEdit *field : {pattern_, folder_}) {
+        field->installEventFilter(this);
+        connect(field, &QLineEdit::textEdited, this, [this, field] { tokenTarget_ = field; });
+    }
     struct TokenGroup {
         QString title;
         QString help;
@@ -219,18 +233,6 @@ RenameRuleEditorDialog::RenameRuleEditorDialog(const std::optional<RenameConvent
         leftLayout->addWidget(group);
         leftLayout->addSpacing(8);
     }
-    leftLayout->addSpacing(4);
-    leftLayout->addWidget(label(QStringLiteral("Folder pattern (optional)"), QStringLiteral("muted"), left));
-    folder_ = new QLineEdit(startFolder_, left);
-    folder_->setObjectName(QStringLiteral("FolderPatternField"));
-    folder_->setAccessibleName(QStringLiteral("Folder pattern"));
-    folder_->setPlaceholderText(QStringLiteral("{taken:year}/{taken:year}-{taken:month}-{taken:day}"));
-    leftLayout->addWidget(folder_);
-    auto *folderHint = label(QStringLiteral("Sorts the photos into folders, one level per /: below the folder they "
-                                            "are copied into, or below their own folder."),
-                             QStringLiteral("muted"), left);
-    folderHint->setWordWrap(true);
-    leftLayout->addWidget(folderHint);
     leftLayout->addStretch(1);
     leftScroll->setWidget(left);
     columns->addWidget(leftScroll, 5);
@@ -244,8 +246,11 @@ RenameRuleEditorDialog::RenameRuleEditorDialog(const std::optional<RenameConvent
     refreshPreview();
 }
 
-// The focus moves while the widgets go; by then this part of the dialog is gone.
-RenameRuleEditorDialog::~RenameRuleEditorDialog() { disconnect(followFocus_); }
+bool RenameRuleEditorDialog::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::FocusIn && static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason)
+        tokenTarget_ = static_cast<QLineEdit *>(watched);
+    return WorkflowEditorDialog::eventFilter(watched, event);
+}
 
 QString RenameRuleEditorDialog::nameError() const { return nameError_->isHidden() ? QString() : nameError_->text(); }
 QString RenameRuleEditorDialog::patternError() const { return patternErrorShown_ ? patternHint_->text() : QString(); }

@@ -50,7 +50,6 @@ class RenameRuleEditorDialog : public WorkflowEditorDialog {
     Q_OBJECT
 public:
     explicit RenameRuleEditorDialog(const std::optional<RenameConvention> &existing, QWidget *parent = nullptr);
-    ~RenameRuleEditorDialog() override;
 
     std::optional<RenameConvention> result() const { return result_; }
 
@@ -68,6 +67,7 @@ public:
 
 protected:
     QString discardQuestion() const override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void save();
@@ -81,8 +81,7 @@ private:
     QLineEdit *pattern_;
     QLabel *patternHint_;
     QLineEdit *folder_;
-    QLineEdit *tokenTarget_;  // the pattern field last focused
-    QMetaObject::Connection followFocus_;
+    QLineEdit *tokenTarget_;  // the pattern field last clicked or typed in
     QVBoxLayout *preview_;
     bool patternErrorShown_ = false;
 };
