@@ -372,8 +372,9 @@ BatchApplyResult BatchApplyService::copy(const RenameConvention &convention, Met
         return out;
     };
 
-    // Shots are prepared a few ahead, as many at once as ExifTool runs processes; each is made
-    // final in order, so names and numbers come as in a rename.
+    // Shots are prepared a few ahead, twice as many at once as ExifTool runs processes (while some
+    // wait on the disk, the others keep ExifTool busy); each is made final in order, so names and
+    // numbers come as in a rename.
     const size_t width = size_t(std::max(1, tool ? tool->processCount() : 2));
     std::deque<std::future<ShotCopy>> running;
     size_t next = 0, position = 0;
@@ -381,7 +382,7 @@ BatchApplyResult BatchApplyService::copy(const RenameConvention &convention, Met
     bool stopping = false;
     QSet<QString> finalFolders;
     for (size_t s = 0; s < shots.size() && !recordFailed; ++s) {
-        while (next < shots.size() && running.size() < width + 1 && !stopping) {
+        while (next < shots.size() && running.size() < 2 * width + 1 && !stopping) {
             if (control.stopRequested && control.stopRequested()) {
                 stopping = true;
                 break;
