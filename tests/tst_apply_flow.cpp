@@ -76,6 +76,16 @@ class ApplyFlowTest : public QObject {
         Q_EMIT combo->activated(index);
     }
     void waitForApply() { QTRY_VERIFY_WITH_TIMEOUT(!screen()->isApplying(), 60000); }
+    // 40 photos named `prefix`00.jpg... selected, the rule "n_{sequence:2}" chosen, no confirmation.
+    void numberedPhotosReady(const QString &prefix) {
+        settings().setShowApplyConfirmation(false);
+        QStringList files;
+        for (int i = 0; i < 40; ++i) files << QString("%1%2.jpg").arg(prefix).arg(i, 2, 10, QChar('0'));
+        addPhotos(files);
+        library("rename_conventions/Default/Numbered.json", R"({"name": "Numbered", "pattern": "n_{sequence:2}"})");
+        QCoro::waitFor(catalog().refresh());
+        chooseConvention("Numbered");
+    }
 
 private Q_SLOTS:
     void init() {
@@ -649,13 +659,7 @@ private Q_SLOTS:
 
     // Cancel finishes the photo under way; what is done stays done and is recorded.
     void cancelStopsAfterThePhotoUnderWay() {
-        settings().setShowApplyConfirmation(false);
-        QStringList files;
-        for (int i = 0; i < 40; ++i) files << QString("k%1.jpg").arg(i, 2, 10, QChar('0'));
-        addPhotos(files);
-        library("rename_conventions/Default/Numbered.json", R"({"name": "Numbered", "pattern": "n_{sequence:2}"})");
-        QCoro::waitFor(catalog().refresh());
-        chooseConvention("Numbered");
+        numberedPhotosReady("k");
         auto *bar = find<ApplyActionBar>("ApplyActionBar");
         QVERIFY(!bar->cancelButton()->isVisible());
         QTest::mouseClick(bar->applyButton(), Qt::LeftButton);
@@ -673,13 +677,7 @@ private Q_SLOTS:
     }
 
     void closingDuringAnApplyFinishesThePhotosUnderWay() {
-        settings().setShowApplyConfirmation(false);
-        QStringList files;
-        for (int i = 0; i < 40; ++i) files << QString("c%1.jpg").arg(i, 2, 10, QChar('0'));
-        addPhotos(files);
-        library("rename_conventions/Default/Numbered.json", R"({"name": "Numbered", "pattern": "n_{sequence:2}"})");
-        QCoro::waitFor(catalog().refresh());
-        chooseConvention("Numbered");
+        numberedPhotosReady("c");
         QTest::mouseClick(find<ApplyActionBar>("ApplyActionBar")->applyButton(), Qt::LeftButton);
         QTRY_VERIFY(find<ApplyActionBar>("ApplyActionBar")->progressBar()->maximum() > 0);
         QVERIFY(!app->window()->close());  // refused while the photos under way finish

@@ -257,7 +257,5 @@ QCoro::Task<> MainScreen::showApplyWarningsDialog(QStringList warnings) {
 void MainScreen::stopApplyAndClose() {
     if (!applying_) return;
     closeWhenApplied_ = true;
-    if (stopApply_) stopApply_->store(true);
-    currentApplyFile_ = QStringLiteral("Finishing the photo under way...");
-    refresh();
+    cancelApply();
 }
