@@ -51,10 +51,10 @@ void setReadOnly(const QString &dir, bool readOnly) {
 class FlakyDisk : public DiskSpace {
 public:
     explicit FlakyDisk(QString name) : name_(std::move(name)) {}
-    std::optional<QByteArray> readBack(const QString &path) override {
-        std::optional<QByteArray> bytes = DiskSpace::readBack(path);
-        if (bytes && path.endsWith(name_)) (*bytes)[bytes->size() / 2] = char((*bytes)[bytes->size() / 2] ^ 0x10);
-        return bytes;
+    bool readBack(const QString &path, QByteArray &bytes) override {
+        const bool read = DiskSpace::readBack(path, bytes);
+        if (read && path.endsWith(name_)) bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 0x10);
+        return read;
     }
 
 private:

@@ -1,5 +1,6 @@
 #include "platform/posix_files.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QFile>
@@ -61,4 +62,26 @@ std::optional<QByteArray> posix_files::readFile(const QString &path) {
     QByteArray bytes = file.read(file.size());  // one read, not readAll's growing buffer
     if (bytes.size() != file.size()) return std::nullopt;
     return bytes;
+}
+
+bool posix_files::readWhole(int fd, QByteArray &bytes) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return false;
+    bytes.resize(qsizetype(st.st_size));
+    qsizetype at = 0;
+    while (at < bytes.size()) {
+        const ssize_t got = ::pread(fd, bytes.data() + at, size_t(bytes.size() - at), off_t(at));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        at += got;
+    }
+    return true;
+}
+
+bool posix_files::readFileInto(const QString &path, QByteArray &bytes) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = readWhole(fd, bytes);
+    ::close(fd);
+    return ok;
 }

@@ -22,5 +22,10 @@ bool writeAll(int fd, const QByteArray &bytes);
 QByteArray readAll(int fd, bool *ok);
 // A whole file's bytes (links followed), read at once; none when it cannot be read whole.
 std::optional<QByteArray> readFile(const QString &path);
+// The file open at `fd`, from its start to its end, into `bytes`, whose room is used again (a large
+// buffer filled anew costs a page fault per page). False when it cannot be read whole.
+bool readWhole(int fd, QByteArray &bytes);
+// As readFile, into `bytes` as readWhole does.
+bool readFileInto(const QString &path, QByteArray &bytes);
 
 }  // namespace posix_files

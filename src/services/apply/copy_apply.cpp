@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QSet>
 #include <atomic>
 #include <deque>
@@ -70,6 +71,26 @@ struct Member {
     QByteArray hash;
     qint64 size = 0;
     QString temp;  // empty while not copied
+};
+
+// Room for photos' bytes, used again from shot to shot.
+class Buffers {
+public:
+    QByteArray take() {
+        std::lock_guard lock(mutex_);
+        if (free_.empty()) return {};
+        QByteArray bytes = std::move(free_.back());
+        free_.pop_back();
+        return bytes;
+    }
+    void give(QByteArray &&bytes) {
+        std::lock_guard lock(mutex_);
+        free_.push_back(std::move(bytes));
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<QByteArray> free_;
 };
 
 // One shot's copy, made on a worker; named and made final on the applying thread.
@@ -190,6 +211,7 @@ BatchApplyResult BatchApplyService::copy(const RenameConvention &convention, Met
     std::mutex claimMutex, folderMutex;
     QSet<QByteArray> claimed;   // content copied or being copied in this run
     QSet<QString> usedFolders;  // folders recorded for this run
+    Buffers buffers;
 
     // Makes (or notes) a copy's folder, each level recorded before it is made.
     auto prepareFolder = [&](const QString &folder) -> bool {
@@ -250,18 +272,25 @@ BatchApplyResult BatchApplyService::copy(const RenameConvention &convention, Met
         out.base = named.base;
         out.folder = named.folder.isEmpty() ? destination : destination + u'/' + named.folder;
 
-        // Read once: the bytes are hashed, checked against the index and copied from memory.
+        // Read once: the bytes are hashed, checked against the index, copied from memory and
+        // compared with what the copy reads back.
         std::vector<std::pair<Member, QByteArray>> read;
+        QByteArray back = buffers.take();
+        const auto giveBack = qScopeGuard([&] {
+            for (auto &r : read) buffers.give(std::move(r.second));
+            buffers.give(std::move(back));
+        });
         for (int i : present) {
             Member m{i, batch[size_t(i)].path, {}, sizes[size_t(i)], {}};
-            std::optional<QByteArray> bytes = posix_files::readFile(m.source);
-            if (!bytes) {
+            QByteArray bytes = buffers.take();
+            if (!posix_files::readFileInto(m.source, bytes)) {
                 out.warnings << QStringLiteral("Copy failed for %1: it cannot be read").arg(m.source);
                 out.failed = true;
+                buffers.give(std::move(bytes));
                 continue;
             }
-            m.hash = ImportIndex::hashOf(*bytes);
-            read.emplace_back(std::move(m), std::move(*bytes));
+            m.hash = ImportIndex::hashOf(bytes);
+            read.emplace_back(std::move(m), std::move(bytes));
         }
         {
             std::lock_guard lock(claimMutex);
@@ -302,8 +331,7 @@ BatchApplyResult BatchApplyService::copy(const RenameConvention &convention, Met
                 break;
             }
             m.temp = temp;
-            const std::optional<QByteArray> back = files.readBack(temp);
-            if (!back || ImportIndex::hashOf(*back) != m.hash) {
+            if (!files.readBack(temp, back) || back != bytes) {
                 out.warnings << QStringLiteral(
                                     "Copy failed for %1: the copy does not read back as the photo, so it "
                                     "was removed")

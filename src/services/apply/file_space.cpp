@@ -10,27 +10,15 @@
 #include <cerrno>
 #include <cstring>
 
-std::optional<QByteArray> FileSpace::readBack(const QString &path) {
+bool FileSpace::readBack(const QString &path, QByteArray &bytes) {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
+    if (fd < 0) return false;
     // Pages still dirty are not dropped: they go to the disk first.
     ::fdatasync(fd);
     ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
-    QByteArray bytes;
-    const off_t size = ::lseek(fd, 0, SEEK_END);
-    if (size >= 0 && ::lseek(fd, 0, SEEK_SET) == 0) {
-        bytes.resize(qsizetype(size));
-        qsizetype at = 0;
-        while (at < bytes.size()) {
-            const ssize_t got = ::read(fd, bytes.data() + at, size_t(bytes.size() - at));
-            if (got <= 0) break;
-            at += got;
-        }
-        if (at != bytes.size()) bytes.clear(), bytes.squeeze();
-    }
+    const bool ok = posix_files::readWhole(fd, bytes);
     ::close(fd);
-    if (bytes.size() != qsizetype(size)) return std::nullopt;
-    return bytes;
+    return ok;
 }
 
 bool FileSpace::makeFolder(const QString &path, QString *error) {

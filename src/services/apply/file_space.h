@@ -20,9 +20,9 @@ public:
     virtual bool isFile(const QString &path) const = 0;
     // Moves without ever replacing what is at `to`.
     virtual RenameOutcome rename(const QString &from, const QString &to, QString *error) = 0;
-    // A copy's bytes as the disk holds them, not as a cache remembers them: the file is flushed
-    // and its cached pages dropped first. None when it cannot be read.
-    virtual std::optional<QByteArray> readBack(const QString &path);
+    // A copy's bytes as the disk holds them, not as a cache remembers them (the file is flushed
+    // and its cached pages dropped first), into `bytes`. False when it cannot be read.
+    virtual bool readBack(const QString &path, QByteArray &bytes);
     // Makes one folder (its parent exists). False with the reason when it cannot.
     virtual bool makeFolder(const QString &path, QString *error);
 };
