@@ -85,6 +85,15 @@ private Q_SLOTS:
         f.runner->clear();
         QCOMPARE(service->ensureBinaryReady(), path);
         QVERIFY(f.runner->calls().empty());
+
+        // The next run trusts the program that answered, until it is replaced.
+        QCOMPARE(f.service()->ensureBinaryReady(), path);
+        QVERIFY(f.runner->calls().empty());
+        f.program("app", kWorkingProgram + "# a newer one\n");
+        QCOMPARE(f.service()->ensureBinaryReady(), path);
+        QCOMPARE(f.runner->calls().size(), size_t(1));
+        f.program("app", kFailingProgram);
+        QCOMPARE(testing::failureText([&] { f.service()->ensureBinaryReady(); }), kNoUsable);
     }
 
     // Each of these is passed over for the program that "which" names.

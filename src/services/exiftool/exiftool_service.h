@@ -157,7 +157,13 @@ private:
     static bool looksLikePlaceholderBinary(const QByteArray &bytes);
     void extractAssetBundleDirectory(const QString &assetDir, const QString &targetDir);
     static bool fileAlreadyMatches(const QString &file, const QByteArray &bytes);
-    bool isBinaryUsable(const QString &path);
+    bool isBinaryUsable(const QString &path, bool trustAnswered = true);
+    // The program's path, size and time: what says it is still the same program.
+    static QString programStamp(const QString &program);
+    // A file of the support folder; empty when there is none.
+    QString supportFile(const QString &name) const;
+    // Writes a cache file there; a failure only means asking ExifTool again next time.
+    static void keepCache(const QString &file, const QByteArray &bytes);
 
     struct PlannedWrite;
     std::vector<PlannedWrite> planWrites(const QString &program, const QString &path, const OrderedMap &fields,

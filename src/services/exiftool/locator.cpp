@@ -112,7 +112,9 @@ QString ExifToolService::extractFromAssets() {
     } catch (const std::exception &) {
         // The probe below tells whether the program can run.
     }
-    if (!isBinaryUsable(path)) throw StateError(QStringLiteral("Bundled ExifTool is not runnable on this platform."));
+    // Unpacked files may have changed beside the program itself: always asked.
+    if (!isBinaryUsable(path, false))
+        throw StateError(QStringLiteral("Bundled ExifTool is not runnable on this platform."));
     return path;
 }
 
@@ -155,13 +157,36 @@ bool ExifToolService::fileAlreadyMatches(const QString &file, const QByteArray &
     return info.isFile() && info.size() == bytes.size();
 }
 
-bool ExifToolService::isBinaryUsable(const QString &path) {
-    // A program that failed is not asked again in this run, unless it has been replaced.
-    const QFileInfo file(path.contains(u'/') ? path : QStandardPaths::findExecutable(path));
-    const QString key = QStringLiteral("%1 %2 %3")
-                            .arg(file.absoluteFilePath(), QString::number(file.size()),
-                                 QString::number(file.lastModified().toMSecsSinceEpoch()));
+QString ExifToolService::programStamp(const QString &program) {
+    const QFileInfo file(program.contains(u'/') ? program : QStandardPaths::findExecutable(program));
+    return QStringLiteral("%1\n%2 %3")
+        .arg(file.absoluteFilePath(), QString::number(file.size()),
+             QString::number(file.lastModified().toMSecsSinceEpoch()));
+}
+
+QString ExifToolService::supportFile(const QString &name) const {
+    const QString support = seams_.supportDir ? seams_.supportDir() : QString();
+    return support.isEmpty() ? QString() : support + u'/' + name;
+}
+
+void ExifToolService::keepCache(const QString &file, const QByteArray &bytes) {
+    if (file.isEmpty() || !QDir().mkpath(QFileInfo(file).path())) return;
+    try {
+        writeFileAtomically(file, bytes);
+    } catch (const std::exception &e) {
+        qWarning("%s", e.what());
+    }
+}
+
+bool ExifToolService::isBinaryUsable(const QString &path, bool trustAnswered) {
+    // A program that failed is not asked again in this run, unless it has been replaced; one that
+    // answered is not asked again at all (its answer takes a sixth of a second at every start).
+    const QString key = programStamp(path);
     if (unusable_.contains(key)) return false;
+    const QString answered = supportFile(QStringLiteral("exiftool-answered.txt"));
+    if (QFile known(answered);
+        trustAnswered && !answered.isEmpty() && known.open(QIODevice::ReadOnly) && known.readAll() == key.toUtf8())
+        return true;
     static const QRegularExpression version(QStringLiteral("^\\d+\\.\\d+"));
     bool usable = false;
     try {
@@ -169,6 +194,9 @@ bool ExifToolService::isBinaryUsable(const QString &path) {
                                                            {std::min(seams_.commandTimeoutMs, kProbeTimeoutMs), {}});
         usable = answer.exitCode == 0 && version.match(text::trim(answer.stdoutText)).hasMatch();
     } catch (const std::exception &) {}
-    if (!usable) unusable_.insert(key);
+    if (usable)
+        keepCache(answered, key.toUtf8());
+    else
+        unusable_.insert(key);
     return usable;
 }

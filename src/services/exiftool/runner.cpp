@@ -122,12 +122,8 @@ QSet<QString> ExifToolService::listing(const QString &program, const QString &op
     std::lock_guard lock(listingsMutex_);
     const QString id = program + u'\n' + option;
     if (auto it = listings_.constFind(id); it != listings_.constEnd()) return *it;
-    const QFileInfo programFile(program.contains(u'/') ? program : QStandardPaths::findExecutable(program));
-    const QString stamp = QStringLiteral("%1\n%2 %3\n")
-                              .arg(programFile.absoluteFilePath(), QString::number(programFile.size()),
-                                   QString::number(programFile.lastModified().toMSecsSinceEpoch()));
-    const QString support = seams_.supportDir ? seams_.supportDir() : QString();
-    const QString cacheFile = support.isEmpty() ? QString() : support + u'/' + cacheName;
+    const QString stamp = programStamp(program) + u'\n';
+    const QString cacheFile = supportFile(cacheName);
     QSet<QString> names;
     static const QRegularExpression space(QStringLiteral("\\s+"));
     if (QFile cached(cacheFile); !cacheFile.isEmpty() && cached.open(QIODevice::ReadOnly)) {
@@ -146,14 +142,7 @@ QSet<QString> ExifToolService::listing(const QString &program, const QString &op
                                                      : QStringLiteral("it listed none");
             throw StateError(QStringLiteral("ExifTool could not tell %1: %2").arg(what, why));
         }
-        if (!cacheFile.isEmpty() && QDir().mkpath(support)) {
-            try {
-                writeFileAtomically(cacheFile, (stamp + QStringList(names.begin(), names.end()).join(u' ')).toUtf8());
-            } catch (const std::exception &e) {
-                // Only a cache: the list is asked for again by the next run.
-                qWarning("%s", e.what());
-            }
-        }
+        keepCache(cacheFile, (stamp + QStringList(names.begin(), names.end()).join(u' ')).toUtf8());
     }
     listings_.insert(id, names);
     return names;
