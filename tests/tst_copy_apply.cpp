@@ -273,6 +273,24 @@ private Q_SLOTS:
     }
 
     // A folder pattern that climbs out of the photo's folder is refused before anything changes.
+    // The time taken comes from where it is believed first: the EXIF over the XMP, and the XMP when
+    // the EXIF has none.
+    void timeTakenFromWhereThePhotoKeepsIt() {
+        setReadOnly(card, false);
+        card = dir->filePath("phone");
+        testing::writeImage(card + "/both.jpg");
+        testing::exiftool({"-q", "-overwrite_original", "-EXIF:DateTimeOriginal=2020:01:02 10:00:00",
+                           "-XMP-exif:DateTimeOriginal=2021:03:04 10:00:00", card + "/both.jpg"});
+        testing::writeImage(card + "/xmp-only.jpg");
+        testing::exiftool(
+            {"-q", "-overwrite_original", "-XMP-exif:DateTimeOriginal=2019:05:06 10:00:00", card + "/xmp-only.jpg"});
+        const BatchApplyResult result = copy();
+        QCOMPARE(result.warnings, QStringList());
+        QCOMPARE(tree(archive).keys(),
+                 (QStringList{"2019/2019-05-06/20190506_002.jpg", "2020/2020-01-02/20200102_001.jpg"}));
+        QCOMPARE(tag("2019/2019-05-06/20190506_002.jpg", "XMP-dc:Title"), QString("Harbour 06.05"));
+    }
+
     void aFolderPatternThatClimbsOutIsRefused() {
         setReadOnly(card, false);
         const auto before = tree(card);

@@ -176,6 +176,21 @@ OrderedMap ExifReaderService::readExifBytes(const QByteArray &bytes) {
     }
 }
 
+std::optional<QString> ExifReaderService::exifTimeTaken(const QByteArray &bytes) {
+    initializeExiv2();
+    try {
+        auto image = Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte *>(bytes.constData()),
+                                               static_cast<long>(bytes.size()));
+        image->readMetadata();
+        const Exiv2::ExifData &exif = image->exifData();
+        const auto it = exif.findKey(Exiv2::ExifKey("Exif.Photo.DateTimeOriginal"));
+        if (it == exif.end()) return std::nullopt;
+        return QString::fromStdString(it->toString());
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
+}
+
 OrderedMap ExifReaderService::buildSummary(const OrderedMap &metadata) {
     OrderedMap summary;
     if (const QString *title = metadata.find(QStringLiteral("Image ImageDescription")))

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class ExifToolService;
@@ -44,6 +45,9 @@ public:
     // The EXIF tags of an image held in memory, by the built-in reader. Throws IoError for bytes
     // that hold no image it knows.
     static OrderedMap readExifBytes(const QByteArray &bytes);
+    // The time taken that the EXIF of an image held in memory records (its DateTimeOriginal), by
+    // the built-in reader; none when there is none or no image it knows.
+    static std::optional<QString> exifTimeTaken(const QByteArray &bytes);
 
 private:
     static OrderedMap readExif(const QString &path);

@@ -11,6 +11,7 @@
 #include "services/apply/file_space.h"
 #include "services/apply/import_index.h"
 #include "services/apply/undo_data.h"
+#include "services/exif_reader_service.h"
 #include "services/exiftool/exiftool_service.h"
 #include "utils/errors.h"
 #include "utils/rename_pattern.h"
@@ -201,6 +202,12 @@ BatchApplyResult BatchApplyService::copy(const RenameConvention &convention, Met
     for (const auto &[key, value] : templateFields) values += tokensUsed(value);
     const bool takenUsed = tokensUsed(convention.pattern() + convention.folderPattern()).taken || values.taken;
     const bool shiftDates = control.correctDates && control.clockShift != 0;
+    // When all that is read is the time taken, a photo's own EXIF that records it answers for
+    // ExifTool: it is the first place believed (a RAW may have a sidecar believed first, so RAW
+    // files are still read by ExifTool), and a photo copied is in memory anyway.
+    const bool takenFromExif = request && !request->everything && request->lookups.isEmpty() && !shiftDates &&
+                               std::all_of(request->tags.begin(), request->tags.end(),
+                                           [](const QString &tag) { return captureTimeTags().contains(tag); });
     qint64 bytesTotal = 0;
     std::vector<qint64> sizes;
     for (const PhotoItem &photo : batch) {
@@ -239,39 +246,6 @@ BatchApplyResult BatchApplyService::copy(const RenameConvention &convention, Met
                 out.warnings << QStringLiteral("File not found: %1").arg(batch[size_t(i)].path);
         }
         if (present.empty()) return out;
-        if (request) {
-            std::vector<int> unread;
-            QStringList unreadPaths;
-            for (int i : present)
-                if (batch[size_t(i)].fullMetadata.isEmpty()) {
-                    unread.push_back(i);
-                    unreadPaths << batch[size_t(i)].path;
-                }
-            if (!unread.empty()) {
-                std::vector<Outcome<OrderedMap>> read = control.readMetadata(unreadPaths, *request);
-                for (size_t k = 0; k < read.size() && k < unread.size(); ++k) {
-                    PhotoItem &photo = batch[size_t(unread[k])];
-                    if (read[k].error) {
-                        if (control.readFailed) control.readFailed(photo.path, errorText(read[k].error));
-                        continue;
-                    }
-                    photo.fullMetadata = std::move(*read[k].value);
-                }
-            }
-        }
-        const PhotoItem &namer = batch[size_t(present.front())];
-        NamingInputs naming{convention.pattern(),      &templateFields,     clock_(),
-                            control.clockShift,        control.rawMetadata, ResolutionVariant::batchApply,
-                            convention.folderPattern()};
-        const ShotName named = shotName(naming, namer, qint64(s) + 1);
-        if (takenUsed && named.taken.fromFileTime) out.warnings << fileTimeWarning(namer.fileName);
-        QStringList missing;
-        resolvedFields(templateFields, named.tokens, &missing);
-        for (const QString &key : missing) out.warnings << missingKeyWarning(namer.fileName, key);
-        out.namerName = namer.fileName;
-        out.base = named.base;
-        out.folder = named.folder.isEmpty() ? destination : destination + u'/' + named.folder;
-
         // Read once: the bytes are hashed, checked against the index, copied from memory and
         // compared with what the copy reads back.
         std::vector<std::pair<Member, QByteArray>> read;
@@ -292,6 +266,50 @@ BatchApplyResult BatchApplyService::copy(const RenameConvention &convention, Met
             m.hash = ImportIndex::hashOf(bytes);
             read.emplace_back(std::move(m), std::move(bytes));
         }
+        if (request) {
+            std::vector<int> unread;
+            QStringList unreadPaths;
+            for (int i : present) {
+                PhotoItem &photo = batch[size_t(i)];
+                if (!photo.fullMetadata.isEmpty()) continue;
+                if (takenFromExif && !photo_files::isRawName(photo.fileName)) {
+                    const auto bytes =
+                        std::find_if(read.begin(), read.end(), [&](const auto &r) { return r.first.index == i; });
+                    if (bytes != read.end())
+                        if (const std::optional<QString> taken = ExifReaderService::exifTimeTaken(bytes->second);
+                            taken && parseExifDateTime(*taken).isValid()) {
+                            photo.fullMetadata.set(QStringLiteral("EXIF:DateTimeOriginal"), *taken);
+                            continue;
+                        }
+                }
+                unread.push_back(i);
+                unreadPaths << photo.path;
+            }
+            if (!unread.empty()) {
+                std::vector<Outcome<OrderedMap>> answers = control.readMetadata(unreadPaths, *request);
+                for (size_t k = 0; k < answers.size() && k < unread.size(); ++k) {
+                    PhotoItem &photo = batch[size_t(unread[k])];
+                    if (answers[k].error) {
+                        if (control.readFailed) control.readFailed(photo.path, errorText(answers[k].error));
+                        continue;
+                    }
+                    photo.fullMetadata = std::move(*answers[k].value);
+                }
+            }
+        }
+        const PhotoItem &namer = batch[size_t(present.front())];
+        NamingInputs naming{convention.pattern(),      &templateFields,     clock_(),
+                            control.clockShift,        control.rawMetadata, ResolutionVariant::batchApply,
+                            convention.folderPattern()};
+        const ShotName named = shotName(naming, namer, qint64(s) + 1);
+        if (takenUsed && named.taken.fromFileTime) out.warnings << fileTimeWarning(namer.fileName);
+        QStringList missing;
+        resolvedFields(templateFields, named.tokens, &missing);
+        for (const QString &key : missing) out.warnings << missingKeyWarning(namer.fileName, key);
+        out.namerName = namer.fileName;
+        out.base = named.base;
+        out.folder = named.folder.isEmpty() ? destination : destination + u'/' + named.folder;
+
         {
             std::lock_guard lock(claimMutex);
             std::erase_if(read, [&](const auto &r) {
