@@ -180,7 +180,7 @@ void ExifToolService::keepCache(const QString &file, const QByteArray &bytes) {
 
 bool ExifToolService::isBinaryUsable(const QString &path, bool trustAnswered) {
     // A program that failed is not asked again in this run, unless it has been replaced; one that
-    // answered is not asked again at all (its answer takes a sixth of a second at every start).
+    // answered is remembered across runs until it is replaced (asking takes a sixth of a second).
     const QString key = programStamp(path);
     if (unusable_.contains(key)) return false;
     const QString answered = supportFile(QStringLiteral("exiftool-answered.txt"));
