@@ -395,7 +395,8 @@ BatchApplyResult BatchApplyService::copy(const RenameConvention &convention, Met
             out.fields.emplace_back(photo.path, fields);
             if (!tool) continue;
             try {
-                MetadataWriteResult written = tool->writeMetadata(m.temp, strategy, fields, control.rawMetadata);
+                // The temporary copy is ours alone: replaced by the written one.
+                MetadataWriteResult written = tool->writeMetadata(m.temp, strategy, fields, control.rawMetadata, true);
                 if (written.writes > 0) ++out.writes;
                 for (QString w : written.warnings)
                     out.warnings << w.replace(tempBase, pathtext::withoutExtension(photo.path));

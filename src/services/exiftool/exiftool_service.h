@@ -112,8 +112,11 @@ public:
     // A RAW photo (not DNG) with `raw` sidecar has its metadata written into its XMP sidecar
     // instead (made when missing, emptied first by replaceAll), each tag at its XMP place; the RAW
     // itself is never touched. Fields with no XMP place are skipped with a warning.
+    //
+    // The file is rewritten in place, unless `replaceFile`: a file of the caller's own that nothing
+    // else refers to may be replaced by the rewritten one, which is cheaper.
     MetadataWriteResult writeMetadata(const QString &path, MetadataMergeStrategy strategy, const OrderedMap &fields,
-                                      RawMetadata raw = RawMetadata::file);
+                                      RawMetadata raw = RawMetadata::file, bool replaceFile = false);
     // Where a photo's metadata is written and read: a RAW (not DNG) in sidecar mode is written into
     // its sidecar (photo_files::sidecarForWriting) and read with the sidecar's XMP over its own;
     // every other photo, and a RAW in file mode, is written and read in the file alone.
@@ -168,17 +171,18 @@ private:
     struct PlannedWrite;
     std::vector<PlannedWrite> planWrites(const QString &program, const QString &path, const OrderedMap &fields,
                                          bool xmpOnly, bool exifCleared);
-    void writeTagByTag(const QString &path, const std::vector<PlannedWrite> &plan, MetadataWriteResult &result);
+    void writeTagByTag(const QString &path, const std::vector<PlannedWrite> &plan, MetadataWriteResult &result,
+                       bool replaceFile);
     ProcessResult runSeparately(const QString &program, const QStringList &arguments, const ProcessLimits &limits);
     int timeLimitFor(const QStringList &files) const;
 
     MetadataWriteResult writeInto(const QString &photoPath, const QString &path, MetadataMergeStrategy strategy,
-                                  const OrderedMap &fields);
+                                  const OrderedMap &fields, bool replaceFile);
     OrderedMap readFile(const QString &path, const QStringList &arguments);
     QSet<QString> listing(const QString &program, const QString &option, const QString &cacheName,
                           std::optional<QSet<QString>> (*parse)(const QString &), const QString &what);
     enum class ClearKind { whole, descriptive, sidecar };
-    MetadataClearResult clearAllMetadata(const QString &path, ClearKind kind);
+    MetadataClearResult clearAllMetadata(const QString &path, ClearKind kind, bool replaceFile);
     // A clear's arguments, and the groups and keys (lower case) that may not remain after it.
     struct Clearing {
         QStringList arguments, groupsGone, keysGone;

@@ -76,6 +76,13 @@ private:
     std::vector<std::unique_ptr<QTemporaryFile>> files_;
 };
 
+// ExifTool's option for rewriting a file. In place keeps the file itself (its other names, links
+// to it); a file of our own that nothing else refers to is replaced by the rewritten one, which
+// spares copying the whole file back.
+QString overwriteOption(bool replaceFile) {
+    return replaceFile ? QStringLiteral("-overwrite_original") : QStringLiteral("-overwrite_original_in_place");
+}
+
 // True when all that ExifTool printed on its error output are warnings about the file itself,
 // "Warning: <message> - <file>". ExifTool prints those while it rewrites the file, and they change
 // no tag's outcome: the same file written tag by tag warns alike and every command still succeeds.
@@ -259,7 +266,7 @@ std::vector<ExifToolService::PlannedWrite> ExifToolService::planWrites(const QSt
 }
 
 void ExifToolService::writeTagByTag(const QString &path, const std::vector<PlannedWrite> &plan,
-                                    MetadataWriteResult &result) {
+                                    MetadataWriteResult &result, bool replaceFile) {
     const QString file = fileArgument(path);
     QStringList reasons;              // of each tag that failed
     std::vector<qsizetype> failedAt;  // the places of their warnings
@@ -272,7 +279,7 @@ void ExifToolService::writeTagByTag(const QString &path, const std::vector<Plann
         bool stuck = false;
         try {
             ValueFiles values;
-            const QStringList arguments = QStringList{QStringLiteral("-overwrite_original_in_place")} +
+            const QStringList arguments = QStringList{overwriteOption(replaceFile)} +
                                           values.assignment(w.tag, w.values, w.isList) + QStringList{file};
             const ProcessResult written = run(arguments, {path});
             if (written.exitCode == 0 && !leftUndone(written)) {
@@ -300,10 +307,10 @@ void ExifToolService::writeTagByTag(const QString &path, const std::vector<Plann
 }
 
 MetadataWriteResult ExifToolService::writeMetadata(const QString &photoPath, MetadataMergeStrategy strategy,
-                                                   const OrderedMap &fields, RawMetadata raw) {
+                                                   const OrderedMap &fields, RawMetadata raw, bool replaceFile) {
     const MetadataPlace place = metadataPlace(photoPath, raw);
     const bool existed = posix_files::occupied(place.writeTo);
-    MetadataWriteResult result = writeInto(photoPath, place.writeTo, strategy, fields);
+    MetadataWriteResult result = writeInto(photoPath, place.writeTo, strategy, fields, replaceFile);
     if (place.writeTo != photoPath && !existed && !posix_files::occupied(place.writeTo)) {
         // The sidecar was never made: the warnings name the photo.
         for (QString &warning : result.warnings) warning.replace(place.writeTo, photoPath);
@@ -317,7 +324,8 @@ MetadataWriteResult ExifToolService::writeMetadata(const QString &photoPath, Met
 }
 
 MetadataWriteResult ExifToolService::writeInto(const QString &photoPath, const QString &path,
-                                               MetadataMergeStrategy strategy, const OrderedMap &fields) {
+                                               MetadataMergeStrategy strategy, const OrderedMap &fields,
+                                               bool replaceFile) {
     MetadataWriteResult result;
     const bool sidecar = path != photoPath;
     // ExifTool given a folder would rewrite every image inside it, and a pipe would hold it up. A
@@ -348,13 +356,13 @@ MetadataWriteResult ExifToolService::writeInto(const QString &photoPath, const Q
     for (const PlannedWrite &w : plan) writes += w.tag.isEmpty() ? 0 : 1;
     clearWithWrite = clearWithWrite && writes > 0;
     const auto clearFirst = [&]() {
-        const MetadataClearResult cleared = clearAllMetadata(path, kind);
+        const MetadataClearResult cleared = clearAllMetadata(path, kind, replaceFile);
         if (!cleared.success) result.warnings.append(cleared.message);
         return cleared.success;
     };
     if (clear && !clearWithWrite && !clearFirst()) return result;
     if (perTagWrites_) {
-        writeTagByTag(path, plan, result);
+        writeTagByTag(path, plan, result, replaceFile);
         return result;
     }
 
@@ -384,7 +392,7 @@ MetadataWriteResult ExifToolService::writeInto(const QString &photoPath, const Q
         bool clean = false;
         try {
             ValueFiles values;
-            QStringList arguments{QStringLiteral("-overwrite_original_in_place")};
+            QStringList arguments{overwriteOption(replaceFile)};
             if (clearWithWrite) arguments << clearing(kind).arguments;
             for (size_t i = 0; i < plan.size(); ++i)
                 if (!plan[i].tag.isEmpty() && !replacedLater[i])
@@ -417,7 +425,7 @@ MetadataWriteResult ExifToolService::writeInto(const QString &photoPath, const Q
         if (!clean) {
             // Tag by tag, so each failing tag is named as it would be on its own.
             if (clearWithWrite && !clearFirst()) return result;
-            writeTagByTag(path, plan, result);
+            writeTagByTag(path, plan, result, replaceFile);
             return result;
         }
     }
@@ -529,8 +537,9 @@ QStringList ExifToolService::remainingAfterClear(const QString &path, ClearKind 
     return remaining;
 }
 
-ExifToolService::MetadataClearResult ExifToolService::clearAllMetadata(const QString &path, ClearKind kind) {
-    QStringList arguments{QStringLiteral("-overwrite_original_in_place")};
+ExifToolService::MetadataClearResult ExifToolService::clearAllMetadata(const QString &path, ClearKind kind,
+                                                                       bool replaceFile) {
+    QStringList arguments{overwriteOption(replaceFile)};
     arguments << clearing(kind).arguments;
     const ProcessResult cleared = run(arguments << fileArgument(path), {path});
     // ("0 image files updated" is no failure here: there may have been nothing to clear.)
