@@ -42,6 +42,16 @@ bool lookupsAgree(const OrderedMap &narrow, const QStringList &lookups) {
     return true;
 }
 
+// An image held in memory, opened by Exiv2 with its metadata read. Throws Exiv2's errors, and what
+// its parsers raise on damaged data.
+Exiv2::Image::AutoPtr openImage(const QByteArray &bytes) {
+    initializeExiv2();
+    Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte *>(bytes.constData()),
+                                                            static_cast<long>(bytes.size()));
+    image->readMetadata();
+    return image;
+}
+
 }  // namespace
 
 ExifReaderService::ExifReaderService(std::shared_ptr<ExifToolService> exifTool) : exifTool_(std::move(exifTool)) {}
@@ -159,11 +169,8 @@ OrderedMap ExifReaderService::readExif(const QString &path) {
 }
 
 OrderedMap ExifReaderService::readExifBytes(const QByteArray &bytes) {
-    initializeExiv2();
     try {
-        auto image = Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte *>(bytes.constData()),
-                                               static_cast<long>(bytes.size()));
-        image->readMetadata();
+        const auto image = openImage(bytes);
         const Exiv2::ExifData &exif = image->exifData();
         OrderedMap map;
         for (const Exiv2::Exifdatum &datum : exif)
@@ -177,11 +184,8 @@ OrderedMap ExifReaderService::readExifBytes(const QByteArray &bytes) {
 }
 
 std::optional<QString> ExifReaderService::exifTimeTaken(const QByteArray &bytes) {
-    initializeExiv2();
     try {
-        auto image = Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte *>(bytes.constData()),
-                                               static_cast<long>(bytes.size()));
-        image->readMetadata();
+        const auto image = openImage(bytes);
         const Exiv2::ExifData &exif = image->exifData();
         const auto it = exif.findKey(Exiv2::ExifKey("Exif.Photo.DateTimeOriginal"));
         if (it == exif.end()) return std::nullopt;
