@@ -57,10 +57,8 @@ QByteArray readAll(int fd, bool *ok) {
 }  // namespace posix_files
 
 std::optional<QByteArray> posix_files::readFile(const QString &path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    QByteArray bytes = file.read(file.size());  // one read, not readAll's growing buffer
-    if (bytes.size() != file.size()) return std::nullopt;
+    QByteArray bytes;
+    if (!readFileInto(path, bytes)) return std::nullopt;
     return bytes;
 }
 
