@@ -324,6 +324,27 @@ private Q_SLOTS:
         QVERIFY(QFileInfo::exists(batch[1].path));
     }
 
+    // A photo that is a symbolic link is skipped and named: neither the file it leads to (in
+    // another folder) is written, nor the link renamed; the dry run says the same.
+    void aPhotoThatIsALinkIsNeverWrittenThrough() {
+        const PhotoItem real = photo("real.jpg", "elsewhere");
+        const QByteArray bytes = testing::readFile(real.path);
+        const QString link = photos + "/link.jpg";
+        QVERIFY(QFile::link(real.path, link));
+        const QList<PhotoItem> batch{PhotoItem{link, "link.jpg", real.metadataSummary, real.fullMetadata, true},
+                                     photo("b.jpg")};
+        const QString warning = "Skipped " + link +
+                                ": it is a symbolic link, which is never written through; the file it leads to was "
+                                "left alone";
+        QCOMPARE(service().plan(rule("x{sequence}"), batch, kTemplate).warnings, QStringList{warning});
+        const BatchApplyResult r =
+            service().apply(rule("x{sequence}"), MetadataMergeStrategy::mergeOverwrite, {}, batch, kTemplate);
+        QCOMPARE(r.warnings, QStringList{warning});
+        QCOMPARE(r.processed, 1);
+        QCOMPARE(testing::readFile(real.path), bytes);
+        QVERIFY(QFileInfo(link).isSymLink());
+    }
+
     void aNameTakenByThisBatchIsNotTheMissingPhoto() {
         // b.jpg is gone; a.jpg takes its name, and b's turn must not handle a.jpg a second time.
         const QList<PhotoItem> batch{photo("a.jpg"), PhotoItem{photos + "/b.jpg", "b.jpg", {}, {}, true}};

@@ -591,6 +591,40 @@ exec sleep 120)");
         for (auto it = bytes.begin(); it != bytes.end(); ++it) QVERIFY(testing::readFile(it.key()) == it.value());
     }
 
+    // A destination that cannot take a photo (a full disk: here the file size limit) fails that
+    // photo at once, leaving no temporary file; the others are copied and the exit code is 1. A
+    // destination on the card itself is never walked: copied again, nothing is copied twice.
+    void aFullDestinationAndADestinationOnTheCard() {
+        writeLibraryFile("metadata_templates/Default/T.json", R"({"name": "T", "fields": {"XMP.Title": "t"}})");
+        const QString card = photos + "/DCIM", archive = photos + "/archive";
+        testing::writeImage(card + "/IMG_1.JPG");
+        testing::writeImage(card + "/IMG_2.JPG", 50, 40);
+        QByteArray big = testing::readFile(card + "/IMG_1.JPG");
+        big.append(QByteArray(2'000'000, '\0'));  // after the image's end, as some cameras leave it
+        testing::writeFile(card + "/IMG_3.JPG", big);
+        QProcess limited;
+        limited.setProcessEnvironment(environment());
+        limited.start("/bin/sh", {"-c", R"(trap "" XFSZ; exec prlimit --fsize=1000000 -- "$@")", "sh", program(),
+                                  "apply", "--template", "T", "--convention", "Default Pattern", "--copy-to", archive,
+                                  "--recursive", photos});
+        const Run full = finish(limited);
+        QCOMPARE(full.code, 1);
+        QVERIFY2(full.out.contains("Copied 2 photo(s) into " + archive) &&
+                     full.out.contains("1 photo(s) could not be copied") &&
+                     full.out.contains("warning: Copy failed for " + card + "/IMG_3.JPG: File too large"),
+                 qPrintable(full.out));
+        const auto copies = [&] { return QDir(archive).entryList(QDir::Files | QDir::Hidden, QDir::Name); };
+        QCOMPARE(copies().size(), 2);
+
+        const Run again = run({"apply", "--template", "T", "--convention", "Default Pattern", "--copy-to", archive,
+                               "--recursive", photos});
+        QCOMPARE(again.code, 0);
+        QVERIFY2(again.out.contains("Copied 1 photo(s)") && again.out.contains("2 photo(s) already imported") &&
+                     !again.out.contains("warning:"),
+                 qPrintable(again.out));
+        QCOMPARE(copies().size(), 3);
+    }
+
     void itemsChosenByFolderAndNamesKeptAsTyped() {
         writeLibraryFile("metadata_templates/A/Same.json",
                          R"({"name": "50%3 off", "fields": {"XMP.Title": "from A"}})");

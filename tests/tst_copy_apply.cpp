@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <atomic>
 
 // Copies from a card into an archive, with the real ExifTool on camera files.
 namespace {
@@ -60,6 +61,26 @@ public:
 private:
     QString name_;
 };
+
+// The disk, but the card is pulled out (its folder renamed away) while the run looks at its photos.
+class PulledCard : public DiskSpace {
+public:
+    PulledCard(QString card, int after) : card_(std::move(card)), after_(after) {}
+    bool isPhoto(const QString &path) const override {
+        if (++asked_ == after_) QDir().rename(card_, card_ + "-pulled");
+        return DiskSpace::isPhoto(path);
+    }
+
+private:
+    QString card_;
+    int after_;
+    mutable std::atomic<int> asked_ = 0;
+};
+
+// The lines of the import index.
+QList<QByteArray> indexLines(const QString &documents) {
+    return testing::readFile(documents + "/import_index.jsonl").split('\n');
+}
 
 }  // namespace
 
@@ -217,8 +238,8 @@ private Q_SLOTS:
     void aCopyThatReadsBackWrongIsDropped() {
         FlakyDisk flaky(".CR2");
         const BatchApplyResult result = copy(&flaky);
-        QCOMPARE(result.failedCopies, 1);
-        QCOMPARE(result.copied, 3);  // the shot with the RAW fails whole
+        QCOMPARE(result.failedCopies, 2);  // the shot with the RAW fails whole
+        QCOMPARE(result.copied, 3);
         QVERIFY(result.warnings.contains("Copy failed for " + card +
                                          "/DCIM/100CANON/IMG_0005.CR2: the copy does not read back as the photo, so "
                                          "it was removed"));
@@ -228,17 +249,157 @@ private Q_SLOTS:
         QCOMPARE(copy().copied, 2);
     }
 
-    // A copy changed since the run is kept by undo, unless forced.
+    // A copy changed since the run is kept by undo, unless forced: by another program, or byte for
+    // byte at the same size with the card's time kept, as a copy has it.
+    void undoKeepsACopyChangedSince_data() {
+        QTest::addColumn<bool>("sameSize");
+        QTest::newRow("edited by another program") << false;
+        QTest::newRow("same size, time kept") << true;
+    }
     void undoKeepsACopyChangedSince() {
+        QFETCH(bool, sameSize);
         QCOMPARE(copy().copied, 5);
         const QString edited = archive + "/2014/2014-03-05/20140305_001.JPG";
-        testing::exiftool({"-q", "-overwrite_original", "-XMP-dc:Title=Mine", edited});
+        if (sameSize) {
+            const qint64 modified = QFileInfo(edited).lastModified().toMSecsSinceEpoch();
+            QByteArray bytes = testing::readFile(edited);
+            bytes[bytes.size() - 100] = char(bytes[bytes.size() - 100] ^ 0x01);
+            testing::writeFile(edited, bytes);
+            QFile f(edited);
+            QVERIFY(f.open(QIODevice::ReadWrite) &&
+                    f.setFileTime(QDateTime::fromMSecsSinceEpoch(modified), QFileDevice::FileModificationTime));
+        } else {
+            testing::exiftool({"-q", "-overwrite_original", "-XMP-dc:Title=Mine", edited});
+        }
         const UndoService undo(platform->platform.directories, registry->shared(exifToolServiceProvider));
+        const QString warning = edited + " was kept: it was changed since it was copied (undo --force removes it)";
+        const UndoResult dry = undo.undo({.dryRun = true});
+        QCOMPARE(dry.warnings, QStringList{QString(warning).replace("was kept", "would be kept")});
+        QCOMPARE(dry.summary(), QString("Would remove 5 copies; would keep 1 (see the warnings)."));
         const UndoResult kept = undo.undo({});
         QCOMPARE(kept.removedCopies, 5);  // the other photos and the shot's sidecar
-        QCOMPARE(kept.warnings, QStringList{edited + " was changed since it was copied, so it was kept (undo --force "
-                                                     "removes it)"});
+        QCOMPARE(kept.warnings, QStringList{warning});
+        QCOMPARE(kept.summary(), QString("Removed 5 copies; kept 1 (see the warnings)."));
         QCOMPARE(tree(archive).keys(), QStringList{"2014/2014-03-05/20140305_001.JPG"});
+        // Right after, --force takes that run again for what it kept.
+        const UndoResult forced = undo.undo({.force = true});
+        QCOMPARE(forced.removedCopies, 1);
+        QCOMPARE(forced.warnings, QStringList{});
+        QVERIFY(!QFileInfo::exists(archive));
+    }
+
+    // Formatted since: every original is gone, so every copy may be the only one. Undo keeps them
+    // all and says why, its dry run alike; --force removes them.
+    void undoNeverRemovesTheOnlyCopy() {
+        QCOMPARE(copy().copied, 5);
+        const auto copies = tree(archive);
+        setReadOnly(card, false);
+        QVERIFY(QDir(card).removeRecursively());
+        const UndoService undo(platform->platform.directories, registry->shared(exifToolServiceProvider));
+        for (const bool dryRun : {true, false}) {
+            const UndoResult kept = undo.undo({.dryRun = dryRun});
+            QCOMPARE(kept.removedCopies, 0);
+            QCOMPARE(kept.kept.size(), 6);  // the five photos and the sidecar that holds their shot's template
+            const QString jpeg = archive + "/2014/2014-03-05/20140305_001.JPG";
+            QVERIFY2(kept.warnings.contains(
+                         QString("%1 %2: its original is no longer on the card (%3 is gone) (undo "
+                                 "--force removes it)")
+                             .arg(jpeg, dryRun ? "would be kept" : "was kept", card + "/DCIM/100CANON/IMG_0001.JPG")),
+                     qPrintable(kept.warnings.join('\n')));
+            QCOMPARE(tree(archive), copies);
+        }
+        QCOMPARE(undo.undo({.force = true}).removedCopies, 6);
+        QVERIFY(!QFileInfo::exists(archive));
+    }
+
+    // Card A is imported, undone; card B takes the same names; card A again is copied, not
+    // "already imported" on the strength of B's files at A's old names.
+    void twoCardsThatTakeTheSameNames() {
+        setReadOnly(card, false);
+        QVERIFY(QDir(card).removeRecursively());
+        add("camera/canon-rebel-t3i-makernotes-base.jpg", "A/IMG_1.JPG");
+        const QString cardA = card + "/A", cardB = card + "/B";
+        testing::writeImage(cardB + "/IMG_1.JPG");
+        // B's photo takes the time of A's.
+        testing::exiftool(
+            {"-q", "-overwrite_original", "-EXIF:DateTimeOriginal=2014:03:05 17:45:00", cardB + "/IMG_1.JPG"});
+        auto copyFrom = [&](const QString &from) {
+            const QString saved = card;
+            card = from;
+            const BatchApplyResult r = copy();
+            card = saved;
+            return r;
+        };
+        const UndoService undo(platform->platform.directories, registry->shared(exifToolServiceProvider));
+        QCOMPARE(copyFrom(cardA).copied, 1);
+        QCOMPARE(undo.undo({}).removedCopies, 1);
+        QVERIFY2(!testing::readFile(platform->documents + "/import_index.jsonl").contains(archive.toUtf8()),
+                 "undo removes the index lines of its copies");
+        QCOMPARE(copyFrom(cardB).copied, 1);
+        const BatchApplyResult again = copyFrom(cardA);
+        QCOMPARE(again.alreadyImported, 0);
+        QCOMPARE(again.copied, 1);
+        QCOMPARE(tree(archive).keys(),
+                 (QStringList{"2014/2014-03-05/20140305_001.JPG", "2014/2014-03-05/20140305_001_1.JPG"}));
+        // A's copy replaced by another file under its name no longer counts either.
+        const QString aCopy = archive + "/2014/2014-03-05/20140305_001_1.JPG";
+        QVERIFY(QFile::remove(aCopy) && QFile::copy(archive + "/2014/2014-03-05/20140305_001.JPG", aCopy));
+        QCOMPARE(copyFrom(cardA).copied, 1);
+    }
+
+    // Named through a link or by its real path, the archive is one: nothing is copied twice.
+    void aLinkedDestinationIsTheSameArchive() {
+        QVERIFY(QDir().mkpath(archive));
+        const QString link = dir->filePath("archlink");
+        QVERIFY(QFile::link(archive, link));
+        const QString real = archive;
+        archive = link;
+        QCOMPARE(copy().copied, 5);
+        archive = real;
+        const BatchApplyResult again = copy();
+        QCOMPARE(again.copied, 0);
+        QCOMPARE(again.alreadyImported, 5);
+    }
+
+    // Photos that vanish during the run (the card pulled out) are not copied: each is named and
+    // counted, nothing unfinished stays, and a run that copied nothing leaves no record.
+    void aCardPulledOutIsAFailure() {
+        PulledCard pulled(card, 2);
+        const BatchApplyResult result = copy(&pulled);
+        setReadOnly(card + "-pulled", false);
+        QCOMPARE(result.copied + result.failedCopies, 5);
+        QVERIFY2(result.failedCopies >= 4, qPrintable(result.warnings.join('\n')));
+        QCOMPARE(result.warnings.filter("File not found: ").size(), result.failedCopies);
+        for (const QString &path : tree(archive).keys()) QVERIFY2(!path.contains("/."), qPrintable(path));
+        if (result.copied == 0) {
+            QVERIFY(!QFileInfo::exists(archive));
+            QVERIFY(QDir(platform->documents + "/apply_logs/records").entryList({"*.json"}).isEmpty());
+        }
+    }
+
+    // A line of the index that cannot be read is skipped and named; the run goes on.
+    void aDamagedIndexLineIsSkipped() {
+        testing::writeFile(platform->documents + "/import_index.jsonl", "{\"to\":1}\n");
+        const BatchApplyResult result = copy();
+        QCOMPARE(result.copied, 5);
+        QVERIFY2(result.warnings.contains("Skipped 1 line(s) of " + platform->documents +
+                                          "/import_index.jsonl that cannot be read (line 1)"),
+                 qPrintable(result.warnings.join('\n')));
+        QCOMPARE(indexLines(platform->documents).size(), 1 + 5 + 1);  // the bad line, the copies, the end
+        QCOMPARE(copy().alreadyImported, 5);
+    }
+
+    // An archive on the card itself: its copies are never copied again.
+    void anArchiveOnTheCardIsNotCopiedAgain() {
+        setReadOnly(card, false);
+        archive = card + "/archive";
+        QCOMPARE(copy().copied, 5);
+        const auto copies = tree(archive);
+        const BatchApplyResult again = copy();
+        QCOMPARE(again.copied, 0);
+        QCOMPARE(again.alreadyImported, 5);
+        QCOMPARE(again.warnings.filter("it lies inside the destination").size(), 5);
+        QCOMPARE(tree(archive), copies);
     }
 
     // In place, the rule's folders are made below each photo's own folder; undo puts the photos

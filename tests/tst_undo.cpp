@@ -159,6 +159,53 @@ private Q_SLOTS:
         QCOMPARE(QDir(platform->documents + "/apply_logs").entryList({"*.journal*"}, QDir::Files), QStringList());
     }
 
+    // A run killed before it copied or renamed anything leaves no record to push real ones out,
+    // nor the folders it made; one that renamed something keeps its record.
+    void aKilledRunThatChangedNothingLeavesNoRecord() {
+        const QString archive = dir->filePath("archive"), made = archive + "/2026";
+        QVERIFY(QDir().mkpath(made));
+        testing::writeFile(made + "/.brantlow-part-x1.jpg", "half a copy");
+        {
+            ApplyJournal copying(platform->documents, "T", "C", QStringList{photos}, archive);
+            copying.record({archive, archive, ApplyOperation::Kind::createdFolder});
+            copying.record({made, made, ApplyOperation::Kind::createdFolder});
+            copying.record({photos + "/a.jpg", made + "/a.jpg", ApplyOperation::Kind::copy, "1", "2"});
+            ApplyJournal renaming(platform->documents, "T", "C", QStringList{photos});
+            renaming.record({photos + "/b.jpg", photos + "/b.jpg"});
+        }  // killed: the journals stay
+        QCOMPARE(testing::failureText([&] { undo().undo({}); }),
+                 QString("Bad state: No apply has been recorded yet (%1 does not exist).")
+                     .arg(platform->documents + "/apply_logs/last_apply.json"));
+        QVERIFY(!QFileInfo::exists(archive));
+        QCOMPARE(QDir(platform->documents + "/apply_logs").entryList({"*.journal*"}, QDir::Files), QStringList());
+    }
+
+    // A record that cannot be read may be the newest apply: undo stops, names it and changes
+    // nothing, rather than undoing an older apply first.
+    void aNewerRecordThatCannotBeReadStopsTheUndo_data() {
+        QTest::addColumn<QByteArray>("field");
+        QTest::newRow("a path that is a number") << QByteArray(R"("originalPath": 7, "newPath": "/x/b.jpg")");
+        QTest::newRow("an unknown kind") << QByteArray(
+            R"("originalPath": "/x/a.jpg", "newPath": "/x/b.jpg", "kind": "move")");
+        QTest::newRow("a hash that is not text")
+            << QByteArray(R"("originalPath": "/x/a.jpg", "newPath": "/x/b.jpg", "kind": "copy", "copyHash": [])");
+    }
+    void aNewerRecordThatCannotBeReadStopsTheUndo() {
+        QFETCH(QByteArray, field);
+        batch().apply(rule("older"), MetadataMergeStrategy::mergeOverwrite, {}, {photo("a.jpg", "A")}, kNoFields);
+        const QString bad = platform->documents + "/apply_logs/records/apply-20990101T000000000000-z.json";
+        testing::writeFile(bad, R"({"timestampUtc": "2099-01-01T00:00:00.000Z", "template": "T", "convention": "C",
+                                   "operations": [{)" +
+                                    field + "}]}");
+        const QString failure = testing::failureText([&] { undo().undo({}); });
+        QVERIFY2(failure.contains("The apply record " + bad + " cannot be read") &&
+                     failure.contains("so nothing was undone"),
+                 qPrintable(failure));
+        QCOMPARE(names(), QStringList{"older.jpg"});
+        QVERIFY(QFile::remove(bad));
+        QCOMPARE(undo().undo({}).restored, 1);
+    }
+
     // A journal that cannot be folded (a full disk) stops the undo before an older apply is taken.
     void aJournalThatCannotBeFoldedStopsTheUndo() {
         testing::FullDisk disk;
@@ -315,9 +362,11 @@ private Q_SLOTS:
         QCOMPARE(code, 0);
         const QString when =
             QDateTime(QDate(2026, 5, 1), QTime(10, 30), QTimeZone::utc()).toLocalTime().toString("yyyy-MM-dd HH:mm:ss");
-        QCOMPARE(out, QString("Would undo the apply of %2 in %1 (template \"T\", rule \"C\").\n"
-                              "%1/new.jpg -> %1/old.jpg\nRestored 1 photo(s); put back the metadata of 0 photo(s).\n")
-                          .arg(photos, when));
+        QCOMPARE(
+            out,
+            QString("Would undo the apply of %2 in %1 (template \"T\", rule \"C\").\n"
+                    "%1/new.jpg -> %1/old.jpg\nWould restore 1 photo(s); would put back the metadata of 0 photo(s).\n")
+                .arg(photos, when));
         QCOMPARE(names(), QStringList{"new.jpg"});
         std::tie(code, out, err) = run({"undo", "--json"});
         QCOMPARE(code, 0);

@@ -3,9 +3,11 @@
 #include "services/apply/undo_service.h"
 #include "services/exif_reader_service.h"
 #include "state/providers.h"
+#include "support/exiftool_fakes.h"
 #include "support/test_support.h"
 #include "utils/jpeg_layout.h"
 
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -158,8 +160,16 @@ private Q_SLOTS:
         QCOMPARE(undone.restoredMetadata, 1);
         QCOMPARE(undone.warnings, QStringList{photos + "/a.jpg was changed since the apply, so its metadata was left "
                                                        "as it is (undo --force puts it back)"});
+        QCOMPARE(undone.kept, QStringList{photos + "/a.jpg"});
         QCOMPARE(testing::exiftool({"-s3", "-XMP-dc:Title", photos + "/a.jpg"}).trimmed(), QString("Edited later"));
         QCOMPARE(testing::readFile(photos + "/b.jpg"), bytes["b.jpg"]);
+
+        // Right after, as its warning says, --force puts it back; the rest is as it was.
+        const UndoResult finished = undo({.force = true});
+        QCOMPARE(finished.apply.recordPath, undone.apply.recordPath);
+        QCOMPARE(finished.warnings, QStringList{});
+        QCOMPARE(folderBytes(photos), bytes);
+        QCOMPARE(testing::failureText([&] { undo(); }), QString("Bad state: Every recorded apply has been undone."));
 
         // Forced, the edit goes too.
         const QMap<QString, QByteArray> edited = folderBytes(photos);
@@ -189,6 +199,77 @@ private Q_SLOTS:
         QCOMPARE(undone.restoredMetadata, 1);
         QVERIFY2(undone.warnings.contains(photos + "/a.jpg is gone; its metadata cannot be put back"),
                  qPrintable(undone.warnings.join('\n')));
+    }
+
+    // Undo data that does not check out is never written back: a flipped byte in the kept bytes of
+    // a TIFF, an entry cut off, a field of the wrong type. That photo keeps its bytes and is named,
+    // the others come back, and the undo says it failed.
+    void damagedUndoDataIsNeverWritten_data() {
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("a flipped byte") << "flip";
+        QTest::newRow("cut short") << "cut";
+        QTest::newRow("a field of the wrong type") << "type";
+    }
+    void damagedUndoDataIsNeverWritten() {
+        QFETCH(QString, fault);
+        testing::writeImage(photos + "/a.tif", 300, 200);
+        add("camera/gopro-makernotes.jpg", "b.jpg");
+        testing::writeImage(photos + "/c.png");
+        const QMap<QString, QByteArray> bytes = folderBytes(photos);
+        const BatchApplyResult applied = apply(MetadataMergeStrategy::mergeOverwrite);
+        QMap<QString, QByteArray> written;  // by the name before the apply
+        for (const QString &name : bytes.keys())
+            written.insert(name, testing::readFile(applied.pathUpdates.value(photos + "/" + name)));
+        const QString record = platform->documents + "/apply_logs/records/" +
+                               QDir(platform->documents + "/apply_logs/records").entryList({"*.json"}).first();
+        const QString file = undo_data::fileOf(record);
+        const std::vector<undo_data::Kept> entries = undo_data::read(file).kept;
+        QCOMPARE(entries.size(), size_t(3));
+        // The TIFF's entry is damaged; for a cut, whichever entry comes last.
+        const undo_data::Kept &hit =
+            fault == "cut" ? entries.back()
+                           : *std::find_if(entries.begin(), entries.end(),
+                                           [](const undo_data::Kept &k) { return k.target.endsWith(".tif"); });
+        QByteArray data = testing::readFile(file);
+        if (fault == "flip") {
+            data[hit.offset + hit.size / 2] = char(data[hit.offset + hit.size / 2] ^ 0x04);
+        } else if (fault == "cut") {
+            data.truncate(hit.offset + hit.size / 2);
+        } else {
+            const qsizetype line = data.lastIndexOf('\n', hit.offset - 2) + 1;
+            const QByteArray size = "\"size\":" + QByteArray::number(hit.size);
+            data.replace(data.indexOf(size, line), size.size(), "\"size\":\"" + QByteArray::number(hit.size) + "\"");
+        }
+        testing::writeFile(file, data);
+
+        const UndoResult undone = undo();
+        QVERIFY(undone.failed);
+        QCOMPARE(undone.restored, 3);
+        QCOMPARE(undone.restoredMetadata, 2);
+        const QString name = QFileInfo(hit.photo).fileName();
+        QCOMPARE(undone.warnings.size(), 1);
+        QVERIFY2(undone.warnings.first().startsWith("The metadata of " + hit.photo +
+                                                    " cannot be put back: its undo data is damaged (" + file),
+                 qPrintable(undone.warnings.first()));
+        for (const QString &photo : bytes.keys())
+            QVERIFY2(testing::readFile(photos + "/" + photo) == (photo == name ? written[photo] : bytes[photo]),
+                     qPrintable(photo));
+    }
+
+    // A photo with a second name (a hard link) was written in place; undo puts its bytes back
+    // in place too, so both names see them.
+    void aPhotoWithTwoNamesComesBackUnderBoth() {
+        testing::writeImage(photos + "/a.tif", 120, 80);
+        const QString other = dir->filePath("elsewhere/a.tif");
+        QDir().mkpath(QFileInfo(other).path());
+        QVERIFY(::link(QFile::encodeName(photos + "/a.tif").constData(), QFile::encodeName(other).constData()) == 0);
+        const QByteArray bytes = testing::readFile(other);
+        apply(MetadataMergeStrategy::mergeOverwrite);
+        QVERIFY(testing::readFile(other) != bytes);
+        const UndoResult undone = undo();
+        QCOMPARE(undone.warnings, QStringList{});
+        QCOMPARE(testing::readFile(photos + "/a.tif"), bytes);
+        QCOMPARE(testing::readFile(other), bytes);
     }
 
     // The JPEG cut around its image data, on real files and made faults.

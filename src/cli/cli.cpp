@@ -110,8 +110,10 @@ const char *const kApplyHelp =
     "  --copy-to DIR        Copy the photos into DIR (below it, into the rule's folders) and write and\n"
     "                       name the copies there; the photos themselves are only read. Each copy is\n"
     "                       read back from the disk and compared with the photo before it gets its\n"
-    "                       name; photos copied into DIR before (known by their content) are skipped\n"
-    "  --recursive          A folder brings the photos of its subfolders too\n"
+    "                       name; photos copied into DIR before (known by their content, while the copy\n"
+    "                       is there as written) are skipped. A photo that cannot be copied (gone, cut\n"
+    "                       short, a full disk) is a warning and makes the exit code 1\n"
+    "  --recursive          A folder brings the photos of its subfolders too (never those of DIR)\n"
     "  --dry-run            Change nothing; print the operations an apply would make\n"
     "  --json               One JSON object: processed, metadataWrites, renames, operations (each with\n"
     "                       its kind, photo or sidecar), fields (each photo's path and the template\n"
@@ -134,18 +136,23 @@ const char *const kUndoHelp =
     "(sidecars byte for byte, or removed when the apply made them). A photo changed since the apply\n"
     "keeps its metadata, with a warning. Each restored photo is read back. The next undo takes the\n"
     "apply before it. While an apply is running, waits for it and then undoes it.\n"
+    "Undo of a copy run removes a copy only while it is as it was written and its original is still\n"
+    "where it was copied from, as it was; any other copy is kept, with a warning.\n"
     "Prints which apply it undoes, one \"<new path> -> <original path>\" line per photo put back, then\n"
     "\"Restored <p> photo(s) and <s> sidecar(s); put back the metadata of <m> photo(s).\" and the warnings.\n"
     "\n"
     "  --names-only  Put back the names only; the metadata stays as the apply wrote it\n"
-    "  --force       Put the metadata back also in photos changed since the apply\n"
+    "  --force       Put the metadata back also in photos changed since the apply, and remove copies\n"
+    "                also where they changed or their originals are gone. Right after an undo that\n"
+    "                kept such files, takes that apply again\n"
     "  --dry-run     Change nothing on disk; print what would happen, with each photo's tags that\n"
     "                would change (now -> before)\n"
-    "  --json        One JSON object: apply, restored, restoredSidecars, restoredMetadata, operations,\n"
-    "                metadata (with --dry-run: [{path, tags: {TAG: [now, before]}}]), warnings\n"
+    "  --json        One JSON object: apply, restored, restoredSidecars, restoredMetadata,\n"
+    "                removedCopies (a copy run), kept, operations, metadata (with --dry-run:\n"
+    "                [{path, tags: {TAG: [now, before]}}]), warnings\n"
     "\n"
     "Exit codes: 0 it ran (warnings included), 1 nothing can be undone, a record cannot be used, or\n"
-    "a photo's metadata could not be put back, 2 wrong usage.\n";
+    "a photo's metadata could not be put back (its undo data damaged, among others), 2 wrong usage.\n";
 
 // Turns INT, TERM and HUP into a request to stop while it lives. Each handler fires once; the
 // next such signal has its usual effect.
@@ -386,9 +393,11 @@ std::variant<Record, QString> pick(const std::vector<Record> &items, const QStri
 }
 
 // The photos of the arguments as the photo list would take them; each skipped path is named.
-QStringList photoPaths(const QStringList &given, Output &io, bool recursive = false, int *notPhotos = nullptr) {
+QStringList photoPaths(const QStringList &given, Output &io, bool recursive = false, int *notPhotos = nullptr,
+                       const QString &skipFolder = {}) {
     QStringList undecodable;
-    const QStringList candidates = FileSelectionService::photoPathsIn(given, &undecodable, recursive, notPhotos);
+    const QStringList candidates =
+        FileSelectionService::photoPathsIn(given, &undecodable, recursive, notPhotos, skipFolder);
     for (const QString &path : undecodable)
         io.note(QStringLiteral("skipped: %1 (the file name is not valid UTF-8)").arg(path));
     QStringList kept;
@@ -468,7 +477,7 @@ int applyCommand(Registry &registry, const QStringList &args, Output &io) {
     if (const QString problem = folderPatternProblem(convention.folderPattern()); !problem.isEmpty())
         return io.failure(QStringLiteral("The rule \"%1\" cannot be used: %2").arg(convention.name(), problem));
     int notPhotos = 0;
-    QStringList paths = photoPaths(parser.positionalArguments(), io, parser.isSet("recursive"), &notPhotos);
+    QStringList paths = photoPaths(parser.positionalArguments(), io, parser.isSet("recursive"), &notPhotos, copyTo);
     if (notPhotos > 0)
         io.note(copyTo.isEmpty() ? QStringLiteral("%1 files that are not photos were left as they are").arg(notPhotos)
                                  : QStringLiteral("%1 files that are not photos were left on the card").arg(notPhotos));
@@ -595,6 +604,8 @@ int applyCommand(Registry &registry, const QStringList &args, Output &io) {
                  << "\n";
         if (result.alreadyImported > 0)
             io.out() << QStringLiteral("%1 photo(s) already imported").arg(result.alreadyImported) << "\n";
+        if (result.failedCopies > 0)
+            io.out() << QStringLiteral("%1 photo(s) could not be copied").arg(result.failedCopies) << "\n";
         for (const QString &w : result.warnings) io.out() << "warning: " << oneLine(w) << "\n";
     } else {
         io.out() << QStringLiteral("Processed %1 photo(s): %2 metadata write(s), %3 rename(s).")
@@ -647,6 +658,10 @@ int undoCommand(Registry &registry, const QStringList &args, Output &io) {
         out["restored"] = result.restored;
         out["restoredSidecars"] = result.restoredSidecars;
         out["restoredMetadata"] = result.restoredMetadata;
+        if (!result.apply.copyTo.isEmpty()) out["removedCopies"] = result.removedCopies;
+        Json kept = Json::array();
+        for (const QString &path : result.kept) kept.push_back(toStdString(path));
+        out["kept"] = std::move(kept);
         out["operations"] = operationsJson(result.operations);
         Json metadata = Json::array();
         for (const auto &[path, changes] : result.metadataChanges) {

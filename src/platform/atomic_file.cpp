@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -28,4 +29,24 @@ void writeFileAtomically(const QString &path, const QByteArray &bytes, bool sync
     if (::fsync(file.handle()) != 0) throw fail(QString::fromLocal8Bit(std::strerror(errno)));
     if (!file.commit()) throw IoError(QStringLiteral("Could not write %1: %2").arg(path, file.errorString()));
     if (syncItsFolder) syncFolder(QFileInfo(path).absolutePath());
+}
+
+void writeFileInPlace(const QString &path, const QByteArray &bytes) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    auto fail = [&](int code) {
+        if (fd >= 0) ::close(fd);
+        return IoError(QStringLiteral("Could not write %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(code))));
+    };
+    if (fd < 0) throw fail(errno);
+    if (const int code = ::posix_fallocate(fd, 0, off_t(std::max<qsizetype>(1, bytes.size())));
+        code != 0 && code != EOPNOTSUPP && code != EINVAL)
+        throw fail(code);
+    for (qsizetype at = 0; at < bytes.size();) {
+        const ssize_t n = ::pwrite(fd, bytes.constData() + at, size_t(bytes.size() - at), off_t(at));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) throw fail(n < 0 ? errno : ENOSPC);
+        at += n;
+    }
+    if (::ftruncate(fd, off_t(bytes.size())) != 0 || ::fdatasync(fd) != 0) throw fail(errno);
+    ::close(fd);
 }

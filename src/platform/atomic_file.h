@@ -10,5 +10,10 @@
 // With `syncItsFolder` false the caller syncs the folder itself (once after many files).
 void writeFileAtomically(const QString &path, const QByteArray &bytes, bool syncItsFolder = true);
 
+// Rewrites the file itself rather than replacing it, so that its other names (hard links) see the
+// new bytes: the room is taken first (a full disk stops it before the first byte), then the bytes
+// are written, the file cut to their length and synced. Never follows a link. Throws IoError.
+void writeFileInPlace(const QString &path, const QByteArray &bytes);
+
 // Makes a new, renamed or removed entry of the folder durable.
 void syncFolder(const QString &folder);

@@ -47,9 +47,11 @@ QStringList undecodableNames(const QString &folder) {
 }  // namespace
 
 QStringList FileSelectionService::photoPathsIn(const QStringList &given, QStringList *undecodable, bool recursive,
-                                               int *notPhotos) {
+                                               int *notPhotos, const QString &skipFolder) {
     QStringList out;
+    const QString skipped = skipFolder.isEmpty() ? QString() : QFileInfo(skipFolder).canonicalFilePath();
     std::function<void(const QString &)> addFolder = [&](const QString &path) {
+        if (!skipped.isEmpty() && QFileInfo(path).canonicalFilePath() == skipped) return;
         // Hidden files (such as the "._" companions some cameras and disks leave) are not photos.
         QStringList names = QDir(path).entryList(QDir::Files, QDir::Unsorted);
         std::sort(names.begin(), names.end(), text::naturalLess);  // as a file manager lists them

@@ -22,9 +22,10 @@ public:
     // a folder whose names are not valid UTF-8 go to `undecodable` (Qt's listing leaves them out).
     // With `recursive`, a folder's subfolders (not hidden) come too, each after the photos of the
     // folder above it. `notPhotos` counts the folders' files that are neither photos nor sidecars
-    // (videos, a camera's .THM and .CTG files), which are left where they are.
+    // (videos, a camera's .THM and .CTG files), which are left where they are. `skipFolder` (a copy's
+    // destination, which may lie on the card) is never walked.
     static QStringList photoPathsIn(const QStringList &given, QStringList *undecodable = nullptr,
-                                    bool recursive = false, int *notPhotos = nullptr);
+                                    bool recursive = false, int *notPhotos = nullptr, const QString &skipFolder = {});
 
     // The photos that come with a photo given alone: the other members of its shot (photos of its
     // folder named alike but for the extension, ignoring case) that `paths` lack, and their sidecars.

@@ -1,7 +1,9 @@
 #include "services/apply/apply_journal.h"
 
+#include "models/photo_files.h"
 #include "platform/atomic_file.h"
 #include "platform/posix_files.h"
+#include "services/apply/import_index.h"
 #include "services/apply/undo_data.h"
 #include "utils/errors.h"
 #include "utils/ordered_json.h"
@@ -45,9 +47,57 @@ QFileInfoList journals(const QString &documentsDir) {
         .entryInfoList({QStringLiteral("*") + kJournalSuffix}, QDir::Files, QDir::Name);
 }
 
+// Nothing of the run is left to undo: no copy, no file moved, no metadata written.
+bool leftNothing(const UndoLog &log, int damagedLines) {
+    if (damagedLines > 0 || QFileInfo(undo_data::fileOf(log.recordPath)).size() > 0) return false;
+    return std::all_of(log.operations.begin(), log.operations.end(), [](const ApplyOperation &op) {
+        return op.kind == ApplyOperation::Kind::createdFolder || op.kind == ApplyOperation::Kind::usedFolder ||
+               (op.kind == ApplyOperation::Kind::photo && op.newPath == op.originalPath);
+    });
+}
+
+// A folder the run may have made: below its destination, or below a folder of its photos.
+bool isRunsFolder(const UndoLog &log, const QString &folder) {
+    if (QDir::cleanPath(folder) != folder) return false;
+    if (!log.copyTo.isEmpty()) return folder == log.copyTo || folder.startsWith(log.copyTo + u'/');
+    return std::any_of(log.folders.begin(), log.folders.end(),
+                       [&](const QString &f) { return folder.startsWith(f + u'/'); });
+}
+
+// The folders the run made, deepest first, where they are empty.
+void removeEmptyFolders(const UndoLog &log) {
+    for (auto it = log.operations.rbegin(); it != log.operations.rend(); ++it)
+        if (it->kind == ApplyOperation::Kind::createdFolder && isRunsFolder(log, it->newPath))
+            QDir().rmdir(it->newPath);
+}
+
+// The photos a killed copy run made, for the import index.
+std::vector<ImportIndex::Entry> copiesOf(const UndoLog &log) {
+    std::vector<ImportIndex::Entry> out;
+    for (const ApplyOperation &op : log.operations)
+        if (op.kind == ApplyOperation::Kind::copy && !op.sourceHash.isEmpty() && !op.copyHash.isEmpty() &&
+            photo_files::isPhotoName(QFileInfo(op.newPath).fileName()))
+            out.push_back({op.sourceHash, op.newPath, op.copyHash});
+    return out;
+}
+
 }  // namespace
 
 namespace undo_log {
+
+int removeUnfinishedCopies(const UndoLog &log) {
+    if (log.copyTo.isEmpty()) return 0;
+    int removed = 0;
+    for (const ApplyOperation &op : log.operations) {
+        if ((op.kind != ApplyOperation::Kind::createdFolder && op.kind != ApplyOperation::Kind::usedFolder) ||
+            !isRunsFolder(log, op.newPath))
+            continue;
+        const QDir folder(op.newPath);
+        for (const QString &name : folder.entryList({kPartPrefix + u'*'}, QDir::Files | QDir::Hidden | QDir::System))
+            if (QFile::remove(folder.filePath(name))) ++removed;
+    }
+    return removed;
+}
 
 Recovery recoverInterrupted(const QString &documentsDir, bool dryRun) {
     Recovery out;
@@ -81,6 +131,16 @@ Recovery recoverInterrupted(const QString &documentsDir, bool dryRun) {
         log.recordPath = recordsFolderOf(documentsDir) + u'/' + info.completeBaseName() + QStringLiteral(".json");
         log.undoDataBytes = QFileInfo(undo_data::fileOf(log.recordPath)).size();
         const QString kept = info.filePath() + QStringLiteral(".damaged");
+        if (leftNothing(log, damagedLines)) {
+            if (!dryRun) {
+                removeUnfinishedCopies(log);
+                removeEmptyFolders(log);
+                ::unlink(name.constData());
+                QFile::remove(undo_data::fileOf(log.recordPath));
+            }
+            ::close(fd);
+            continue;
+        }
         if (damagedLines > 0)
             out.warnings << QStringLiteral(
                                 "The journal %1 has %2 damaged line(s): its record holds every line that could be "
@@ -98,6 +158,8 @@ Recovery recoverInterrupted(const QString &documentsDir, bool dryRun) {
             }
         } else {
             try {
+                removeUnfinishedCopies(log);
+                if (!log.copyTo.isEmpty()) ImportIndex::addAll(documentsDir, log.copyTo, copiesOf(log));
                 saveRecord(log);
                 // The newest apply's record is also the last apply's log.
                 const auto all = records(documentsDir);
@@ -190,11 +252,7 @@ void ApplyJournal::discard() {
 }
 
 void ApplyJournal::record(const ApplyOperation &operation) {
-    Json line = Json::object();
-    line["originalPath"] = toStdString(operation.originalPath);
-    line["newPath"] = toStdString(operation.newPath);
-    if (operation.kind != ApplyOperation::Kind::photo) line["kind"] = undo_log::kindName(operation.kind);
-    if (!writeAll(fd_, jsonLine(line)) || ::fsync(fd_) != 0)
+    if (!writeAll(fd_, jsonLine(operationJson(operation))) || ::fsync(fd_) != 0)
         throw IoError(QStringLiteral("Cannot write %1: %2").arg(path_, systemError()));
 }
 

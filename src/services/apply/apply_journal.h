@@ -9,6 +9,12 @@
 
 namespace undo_log {
 
+// The start of every temporary copy's name: hidden, and known as ours.
+inline const QString kPartPrefix = QStringLiteral(".brantlow-part-");
+
+// Removes the temporary copies a copy run left in its folders when it was killed. Returns how many.
+int removeUnfinishedCopies(const UndoLog &log);
+
 struct Recovery {
     std::vector<UndoLog> records;  // one per journal folded
     QStringList warnings;          // journals with damaged lines
@@ -18,8 +24,11 @@ struct Recovery {
 // of its own, as the disk shows its renames. A journal still held by a running apply is left alone.
 // Unless `dryRun` (which only tries whether they could be, and fails alike), the records are
 // written, then the journals removed; a journal with lines that
-// cannot be read is kept beside its record as "<journal>.damaged". Throws StateError naming the
-// journal when one cannot be read or its record cannot be written; those before it stay folded.
+// cannot be read is kept beside its record as "<journal>.damaged". A copy run's temporary copies
+// are removed and its copies noted in the import index. A run that left nothing to undo (killed
+// before its first rename, copy or write) leaves no record: its empty folders and its journal go.
+// Throws StateError naming the journal when one cannot be read or its record cannot be written;
+// those before it stay folded.
 Recovery recoverInterrupted(const QString &documentsDir, bool dryRun = false);
 
 // Waits until no apply of any process is running, telling `waiting` the folder of each one it

@@ -31,11 +31,14 @@ const std::pair<ApplyOperation::Kind, const char *> kKindNames[] = {
     {ApplyOperation::Kind::createdFolder, "createdFolder"},
     {ApplyOperation::Kind::usedFolder, "usedFolder"}};
 
-ApplyOperation::Kind kindOf(const Json &record) {
-    const std::optional<QString> name = textOf(record, "kind");
+// The operation's kind, photo when it names none; none when it names one that is not known.
+std::optional<ApplyOperation::Kind> kindOf(const Json &record) {
+    auto it = record.find("kind");
+    if (it == record.end()) return ApplyOperation::Kind::photo;
+    if (!it->is_string()) return std::nullopt;
     for (const auto &[kind, text] : kKindNames)
-        if (name == QLatin1String(text)) return kind;
-    return ApplyOperation::Kind::photo;
+        if (it->get<std::string>() == text) return kind;
+    return std::nullopt;
 }
 
 std::optional<QString> textOf(const Json &object, const char *key) {
@@ -51,6 +54,29 @@ QStringList textsOf(const Json &object, const char *key) {
         for (const Json &item : *it)
             if (item.is_string()) out << toQString(item.get<std::string>());
     return out;
+}
+
+// True when the object has no `key`, or has it with a value of the kind `is` accepts (an array:
+// of texts only).
+bool typed(const Json &object, const char *key, bool (Json::*is)() const noexcept) {
+    auto it = object.find(key);
+    if (it == object.end()) return true;
+    if (!((*it).*is)()) return false;
+    if (it->is_array()) return std::all_of(it->begin(), it->end(), [](const Json &item) { return item.is_string(); });
+    return true;
+}
+
+// One operation of a record or journal line; none when it is not in that form.
+std::optional<ApplyOperation> operationOf(const Json &record) {
+    if (!record.is_object()) return std::nullopt;
+    const auto from = textOf(record, "originalPath");
+    const auto to = textOf(record, "newPath");
+    const auto kind = kindOf(record);
+    if (!from || !to || !kind || !typed(record, "sourceHash", &Json::is_string) ||
+        !typed(record, "copyHash", &Json::is_string))
+        return std::nullopt;
+    return ApplyOperation{*from, *to, *kind, textOf(record, "sourceHash").value_or(QString()).toLatin1(),
+                          textOf(record, "copyHash").value_or(QString()).toLatin1()};
 }
 
 // Microseconds since the epoch of a time in the log's form, for ordering.
@@ -89,17 +115,17 @@ QStringList foldersOf(const std::vector<ApplyOperation> &operations) {
 }
 
 // The last apply's log: the record's first four keys only.
-Json lastLogJson(const UndoLog &log) {
+Json lastLogJson(const UndoLog &log, bool stored = false) {
     Json j = Json::object();
     j["timestampUtc"] = toStdString(log.timestampUtc);
     j["template"] = toStdString(log.templateName);
     j["convention"] = toStdString(log.conventionName);
-    j["operations"] = operationsJson(log.operations);
+    j["operations"] = operationsJson(log.operations, false, stored);
     return j;
 }
 
 Json recordJson(const UndoLog &log) {
-    Json j = lastLogJson(log);
+    Json j = lastLogJson(log, true);
     j["startedUtc"] = toStdString(log.startedUtc);
     Json folders = Json::array();
     for (const QString &f : log.folders) folders.push_back(toStdString(f));
@@ -108,10 +134,16 @@ Json recordJson(const UndoLog &log) {
     if (!log.undoneUtc.isEmpty()) j["undoneUtc"] = toStdString(log.undoneUtc);
     if (log.undoDataBytes > 0) j["undoDataBytes"] = log.undoDataBytes;
     if (!log.copyTo.isEmpty()) j["copyTo"] = toStdString(log.copyTo);
+    if (!log.kept.isEmpty()) {
+        Json kept = Json::array();
+        for (const QString &path : log.kept) kept.push_back(toStdString(path));
+        j["kept"] = std::move(kept);
+    }
     return j;
 }
 
-// A record or log read from JSON; none when it is not in that form.
+// A record or log read from JSON; none when it is not in that form, or a key it knows holds a
+// value of another kind.
 std::optional<UndoLog> logFromJson(const Json &json) {
     if (!json.is_object()) return std::nullopt;
     UndoLog out;
@@ -121,24 +153,27 @@ std::optional<UndoLog> logFromJson(const Json &json) {
     auto operations = json.find("operations");
     if (!stamp || !templateName || !conventionName || operations == json.end() || !operations->is_array())
         return std::nullopt;
+    for (const char *key : {"startedUtc", "undoneUtc", "copyTo"})
+        if (!typed(json, key, &Json::is_string)) return std::nullopt;
+    if (!typed(json, "folders", &Json::is_array) || !typed(json, "kept", &Json::is_array) ||
+        !typed(json, "interrupted", &Json::is_boolean) || !typed(json, "undoDataBytes", &Json::is_number_unsigned))
+        return std::nullopt;
     out.timestampUtc = *stamp;
     out.templateName = *templateName;
     out.conventionName = *conventionName;
-    for (const Json &op : *operations) {
-        const auto from = op.is_object() ? textOf(op, "originalPath") : std::nullopt;
-        const auto to = op.is_object() ? textOf(op, "newPath") : std::nullopt;
-        if (!from || !to) return std::nullopt;
-        out.operations.push_back({*from, *to, kindOf(op)});
+    for (const Json &record : *operations) {
+        std::optional<ApplyOperation> op = operationOf(record);
+        if (!op) return std::nullopt;
+        out.operations.push_back(std::move(*op));
     }
     out.startedUtc = textOf(json, "startedUtc").value_or(QString());
     out.folders = textsOf(json, "folders");
     if (out.folders.isEmpty()) out.folders = foldersOf(out.operations);
-    auto interrupted = json.find("interrupted");
-    out.interrupted = interrupted != json.end() && interrupted->is_boolean() && interrupted->get<bool>();
+    out.interrupted = json.value("interrupted", false);
     out.undoneUtc = textOf(json, "undoneUtc").value_or(QString());
-    if (auto bytes = json.find("undoDataBytes"); bytes != json.end() && bytes->is_number_integer())
-        out.undoDataBytes = bytes->get<qint64>();
+    out.undoDataBytes = json.value("undoDataBytes", qint64(0));
     out.copyTo = textOf(json, "copyTo").value_or(QString());
+    out.kept = textsOf(json, "kept");
     return out;
 }
 
@@ -188,19 +223,20 @@ JournalContents readJournal(const QByteArray &bytes) {
             out.log.copyTo = textOf(line, "copyTo").value_or(QString());
             continue;
         }
-        const auto from = line.is_object() ? textOf(line, "originalPath") : std::nullopt;
-        const auto to = line.is_object() ? textOf(line, "newPath") : std::nullopt;
-        if (!from || !to) {
+        std::optional<ApplyOperation> op = operationOf(line);
+        if (!op) {
             ++out.damagedLines;
             continue;
         }
         // A later record of the same file (a rename that failed, or was put back) replaces the earlier one.
         auto same = std::find_if(out.log.operations.begin(), out.log.operations.end(),
-                                 [&](const ApplyOperation &op) { return op.originalPath == *from; });
-        if (same != out.log.operations.end())
-            same->newPath = *to;
-        else
-            out.log.operations.push_back({*from, *to, kindOf(line)});
+                                 [&](const ApplyOperation &o) { return o.originalPath == op->originalPath; });
+        if (same != out.log.operations.end()) {
+            same->newPath = op->newPath;
+            same->copyHash = op->copyHash;
+        } else {
+            out.log.operations.push_back(std::move(*op));
+        }
     }
     for (ApplyOperation &op : out.log.operations) {
         if (op.kind == ApplyOperation::Kind::photo || op.kind == ApplyOperation::Kind::sidecar) {
@@ -240,13 +276,27 @@ void pruneRecords(const QString &documentsDir) {
 
 }  // namespace
 
-Json operationsJson(const std::vector<ApplyOperation> &operations, bool allKinds) {
+Json operationJson(const ApplyOperation &op) {
+    Json record = Json::object();
+    record["originalPath"] = toStdString(op.originalPath);
+    record["newPath"] = toStdString(op.newPath);
+    if (op.kind != ApplyOperation::Kind::photo) record["kind"] = undo_log::kindName(op.kind);
+    if (!op.sourceHash.isEmpty()) record["sourceHash"] = op.sourceHash.toStdString();
+    if (!op.copyHash.isEmpty()) record["copyHash"] = op.copyHash.toStdString();
+    return record;
+}
+
+Json operationsJson(const std::vector<ApplyOperation> &operations, bool allKinds, bool stored) {
     Json records = Json::array();
     for (const auto &op : operations) {
         Json record = Json::object();
-        record["originalPath"] = toStdString(op.originalPath);
-        record["newPath"] = toStdString(op.newPath);
-        if (allKinds || op.kind != ApplyOperation::Kind::photo) record["kind"] = undo_log::kindName(op.kind);
+        if (stored) {
+            record = operationJson(op);
+        } else {
+            record["originalPath"] = toStdString(op.originalPath);
+            record["newPath"] = toStdString(op.newPath);
+            if (allKinds || op.kind != ApplyOperation::Kind::photo) record["kind"] = undo_log::kindName(op.kind);
+        }
         records.push_back(std::move(record));
     }
     return records;
@@ -289,7 +339,7 @@ UndoLog read(const QString &documentsDir) {
     return *log;
 }
 
-std::vector<UndoLog> records(const QString &documentsDir, QStringList *warnings) {
+std::vector<UndoLog> records(const QString &documentsDir, std::vector<Unreadable> *unreadable) {
     std::vector<UndoLog> out;
     QSet<QString> stamps;
     const QDir dir(recordsFolder(documentsDir));
@@ -298,9 +348,9 @@ std::vector<UndoLog> records(const QString &documentsDir, QStringList *warnings)
         const auto json = readJsonFile(dir.filePath(name), &error);
         auto log = json ? logFromJson(*json) : std::nullopt;
         if (!log) {
-            if (warnings)
-                *warnings << QStringLiteral("The apply record %1 cannot be read: %2")
-                                 .arg(dir.filePath(name), json ? QStringLiteral("not a record") : error);
+            if (unreadable)
+                unreadable->push_back(
+                    {dir.filePath(name), json ? QStringLiteral("it is not a record of this program") : error});
             continue;
         }
         log->recordPath = dir.filePath(name);
@@ -317,7 +367,7 @@ std::vector<UndoLog> records(const QString &documentsDir, QStringList *warnings)
             }
         } catch (const StateError &e) {
             if (out.empty()) throw;  // the only record there is: say why it cannot be used
-            if (warnings) *warnings << e.message();
+            if (unreadable) unreadable->push_back({path(documentsDir), e.message()});
         }
     }
     sortOldestFirst(out);
@@ -360,9 +410,10 @@ bool olderRecordsDropped(const QString &documentsDir) {
     return QFileInfo::exists(recordsFolder(documentsDir) + u'/' + kPrunedMark);
 }
 
-void markUndone(UndoLog &log) {
+void markUndone(UndoLog &log, const QStringList &kept) {
     UndoLog marked = log;
     marked.undoneUtc = nowUtc();
+    marked.kept = kept;
     writeRecord(marked);
     log = std::move(marked);
 }

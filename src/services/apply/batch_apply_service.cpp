@@ -291,9 +291,11 @@ BatchApplyResult BatchApplyService::run(const RenameConvention &convention, cons
     const int total = pipeline.size();
     QSet<QString> renamedTo;  // names given in this batch: what is there now is not the photo once there
     bool stopping = false;
+    // A photo is a regular file at its path: one reached through a symbolic link is never written
+    // through, nor the link renamed.
     std::function<bool(int)> isPhoto = [&](int i) {
         const QString &path = pipeline.path(i);
-        return files.isPhoto(path) && !renamedTo.contains(QDir::cleanPath(path));
+        return files.isFile(path) && !renamedTo.contains(QDir::cleanPath(path));
     };
     const auto isFile = [&](const QString &path) { return files.isFile(path); };
     // Each move is in the journal before it is made.
@@ -414,7 +416,12 @@ BatchApplyResult BatchApplyService::run(const RenameConvention &convention, cons
             const PhotoItem &photo = pipeline.photo(i);
             if (!isPhoto(i)) {
                 pipeline.discardWrite(i);
-                result.warnings << QStringLiteral("File not found: %1").arg(photo.path);
+                const bool linked = files.isPhoto(photo.path) && !files.isFile(photo.path) &&
+                                    !renamedTo.contains(QDir::cleanPath(photo.path));
+                result.warnings << (linked ? QStringLiteral("Skipped %1: it is a symbolic link, which is never "
+                                                            "written through; the file it leads to was left alone")
+                                                 .arg(photo.path)
+                                           : QStringLiteral("File not found: %1").arg(photo.path));
                 continue;
             }
             present.insert(i);
@@ -586,8 +593,7 @@ std::optional<std::vector<FolderLock>> BatchApplyService::lockAndRecover(const Q
     auto locks = lockFolders(folders, control.waitingForFolder, control.stopRequested);
     if (!locks) return std::nullopt;
     try {
-        for (const UndoLog &killed : undo_log::recoverInterrupted(directories_->documentsDir()).records)
-            removeUnfinishedCopies(killed);
+        undo_log::recoverInterrupted(directories_->documentsDir());
     } catch (const std::exception &e) {
         // That apply keeps its journal, for the undo to report; this one has a record of its own.
         qWarning("%s", e.what());

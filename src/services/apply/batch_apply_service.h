@@ -84,9 +84,6 @@ struct ApplyControl {
 // (once there is one).
 QString copyProgressText(qint64 bytesDone, qint64 bytesTotal, qint64 elapsedMs);
 
-// Removes the temporary copies a copy run left in its folders when it was killed. Returns how many.
-int removeUnfinishedCopies(const UndoLog &log);
-
 // A run's own choices over the settings (the command line's --mode, --raw-metadata, --no-pairs).
 struct ApplyOverrides {
     std::optional<MetadataMergeStrategy> strategy;

@@ -10,7 +10,6 @@
 #include "services/apply/batch_apply_service.h"
 #include "services/apply/file_space.h"
 #include "services/apply/import_index.h"
-#include "services/apply/undo_data.h"
 #include "services/exif_reader_service.h"
 #include "services/exiftool/exiftool_service.h"
 #include "utils/errors.h"
@@ -32,14 +31,15 @@
 #include <future>
 #include <mutex>
 
+using undo_log::kPartPrefix;
+
 namespace {
 
-// The start of every temporary copy's name: hidden, and known as ours.
-const QString kPartPrefix = QStringLiteral(".brantlow-part-");
-
-// Writes a new file (never replacing one) and makes it durable.
+// Writes a new file (never replacing one) and makes it durable; a file it could not fill (a full
+// disk) is removed at once.
 bool writeNewFile(const QString &path, const QByteArray &bytes, QString *error) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {
         *error = posix_files::systemError();
         return false;
@@ -47,7 +47,28 @@ bool writeNewFile(const QString &path, const QByteArray &bytes, QString *error) 
     const bool ok = posix_files::writeAll(fd, bytes) && ::fdatasync(fd) == 0;
     if (!ok) *error = posix_files::systemError();
     ::close(fd);
+    if (!ok) ::unlink(name.constData());
     return ok;
+}
+
+// The destination as the file system knows it (links resolved), so that the copies into it are
+// known by one path however it is named: its nearest existing folder made canonical, with the
+// levels still to be made below it.
+QString canonicalDestination(const QString &given) {
+    QString existing = QDir::cleanPath(QFileInfo(given).absoluteFilePath());
+    QStringList below;
+    while (!QFileInfo::exists(existing) && QFileInfo(existing).path() != existing) {
+        below.prepend(QFileInfo(existing).fileName());
+        existing = QFileInfo(existing).path();
+    }
+    const QString real = QFileInfo(existing).canonicalFilePath();
+    return QDir::cleanPath((real.isEmpty() ? existing : real) + u'/' + below.join(u'/'));
+}
+
+// True when the photo lies inside the folder (through links too).
+bool isInside(const QString &path, const QString &folder) {
+    const QString real = QFileInfo(QFileInfo(path).absolutePath()).canonicalFilePath();
+    return !real.isEmpty() && (real == folder || real.startsWith(folder + u'/'));
 }
 
 bool syncFile(const QString &path) {
@@ -65,13 +86,21 @@ void copyModified(const QString &from, const QString &to) {
     ::utimensat(AT_FDCWD, QFile::encodeName(to).constData(), times, 0);
 }
 
-// A photo of a shot on its way: where it is read from, its bytes' hash, and its temporary copy.
+// A photo of a shot on its way: where it is read from, its bytes' hash, its temporary copy and
+// the hash of that copy once written.
 struct Member {
     int index = 0;
     QString source;
     QByteArray hash;
     qint64 size = 0;
     QString temp;  // empty while not copied
+    QByteArray copyHash;
+};
+
+// A sidecar copied from the card with its photos.
+struct SidecarCopy {
+    QString source, temp;
+    QByteArray hash;  // of what was read
 };
 
 // Room for photos' bytes, used again from shot to shot.
@@ -96,10 +125,10 @@ private:
 
 // One shot's copy, made on a worker; named and made final on the applying thread.
 struct ShotCopy {
-    std::vector<Member> members;                        // copied ones (RAW first)
-    std::vector<std::pair<QString, QString>> sidecars;  // source, temporary copy
-    int imported = 0;                                   // members found already imported
-    qint64 bytes = 0;                                   // of every member, copied or not
+    std::vector<Member> members;        // copied ones (RAW first)
+    std::vector<SidecarCopy> sidecars;  // copied with them
+    int imported = 0;                   // members found already imported
+    qint64 bytes = 0;                   // of every member, copied or not
     QString folder, base, namerName;
     int writes = 0;
     bool failed = false;
@@ -120,54 +149,63 @@ QString copyProgressText(qint64 bytesDone, qint64 bytesTotal, qint64 elapsedMs) 
     return text;
 }
 
-int removeUnfinishedCopies(const UndoLog &log) {
-    if (log.copyTo.isEmpty()) return 0;
-    int removed = 0;
-    for (const ApplyOperation &op : log.operations) {
-        if (op.kind != ApplyOperation::Kind::createdFolder && op.kind != ApplyOperation::Kind::usedFolder) continue;
-        const QDir folder(op.newPath);
-        for (const QString &name : folder.entryList({kPartPrefix + u'*'}, QDir::Files | QDir::Hidden | QDir::System))
-            if (QFile::remove(folder.filePath(name))) ++removed;
-    }
-    return removed;
-}
-
 BatchApplyResult BatchApplyService::copy(const RenameConvention &convention, MetadataMergeStrategy strategy,
                                          const ProgressCallback &progress, const QList<PhotoItem> &photos,
                                          const MetadataTemplate &metadataTemplate, const ApplyControl &control,
                                          bool writeMetadata) {
-    const QString destination = QDir::cleanPath(QFileInfo(control.copyTo).absoluteFilePath());
+    const QString destination = canonicalDestination(control.copyTo);
     // The folders made for the destination itself are the run's too.
     QStringList madeAbove;
     for (QString f = destination; !f.isEmpty() && !QFileInfo::exists(f); f = QFileInfo(f).path()) {
         madeAbove.prepend(f);
         if (f == QFileInfo(f).path()) break;
     }
-    if (!QDir().mkpath(destination))
+    // A run refused after they were made leaves none of them behind.
+    auto removeMadeAbove = [&] {
+        for (auto it = madeAbove.rbegin(); it != madeAbove.rend(); ++it) QDir().rmdir(*it);
+    };
+    if (!QDir().mkpath(destination)) {
+        removeMadeAbove();
         throw StateError(QStringLiteral("The folder %1 cannot be made, so nothing was copied").arg(destination));
-    if (!QFileInfo(destination).isWritable())
+    }
+    if (!QFileInfo(destination).isWritable()) {
+        removeMadeAbove();
         throw StateError(QStringLiteral("The folder %1 cannot be written, so nothing was copied").arg(destination));
+    }
 
     auto locks = lockAndRecover({destination}, control);
     if (!locks) {
+        removeMadeAbove();
         BatchApplyResult stopped;
         stopped.stopped = true;
         return stopped;
     }
+    BatchApplyResult result;
     const QString documents = directories_->documentsDir();
+    // Read after the recovery, which notes the copies of a killed run.
+    ImportIndex index(documents, destination, &result.warnings);
+    // A photo already inside the destination is not copied into it again.
+    QList<PhotoItem> fromCard;
+    for (const PhotoItem &photo : photos) {
+        if (isInside(photo.path, destination))
+            result.warnings
+                << QStringLiteral("Skipped %1: it lies inside the destination %2").arg(photo.path, destination);
+        else
+            fromCard << photo;
+    }
     QStringList cards;
-    for (const PhotoItem &photo : photos) cards << photo.path;
+    for (const PhotoItem &photo : fromCard) cards << photo.path;
     std::unique_ptr<ApplyJournal> journal;
     try {
         journal = std::make_unique<ApplyJournal>(documents, metadataTemplate.name(), convention.name(),
                                                  foldersToLock(cards), destination);
     } catch (const std::exception &e) {
+        removeMadeAbove();
         throw StateError(
             QStringLiteral("The copy cannot be recorded for undo, so nothing was copied: %1").arg(errorText(e)));
     }
     std::mutex journalMutex;
     std::atomic<bool> recordFailed = false;
-    BatchApplyResult result;
     std::vector<ApplyOperation> folderOps;  // the folders the copies went into
     QString recordError;
     auto record = [&](const ApplyOperation &op) {
@@ -188,11 +226,9 @@ BatchApplyResult BatchApplyService::copy(const RenameConvention &convention, Met
 
     DiskSpace disk;
     FileSpace &files = control.files ? *control.files : disk;
-    ImportIndex index(documents, destination);
-    undo_data::Writer undo(journal->undoDataPath());
     ExifToolService *tool = writeMetadata ? exifTool_.get() : nullptr;
 
-    std::vector<PhotoItem> batch(photos.begin(), photos.end());
+    std::vector<PhotoItem> batch(fromCard.begin(), fromCard.end());
     QStringList paths;
     for (const PhotoItem &photo : batch) paths << photo.path;
     const std::vector<Shot> shots = groupIntoShots(paths, control.keepPairsTogether);
@@ -258,7 +294,9 @@ BatchApplyResult BatchApplyService::copy(const RenameConvention &convention, Met
             Member m{i, batch[size_t(i)].path, {}, sizes[size_t(i)], {}};
             QByteArray bytes = buffers.take();
             if (!posix_files::readFileInto(m.source, bytes)) {
-                out.warnings << QStringLiteral("Copy failed for %1: it cannot be read").arg(m.source);
+                out.warnings << (files.isPhoto(m.source)
+                                     ? QStringLiteral("Copy failed for %1: it cannot be read").arg(m.source)
+                                     : QStringLiteral("File not found: %1").arg(m.source));
                 out.failed = true;
                 buffers.give(std::move(bytes));
                 continue;
@@ -310,14 +348,22 @@ BatchApplyResult BatchApplyService::copy(const RenameConvention &convention, Met
         out.base = named.base;
         out.folder = named.folder.isEmpty() ? destination : destination + u'/' + named.folder;
 
+        // A photo is already imported while a copy of it is there as written (checked outside the
+        // lock: it reads the copy), or when this run copies it already.
+        std::vector<char> inIndex;
+        for (const auto &r : read) inIndex.push_back(index.find(r.first.hash).has_value());
         {
             std::lock_guard lock(claimMutex);
-            std::erase_if(read, [&](const auto &r) {
-                const bool known = claimed.contains(r.first.hash) || index.find(r.first.hash);
-                if (known) ++out.imported;
-                claimed.insert(r.first.hash);
-                return known;
-            });
+            for (size_t k = read.size(); k-- > 0;) {
+                const QByteArray &hash = read[k].first.hash;
+                if (!inIndex[k] && !claimed.contains(hash)) {
+                    claimed.insert(hash);
+                    continue;
+                }
+                ++out.imported;
+                buffers.give(std::move(read[k].second));
+                read.erase(read.begin() + std::ptrdiff_t(k));
+            }
         }
         if (read.empty()) return out;
         auto release = [&] {
@@ -336,7 +382,7 @@ BatchApplyResult BatchApplyService::copy(const RenameConvention &convention, Met
         auto dropTemps = [&] {
             for (const auto &r : read)
                 if (!r.first.temp.isEmpty()) QFile::remove(r.first.temp);
-            for (const auto &[source, temp] : out.sidecars) QFile::remove(temp);
+            for (const SidecarCopy &c : out.sidecars) QFile::remove(c.temp);
             QFile::remove(tempBase + QStringLiteral(".xmp"));  // one the write may have made
             out.sidecars.clear();
         };
@@ -373,7 +419,7 @@ BatchApplyResult BatchApplyService::copy(const RenameConvention &convention, Met
                     out.failed = true;
                     break;
                 }
-                out.sidecars.emplace_back(c.from, temp);
+                out.sidecars.push_back({c.from, temp, ImportIndex::hashOf(*bytes)});
             }
         }
         if (out.failed) {
@@ -407,6 +453,20 @@ BatchApplyResult BatchApplyService::copy(const RenameConvention &convention, Met
             // What the final name will hold must be on the disk before it has that name.
             if (!syncFile(m.temp)) {
                 out.warnings << QStringLiteral("Copy failed for %1: %2").arg(m.source, posix_files::systemError());
+                out.failed = true;
+            }
+        }
+        // The copies as written, by which undo and later runs know them unchanged.
+        for (auto &[m, bytes] : read) {
+            if (out.failed) break;
+            const bool rewritten =
+                tool && ExifToolService::metadataPlace(m.temp, control.rawMetadata).writeTo == m.temp;
+            if (!rewritten) {
+                m.copyHash = m.hash;
+            } else if (posix_files::readFileInto(m.temp, back)) {
+                m.copyHash = ImportIndex::hashOf(back);
+            } else {
+                out.warnings << QStringLiteral("Copy failed for %1: its copy cannot be read back").arg(m.source);
                 out.failed = true;
             }
         }
@@ -445,13 +505,25 @@ BatchApplyResult BatchApplyService::copy(const RenameConvention &convention, Met
         for (auto &f : shot.fields) result.fields.push_back(std::move(f));
         bytesDone += shot.bytes;
         position += shots[s].members.size();
-        if (shot.failed) ++result.failedCopies;
+        int placedMembers = 0;
         if (!shot.members.empty()) {
             QStringList temps;
             for (const Member &m : shot.members) temps << m.temp;
             const auto isFile = [&](const QString &p) { return files.isFile(p); };
-            bool placed = false;
-            for (int n = 0; !placed && !recordFailed; ++n) {
+            // Each file as recorded: where it came from (a photo or sidecar of the card, or itself
+            // for a sidecar the write made) and the hashes of what was read and of the copy.
+            auto operationOf = [&](const ShotMove &m) {
+                for (const Member &x : shot.members)
+                    if (x.temp == m.from)
+                        return ApplyOperation{x.source, m.to, ApplyOperation::Kind::copy, x.hash, x.copyHash};
+                for (const SidecarCopy &c : shot.sidecars)
+                    if (c.temp == m.from)
+                        return ApplyOperation{c.source, m.to, ApplyOperation::Kind::copy, c.hash,
+                                              ImportIndex::hashOfFile(m.from).value_or(QByteArray())};
+                return ApplyOperation{
+                    m.to, m.to, ApplyOperation::Kind::copy, {}, ImportIndex::hashOfFile(m.from).value_or(QByteArray())};
+            };
+            for (int n = 0; !recordFailed; ++n) {
                 const QString candidate = n == 0 ? shot.base : shot.base + u'_' + QString::number(n);
                 const std::vector<ShotMove> moves = shotMoves(temps, candidate, isFile);
                 if (candidate.isEmpty() || candidate.startsWith(u'.') ||
@@ -460,7 +532,6 @@ BatchApplyResult BatchApplyService::copy(const RenameConvention &convention, Met
                     })) {
                     result.warnings << QStringLiteral("Copy failed for %1: the new name \"%2\" cannot be used")
                                            .arg(shot.namerName, candidate);
-                    ++result.failedCopies;
                     break;
                 }
                 bool free = true;
@@ -471,66 +542,69 @@ BatchApplyResult BatchApplyService::copy(const RenameConvention &convention, Met
                 strangers << photo_files::sidecarSpellings(shot.folder + u'/' + candidate);
                 for (const QString &stranger : strangers) free = free && !files.exists(stranger);
                 if (!free) continue;
-                std::vector<ShotMove> done;
+                // Each file is recorded, with its hashes, before it takes its name.
+                std::vector<std::pair<ShotMove, ApplyOperation>> done;
                 bool retry = false;
-                // Where each file came from: a photo or sidecar of the card, or none (a sidecar the
-                // write made, recorded under its own name).
-                auto sourceOf = [&](const ShotMove &m) {
-                    for (const Member &x : shot.members)
-                        if (x.temp == m.from) return x.source;
-                    for (const auto &[source, temp] : shot.sidecars)
-                        if (temp == m.from) return source;
-                    return m.to;
-                };
                 for (const ShotMove &m : moves) {
-                    const QString source = sourceOf(m);
-                    if (!record({source, m.to, ApplyOperation::Kind::copy})) break;
+                    const ApplyOperation op = operationOf(m);
+                    if (!record(op)) break;
                     QString error;
                     const RenameOutcome outcome = files.rename(m.from, m.to, &error);
                     if (outcome == RenameOutcome::renamed) {
-                        done.push_back(m);
+                        done.emplace_back(m, op);
                         continue;
                     }
-                    // Taken meanwhile, or failed: the shot goes back under its temporary names.
-                    for (auto it = done.rbegin(); it != done.rend(); ++it) files.rename(it->to, it->from, nullptr);
-                    done.clear();
-                    if (outcome == RenameOutcome::targetExists) {
+                    // Taken meanwhile, or failed: the shot goes back under its temporary names. A file
+                    // that cannot go back keeps its name and stays a copy of the run.
+                    for (size_t k = done.size(); k-- > 0;) {
+                        QString why;
+                        if (files.rename(done[k].first.to, done[k].first.from, &why) == RenameOutcome::renamed) {
+                            done.erase(done.begin() + std::ptrdiff_t(k));
+                            continue;
+                        }
+                        result.warnings << QStringLiteral(
+                                               "%1 could not be put back under its temporary name (%2), "
+                                               "so it keeps its name")
+                                               .arg(done[k].first.to, why);
+                    }
+                    if (outcome == RenameOutcome::targetExists && done.empty()) {
                         retry = true;
                     } else {
                         result.warnings << QStringLiteral("Copy failed for %1: %2 could not be named %3: %4")
-                                               .arg(shot.namerName, m.from, pathtext::baseName(m.to), error);
-                        ++result.failedCopies;
+                                               .arg(shot.namerName, m.from, pathtext::baseName(m.to),
+                                                    outcome == RenameOutcome::targetExists
+                                                        ? QStringLiteral("the name was taken meanwhile")
+                                                        : error);
                     }
                     break;
                 }
                 if (retry) continue;
-                placed = !done.empty();
-                for (const ShotMove &m : done) {
-                    auto member = std::find_if(shot.members.begin(), shot.members.end(),
-                                               [&](const Member &x) { return x.temp == m.from; });
-                    const QString source = sourceOf(m);
-                    if (member != shot.members.end()) {
+                for (const auto &[m, op] : done) {
+                    const bool member = std::any_of(shot.members.begin(), shot.members.end(),
+                                                    [&](const Member &x) { return x.temp == m.from; });
+                    if (member) {
                         try {
-                            index.add(member->hash, m.to);
+                            index.add({op.sourceHash, op.newPath, op.copyHash});
                         } catch (const std::exception &e) {
                             result.warnings << errorText(e);
                         }
+                        ++placedMembers;
                         ++result.copied;
                         ++result.processed;
+                        result.pathUpdates.set(op.originalPath, op.newPath);
                     }
-                    undo.copied(source, m.to);
-                    const ApplyOperation op{source, m.to, ApplyOperation::Kind::copy};
                     result.operations.push_back(op);
-                    if (member != shot.members.end()) result.pathUpdates.set(source, m.to);
                     if (control.photoDone) control.photoDone(op);
                 }
-                finalFolders.insert(shot.folder);
+                if (!done.empty()) finalFolders.insert(shot.folder);
                 break;
             }
             // Whatever was not made final goes.
             for (const Member &m : shot.members) QFile::remove(m.temp);
-            for (const auto &[source, temp] : shot.sidecars) QFile::remove(temp);
+            for (const SidecarCopy &c : shot.sidecars) QFile::remove(c.temp);
         }
+        // Every photo of the shot that is neither copied nor found imported could not be copied.
+        result.failedCopies += int(shots[s].members.size()) - placedMembers - shot.imported;
         if (progress)
             progress({int(position), int(batch.size()), batch[size_t(shots[s].members.front())].path, bytesDone,
                       bytesTotal});
@@ -540,10 +614,11 @@ BatchApplyResult BatchApplyService::copy(const RenameConvention &convention, Met
     for (const QString &folder : finalFolders) syncFolder(folder);
     index.flush();
     if (stopping || recordFailed) result.stopped = true;
-    // A run that copied nothing (all imported before) leaves no record for undo to take.
-    if (result.operations.empty() && std::none_of(folderOps.begin(), folderOps.end(), [](const ApplyOperation &op) {
-            return op.kind == ApplyOperation::Kind::createdFolder;
-        })) {
+    // A run that copied nothing (all imported before, or every copy failed) leaves no record for
+    // undo to take, nor the folders it made.
+    if (result.operations.empty()) {
+        for (auto it = folderOps.rbegin(); it != folderOps.rend(); ++it)
+            if (it->kind == ApplyOperation::Kind::createdFolder) QDir().rmdir(it->newPath);
         journal->discard();
         return result;
     }

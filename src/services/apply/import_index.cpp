@@ -1,27 +1,83 @@
 #include "services/apply/import_index.h"
 
+#include "platform/atomic_file.h"
 #include "platform/posix_files.h"
+#include "services/apply/apply_records.h"
 #include "utils/errors.h"
 #include "utils/ordered_json.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
-ImportIndex::ImportIndex(const QString &documentsDir, QString destination)
-    : path_(QDir(documentsDir).filePath(QStringLiteral("import_index.jsonl"))), destination_(std::move(destination)) {
-    QFile file(path_);
-    if (!file.open(QIODevice::ReadOnly)) return;
-    const std::string to = destination_.toStdString();
-    while (!file.atEnd()) {
-        const QByteArray line = file.readLine();
-        const Json entry = Json::parse(line.constData(), line.constData() + line.size(), nullptr, false);
-        // A line cut short by a kill is skipped.
-        if (!entry.is_object() || entry.value("to", std::string()) != to) continue;
-        copies_.insert(QByteArray::fromStdString(entry.value("hash", std::string())),
-                       QString::fromStdString(entry.value("path", std::string())));
+namespace {
+
+QString indexPath(const QString &documentsDir) {
+    return QDir(documentsDir).filePath(QStringLiteral("import_index.jsonl"));
+}
+
+// Held while the index is appended to or rewritten, by any process. Its file lies with the
+// apply records, out of the user's sight.
+class IndexLock {
+public:
+    explicit IndexLock(const QString &documentsDir) {
+        const QString folder = undo_log::folder(documentsDir);
+        QDir().mkpath(folder);
+        fd_ = ::open(QFile::encodeName(folder + QStringLiteral("/import_index.lock")).constData(),
+                     O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd_ < 0) throw IoError(QStringLiteral("Cannot lock the import index: %1").arg(posix_files::systemError()));
+        while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {}
+    }
+    ~IndexLock() { ::close(fd_); }
+    IndexLock(const IndexLock &) = delete;
+    IndexLock &operator=(const IndexLock &) = delete;
+
+private:
+    int fd_ = -1;
+};
+
+QByteArray lineOf(const QString &destination, const ImportIndex::Entry &entry) {
+    Json line = Json::object();
+    line["to"] = destination.toStdString();
+    line["hash"] = entry.hash.toStdString();
+    line["path"] = entry.copy.toStdString();
+    line["copyHash"] = entry.copyHash.toStdString();
+    return QByteArray::fromStdString(line.dump()) + '\n';
+}
+
+// Appends lines to the index file open at `fd`, after a line break when a kill left its last line
+// unfinished.
+bool appendLines(int fd, const QByteArray &lines) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return false;
+    char last = '\n';
+    if (st.st_size > 0 && ::pread(fd, &last, 1, st.st_size - 1) != 1) return false;
+    return posix_files::writeAll(fd, last == '\n' ? lines : '\n' + lines);
+}
+
+int openForAppend(const QString &path) {
+    return ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+}
+
+}  // namespace
+
+ImportIndex::ImportIndex(const QString &documentsDir, QString destination, QStringList *warnings)
+    : documents_(documentsDir), path_(indexPath(documentsDir)), destination_(std::move(destination)) {
+    const std::optional<QByteArray> bytes = posix_files::readFile(path_);
+    if (!bytes) return;
+    QList<int> bad;
+    for (auto &[to, entry] : parse(*bytes, &bad))
+        if (to == destination_) copies_[entry.hash].push_back(std::move(entry));
+    if (warnings && !bad.isEmpty()) {
+        QStringList numbers;
+        for (int n : bad) numbers << QString::number(n);
+        *warnings << QStringLiteral("Skipped %1 line(s) of %2 that cannot be read (line %3)")
+                         .arg(QString::number(bad.size()), path_, numbers.join(QStringLiteral(", ")));
     }
 }
 
@@ -29,32 +85,118 @@ ImportIndex::~ImportIndex() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-std::optional<QString> ImportIndex::find(const QByteArray &hash) const {
-    const auto it = copies_.constFind(hash);
-    if (it == copies_.constEnd() || !posix_files::occupied(*it)) return std::nullopt;
-    return *it;
+std::vector<std::pair<QString, ImportIndex::Entry>> ImportIndex::parse(const QByteArray &bytes, QList<int> *bad) {
+    std::vector<std::pair<QString, Entry>> out;
+    qsizetype at = 0;
+    for (int number = 1; at < bytes.size(); ++number) {
+        qsizetype end = bytes.indexOf('\n', at);
+        const bool cut = end < 0;  // the last line, unfinished when a kill stopped its append
+        if (cut) end = bytes.size();
+        const QByteArrayView line = QByteArrayView(bytes).sliced(at, end - at);
+        at = end + 1;
+        if (line.trimmed().isEmpty()) continue;
+        const Json entry = Json::parse(line.begin(), line.end(), nullptr, false);
+        auto text = [&](const char *key) -> const Json * {
+            auto it = entry.is_object() ? entry.find(key) : entry.end();
+            return entry.is_object() && it != entry.end() && it->is_string() ? &*it : nullptr;
+        };
+        const Json *to = text("to"), *hash = text("hash"), *copy = text("path");
+        const bool copyHashTyped = entry.is_object() && (!entry.contains("copyHash") || text("copyHash"));
+        if (!to || !hash || !copy || !copyHashTyped) {
+            if (bad && !cut) bad->append(number);
+            continue;
+        }
+        const Json *copyHash = text("copyHash");
+        out.emplace_back(
+            QString::fromStdString(to->get<std::string>()),
+            Entry{QByteArray::fromStdString(hash->get<std::string>()), QString::fromStdString(copy->get<std::string>()),
+                  copyHash ? QByteArray::fromStdString(copyHash->get<std::string>()) : QByteArray()});
+    }
+    return out;
 }
 
-void ImportIndex::add(const QByteArray &hash, const QString &copy) {
-    if (fd_ < 0) {
-        QDir().mkpath(QFileInfo(path_).absolutePath());
-        fd_ = ::open(QFile::encodeName(path_).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-        if (fd_ < 0) throw IoError(QStringLiteral("Cannot write %1: %2").arg(path_, posix_files::systemError()));
+std::optional<QString> ImportIndex::find(const QByteArray &hash) const {
+    std::vector<Entry> candidates;
+    {
+        QMutexLocker lock(&mutex_);
+        if (auto it = copies_.constFind(hash); it != copies_.constEnd()) candidates = *it;
     }
-    Json entry = Json::object();
-    entry["to"] = destination_.toStdString();
-    entry["hash"] = hash.toStdString();
-    entry["path"] = copy.toStdString();
-    if (!posix_files::writeAll(fd_, QByteArray::fromStdString(entry.dump()) + '\n'))
-        throw IoError(QStringLiteral("Cannot write %1: %2").arg(path_, posix_files::systemError()));
-    copies_.insert(hash, copy);
+    for (auto it = candidates.rbegin(); it != candidates.rend(); ++it) {
+        if (it->copyHash.isEmpty()) continue;  // what the copy held cannot be told
+        if (hashOfFile(it->copy) == it->copyHash) return it->copy;
+    }
+    return std::nullopt;
+}
+
+void ImportIndex::reopenLocked() {
+    struct stat open {
+    }, named{};
+    if (fd_ >= 0 && ::fstat(fd_, &open) == 0 && ::stat(QFile::encodeName(path_).constData(), &named) == 0 &&
+        open.st_ino == named.st_ino && open.st_dev == named.st_dev)
+        return;
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = openForAppend(path_);
+    if (fd_ < 0) throw IoError(QStringLiteral("Cannot write %1: %2").arg(path_, posix_files::systemError()));
+}
+
+void ImportIndex::add(const Entry &entry) {
+    QMutexLocker lock(&mutex_);
+    {
+        const IndexLock shared(documents_);
+        reopenLocked();
+        if (!appendLines(fd_, lineOf(destination_, entry)))
+            throw IoError(QStringLiteral("Cannot write %1: %2").arg(path_, posix_files::systemError()));
+    }
+    copies_[entry.hash].push_back(entry);
 }
 
 void ImportIndex::flush() {
+    QMutexLocker lock(&mutex_);
     if (fd_ >= 0) ::fdatasync(fd_);
+}
+
+void ImportIndex::addAll(const QString &documentsDir, const QString &destination, const std::vector<Entry> &entries) {
+    if (entries.empty()) return;
+    QByteArray lines;
+    for (const Entry &entry : entries) lines += lineOf(destination, entry);
+    const QString path = indexPath(documentsDir);
+    const IndexLock shared(documentsDir);
+    const int fd = openForAppend(path);
+    const bool ok = fd >= 0 && appendLines(fd, lines) && ::fdatasync(fd) == 0;
+    const QString why = posix_files::systemError();
+    if (fd >= 0) ::close(fd);
+    if (!ok) throw IoError(QStringLiteral("Cannot write %1: %2").arg(path, why));
+}
+
+void ImportIndex::forget(const QString &documentsDir, const QSet<QString> &copies) {
+    if (copies.isEmpty()) return;
+    const QString path = indexPath(documentsDir);
+    const IndexLock shared(documentsDir);
+    const std::optional<QByteArray> bytes = posix_files::readFile(path);
+    if (!bytes) return;
+    QByteArray kept;
+    bool changed = false;
+    for (const QByteArray &line : bytes->split('\n')) {
+        if (line.isEmpty()) continue;
+        // Lines that cannot be read stay as they are: they are not ours to drop.
+        const std::vector<std::pair<QString, Entry>> entry = parse(line);
+        if (entry.size() == 1 && copies.contains(entry.front().second.copy)) {
+            changed = true;
+            continue;
+        }
+        kept += line + '\n';
+    }
+    if (changed) writeFileAtomically(path, kept);
 }
 
 QByteArray ImportIndex::hashOf(QByteArrayView bytes) {
     // Against a copy gone wrong and a photo met again, not against crafted files.
     return QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex();
+}
+
+std::optional<QByteArray> ImportIndex::hashOfFile(const QString &path) {
+    if (!posix_files::isRegularFile(path)) return std::nullopt;
+    const std::optional<QByteArray> bytes = posix_files::readFile(path);
+    if (!bytes) return std::nullopt;
+    return hashOf(*bytes);
 }

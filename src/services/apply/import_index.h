@@ -2,32 +2,63 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
+#include <QMutex>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 #include <optional>
+#include <vector>
 
 // Which photos were already copied into a destination, by their content: cameras reuse file
 // names, so the name says nothing. One line per copy in "<documents>/import_index.jsonl": the
-// destination, the hash of the photo's bytes as read from the card, and the copy's path. A copy
-// that is no longer there (undone, deleted) no longer counts.
+// destination (its canonical path), the hash of the photo's bytes as read from the card, the
+// copy's path and the hash of the copy as written. A photo counts as imported only while a file
+// with that content lies at that path: a copy undone, replaced, edited or moved no longer counts.
+// Runs and undos of every process share the file under a lock.
 class ImportIndex {
 public:
-    // The copies into `destination` (an absolute, clean path).
-    ImportIndex(const QString &documentsDir, QString destination);
+    struct Entry {
+        QByteArray hash;  // of the photo as read
+        QString copy;
+        QByteArray copyHash;  // of the copy as written; empty in lines of earlier versions
+    };
+
+    // The copies into `destination` (a canonical path). Lines that cannot be read are skipped and
+    // named in `warnings`.
+    ImportIndex(const QString &documentsDir, QString destination, QStringList *warnings = nullptr);
     ~ImportIndex();
     ImportIndex(const ImportIndex &) = delete;
     ImportIndex &operator=(const ImportIndex &) = delete;
 
-    // The copy of the photo with this hash, while it is there.
+    // The copy of the photo with this hash, when one is still there as written. Reads the
+    // candidates; safe from any thread.
     std::optional<QString> find(const QByteArray &hash) const;
-    // Notes a copy; it reaches the file at once (synced by `flush`). Throws IoError.
-    void add(const QByteArray &hash, const QString &copy);
+    // Notes a copy under its final name; the line reaches the file at once and the disk at `flush`
+    // (until then the run's journal holds the copy). Safe from any thread. Throws IoError.
+    void add(const Entry &entry);
     void flush();
 
-    // The hash of a photo's bytes by which copies are known and checked.
+    // Notes the copies of a run recovered from its journal. Throws IoError.
+    static void addAll(const QString &documentsDir, const QString &destination, const std::vector<Entry> &entries);
+    // Removes the lines of these copies (an undo removed them). Throws IoError.
+    static void forget(const QString &documentsDir, const QSet<QString> &copies);
+
+    // An index file's lines, each with its destination; `bad` receives the numbers (from 1) of the
+    // lines that cannot be read. A last line cut short by a kill is not counted as bad.
+    static std::vector<std::pair<QString, Entry>> parse(const QByteArray &bytes, QList<int> *bad = nullptr);
+
+    // The hash by which photos and copies are known and checked.
     static QByteArray hashOf(QByteArrayView bytes);
+    // Of a regular file at the path (never through a link); none when there is none or it cannot be read.
+    static std::optional<QByteArray> hashOfFile(const QString &path);
 
 private:
-    QString path_, destination_;
-    QHash<QByteArray, QString> copies_;
+    // Opens the file for appending under the shared lock, if another process replaced it meanwhile.
+    void reopenLocked();
+
+    QString documents_, path_, destination_;
+    mutable QMutex mutex_;
+    QHash<QByteArray, std::vector<Entry>> copies_;  // by the photo's hash, oldest first
     int fd_ = -1;
 };

@@ -36,10 +36,29 @@ const char *kindName(Kept::Kind kind) {
         case Kept::Kind::copy: return "copy";
         case Kept::Kind::sidecar: return "sidecar";
         case Kept::Kind::created: return "created";
-        case Kept::Kind::copied: return "copied";
     }
     return "copy";
 }
+
+// The line's checksum: of the line without it. A line is written with its checksum last.
+std::string lineCheck(const Json &line) { return digest(QByteArray::fromStdString(line.dump())).toStdString(); }
+
+QByteArray checkedLine(Json line) {
+    line["check"] = lineCheck(line);
+    return QByteArray::fromStdString(line.dump()) + '\n';
+}
+
+// True when the line carries its checksum and it holds; the checksum is taken out.
+bool checkOut(Json &line) {
+    auto it = line.find("check");
+    if (it == line.end() || !it->is_string()) return false;
+    const std::string check = it->get<std::string>();
+    line.erase("check");
+    return check == lineCheck(line);
+}
+
+// The longest line an undo file holds: a few paths and numbers.
+constexpr qint64 kMaxLine = 1 << 20;
 
 }  // namespace
 
@@ -84,7 +103,26 @@ void Writer::keep(const QString &photo, const QString &target) {
             bytes = std::move(*read);
         }
     }
-    append(kept, bytes);
+    Json line = Json::object();
+    line["kind"] = kindName(kept.kind);
+    line["photo"] = kept.photo.toStdString();
+    line["target"] = kept.target.toStdString();
+    line["size"] = bytes.size();
+    if (kept.kind == Kept::Kind::jpeg) {
+        line["headSize"] = kept.headSize;
+        line["scanHash"] = kept.scanHash.toStdString();
+    }
+    if (kept.modified >= 0) line["modified"] = kept.modified;
+    line["sum"] = digest(bytes).toStdString();
+    const QByteArray entry = checkedLine(std::move(line)) + bytes;
+    QMutexLocker lock(&mutex_);
+    if (fd_ < 0) {
+        fd_ = ::open(QFile::encodeName(path_).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+        if (fd_ < 0) throw IoError(QStringLiteral("Cannot create %1: %2").arg(path_, systemError()));
+        syncFolder(QFileInfo(path_).absolutePath());
+    }
+    if (!appendLocked(entry, true)) throw IoError(QStringLiteral("Cannot write %1: %2").arg(path_, systemError()));
+    kinds_.insert(kept.target, kept.kind);
 }
 
 void Writer::written(const QString &target) {
@@ -101,29 +139,7 @@ void Writer::written(const QString &target) {
     line["after"] = stateOfBytes(*kind, *now).toStdString();
     QMutexLocker lock(&mutex_);
     // Not synced: without it undo only skips the check for later edits.
-    appendLocked(QByteArray::fromStdString(line.dump()) + '\n', false);
-}
-
-void Writer::copied(const QString &photo, const QString &target) {
-    Json line = Json::object();
-    line["kind"] = kindName(Kept::Kind::copied);
-    line["photo"] = photo.toStdString();
-    line["target"] = target.toStdString();
-    line["size"] = 0;
-    line["after"] = copiedState(target).toStdString();
-    QMutexLocker lock(&mutex_);
-    if (fd_ < 0) {
-        fd_ = ::open(QFile::encodeName(path_).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-        if (fd_ < 0) return;
-    }
-    appendLocked(QByteArray::fromStdString(line.dump()) + '\n', false);
-}
-
-QByteArray copiedState(const QString &path) {
-    struct stat info {};
-    if (::lstat(QFile::encodeName(path).constData(), &info) != 0) return {};
-    return QByteArray::number(qint64(info.st_size)) + ':' + QByteArray::number(qint64(info.st_mtim.tv_sec)) + '.' +
-           QByteArray::number(qint64(info.st_mtim.tv_nsec));
+    appendLocked(checkedLine(std::move(line)), false);
 }
 
 bool Writer::appendLocked(const QByteArray &entry, bool sync) {
@@ -138,68 +154,152 @@ bool Writer::appendLocked(const QByteArray &entry, bool sync) {
     return false;
 }
 
-void Writer::append(const Kept &kept, const QByteArray &bytes) {
-    Json line = Json::object();
-    line["kind"] = kindName(kept.kind);
-    line["photo"] = kept.photo.toStdString();
-    line["target"] = kept.target.toStdString();
-    line["size"] = bytes.size();
-    if (kept.kind == Kept::Kind::jpeg) {
-        line["headSize"] = kept.headSize;
-        line["scanHash"] = kept.scanHash.toStdString();
-    }
-    if (kept.modified >= 0) line["modified"] = kept.modified;
-    const QByteArray entry = QByteArray::fromStdString(line.dump()) + '\n' + bytes;
-    QMutexLocker lock(&mutex_);
-    if (fd_ < 0) {
-        fd_ = ::open(QFile::encodeName(path_).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-        if (fd_ < 0) throw IoError(QStringLiteral("Cannot create %1: %2").arg(path_, systemError()));
-        syncFolder(QFileInfo(path_).absolutePath());
-    }
-    if (!appendLocked(entry, true)) throw IoError(QStringLiteral("Cannot write %1: %2").arg(path_, systemError()));
-    kinds_.insert(kept.target, kept.kind);
-}
-
-std::vector<Kept> read(const QString &path) {
-    std::vector<Kept> out;
-    std::optional<QByteArray> data = posix_files::readFile(path);
-    if (!data) return out;
+Contents parse(QIODevice &file, qint64 expectedSize, bool torn) {
+    Contents out;
+    const qint64 total = file.size();
+    auto stop = [&](const QString &why) {
+        if (out.cutShort.isEmpty()) out.cutShort = why;
+    };
+    if (expectedSize > total)
+        stop(QStringLiteral("it holds %1 of the %2 bytes its record names").arg(total).arg(expectedSize));
+    // What a kill or a power cut leaves after the last whole entry: a part of one, or zeros.
+    auto onlyTailLeft = [&](qint64 from) {
+        if (!torn || !file.seek(from)) return false;
+        for (QByteArray chunk; !(chunk = file.read(1 << 16)).isEmpty();)
+            if (chunk.count('\0') != chunk.size()) return false;
+        return true;
+    };
+    auto damagedAt = [](qint64 at) { return QStringLiteral("its entry at byte %1 is damaged").arg(at); };
+    // Where the next line that checks out starts, from `from` on; -1 when none does. A damaged
+    // entry so costs only itself.
+    auto nextEntry = [&](qint64 from) -> qint64 {
+        for (qint64 p = from; p < total && file.seek(p);) {
+            const QByteArray chunk = file.read(1 << 20);
+            if (chunk.isEmpty()) break;
+            for (qsizetype i = chunk.indexOf('\n'); i >= 0; i = chunk.indexOf('\n', i + 1)) {
+                if (i + 2 < chunk.size() && (chunk[i + 1] != '{' || chunk[i + 2] != '"')) continue;
+                const qint64 start = p + i + 1;
+                if (!file.seek(start)) return -1;
+                const QByteArray raw = file.readLine(kMaxLine);
+                Json line = raw.endsWith('\n')
+                                ? Json::parse(raw.constData(), raw.constData() + raw.size() - 1, nullptr, false)
+                                : Json();
+                if (line.is_object() && checkOut(line)) return start;
+            }
+            p += chunk.size();
+        }
+        return -1;
+    };
     qint64 at = 0;
-    while (at < data->size()) {
-        const qint64 end = data->indexOf('\n', at);
-        if (end < 0) break;
-        const Json line = Json::parse(data->constData() + at, data->constData() + end, nullptr, false);
-        at = end + 1;
-        if (!line.is_object()) break;
-        if (line.contains("written")) {
-            const QString target = QString::fromStdString(line.value("written", std::string()));
-            for (auto it = out.rbegin(); it != out.rend(); ++it)
-                if (it->target == target) {
-                    it->after = QByteArray::fromStdString(line.value("after", std::string()));
-                    break;
-                }
+    while (at < total) {
+        if (!file.seek(at)) {
+            stop(damagedAt(at));
+            break;
+        }
+        const QByteArray raw = file.readLine(kMaxLine);
+        Json line = raw.endsWith('\n') ? Json::parse(raw.constData(), raw.constData() + raw.size() - 1, nullptr, false)
+                                       : Json();
+        if (!line.is_object()) {
+            // The file stops inside the line, or it is no line of ours.
+            if ((torn && !raw.endsWith('\n') && at + raw.size() >= total) || onlyTailLeft(at)) break;
+            stop(damagedAt(at));
+            at = nextEntry(at);
+            if (at < 0) break;
             continue;
         }
+        const qint64 next = at + raw.size();
+        const bool checked = checkOut(line);
+        auto text = [&](const char *key) -> std::optional<QString> {
+            auto it = line.find(key);
+            if (it == line.end() || !it->is_string()) return std::nullopt;
+            return QString::fromStdString(it->get<std::string>());
+        };
+        auto count = [&](const char *key, qint64 otherwise) -> std::optional<qint64> {
+            auto it = line.find(key);
+            if (it == line.end()) return otherwise;
+            if (!it->is_number_integer()) return std::nullopt;
+            return it->get<qint64>();
+        };
+        if (line.contains("written")) {
+            const std::optional<QString> target = text("written"), after = text("after");
+            if (!checked || !target || !after) {
+                if (target) out.damaged.insert(*target);
+            } else {
+                for (auto it = out.kept.rbegin(); it != out.kept.rend(); ++it)
+                    if (it->target == *target) {
+                        it->after = after->toLatin1();
+                        break;
+                    }
+            }
+            at = next;
+            continue;
+        }
+        const std::optional<QString> kind = text("kind"), photo = text("photo"), target = text("target"),
+                                     scanHash = text("scanHash"), sum = text("sum");
+        auto markDamaged = [&] {
+            if (photo) out.damaged.insert(*photo);
+            if (target) out.damaged.insert(*target);
+        };
+        const std::optional<qint64> size = count("size", -1);
+        if (!size || *size < 0) {  // where the next entry starts is not told
+            markDamaged();
+            stop(damagedAt(at));
+            at = nextEntry(next - 1);
+            if (at < 0) break;
+            continue;
+        }
+        const bool whole = *size <= total - next;
+        if (!whole) {
+            // A last entry torn by a kill was being appended: its write never began.
+            if (!torn) {
+                markDamaged();
+                stop(QStringLiteral("its entry at byte %1 is cut short").arg(at));
+            }
+            break;
+        }
+        at = next + *size;
+        // A copy run of an earlier version noted its copies here; their records say all now.
+        if (kind == QLatin1String("copied")) continue;
         Kept kept;
-        const std::string kind = line.value("kind", std::string());
-        kept.kind = kind == "jpeg"      ? Kept::Kind::jpeg
-                    : kind == "sidecar" ? Kept::Kind::sidecar
-                    : kind == "created" ? Kept::Kind::created
-                    : kind == "copied"  ? Kept::Kind::copied
-                                        : Kept::Kind::copy;
-        kept.photo = QString::fromStdString(line.value("photo", std::string()));
-        kept.target = QString::fromStdString(line.value("target", std::string()));
-        kept.size = line.value("size", qint64(0));
-        kept.offset = at;
-        kept.headSize = line.value("headSize", qint64(0));
-        kept.scanHash = QByteArray::fromStdString(line.value("scanHash", std::string()));
-        kept.modified = line.value("modified", qint64(-1));
-        kept.after = QByteArray::fromStdString(line.value("after", std::string()));
-        if (kept.size < 0 || at + kept.size > data->size() || kept.headSize > kept.size) break;  // cut short
-        at += kept.size;
-        out.push_back(std::move(kept));
+        bool known = true;
+        if (kind == QLatin1String("jpeg"))
+            kept.kind = Kept::Kind::jpeg;
+        else if (kind == QLatin1String("copy"))
+            kept.kind = Kept::Kind::copy;
+        else if (kind == QLatin1String("sidecar"))
+            kept.kind = Kept::Kind::sidecar;
+        else if (kind == QLatin1String("created"))
+            kept.kind = Kept::Kind::created;
+        else
+            known = false;
+        const std::optional<qint64> headSize = count("headSize", 0), modified = count("modified", -1);
+        if (!checked || !known || !photo || !target || !sum || !headSize || !modified || *headSize < 0 ||
+            *headSize > *size || (kept.kind == Kept::Kind::jpeg && !scanHash)) {
+            markDamaged();
+            continue;
+        }
+        kept.photo = *photo;
+        kept.target = *target;
+        kept.offset = next;
+        kept.size = *size;
+        kept.headSize = *headSize;
+        kept.scanHash = scanHash.value_or(QString()).toLatin1();
+        kept.modified = *modified;
+        kept.sum = sum->toLatin1();
+        out.kept.push_back(std::move(kept));
     }
     return out;
+}
+
+Contents read(const QString &path, qint64 expectedSize, bool torn) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        Contents none;
+        if (expectedSize > 0 || file.exists())
+            none.cutShort = QStringLiteral("%1 cannot be read (%2)").arg(path, file.errorString());
+        return none;
+    }
+    return parse(file, expectedSize, torn);
 }
 
 QByteArray stateOfBytes(Kept::Kind kind, const QByteArray &bytes) {
@@ -224,6 +324,10 @@ std::optional<QByteArray> before(const QString &path, const Kept &kept, const QB
     const QByteArray bytes = file.read(kept.size);
     if (bytes.size() != kept.size) {
         *why = QStringLiteral("its undo data is cut short");
+        return std::nullopt;
+    }
+    if (digest(bytes) != kept.sum) {
+        *why = QStringLiteral("its undo data is damaged (%1: the kept bytes do not match their checksum)").arg(path);
         return std::nullopt;
     }
     if (kept.kind != Kept::Kind::jpeg) return bytes;

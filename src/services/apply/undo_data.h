@@ -3,14 +3,18 @@
 #include <QByteArray>
 #include <QHash>
 #include <QMutex>
+#include <QSet>
 #include <QString>
 #include <optional>
 #include <vector>
 
+class QIODevice;
+
 // What an apply's writes replace, kept beside its record so that undo can put the metadata back
 // byte for byte. For a JPEG the bytes around the image data (the image data itself is never
 // written, so a hash of it is enough); for other photos written in place a copy of the file; for
-// a sidecar its bytes, or the fact that the write made it.
+// a sidecar its bytes, or the fact that the write made it. Every entry carries a checksum of its
+// line and one of its bytes: a damaged entry is never written back.
 namespace undo_data {
 
 // "<record>.undo": the file of a record's undo data, appended to as the apply writes: for each
@@ -18,9 +22,7 @@ namespace undo_data {
 QString fileOf(const QString &recordPath);
 
 struct Kept {
-    // `copied`: a copy a copy run made (`target`) of a photo (`photo`), which nothing needs to be
-    // kept for; its `after` is its copiedState.
-    enum class Kind { jpeg, copy, sidecar, created, copied };
+    enum class Kind { jpeg, copy, sidecar, created };
     Kind kind = Kind::copy;
     QString photo;      // the photo, under its name when written (before any rename)
     QString target;     // the file written: the photo, or its sidecar
@@ -30,6 +32,7 @@ struct Kept {
     QByteArray scanHash;   // jpeg: of the image data
     qint64 modified = -1;  // the target's modification time before the write (ms), or -1
     QByteArray after;      // the target's state once written; empty when the write did not end
+    QByteArray sum;        // of the kept bytes
 };
 
 // Records, for one apply, what each write is about to replace. Safe to use from several threads.
@@ -45,13 +48,9 @@ public:
     void keep(const QString &photo, const QString &target);
     // Notes the target's state after its write, for undo to tell later edits apart.
     void written(const QString &target);
-    // Notes a copy made of `photo`, with its state once final (not synced: without it undo only
-    // skips the check for later edits).
-    void copied(const QString &photo, const QString &target);
     qint64 bytes() const;
 
 private:
-    void append(const Kept &kept, const QByteArray &bytes);
     // Appends under the lock; on a failure the file is cut back to its entries before (errno tells why).
     bool appendLocked(const QByteArray &entry, bool sync);
     QString path_;
@@ -61,11 +60,19 @@ private:
     QHash<QString, Kept::Kind> kinds_;  // of each target kept
 };
 
-// Everything kept in an undo file, in the order kept (a line cut short by a kill ends it).
-std::vector<Kept> read(const QString &path);
+// An undo file as read back.
+struct Contents {
+    std::vector<Kept> kept;  // the entries whose lines check out, in the order kept
+    QSet<QString> damaged;   // photos and targets named by entries that do not
+    // Why the file cannot be read to its end ("" when it can): an entry there may be missing.
+    QString cutShort;
+};
 
-// A copy's state: its size and modification time; empty when it is gone.
-QByteArray copiedState(const QString &path);
+// The entries of an undo file. `expectedSize` is what its record says it holds (-1: unknown): a
+// shorter file is cut short. With `torn`, a last entry left unfinished by a kill is no damage: the
+// run was interrupted before that write began.
+Contents parse(QIODevice &file, qint64 expectedSize = -1, bool torn = false);
+Contents read(const QString &path, qint64 expectedSize = -1, bool torn = false);
 
 // The state of a target's bytes, in the form `Kept::after` holds.
 QByteArray stateOfBytes(Kept::Kind kind, const QByteArray &bytes);
@@ -73,7 +80,7 @@ QByteArray stateOfBytes(Kept::Kind kind, const QByteArray &bytes);
 QByteArray stateOf(const Kept &kept, const QString &path);
 
 // The bytes the target had before the write, given its bytes now (whose image data must be the
-// kept one for a JPEG); none when they cannot be made (`why` says).
+// kept one for a JPEG); none when they cannot be made or fail their checksum (`why` says).
 std::optional<QByteArray> before(const QString &path, const Kept &kept, const QByteArray &now, QString *why);
 
 }  // namespace undo_data

@@ -6,9 +6,11 @@
 #include "platform/posix_files.h"
 #include "services/apply/batch_apply_service.h"
 #include "services/apply/file_space.h"
+#include "services/apply/import_index.h"
 #include "services/apply/undo_data.h"
 #include "services/exiftool/exiftool_service.h"
 #include "utils/errors.h"
+#include "utils/text.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -62,6 +64,16 @@ std::optional<QByteArray> readBytes(const QString &path) {
     return posix_files::readFile(path);
 }
 
+// Puts a photo's earlier bytes back: a photo with other names (hard links) is rewritten itself, as
+// the apply's write was, so that every name sees them; any other is replaced whole.
+void writeBack(const QString &path, const QByteArray &bytes) {
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) == 0 && info.st_nlink > 1)
+        writeFileInPlace(path, bytes);
+    else
+        writeFileAtomically(path, bytes, false);
+}
+
 void setModified(const QString &path, qint64 msecs) {
     if (msecs < 0) return;
     const timespec times[2] = {{0, UTIME_OMIT}, {time_t(msecs / 1000), long(msecs % 1000) * 1000000}};
@@ -75,11 +87,24 @@ QString shown(const std::optional<QString> &value) {
 }  // namespace
 
 QString UndoResult::summary() const {
-    if (!apply.copyTo.isEmpty()) return QStringLiteral("Removed %1 copies.").arg(removedCopies);
-    QString text = restoredSidecars == 0 ? QStringLiteral("Restored %1 photo(s)").arg(restored)
-                                         : QStringLiteral("Restored %1 photo(s) and %2 sidecar(s)")
-                                               .arg(QString::number(restored), QString::number(restoredSidecars));
-    if (!namesOnly) text += QStringLiteral("; put back the metadata of %1 photo(s)").arg(restoredMetadata);
+    if (!apply.copyTo.isEmpty()) {
+        QString text = (dryRun ? QStringLiteral("Would remove %1 copies") : QStringLiteral("Removed %1 copies"))
+                           .arg(removedCopies);
+        if (!kept.isEmpty())
+            text += (dryRun ? QStringLiteral("; would keep %1 (see the warnings)")
+                            : QStringLiteral("; kept %1 (see the warnings)"))
+                        .arg(kept.size());
+        return text + u'.';
+    }
+    const QString restore = dryRun ? QStringLiteral("Would restore") : QStringLiteral("Restored");
+    QString text = restoredSidecars == 0
+                       ? QStringLiteral("%1 %2 photo(s)").arg(restore).arg(restored)
+                       : QStringLiteral("%1 %2 photo(s) and %3 sidecar(s)")
+                             .arg(restore, QString::number(restored), QString::number(restoredSidecars));
+    if (!namesOnly)
+        text += (dryRun ? QStringLiteral("; would put back the metadata of %1 photo(s)")
+                        : QStringLiteral("; put back the metadata of %1 photo(s)"))
+                    .arg(restoredMetadata);
     return text + u'.';
 }
 
@@ -88,7 +113,8 @@ UndoService::UndoService(std::shared_ptr<Directories> directories, std::shared_p
 
 int UndoService::photosWithMetadataKept(const UndoLog &apply) {
     QSet<QString> photos;
-    for (const undo_data::Kept &kept : undo_data::read(undo_data::fileOf(apply.recordPath))) photos.insert(kept.photo);
+    for (const undo_data::Kept &kept : undo_data::read(undo_data::fileOf(apply.recordPath)).kept)
+        photos.insert(kept.photo);
     return int(photos.size());
 }
 
@@ -129,19 +155,45 @@ std::vector<TagChange> UndoService::tagChanges(const QString &name, const QByteA
     return changes;
 }
 
-UndoLog UndoService::lastApply(bool dryRun, const Waiting &waiting, QStringList *warnings) const {
+UndoLog UndoService::lastApply(bool dryRun, const Waiting &waiting, QStringList *warnings, bool force) const {
     const QString documents = directories_->documentsDir();
     undo_log::waitForRunningApplies(documents, waiting);
     undo_log::Recovery recovered = undo_log::recoverInterrupted(documents, dryRun);
     if (warnings) *warnings << recovered.warnings;
-    std::vector<UndoLog> all = undo_log::records(documents);
+    std::vector<undo_log::Unreadable> unreadable;
+    std::vector<UndoLog> all = undo_log::records(documents, &unreadable);
     if (dryRun) {
         // Not written: the journals stand in for their records.
         std::move(recovered.records.begin(), recovered.records.end(), std::back_inserter(all));
         undo_log::sortOldestFirst(all);
     }
-    for (auto it = all.rbegin(); it != all.rend(); ++it)
-        if (it->undoneUtc.isEmpty()) return *it;
+    const UndoLog *chosen = nullptr;
+    for (auto it = all.rbegin(); it != all.rend() && !chosen; ++it)
+        if (it->undoneUtc.isEmpty()) chosen = &*it;
+    // Right after an undo that kept files for --force, --force takes that apply again.
+    if (force) {
+        const UndoLog *undoneLast = nullptr;
+        for (const UndoLog &log : all)
+            if (!log.undoneUtc.isEmpty() && (!undoneLast || log.undoneUtc > undoneLast->undoneUtc)) undoneLast = &log;
+        if (undoneLast && !undoneLast->kept.isEmpty() &&
+            (!chosen || QFileInfo(undoneLast->recordPath).fileName() > QFileInfo(chosen->recordPath).fileName()))
+            chosen = undoneLast;
+    }
+    // A record that cannot be read may be the newer apply: undoing an older one first would be wrong.
+    const QString records = undo_log::recordsFolderOf(documents);
+    for (const undo_log::Unreadable &bad : unreadable) {
+        if (QFileInfo(bad.path).path() != records) {
+            if (warnings) *warnings << bad.why;
+            continue;
+        }
+        if (!chosen || QFileInfo(bad.path).fileName() > QFileInfo(chosen->recordPath).fileName())
+            throw StateError(QStringLiteral("The apply record %1 cannot be read (%2), so nothing was undone; move it "
+                                            "out of %3 to undo the applies before it")
+                                 .arg(bad.path, bad.why, records));
+        if (warnings)
+            *warnings << QStringLiteral("The older apply record %1 cannot be read (%2)").arg(bad.path, bad.why);
+    }
+    if (chosen) return *chosen;
     if (all.empty())
         throw StateError(
             QStringLiteral("No apply has been recorded yet (%1 does not exist).").arg(undo_log::path(documents)));
@@ -155,11 +207,17 @@ UndoResult UndoService::undo(const UndoOptions &options, const Waiting &waiting,
     const bool dryRun = options.dryRun;
     UndoResult result;
     result.namesOnly = options.namesOnly;
-    result.apply = lastApply(dryRun, waiting, &result.warnings);
+    result.dryRun = dryRun;
+    result.apply = lastApply(dryRun, waiting, &result.warnings, options.force);
     const UndoLog &log = result.apply;
     if (!expectedRecord.isEmpty() && log.recordPath != expectedRecord)
         throw StateError(
             QStringLiteral("Another apply was recorded meanwhile, so nothing was undone: %1").arg(log.description()));
+    // What the writes replaced is checked whole before anything changes.
+    undo_data::Contents kept;
+    if (log.copyTo.isEmpty() && !options.namesOnly)
+        kept = undo_data::read(undo_data::fileOf(log.recordPath), log.undoDataBytes > 0 ? log.undoDataBytes : -1,
+                               log.interrupted);
     QStringList paths;
     for (const ApplyOperation &op : log.operations) paths << op.newPath << op.originalPath;
     std::optional<std::vector<FolderLock>> locks;
@@ -206,7 +264,7 @@ UndoResult UndoService::undo(const UndoOptions &options, const Waiting &waiting,
     if (!log.copyTo.isEmpty()) {
         removeCopies(options, result);
     } else {
-        if (!options.namesOnly) restoreMetadata(options, result);
+        if (!options.namesOnly) restoreMetadata(options, kept, result);
         // The folders the apply made below the photos' own, deepest first, once empty again.
         if (!dryRun)
             for (auto it = log.operations.rbegin(); it != log.operations.rend(); ++it)
@@ -217,7 +275,7 @@ UndoResult UndoService::undo(const UndoOptions &options, const Waiting &waiting,
     }
     if (!dryRun) {
         try {
-            undo_log::markUndone(result.apply);
+            undo_log::markUndone(result.apply, result.kept);
         } catch (const std::exception &e) {
             result.warnings << QStringLiteral(
                                    "The apply could not be marked as undone (%1), so the next undo takes it again")
@@ -227,11 +285,22 @@ UndoResult UndoService::undo(const UndoOptions &options, const Waiting &waiting,
     return result;
 }
 
+// Runs `work` for every index on as many workers as there are cores.
+template <class Work>
+void onWorkers(size_t count, const Work &work) {
+    std::atomic<size_t> next = 0;
+    auto run = [&] {
+        for (size_t i; (i = next++) < count;) work(i);
+    };
+    std::vector<std::future<void>> workers;
+    for (unsigned w = 1; w < std::max(1u, std::thread::hardware_concurrency()) && w < count; ++w)
+        workers.push_back(std::async(std::launch::async, run));
+    run();
+    for (auto &worker : workers) worker.get();
+}
+
 void UndoService::removeCopies(const UndoOptions &options, UndoResult &result) const {
     const UndoLog &log = result.apply;
-    QHash<QString, QByteArray> finalState;
-    for (const undo_data::Kept &k : undo_data::read(undo_data::fileOf(log.recordPath)))
-        if (k.kind == undo_data::Kept::Kind::copied) finalState.insert(k.target, k.after);
     // Only what lies below the destination, by a plain path, is the run's to remove.
     auto ours = [&](const QString &path) {
         const QStringList parts = path.split(u'/');
@@ -239,51 +308,101 @@ void UndoService::removeCopies(const UndoOptions &options, UndoResult &result) c
                !parts.contains(QStringLiteral("..")) && !path.contains(QChar(0)) &&
                (path == log.copyTo || path.startsWith(log.copyTo + u'/'));
     };
-    if (!options.dryRun) removeUnfinishedCopies(log);
-    for (auto it = log.operations.rbegin(); it != log.operations.rend(); ++it) {
-        const ApplyOperation &op = *it;
-        if (op.kind != ApplyOperation::Kind::copy) continue;
+    if (!options.dryRun) undo_log::removeUnfinishedCopies(log);
+    // A copy goes only while it is as it was written and its original is still where it was
+    // read, as it was read: otherwise it may be the only copy left. Checked on workers.
+    enum class Verdict { remove, gone, refused, kept };
+    struct Check {
+        const ApplyOperation *op;
+        Verdict verdict = Verdict::remove;
+        QString warning;
+    };
+    std::vector<Check> checks;
+    for (auto it = log.operations.rbegin(); it != log.operations.rend(); ++it)
+        if (it->kind == ApplyOperation::Kind::copy) checks.push_back({&*it});
+    const QString hint = options.dryRun ? QStringLiteral("would be kept") : QStringLiteral("was kept");
+    onWorkers(checks.size(), [&](size_t i) {
+        Check &c = checks[i];
+        const ApplyOperation &op = *c.op;
         const QString name = QFileInfo(op.newPath).fileName();
+        auto keep = [&](const QString &why) {
+            c.verdict = options.force ? Verdict::remove : Verdict::kept;
+            c.warning = QStringLiteral("%1 %2: %3 (undo --force removes it)").arg(op.newPath, hint, why);
+        };
         if (!ours(op.newPath) || !(photo_files::isPhotoName(name) || photo_files::isSidecarName(name))) {
-            result.warnings << QStringLiteral("Refused to remove %1: not a copy of the run").arg(op.newPath);
+            c.verdict = Verdict::refused;
+            c.warning = QStringLiteral("Refused to remove %1: not a copy of the run").arg(op.newPath);
+        } else if (!posix_files::occupied(op.newPath)) {
+            c.verdict = Verdict::gone;  // removed already
+        } else if (!posix_files::isRegularFile(op.newPath)) {
+            c.verdict = Verdict::refused;
+            c.warning = QStringLiteral("%1 is not a file; it was left alone").arg(op.newPath);
+        } else if (options.force) {
+            c.verdict = Verdict::remove;
+        } else if (op.copyHash.isEmpty()) {
+            keep(QStringLiteral("what it held when copied is not recorded, so it cannot be told unchanged"));
+        } else if (ImportIndex::hashOfFile(op.newPath) != op.copyHash) {
+            keep(QStringLiteral("it was changed since it was copied"));
+        } else if (op.originalPath == op.newPath) {
+            // A sidecar the write made: it goes with its photos (below).
+        } else if (op.sourceHash.isEmpty()) {
+            keep(QStringLiteral("what its original held is not recorded"));
+        } else if (!posix_files::isFileFollowingLinks(op.originalPath)) {
+            keep(QStringLiteral("its original is no longer on the card (%1 is gone)").arg(op.originalPath));
+        } else if (ImportIndex::hashOf(posix_files::readFile(op.originalPath).value_or(QByteArray())) !=
+                   op.sourceHash) {
+            keep(QStringLiteral("its original %1 changed since it was copied").arg(op.originalPath));
+        }
+    });
+    // A sidecar holds the metadata of its photos: it stays while one of them does.
+    QSet<QString> photosKept;
+    for (const Check &c : checks)
+        if (c.verdict == Verdict::kept && photo_files::isPhotoName(QFileInfo(c.op->newPath).fileName()))
+            photosKept.insert(pathtext::withoutExtension(c.op->newPath));
+    for (Check &c : checks)
+        if (c.verdict == Verdict::remove && photo_files::isSidecarName(QFileInfo(c.op->newPath).fileName())) {
+            QString stem = pathtext::withoutExtension(c.op->newPath);  // IMG_1.xmp, or IMG_1.CR2.xmp
+            if (photo_files::isPhotoName(QFileInfo(stem).fileName())) stem = pathtext::withoutExtension(stem);
+            if (photosKept.contains(stem)) {
+                c.verdict = Verdict::kept;
+                c.warning = QStringLiteral("%1 %2: its photo was kept").arg(c.op->newPath, hint);
+            }
+        }
+    QSet<QString> removed;
+    for (const Check &c : checks) {
+        if (!c.warning.isEmpty()) result.warnings << c.warning;
+        if (c.verdict == Verdict::kept) result.kept << c.op->newPath;
+        if (c.verdict != Verdict::remove) continue;
+        if (!options.dryRun && !QFile::remove(c.op->newPath)) {
+            result.warnings << QStringLiteral("Could not remove %1").arg(c.op->newPath);
             continue;
         }
-        if (!posix_files::occupied(op.newPath)) continue;  // removed already
-        if (!posix_files::isRegularFile(op.newPath)) {
-            result.warnings << QStringLiteral("%1 is not a file; it was left alone").arg(op.newPath);
-            continue;
-        }
-        const QByteArray state = finalState.value(op.newPath);
-        if (!state.isEmpty() && undo_data::copiedState(op.newPath) != state && !options.force) {
-            result.warnings << QStringLiteral(
-                                   "%1 was changed since it was copied, so it was kept (undo --force "
-                                   "removes it)")
-                                   .arg(op.newPath);
-            continue;
-        }
-        if (!options.dryRun && !QFile::remove(op.newPath)) {
-            result.warnings << QStringLiteral("Could not remove %1").arg(op.newPath);
-            continue;
-        }
+        removed.insert(c.op->newPath);
         ++result.removedCopies;
-        result.operations.push_back(op);
+        result.operations.push_back(*c.op);
     }
     if (options.dryRun) return;
+    try {
+        ImportIndex::forget(directories_->documentsDir(), removed);
+    } catch (const std::exception &e) {
+        result.warnings << QStringLiteral("The import index still names the removed copies: %1").arg(errorText(e));
+    }
     // The folders the run made, deepest first, when nothing else is in them.
-    QSet<QString> synced;
     for (auto it = log.operations.rbegin(); it != log.operations.rend(); ++it)
         if (it->kind == ApplyOperation::Kind::createdFolder && ours(it->newPath)) QDir().rmdir(it->newPath);
-    for (const ApplyOperation &op : log.operations)
-        if (op.kind == ApplyOperation::Kind::copy && !synced.contains(QFileInfo(op.newPath).path())) {
-            synced.insert(QFileInfo(op.newPath).path());
-            if (QFileInfo::exists(QFileInfo(op.newPath).path())) syncFolder(QFileInfo(op.newPath).path());
+    QSet<QString> synced;
+    for (const QString &path : removed)
+        if (const QString folder = QFileInfo(path).path(); !synced.contains(folder)) {
+            synced.insert(folder);
+            if (QFileInfo::exists(folder)) syncFolder(folder);
         }
 }
 
-void UndoService::restoreMetadata(const UndoOptions &options, UndoResult &result) const {
+void UndoService::restoreMetadata(const UndoOptions &options, const undo_data::Contents &contents,
+                                  UndoResult &result) const {
     const UndoLog &log = result.apply;
     const QString undoFile = undo_data::fileOf(log.recordPath);
-    const std::vector<undo_data::Kept> kept = undo_data::read(undoFile);
+    const std::vector<undo_data::Kept> &kept = contents.kept;
     // Where a written file is now: under its name before the apply once that is back (on disk, or
     // in the dry run's view), else where the apply moved it.
     QHash<QString, QString> movedTo;
@@ -299,15 +418,42 @@ void UndoService::restoreMetadata(const UndoOptions &options, UndoResult &result
     auto onDisk = [&](const QString &target, const QString &path) {
         return options.dryRun && path == target ? movedTo.value(target, target) : path;
     };
+    // Undo data that does not check out is never written: those photos keep their bytes.
+    QSet<QString> failedPhotos, restoredPhotos, keptPhotos;
+    bool damaged = false;
+    auto damagedWarning = [&](const QString &path, const QString &why) {
+        return QStringLiteral("The metadata of %1 cannot be put back: its undo data is damaged (%2: %3)")
+            .arg(path, undoFile, why);
+    };
+    if (!contents.damaged.isEmpty() || !contents.cutShort.isEmpty()) {
+        damaged = true;
+        QSet<QString> withEntry;
+        for (const undo_data::Kept &k : kept) withEntry.insert(k.photo);
+        const QString why =
+            contents.cutShort.isEmpty() ? QStringLiteral("an entry does not match its checksum") : contents.cutShort;
+        for (const ApplyOperation &op : log.operations)
+            if (op.kind == ApplyOperation::Kind::photo &&
+                (contents.damaged.contains(op.originalPath) ||
+                 (!contents.cutShort.isEmpty() && !withEntry.contains(op.originalPath)))) {
+                result.warnings << damagedWarning(whereNow(op.originalPath), why);
+                failedPhotos.insert(op.originalPath);
+            }
+        if (failedPhotos.isEmpty())
+            result.warnings << QStringLiteral("The undo data %1 is damaged (%2)").arg(undoFile, why);
+    }
     // Each written file on its own, newest write first, on as many workers as there are cores;
     // the outcomes are taken in that order.
     struct Outcome {
         QStringList warnings;
-        bool restored = false, failed = false;
+        bool restored = false, failed = false, kept = false;
         std::optional<std::pair<QString, std::vector<TagChange>>> changes;
     };
     auto restoreOne = [&](const undo_data::Kept &k) {
         Outcome out;
+        if (contents.damaged.contains(k.photo) || contents.damaged.contains(k.target)) {
+            out.failed = true;  // named above
+            return out;
+        }
         if (const QString why = keptRefusal(k, log); !why.isEmpty()) {
             out.warnings << why;
             out.failed = true;
@@ -322,21 +468,24 @@ void UndoService::restoreMetadata(const UndoOptions &options, UndoResult &result
                 out.warnings << QStringLiteral("%1 is not a file; its metadata was left alone").arg(path);
             return out;
         }
-        if (!k.after.isEmpty() && undo_data::stateOfBytes(k.kind, *now) != k.after && !options.force) {
+        const bool unchanged = !k.after.isEmpty() && undo_data::stateOfBytes(k.kind, *now) == k.after;
+        const bool remove = k.kind == undo_data::Kept::Kind::created;
+        QString why;
+        const std::optional<QByteArray> before = undo_data::before(undoFile, k, *now, &why);
+        // Edited since (and not as it was before either, after an earlier undo): left as it is.
+        if (!k.after.isEmpty() && !unchanged && !options.force && (remove || !before || *before != *now)) {
             out.warnings << QStringLiteral(
                                 "%1 was changed since the apply, so its metadata was left as it is "
                                 "(undo --force puts it back)")
                                 .arg(path);
+            out.kept = true;
             return out;
         }
-        QString why;
-        const std::optional<QByteArray> before = undo_data::before(undoFile, k, *now, &why);
         if (!before) {
             out.warnings << QStringLiteral("The metadata of %1 cannot be put back: %2").arg(path, why);
             out.failed = true;
             return out;
         }
-        const bool remove = k.kind == undo_data::Kept::Kind::created;
         out.restored = true;
         if (!remove && *before == *now) return out;  // as it was (its write failed or changed nothing)
         if (options.dryRun) {
@@ -347,7 +496,7 @@ void UndoService::restoreMetadata(const UndoOptions &options, UndoResult &result
             if (remove) {
                 if (!QFile::remove(path)) throw IoError(QStringLiteral("Could not remove %1").arg(path));
             } else {
-                writeFileAtomically(path, *before, false);
+                writeBack(path, *before);
                 setModified(path, k.modified);
             }
         } catch (const std::exception &e) {
@@ -372,27 +521,21 @@ void UndoService::restoreMetadata(const UndoOptions &options, UndoResult &result
     std::vector<const undo_data::Kept *> order;
     for (auto it = kept.rbegin(); it != kept.rend(); ++it) order.push_back(&*it);
     std::vector<Outcome> outcomes(order.size());
-    std::atomic<size_t> next = 0;
-    auto work = [&] {
-        for (size_t i; (i = next++) < order.size();) outcomes[i] = restoreOne(*order[i]);
-    };
-    std::vector<std::future<void>> workers;
-    for (unsigned w = 1; w < std::max(1u, std::thread::hardware_concurrency()); ++w)
-        workers.push_back(std::async(std::launch::async, work));
-    work();
-    for (auto &worker : workers) worker.get();
+    onWorkers(order.size(), [&](size_t i) { outcomes[i] = restoreOne(*order[i]); });
 
-    QSet<QString> restoredPhotos, failedPhotos, touchedFolders;
+    QSet<QString> touchedFolders;
     for (size_t i = 0; i < order.size(); ++i) {
         Outcome &out = outcomes[i];
         result.warnings << out.warnings;
         if (out.changes) result.metadataChanges.push_back(std::move(*out.changes));
         if (out.failed) failedPhotos.insert(order[i]->photo);
+        if (out.kept) keptPhotos.insert(whereNow(order[i]->target));
         if (out.restored) restoredPhotos.insert(order[i]->photo);
         if (out.restored && !options.dryRun) touchedFolders.insert(QFileInfo(order[i]->target).absolutePath());
     }
     for (const QString &folder : touchedFolders) syncFolder(folder);
     restoredPhotos.subtract(failedPhotos);
     result.restoredMetadata = int(restoredPhotos.size());
-    result.failed = !failedPhotos.isEmpty();
+    result.failed = damaged || !failedPhotos.isEmpty();
+    for (const QString &path : keptPhotos) result.kept << path;
 }

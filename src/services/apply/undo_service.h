@@ -3,6 +3,7 @@
 #include "models/ordered_map.h"
 #include "platform/platform.h"
 #include "services/apply/apply_journal.h"
+#include "services/apply/undo_data.h"
 
 #include <QStringList>
 #include <functional>
@@ -21,7 +22,8 @@ struct TagChange {
 struct UndoResult {
     // "Restored 39 photo(s) and 5 sidecar(s); put back the metadata of 39 photo(s)." (the sidecars
     // only when some moved, the metadata unless only names were undone); for a copy run "Removed
-    // 39 copies."
+    // 39 copies." and "; kept 2 (see the warnings)" when some were kept. A dry run says "Would
+    // restore", "would put back", "Would remove".
     QString summary() const;
 
     UndoLog apply;             // the apply undone
@@ -30,7 +32,10 @@ struct UndoResult {
     int restoredMetadata = 0;  // photos given back their metadata
     int removedCopies = 0;     // a copy run's copies removed (sidecars included)
     bool namesOnly = false;
-    bool failed = false;                     // some photo's metadata could not be put back
+    bool dryRun = false;
+    bool failed = false;  // some photo's metadata could not be put back
+    // What was left as it was for a reason --force overrides: copies, and photos edited since.
+    QStringList kept;
     std::vector<ApplyOperation> operations;  // the log's records whose names were put back, in the order done
     OrderedMap pathUpdates;                  // new path to original path
     // A dry run's view of each photo's metadata: the tags that would change, by photo.
@@ -41,7 +46,10 @@ struct UndoResult {
 struct UndoOptions {
     bool dryRun = false;
     bool namesOnly = false;  // leave the metadata as it is
-    bool force = false;      // put metadata back also where it was changed since the apply
+    // Put metadata back also where it was changed since the apply, and remove copies also where
+    // they were changed since or their originals are gone. Right after an undo that kept such
+    // files, takes that apply again for them.
+    bool force = false;
 };
 
 // Puts back recorded applies, newest first, one apply per undo: the names, then the metadata
@@ -55,10 +63,13 @@ public:
     explicit UndoService(std::shared_ptr<Directories> directories, std::shared_ptr<ExifToolService> exifTool = {});
 
     // The newest apply not yet undone, once running applies have ended and interrupted ones are
-    // recorded (in memory only for a dry run). Throws StateError when there is none, or when the
-    // journal of an interrupted apply cannot be recorded (it would be the newer apply).
-    // `warnings` receives what was found amiss on the way (journals with damaged lines).
-    UndoLog lastApply(bool dryRun = false, const Waiting &waiting = {}, QStringList *warnings = nullptr) const;
+    // recorded (in memory only for a dry run); with `force`, the apply undone last instead while
+    // its undo kept files and nothing newer waits. Throws StateError when there is none, when the
+    // journal of an interrupted apply cannot be recorded (it would be the newer apply), or when a
+    // record that may be newer cannot be read. `warnings` receives what was found amiss on the way
+    // (journals with damaged lines).
+    UndoLog lastApply(bool dryRun = false, const Waiting &waiting = {}, QStringList *warnings = nullptr,
+                      bool force = false) const;
     // How many photos of the apply have their earlier metadata kept.
     static int photosWithMetadataKept(const UndoLog &apply);
 
@@ -72,7 +83,7 @@ public:
     UndoResult undo(const UndoOptions &options, const Waiting &waiting = {}, const QString &expectedRecord = {}) const;
 
 private:
-    void restoreMetadata(const UndoOptions &options, UndoResult &result) const;
+    void restoreMetadata(const UndoOptions &options, const undo_data::Contents &kept, UndoResult &result) const;
     void removeCopies(const UndoOptions &options, UndoResult &result) const;
     std::vector<TagChange> tagChanges(const QString &name, const QByteArray &now, const QByteArray &before) const;
     std::shared_ptr<Directories> directories_;

@@ -221,6 +221,8 @@ void MainScreen::report(const BatchApplyResult &result, const QString &copyTo) {
                    .arg(QString::number(result.copied), QDir::toNativeSeparators(copyTo));
         if (result.alreadyImported > 0)
             text += QStringLiteral(" %1 photo(s) already imported.").arg(result.alreadyImported);
+        if (result.failedCopies > 0)
+            text += QStringLiteral(" %1 photo(s) could not be copied.").arg(result.failedCopies);
     }
     if (result.stopped) text = QStringLiteral("Cancelled. ") + text;
     Notice processed{.text = text, .durationMs = 4000};

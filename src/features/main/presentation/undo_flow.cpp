@@ -42,8 +42,8 @@ QCoro::Task<bool> confirmUndo(const UndoLog &log, int metadataKept, QWidget *con
         });
         text = QStringLiteral(
                    "The apply of %1 made %2 file(s) in %3. The copies will be removed, with the folders it "
-                   "made once they are empty; a copy changed since is kept. The photos it copied from "
-                   "are not touched.")
+                   "made once they are empty; a copy changed since, or whose original is no longer where it "
+                   "was copied from, is kept. The photos it copied from are not touched.")
                    .arg(log.description(), QString::number(copies), log.copyTo);
     }
     auto asking = askChoice(
