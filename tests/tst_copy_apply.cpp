@@ -1,6 +1,7 @@
 #include "models/capture_time.h"
 #include "services/apply/batch_apply_service.h"
 #include "services/apply/file_space.h"
+#include "services/apply/import_index.h"
 #include "services/apply/undo_service.h"
 #include "services/exif_reader_service.h"
 #include "services/file_selection_service.h"
@@ -183,6 +184,41 @@ private Q_SLOTS:
         const OrderedMap metadata{{"EXIF:Model", "EOS 5D/Mk II"}, {"Dots", ".."}};
         QCOMPARE(applyFolderPattern(pattern, rename_samples::date(0), "t", 1, metadata, rename_samples::taken()),
                  folder);
+    }
+
+    // A copy written around its image data is hashed from what surrounds it, and the hash is the
+    // one its whole bytes give (by which undo and later runs check it): also when the segments
+    // ahead of the image data outgrow the first read, and when the image data was changed.
+    void aWrittenCopyIsHashedAsItsBytes_data() {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QStringList>("write");
+        QTest::addColumn<bool>("scanChanged");
+        for (const QString &name : QDir(testing::fixture("camera")).entryList({"*.jpg"}))
+            QTest::newRow(qPrintable(name)) << "camera/" + name << QStringList{"-XMP-dc:Title=Harbour"} << false;
+        QTest::newRow("a large preview ahead")
+            << "camera/gopro-makernotes.jpg"
+            << QStringList{"-Comment=" + QString(60'000, 'c'), "-XMP-dc:Description=" + QString(50'000, 'x')} << false;
+        QTest::newRow("image data changed") << "camera/gopro-makernotes.jpg" << QStringList{} << true;
+    }
+    void aWrittenCopyIsHashedAsItsBytes() {
+        QFETCH(QString, fixture);
+        QFETCH(QStringList, write);
+        QFETCH(bool, scanChanged);
+        const QByteArray original = testing::readFile(testing::fixture(fixture));
+        qint64 scanLength = 0;
+        const QByteArray hash = ImportIndex::hashOf(original, &scanLength);
+        QVERIFY(scanLength > 0);
+        const QString copy = dir->filePath("copy.jpg");
+        testing::writeFile(copy, original);
+        if (!write.isEmpty()) testing::exiftool(QStringList{"-q", "-overwrite_original"} + write + QStringList{copy});
+        if (scanChanged) {
+            QByteArray bytes = testing::readFile(copy);
+            bytes[bytes.size() - 200] = char(bytes[bytes.size() - 200] ^ 0x01);
+            testing::writeFile(copy, bytes);
+        }
+        QVERIFY(testing::readFile(copy) != original);
+        QCOMPARE(ImportIndex::hashOfCopy(copy, hash, scanLength), ImportIndex::hashOfFile(copy));
+        QCOMPARE(ImportIndex::hashOfFile(copy) == hash, false);
     }
 
     // The whole card lands once in dated folders, named, captioned and checked; the card stays as it was.

@@ -4,8 +4,8 @@
 #include <QFileInfo>
 #include <cstring>
 
-std::optional<JpegParts> jpegParts(const QByteArray &bytes) {
-    const auto *b = reinterpret_cast<const unsigned char *>(bytes.constData());
+std::optional<qint64> jpegScanStart(QByteArrayView bytes) {
+    const auto *b = reinterpret_cast<const unsigned char *>(bytes.data());
     const qint64 n = bytes.size();
     if (n < 4 || b[0] != 0xFF || b[1] != 0xD8) return std::nullopt;
     qint64 i = 2;
@@ -14,7 +14,7 @@ std::optional<JpegParts> jpegParts(const QByteArray &bytes) {
         while (i < n && b[i] == 0xFF && i + 1 < n && b[i + 1] == 0xFF) ++i;  // fill bytes
         if (i + 4 > n || b[i] != 0xFF) return std::nullopt;
         const unsigned char marker = b[i + 1];
-        if (marker == 0xDA) break;
+        if (marker == 0xDA) return i;
         if (marker == 0xD9) return std::nullopt;
         if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
             i += 2;
@@ -22,7 +22,15 @@ std::optional<JpegParts> jpegParts(const QByteArray &bytes) {
         }
         i += 2 + ((qint64(b[i + 2]) << 8) | b[i + 3]);
     }
-    const qint64 scanStart = i;
+}
+
+std::optional<JpegParts> jpegParts(const QByteArray &bytes) {
+    const auto *b = reinterpret_cast<const unsigned char *>(bytes.constData());
+    const qint64 n = bytes.size();
+    const std::optional<qint64> start = jpegScanStart(bytes);
+    if (!start) return std::nullopt;
+    const qint64 scanStart = *start;
+    qint64 i = scanStart;
     // The image data: entropy-coded runs (where 0xFF is followed by 0 or a restart marker) and
     // the segments between scans, up to the end of image.
     i += 2;

@@ -13,6 +13,9 @@ struct JpegParts {
 };
 // None when the bytes are not a JPEG whose segments can be followed to its end of image.
 std::optional<JpegParts> jpegParts(const QByteArray &bytes);
+// Where the image data starts (its start-of-scan marker), read from the segments ahead of it; none
+// when the bytes are no JPEG or end before it.
+std::optional<qint64> jpegScanStart(QByteArrayView bytes);
 
 // A JPEG file (by its name) whose last bytes are its end-of-image marker: one without a trailer.
 bool jpegEndsWithItsImage(const QString &path);

@@ -1,8 +1,8 @@
 // The import index, as a copy run and undo read it: each line is taken whole or named as one
 // that cannot be read.
 
-#include "fuzz_input.h"
 #include "services/apply/import_index.h"
+#include "fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const QByteArray input = fuzz::bytes(data, size);

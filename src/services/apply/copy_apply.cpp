@@ -95,6 +95,7 @@ struct Member {
     qint64 size = 0;
     QString temp;  // empty while not copied
     QByteArray copyHash;
+    qint64 scanLength = 0;  // of a JPEG's image data
 };
 
 // A sidecar copied from the card with its photos.
@@ -301,7 +302,7 @@ BatchApplyResult BatchApplyService::copy(const RenameConvention &convention, Met
                 buffers.give(std::move(bytes));
                 continue;
             }
-            m.hash = ImportIndex::hashOf(bytes);
+            m.hash = ImportIndex::hashOf(bytes, &m.scanLength);
             read.emplace_back(std::move(m), std::move(bytes));
         }
         if (request) {
@@ -457,14 +458,15 @@ BatchApplyResult BatchApplyService::copy(const RenameConvention &convention, Met
             }
         }
         // The copies as written, by which undo and later runs know them unchanged.
-        for (auto &[m, bytes] : read) {
+        for (auto &r : read) {
+            Member &m = r.first;
             if (out.failed) break;
             const bool rewritten =
                 tool && ExifToolService::metadataPlace(m.temp, control.rawMetadata).writeTo == m.temp;
             if (!rewritten) {
                 m.copyHash = m.hash;
-            } else if (posix_files::readFileInto(m.temp, back)) {
-                m.copyHash = ImportIndex::hashOf(back);
+            } else if (std::optional<QByteArray> written = ImportIndex::hashOfCopy(m.temp, m.hash, m.scanLength)) {
+                m.copyHash = *written;
             } else {
                 out.warnings << QStringLiteral("Copy failed for %1: its copy cannot be read back").arg(m.source);
                 out.failed = true;

@@ -4,6 +4,7 @@
 #include "platform/posix_files.h"
 #include "services/apply/apply_records.h"
 #include "utils/errors.h"
+#include "utils/jpeg_layout.h"
 #include "utils/ordered_json.h"
 
 #include <fcntl.h>
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 namespace {
 
@@ -189,9 +191,62 @@ void ImportIndex::forget(const QString &documentsDir, const QSet<QString> &copie
     if (changed) writeFileAtomically(path, kept);
 }
 
-QByteArray ImportIndex::hashOf(QByteArrayView bytes) {
-    // Against a copy gone wrong and a photo met again, not against crafted files.
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex();
+namespace {
+
+// Against a copy gone wrong and a photo met again, not against crafted files.
+QByteArray md5(QByteArrayView first, QByteArrayView second = {}) {
+    QCryptographicHash hash(QCryptographicHash::Md5);
+    hash.addData(first);
+    hash.addData(second);
+    return hash.result().toHex();
+}
+
+QByteArrayView scanOf(const QByteArray &bytes, const JpegParts &parts) {
+    return QByteArrayView(bytes).sliced(parts.scanStart, parts.scanEnd - parts.scanStart);
+}
+
+// "<image data>-<the rest>" for a JPEG.
+QByteArray jpegHash(const QByteArray &bytes, const JpegParts &parts, const QByteArray &scanHash) {
+    return scanHash + '-' +
+           md5(QByteArrayView(bytes).first(parts.scanStart), QByteArrayView(bytes).sliced(parts.scanEnd));
+}
+
+}  // namespace
+
+QByteArray ImportIndex::hashOf(const QByteArray &bytes, qint64 *scanLength) {
+    const std::optional<JpegParts> parts = jpegParts(bytes);
+    if (scanLength) *scanLength = parts ? parts->scanEnd - parts->scanStart : 0;
+    return parts ? jpegHash(bytes, *parts, md5(scanOf(bytes, *parts))) : md5(bytes);
+}
+
+std::optional<QByteArray> ImportIndex::hashOfCopy(const QString &path, const QByteArray &originalHash,
+                                                  qint64 scanLength) {
+    const qsizetype dash = originalHash.indexOf('-');
+    if (scanLength <= 0 || dash <= 0 || !posix_files::isRegularFile(path)) return hashOfFile(path);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    const auto closing = qScopeGuard([fd] { ::close(fd); });
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return std::nullopt;
+    auto readAt = [fd](qint64 at, qint64 size) {
+        QByteArray bytes(size, Qt::Uninitialized);
+        const ssize_t got = ::pread(fd, bytes.data(), size_t(size), off_t(at));
+        bytes.truncate(std::max<ssize_t>(got, 0));
+        return bytes;
+    };
+    // The segments ahead of the image data: a few kilobytes, more with large previews.
+    QByteArray head;
+    std::optional<qint64> start;
+    for (qint64 want = 64 * 1024; !start; want *= 4) {
+        head = readAt(0, std::min<qint64>(want, st.st_size));
+        start = jpegScanStart(head);
+        if (head.size() >= st.st_size) break;
+    }
+    const qint64 scanEnd = start ? *start + scanLength : -1;
+    if (!start || scanEnd > st.st_size || readAt(scanEnd - 2, 2) != QByteArrayLiteral("\xFF\xD9"))
+        return hashOfFile(path);
+    return originalHash.first(dash) + '-' +
+           md5(QByteArrayView(head).first(*start), readAt(scanEnd, st.st_size - scanEnd));
 }
 
 std::optional<QByteArray> ImportIndex::hashOfFile(const QString &path) {

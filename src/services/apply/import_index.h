@@ -48,8 +48,15 @@ public:
     // lines that cannot be read. A last line cut short by a kill is not counted as bad.
     static std::vector<std::pair<QString, Entry>> parse(const QByteArray &bytes, QList<int> *bad = nullptr);
 
-    // The hash by which photos and copies are known and checked.
-    static QByteArray hashOf(QByteArrayView bytes);
+    // The hash by which photos and copies are known and checked. For a JPEG it is made of a hash of
+    // its image data and one of the metadata around it, so that a copy whose metadata alone was
+    // written is hashed from that metadata (`hashOfCopy`). `scanLength` receives the length of a
+    // JPEG's image data (0 for other files).
+    static QByteArray hashOf(const QByteArray &bytes, qint64 *scanLength = nullptr);
+    // As hashOfFile, for a copy of a photo (whose hash and image data's length are given) that a
+    // write changed around its image data only: that image data is not read again. A copy whose
+    // image data does not lie where it must is read whole.
+    static std::optional<QByteArray> hashOfCopy(const QString &path, const QByteArray &originalHash, qint64 scanLength);
     // Of a regular file at the path (never through a link); none when there is none or it cannot be read.
     static std::optional<QByteArray> hashOfFile(const QString &path);
 
