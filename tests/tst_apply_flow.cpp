@@ -70,8 +70,9 @@ class ApplyFlowTest : public QObject {
     QStringList names() { return QDir(photosDir).entryList(QDir::Files, QDir::Name); }
     void chooseConvention(const QString &name) {
         QComboBox *combo = find<WorkflowBar>("WorkflowBar")->conventionSelector();
-        const int index = combo->findText(name, Qt::MatchEndsWith);
-        QVERIFY2(index >= 0, qPrintable(name));
+        // The bar takes a reloaded library on its next turn of the event loop.
+        int index = -1;
+        QTRY_VERIFY2((index = combo->findText(name, Qt::MatchEndsWith)) >= 0, qPrintable(name));
         combo->setCurrentIndex(index);
         Q_EMIT combo->activated(index);
     }

@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <atomic>
+#include <mutex>
 
 // Copies from a card into an archive, with the real ExifTool on camera files.
 namespace {
@@ -63,12 +64,13 @@ private:
     QString name_;
 };
 
-// The disk, but the card is pulled out (its folder renamed away) while the run looks at its photos.
+// The disk, but the card is pulled out (its folder renamed away) while the run looks at its photos:
+// from the `after`th look on, it is gone.
 class PulledCard : public DiskSpace {
 public:
     PulledCard(QString card, int after) : card_(std::move(card)), after_(after) {}
     bool isPhoto(const QString &path) const override {
-        if (++asked_ == after_) QDir().rename(card_, card_ + "-pulled");
+        if (++asked_ >= after_) std::call_once(pulled_, [this] { QDir().rename(card_, card_ + "-pulled"); });
         return DiskSpace::isPhoto(path);
     }
 
@@ -76,6 +78,7 @@ private:
     QString card_;
     int after_;
     mutable std::atomic<int> asked_ = 0;
+    mutable std::once_flag pulled_;
 };
 
 // The lines of the import index.
