@@ -63,13 +63,13 @@ if [ "$1" = -j ]; then
   if [ -f "$d/read.err" ]; then cat "$d/read.err" >&2; exit 2; fi
   cat "$d/read.out"; exit 0
 fi
-if [ "$2" = -all= ]; then
+if [ "$2" = -XMP-dc:all= ]; then
   if [ -f "$d/clear.err" ]; then cat "$d/clear.err" >&2; exit 1; fi
   exit 0
 fi
 if [ -f "$d/fail.tag" ]; then
   fail=$(cat "$d/fail.tag")
-  case "$2" in "$fail"*) echo "Error: cannot write $fail" >&2; exit 1;; esac
+  for a in "$@"; do case "$a" in "$fail"*) echo "Error: cannot write $fail" >&2; exit 1;; esac; done
 fi
 exit 0)");
         testing::writeFile(photo, "not read by the fake");
@@ -343,19 +343,27 @@ private Q_SLOTS:
                       objectName = "-IPTC:ObjectName=Sunset, \"bay\"\nline 2";
         const QStringList subject{"-XMP-dc:Subject=", "-XMP-dc:Subject=alpha", "-XMP-dc:Subject=beta",
                                   "-XMP-dc:Subject=gamma"};
+        const QStringList paths{"-XMP-lr:HierarchicalSubject=", "-XMP-lr:HierarchicalSubject=alpha",
+                                "-XMP-lr:HierarchicalSubject=beta", "-XMP-lr:HierarchicalSubject=gamma"};
         const QStringList keywords{"-IPTC:Keywords=", "-IPTC:Keywords=alpha", "-IPTC:Keywords=beta",
                                    "-IPTC:Keywords=gamma"};
-        const QStringList xmpSubject{"-XMP:Subject=", "-XMP:Subject=x"};
+        const QStringList xmpSubject{"-XMP-dc:Subject=", "-XMP-dc:Subject=x",
+                                     "-XMP-lr:HierarchicalSubject=", "-XMP-lr:HierarchicalSubject=x"};
+        // IPTC goes as UTF-8, marked so, with Photoshop's digest of it kept true.
+        const QStringList iptc{"-IPTC:CodedCharacterSet=UTF8", "-Photoshop:IPTCDigest-=old",
+                               "-Photoshop:IPTCDigest=new"};
         QTest::newRow("tag by tag") << true
                                     << QList<QStringList>{QStringList{w} + subject + QStringList{photo},
-                                                          QStringList{w} + keywords + QStringList{photo},
-                                                          QStringList{w} + xmpSubject + QStringList{photo},
+                                                          QStringList{w} + paths + QStringList{photo},
+                                                          QStringList{w} + iptc + keywords + QStringList{photo},
+                                                          QStringList{w} + xmpSubject.mid(0, 2) + QStringList{photo},
+                                                          QStringList{w} + xmpSubject.mid(2) + QStringList{photo},
                                                           {w, title, photo},
-                                                          {w, objectName, photo}};
-        // One command; XMP:Subject names the tag that XMP-dc:Subject wrote before it, so only the
-        // later value is sent.
+                                                          QStringList{w} + iptc + QStringList{objectName, photo}};
+        // One command; XMP.Subject names the tags that XMP.Keywords wrote before it, so only the
+        // later values are sent.
         QTest::newRow("one command") << false
-                                     << QList<QStringList>{QStringList{w} + keywords + xmpSubject +
+                                     << QList<QStringList>{QStringList{w} + iptc + keywords + xmpSubject +
                                                            QStringList{title, objectName, photo}};
     }
     void writeCommandLines() {
@@ -372,7 +380,7 @@ private Q_SLOTS:
             tool.service->writeMetadata(tool.photo, MetadataMergeStrategy::mergeOverwrite, fields);
         for (QStringList &call : expected) call.last() = tool.photo;
         QCOMPARE(tool.calls(), expected);
-        QCOMPARE(result.writes, 5);
+        QCOMPARE(result.writes, 7);
         QCOMPARE(result.warnings, QStringList());
     }
 
@@ -401,7 +409,7 @@ private Q_SLOTS:
             << replace << QVariantMap{{"read.out", R"([{"XMP-dc:Title": "t", "IPTC:Keywords": "k", "ICC_Profile:X": "p",
                                              "XMP:Rating": 5, "EXIF Make": "m", "ExifIFD:ISO": 1}])"}}
             << titleAndIso << 0
-            << QStringList{"Metadata clear verification failed for %1. Still present: XMP-dc:Title (5 tag(s) remain)."}
+            << QStringList{"Metadata clear verification failed for %1. Still present: XMP-dc:Title (2 tag(s) remain)."}
             << 4;
         QTest::newRow("only other groups remain")
             << replace
@@ -499,7 +507,9 @@ private Q_SLOTS:
         QTest::newRow("job title") << "IPTC.CreatorJobTitle"
                                    << QStringList{"IPTC:By-lineTitle", "XMP-photoshop:AuthorsPosition"};
         QTest::newRow("white balance") << "EXIF.WhiteBalance" << QStringList{"EXIF:WhiteBalance"};
-        QTest::newRow("fallback keeps case") << "XMP.Rights" << QStringList{"XMP:Rights"};
+        QTest::newRow("fallback keeps case") << "XMP.Nickname" << QStringList{"XMP:Nickname"};
+        QTest::newRow("copyright in all three places")
+            << "XMP.Rights" << QStringList{"XMP-dc:Rights", "EXIF:Copyright", "IPTC:CopyrightNotice"};
         QTest::newRow("fallback, first dot only") << "XMP-dc.Rating" << QStringList{"XMP-dc:Rating"};
         QTest::newRow("fallback without dot") << "Custom Field" << QStringList{"CustomField"};
         QTest::newRow("already a tag") << "XMP-xmp:Rating" << QStringList{"XMP-xmp:Rating"};
@@ -537,16 +547,44 @@ private Q_SLOTS:
             QVERIFY2(!MetadataTagMapper::isListTag(tag), qPrintable(tag));
     }
 
+    // Keywords as DAMs keep them: a quoted keyword may hold a comma, and a path ("a|b|c") gives the
+    // flat lists each level and the hierarchical list the path.
+    void keywordLists_data() {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QStringList>("flat");
+        QTest::addColumn<QStringList>("paths");
+        QTest::newRow("plain") << "alpha, beta,,gamma " << QStringList{"alpha", "beta", "gamma"}
+                               << QStringList{"alpha", "beta", "gamma"};
+        QTest::newRow("a quoted comma") << "\"Smith, John\", Lisbon" << QStringList{"Smith, John", "Lisbon"}
+                                        << QStringList{"Smith, John", "Lisbon"};
+        QTest::newRow("quotes that do not pair split as before")
+            << "say \"hi, there" << QStringList{"say \"hi", "there"} << QStringList{"say \"hi", "there"};
+        QTest::newRow("a path") << "Places|Portugal|Lisbon, Places | Spain, harbour"
+                                << QStringList{"Places", "Portugal", "Lisbon", "Spain", "harbour"}
+                                << QStringList{"Places|Portugal|Lisbon", "Places|Spain", "harbour"};
+        QTest::newRow("empty levels") << "|a||b|, |" << QStringList{"a", "b"} << QStringList{"a|b"};
+    }
+    void keywordLists() {
+        QFETCH(QString, value);
+        QFETCH(QStringList, flat);
+        QFETCH(QStringList, paths);
+        QCOMPARE(MetadataTagMapper::listItems("XMP-dc:Subject", value), flat);
+        QCOMPARE(MetadataTagMapper::listItems("IPTC:Keywords", value), flat);
+        QCOMPARE(MetadataTagMapper::listItems("XMP-lr:HierarchicalSubject", value), paths);
+    }
+
     // ---- Writing with the real ExifTool ----
 
     void mergeWritesIntoEveryFormat_data() {
         QTest::addColumn<QString>("name");
-        QTest::newRow("jpeg") << "photo.jpg";
-        QTest::newRow("png") << "photo.png";
-        QTest::newRow("tiff") << "photo.tif";
+        QTest::addColumn<bool>("iptc");  // the format has a place for IPTC
+        QTest::newRow("jpeg") << "photo.jpg" << true;
+        QTest::newRow("png") << "photo.png" << false;
+        QTest::newRow("tiff") << "photo.tif" << true;
     }
     void mergeWritesIntoEveryFormat() {
         QFETCH(QString, name);
+        QFETCH(bool, iptc);
         RealExifTool real;
         const QString path = real.photo(name);
         testing::exiftool({"-overwrite_original", "-XMP-dc:Rights=Keep me", "-XMP-photoshop:Headline=Old",
@@ -560,32 +598,35 @@ private Q_SLOTS:
         const MetadataWriteResult result =
             real.service->writeMetadata(path, MetadataMergeStrategy::mergeOverwrite, fields);
         QCOMPARE(result.warnings, QStringList());
-        QCOMPARE(result.writes, 11);
+        QCOMPARE(result.writes, iptc ? 12 : 8);
         QCOMPARE(real.commands(), 1);
 
         const OrderedMap map = real.service->readMetadata(path);
         QCOMPARE(map.value("XMP-dc:Title"), QString("Sunset, over the bay\nsecond line"));
-        QCOMPARE(map.value("IPTC:ObjectName"), QString("Sunset, over the bay\nsecond line"));
+        QCOMPARE(map.value("IPTC:ObjectName"), iptc ? QString("Sunset, over the bay\nsecond line") : QString());
         QCOMPARE(map.value("XMP-dc:Subject"), QString("[alpha, beta, gamma]"));
-        QCOMPARE(map.value("IPTC:Keywords"), QString("[alpha, beta, gamma]"));
+        QCOMPARE(map.value("XMP-lr:HierarchicalSubject"), QString("[alpha, beta, gamma]"));
+        QCOMPARE(map.value("IPTC:Keywords"), iptc ? QString("[alpha, beta, gamma]") : QString());
         QCOMPARE(map.value("ExifIFD:ISO"), QString("400"));
         // Both creator fields write all three tags; the later one wins.
         QCOMPARE(map.value("XMP-dc:Creator"), QString("Jane Doe"));
         QCOMPARE(map.value("IFD0:Artist"), QString("Jane Doe"));
-        QCOMPARE(map.value("IPTC:By-line"), QString("Jane Doe"));
+        QCOMPARE(map.value("IPTC:By-line"), iptc ? QString("Jane Doe") : QString());
         // Blank fields and tags the template does not name stay as they were.
         QCOMPARE(map.value("XMP-photoshop:Headline"), QString("Old"));
         QCOMPARE(map.value("XMP-dc:Rights"), QString("Keep me"));
         QCOMPARE(fileNames(QFileInfo(path).absolutePath()), QStringList{name});
     }
 
-    void replaceAllClearsButKeepsTheColourProfile_data() {
+    // "Replace all" clears the descriptive metadata and keeps what the camera recorded (GPS, the
+    // capture time) and the colour profile.
+    void replaceAllClearsTheDescriptiveMetadataOnly_data() {
         QTest::addColumn<OrderedMap>("fields");
         QTest::addColumn<int>("writes");
         QTest::newRow("one field") << OrderedMap{{"XMP.Title", "New"}, {"XMP.Rights", ""}} << 2;
         QTest::newRow("all blank") << OrderedMap{{"XMP.Title", " "}} << 0;
     }
-    void replaceAllClearsButKeepsTheColourProfile() {
+    void replaceAllClearsTheDescriptiveMetadataOnly() {
         QFETCH(OrderedMap, fields);
         QFETCH(int, writes);
         RealExifTool real;
@@ -596,7 +637,8 @@ private Q_SLOTS:
         image.setColorSpace(QColorSpace::SRgb);
         QVERIFY(image.save(path));
         testing::exiftool({"-overwrite_original", "-IPTC:Keywords=k", "-XMP-dc:Rights=r", "-EXIF:Artist=a",
-                           "-XMP-dc:Title=Old", "-GPSLatitude=48.85", path});
+                           "-EXIF:Copyright=c", "-XMP-dc:Title=Old", "-XMP-lr:HierarchicalSubject=a|b",
+                           "-XMP-xmp:Rating=3", "-GPSLatitude=48.85", "-DateTimeOriginal=2026:05:01 10:00:00", path});
 
         const MetadataWriteResult result = real.service->writeMetadata(path, MetadataMergeStrategy::replaceAll, fields);
         QCOMPARE(result.warnings, QStringList());
@@ -605,12 +647,14 @@ private Q_SLOTS:
         QCOMPARE(real.commands(), 2);
 
         const OrderedMap map = real.service->readMetadata(path);
-        for (const QString &gone : QStringList{"XMP-dc:Rights", "IFD0:Artist", "GPS:GPSLatitude"})
+        for (const QString &gone : QStringList{"XMP-dc:Rights", "IFD0:Artist", "IFD0:Copyright", "IPTC:Keywords",
+                                               "XMP-lr:HierarchicalSubject", "XMP-xmp:Rating"})
             QVERIFY2(!map.contains(gone), qPrintable(gone));
         QCOMPARE(map.value("ICC_Profile:ProfileDescription"), QString("sRGB"));
+        QVERIFY(map.contains("GPS:GPSLatitude"));
+        QCOMPARE(map.value("ExifIFD:DateTimeOriginal"), QString("2026:05:01 10:00:00"));
         QCOMPARE(map.value("XMP-dc:Title"), writes ? QString("New") : QString());
         QCOMPARE(map.value("IPTC:ObjectName"), writes ? QString("New") : QString());
-        QVERIFY(!map.contains("IPTC:Keywords"));
     }
 
     void unsafeKeysLeaveTheFileInPlace() {
@@ -654,7 +698,7 @@ private Q_SLOTS:
         const MetadataWriteResult result =
             real.service->writeMetadata(path, MetadataMergeStrategy::mergeOverwrite, {{"XMP.Title", title}});
         QCOMPARE(result.warnings, QStringList());
-        QCOMPARE(result.writes, 2);
+        QCOMPARE(result.writes, name.endsWith(".png") ? 1 : 2);  // a PNG has no place for IPTC
         QCOMPARE(real.service->readMetadata(path).value("XMP-dc:Title"), title);
         QCOMPARE(testing::readFile(sibling), siblingBytes);
         QStringList expected{name, "sibling.jpg"};
@@ -798,9 +842,22 @@ private Q_SLOTS:
                                 {"XMP.Title", "short"}};
         const MetadataWriteResult result =
             real.service->writeMetadata(path, MetadataMergeStrategy::mergeOverwrite, fields);
-        QCOMPARE(result.warnings, QStringList{"Skipped EXIF:Artist for " + path +
-                                              ": the value would make the photo's EXIF data larger than 64 KB"});
-        QCOMPARE(result.writes, 6);
+        // EXIF has no room for them; IPTC keeps their first bytes, at a character; XMP holds them whole.
+        const QString exifFull = ": the value would make the photo's EXIF data larger than 64 KB";
+        auto cut = [&](const QString &tag, int bytes, const QString &field, const QString &kept) {
+            return QString(
+                       "%1 of %2 holds the first %3 bytes of %4 only (\"%5\"), as many as IPTC allows; its XMP "
+                       "holds the whole value")
+                .arg(tag, path, QString::number(bytes), field, kept);
+        };
+        QCOMPARE(
+            result.warnings,
+            (QStringList{"Skipped EXIF:Copyright for " + path + exifFull,
+                         cut("IPTC:CopyrightNotice", 128, "XMP.Rights", QString(128, 'a')),
+                         cut("IPTC:Source", 32, "XMP.Source", awkward.left(32)),
+                         "Skipped EXIF:Artist for " + path + exifFull,
+                         cut("IPTC:Keywords", 64, "XMP.Keywords", ("$x\n@y " + QString(140 * 1024, 'k')).left(64))}));
+        QCOMPARE(result.writes, 9);
         const OrderedMap map = real.service->readMetadata(path);
         QCOMPARE(map.value("XMP-dc:Rights"), plain);
         QCOMPARE(map.value("XMP-photoshop:Source"), awkward);
@@ -875,8 +932,9 @@ private Q_SLOTS:
                 nullptr, false);
             metadata << (json.is_array() && !json.empty() ? json[0] : nlohmann::ordered_json::object());
             metadata.last().erase("SourceFile");
-            // A checksum of the IPTC block's bytes, whose datasets may stand in another order.
+            // Checksums of the IPTC block's bytes, whose datasets may stand in another order.
             metadata.last().erase("File:CurrentIPTCDigest");
+            metadata.last().erase("Photoshop:IPTCDigest");
         }
         QCOMPARE(results[1].warnings, results[0].warnings);
         QCOMPARE(results[1].writes, results[0].writes);
@@ -900,8 +958,8 @@ private Q_SLOTS:
         QTest::newRow("EXIF entries out of order") << "shuffled.jpg" << fields << 1;
         for (const QString &file : kCameraFixtures)
             if (!file.contains("error")) QTest::addRow("%s", qPrintable(file)) << "fixture:" + file << fields << 1;
-        QTest::newRow("IPTC in a PNG") << "photo.png" << fields << 1;
-        QTest::newRow("and a tag that does not exist") << "shuffled.jpg" << badTag << 1 + 8;
+        QTest::newRow("IPTC in a PNG, kept in step") << "photo.png" << fields << 1;
+        QTest::newRow("and a tag that does not exist") << "shuffled.jpg" << badTag << 1 + 9;
     }
     void fileWarningsKeepTheSingleWrite() {
         QFETCH(QString, file);
@@ -914,7 +972,7 @@ private Q_SLOTS:
         const MetadataWriteResult result =
             real.service->writeMetadata(path, MetadataMergeStrategy::mergeOverwrite, fields);
         QCOMPARE(real.commands(), commands);
-        QCOMPARE(result.writes, 7);
+        QCOMPARE(result.writes, 8);
         QCOMPARE(result.warnings.size(), commands > 1 ? 1 : 0);
         if (commands > 1)
             QVERIFY2(result.warnings[0].startsWith("Failed writing IPTC:ISO for " + path),

@@ -368,7 +368,8 @@ private Q_SLOTS:
             const auto tags = tagsOf(now);
             QCOMPARE(QString::fromStdString(tags.value("XMP-dc:Title", "")), QString("Harbour"));
             QCOMPARE(QString::fromStdString(tags.value("XMP-crs:Exposure2012", "")), QString("+0.5"));
-            QVERIFY(tags.contains("XMP-lr:HierarchicalSubject"));
+            // The other program's keywords go with "Replace all", as its develop settings stay.
+            QCOMPARE(tags.contains("XMP-lr:HierarchicalSubject"), strategy == MetadataMergeStrategy::mergeOverwrite);
         }
     }
 

@@ -150,9 +150,10 @@ private Q_SLOTS:
         const std::vector<TagChange> &changes = dry.metadataChanges.front().second;
         QVERIFY(std::find(changes.begin(), changes.end(),
                           TagChange{"XMP-dc:Title", QString("Harbour at dusk"), std::nullopt}) != changes.end());
-        QVERIFY(std::find_if(changes.begin(), changes.end(), [](const TagChange &c) {
-                    return c.tag == "IFD0:Make" && !c.now && c.before == "GoPro";
-                }) != changes.end());
+        // The camera's data stayed; what described the photo went.
+        QVERIFY(std::none_of(changes.begin(), changes.end(), [](const TagChange &c) { return c.tag == "IFD0:Make"; }));
+        QVERIFY(std::find(changes.begin(), changes.end(), TagChange{"IFD0:Artist", QString("Ann Lee"), std::nullopt}) !=
+                changes.end());
         QCOMPARE(folderBytes(photos).keys(), renamed);  // the dry run changed nothing
 
         const UndoResult undone = undo();

@@ -195,6 +195,32 @@ std::optional<QString> ExifReaderService::exifTimeTaken(const QByteArray &bytes)
     }
 }
 
+namespace {
+
+// The file's IPTC as Exiv2 reads it; none when it cannot be read.
+std::optional<Exiv2::IptcData> iptcOf(const QString &path) {
+    try {
+        initializeExiv2();
+        Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(QFile::encodeName(path).toStdString());
+        image->readMetadata();
+        return image->iptcData();
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+bool ExifReaderService::iptcIsLatin(const QString &path) {
+    const std::optional<Exiv2::IptcData> iptc = iptcOf(path);
+    return iptc && !iptc->empty() && iptc->detectCharset() == nullptr;
+}
+
+bool ExifReaderService::hasIptc(const QString &path) {
+    const std::optional<Exiv2::IptcData> iptc = iptcOf(path);
+    return iptc && !iptc->empty();
+}
+
 OrderedMap ExifReaderService::buildSummary(const OrderedMap &metadata) {
     OrderedMap summary;
     if (const QString *title = metadata.find(QStringLiteral("Image ImageDescription")))

@@ -48,6 +48,11 @@ public:
     // The time taken that the EXIF of an image held in memory records (its DateTimeOriginal), by
     // the built-in reader; none when there is none or no image it knows.
     static std::optional<QString> exifTimeTaken(const QByteArray &bytes);
+    // True when the file's IPTC holds text that is neither marked as UTF-8 nor valid UTF-8 (the
+    // Latin text of older programs), which a UTF-8 write must recode.
+    static bool iptcIsLatin(const QString &path);
+    // True when the file holds IPTC data.
+    static bool hasIptc(const QString &path);
 
 private:
     static OrderedMap readExif(const QString &path);

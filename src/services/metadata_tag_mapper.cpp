@@ -1,5 +1,7 @@
 #include "services/metadata_tag_mapper.h"
 
+#include "utils/text.h"
+
 #include <QHash>
 #include <QRegularExpression>
 #include <utility>
@@ -9,16 +11,39 @@ namespace {
 
 using Row = std::pair<QString, QStringList>;
 
+// Each field's places, as the IPTC Photo Metadata Standard and the Metadata Working Group's
+// guidelines map them: a field that EXIF, IPTC and XMP all hold is written into all three, so that
+// readers preferring any of them read the same.
 const std::vector<Row> &table() {
+    static const QStringList copyright{"XMP-dc:Rights", "EXIF:Copyright", "IPTC:CopyrightNotice"};
+    static const QStringList creator{"XMP-dc:Creator", "EXIF:Artist", "IPTC:By-line"};
+    static const QStringList keywords{"XMP-dc:Subject", "XMP-lr:HierarchicalSubject", "IPTC:Keywords"};
+    static const QStringList description{"XMP-dc:Description", "EXIF:ImageDescription", "IPTC:Caption-Abstract"};
     static const std::vector<Row> rows{
-        {"xmp.copyright", {"XMP-dc:Rights", "IPTC:CopyrightNotice"}},
-        {"xmp.creator", {"XMP-dc:Creator", "EXIF:Artist", "IPTC:By-line"}},
-        {"xmp.author", {"XMP-dc:Creator", "EXIF:Artist", "IPTC:By-line"}},
-        {"xmp.keywords", {"XMP-dc:Subject", "IPTC:Keywords"}},
-        {"xmp.description", {"XMP-dc:Description", "EXIF:ImageDescription", "IPTC:Caption-Abstract"}},
+        {"xmp.copyright", copyright},
+        {"xmp.rights", copyright},
+        {"xmp.creator", creator},
+        {"xmp.author", creator},
+        {"xmp.keywords", keywords},
+        {"xmp.subject", {"XMP-dc:Subject", "XMP-lr:HierarchicalSubject"}},
+        {"xmp.description", description},
         {"xmp.title", {"XMP-dc:Title", "IPTC:ObjectName"}},
         {"xmp.headline", {"XMP-photoshop:Headline", "IPTC:Headline"}},
         {"xmp.creatorcontactinfo", {"XMP-iptcCore:CreatorWorkEmail"}},
+        {"xmp.credit", {"XMP-photoshop:Credit", "IPTC:Credit"}},
+        {"xmp.source", {"XMP-photoshop:Source", "IPTC:Source"}},
+        {"xmp.instructions", {"XMP-photoshop:Instructions", "IPTC:SpecialInstructions"}},
+        {"xmp.usageterms", {"XMP-xmpRights:UsageTerms"}},
+        {"xmp.jobidentifier", {"XMP-photoshop:TransmissionReference", "IPTC:OriginalTransmissionReference"}},
+        {"xmp.event", {"XMP-iptcExt:Event"}},
+        {"xmp.personinimage", {"XMP-iptcExt:PersonInImage"}},
+        {"xmp.location", {"XMP-iptcCore:Location", "IPTC:Sub-location"}},
+        {"xmp.city", {"XMP-photoshop:City", "IPTC:City"}},
+        {"xmp.state", {"XMP-photoshop:State", "IPTC:Province-State"}},
+        {"xmp.country", {"XMP-photoshop:Country", "IPTC:Country-PrimaryLocationName"}},
+        {"xmp.countrycode", {"XMP-iptcCore:CountryCode", "IPTC:Country-PrimaryLocationCode"}},
+        {"xmp.rating", {"XMP-xmp:Rating"}},
+        {"xmp.label", {"XMP-xmp:Label"}},
         {"exif.datetimeoriginal", {"EXIF:DateTimeOriginal"}},
         {"exif.iso", {"EXIF:ISO"}},
         {"exif.fnumber", {"EXIF:FNumber"}},
@@ -29,9 +54,9 @@ const std::vector<Row> &table() {
         {"exif.exposuretime", {"EXIF:ExposureTime"}},
         {"exif.flash", {"EXIF:Flash"}},
         {"exif.whitebalance", {"EXIF:WhiteBalance"}},
-        {"iptc.keywords", {"IPTC:Keywords", "XMP-dc:Subject"}},
-        {"iptc.caption", {"IPTC:Caption-Abstract", "XMP-dc:Description"}},
-        {"iptc.copyrightnotice", {"IPTC:CopyrightNotice", "XMP-dc:Rights"}},
+        {"iptc.keywords", {"IPTC:Keywords", "XMP-dc:Subject", "XMP-lr:HierarchicalSubject"}},
+        {"iptc.caption", {"IPTC:Caption-Abstract", "XMP-dc:Description", "EXIF:ImageDescription"}},
+        {"iptc.copyrightnotice", {"IPTC:CopyrightNotice", "XMP-dc:Rights", "EXIF:Copyright"}},
         {"iptc.creator", {"IPTC:By-line", "XMP-dc:Creator", "EXIF:Artist"}},
         {"iptc.creatorjobtitle", {"IPTC:By-lineTitle", "XMP-photoshop:AuthorsPosition"}},
         {"iptc.headline", {"IPTC:Headline", "XMP-photoshop:Headline"}},
@@ -61,6 +86,9 @@ const QHash<QString, QString> &xmpTable() {
         {"iptc:specialinstructions", "XMP-photoshop:Instructions"},
         {"iptc:writer-editor", "XMP-photoshop:CaptionWriter"},
         {"iptc:datecreated", "XMP-photoshop:DateCreated"},
+        {"iptc:sub-location", "XMP-iptcCore:Location"},
+        {"iptc:country-primarylocationcode", "XMP-iptcCore:CountryCode"},
+        {"iptc:originaltransmissionreference", "XMP-photoshop:TransmissionReference"},
         {"exif:datetimeoriginal", "XMP-exif:DateTimeOriginal"},
         {"exif:createdate", "XMP-xmp:CreateDate"},
         {"exif:modifydate", "XMP-xmp:ModifyDate"},
@@ -133,7 +161,97 @@ QStringList MetadataTagMapper::tagsForField(const QString &key) const {
 
 bool MetadataTagMapper::isListTag(const QString &tag) {
     const QString lower = tag.toLower();
+    return lower.contains(QLatin1String("keywords")) || lower.contains(QLatin1String("subject")) ||
+           lower.endsWith(QLatin1String("personinimage"));
+}
+
+QStringList MetadataTagMapper::keywordsOf(const QString &value) {
+    QStringList out;
+    const bool paired = value.count(u'"') % 2 == 0;
+    QString item;
+    bool quoted = false;
+    auto take = [&] {
+        QString keyword = text::trim(item);
+        if (paired && keyword.size() >= 2 && keyword.startsWith(u'"') && keyword.endsWith(u'"'))
+            keyword = text::trim(keyword.mid(1, keyword.size() - 2));
+        if (!keyword.isEmpty()) out << keyword;
+        item.clear();
+    };
+    for (const QChar c : value) {
+        if (c == u'"' && paired) quoted = !quoted;
+        if (c == u',' && !quoted) {
+            take();
+            continue;
+        }
+        item += c;
+    }
+    take();
+    return out;
+}
+
+QStringList MetadataTagMapper::listItems(const QString &tag, const QString &value) {
+    if (!isKeywordList(tag)) {
+        QStringList items;
+        for (const QString &item : value.split(u','))
+            if (const QString trimmed = text::trim(item); !trimmed.isEmpty()) items << trimmed;
+        return items;
+    }
+    QStringList out;
+    for (const QString &keyword : keywordsOf(value)) {
+        QStringList levels;
+        for (const QString &level : keyword.split(u'|'))
+            if (const QString trimmed = text::trim(level); !trimmed.isEmpty()) levels << trimmed;
+        if (levels.isEmpty()) continue;
+        if (isHierarchicalList(tag)) {
+            if (const QString path = levels.join(u'|'); !out.contains(path)) out << path;
+            continue;
+        }
+        for (const QString &level : levels)
+            if (!out.contains(level)) out << level;
+    }
+    return out;
+}
+
+bool MetadataTagMapper::isKeywordList(const QString &tag) {
+    const QString lower = tag.toLower();
     return lower.contains(QLatin1String("keywords")) || lower.contains(QLatin1String("subject"));
+}
+
+bool MetadataTagMapper::isHierarchicalList(const QString &tag) {
+    return tag.toLower().endsWith(QLatin1String("hierarchicalsubject"));
+}
+
+std::optional<int> MetadataTagMapper::iptcMaxBytes(const QString &tag) {
+    // The lengths the IPTC Information Interchange Model allows its datasets.
+    static const QHash<QString, int> limits{
+        {"objectname", 64},
+        {"keywords", 64},
+        {"caption-abstract", 2000},
+        {"by-line", 32},
+        {"by-linetitle", 32},
+        {"copyrightnotice", 128},
+        {"headline", 256},
+        {"credit", 32},
+        {"source", 32},
+        {"specialinstructions", 256},
+        {"originaltransmissionreference", 32},
+        {"sub-location", 32},
+        {"city", 32},
+        {"province-state", 32},
+        {"country-primarylocationname", 64},
+        {"country-primarylocationcode", 3},
+        {"writer-editor", 32},
+    };
+    const qsizetype colon = tag.indexOf(u':');
+    if (colon < 0 || !tag.left(colon).toLower().startsWith(QLatin1String("iptc"))) return std::nullopt;
+    const auto it = limits.constFind(tag.mid(colon + 1).toLower());
+    if (it == limits.constEnd()) return std::nullopt;
+    return *it;
+}
+
+bool MetadataTagMapper::isIptcTag(const QString &tag) {
+    const qsizetype colon = tag.indexOf(u':');
+    return colon > 0 && tag.left(colon).toLower().startsWith(QLatin1String("iptc"));
 }
 
 std::optional<QString> MetadataTagMapper::xmpEquivalent(const QString &tag) {
@@ -153,4 +271,13 @@ bool MetadataTagMapper::isExifTag(const QString &tag) {
     static const QStringList groups{"exif", "ifd0", "ifd1", "exififd", "subifd", "gps", "interopifd"};
     const qsizetype colon = tag.indexOf(u':');
     return colon > 0 && groups.contains(tag.left(colon).toLower());
+}
+
+const MetadataTagMapper::ReplaceAllSet &MetadataTagMapper::replaceAllClears() {
+    static const ReplaceAllSet set{
+        {"XMP-dc", "XMP-photoshop", "XMP-iptcCore", "XMP-iptcExt", "XMP-lr", "XMP-xmpRights", "XMP-microsoft"},
+        {"XMP-xmp:Rating", "XMP-xmp:Label"},
+        {"IFD0:ImageDescription", "IFD0:Artist", "IFD0:Copyright", "IFD0:XPTitle", "IFD0:XPComment", "IFD0:XPAuthor",
+         "IFD0:XPKeywords", "IFD0:XPSubject", "IFD0:Rating", "IFD0:RatingPercent"}};
+    return set;
 }

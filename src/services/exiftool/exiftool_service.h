@@ -169,10 +169,16 @@ private:
     static void keepCache(const QString &file, const QByteArray &bytes);
 
     struct PlannedWrite;
+    // `iptcPlace`: the file has a place for IPTC (a sidecar has none).
     std::vector<PlannedWrite> planWrites(const QString &program, const QString &path, const OrderedMap &fields,
-                                         bool xmpOnly, bool exifCleared);
+                                         bool xmpOnly, bool iptcPlace);
+    // The arguments that go with the IPTC of a write (UTF-8, marked; a digest kept true): for the
+    // first command that writes IPTC (which also recodes what the file holds in another character
+    // set), and for those after it.
+    using IptcArguments = std::pair<QStringList, QStringList>;
+    static IptcArguments iptcArguments(const QString &path, const std::vector<PlannedWrite> &plan, bool iptcCleared);
     void writeTagByTag(const QString &path, const std::vector<PlannedWrite> &plan, MetadataWriteResult &result,
-                       bool replaceFile);
+                       bool replaceFile, const IptcArguments &iptc);
     ProcessResult runSeparately(const QString &program, const QStringList &arguments, const ProcessLimits &limits);
     int timeLimitFor(const QStringList &files) const;
 
@@ -181,7 +187,8 @@ private:
     OrderedMap readFile(const QString &path, const QStringList &arguments);
     QSet<QString> listing(const QString &program, const QString &option, const QString &cacheName,
                           std::optional<QSet<QString>> (*parse)(const QString &), const QString &what);
-    enum class ClearKind { whole, descriptive, sidecar };
+    // What "Replace all" clears (MetadataTagMapper::replaceAllClears): in a file, or in a sidecar (its XMP).
+    enum class ClearKind { file, sidecar };
     MetadataClearResult clearAllMetadata(const QString &path, ClearKind kind, bool replaceFile);
     // A clear's arguments, and the groups and keys (lower case) that may not remain after it.
     struct Clearing {

@@ -2,6 +2,7 @@
 
 #include "models/photo_files.h"
 #include "platform/posix_files.h"
+#include "services/exif_reader_service.h"
 #include "services/exiftool/exiftool_internal.h"
 #include "utils/errors.h"
 #include "utils/jpeg_layout.h"
@@ -114,6 +115,39 @@ bool leftUndone(const ProcessResult &result) {
     return none.match(result.stdoutText).hasMatch() && !changed.match(result.stdoutText).hasMatch();
 }
 
+// Formats whose files have a place for IPTC (JPEG, TIFF and the RAW formats built on TIFF); PNG,
+// HEIF, WebP and the RAW formats built otherwise have none.
+bool holdsIptc(const QString &path) {
+    static const QStringList without{".png", ".heic", ".heif", ".webp", ".cr3", ".crw", ".x3f", ".mrw"};
+    const QString extension = pathtext::extension(QFileInfo(path).fileName()).toLower();
+    // A PNG may carry IPTC all the same (ExifTool writes it there, beyond the standard): where it
+    // does, it is kept in step with the XMP.
+    if (extension == QLatin1String(".png")) return ExifReaderService::hasIptc(path);
+    return !without.contains(extension);
+}
+
+// Formats whose IPTC lies in Photoshop's image resources, beside a digest of it that other
+// programs compare with it.
+bool holdsIptcDigest(const QString &path) {
+    static const QStringList with{".jpg", ".jpeg", ".tif", ".tiff", ".psd"};
+    return with.contains(pathtext::extension(QFileInfo(path).fileName()).toLower());
+}
+
+// The longest start of the text whose UTF-8 fits in `bytes`, never cutting a character.
+QString cutToBytes(const QString &text, int bytes) {
+    QString out;
+    int used = 0;
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const int size = int(text.mid(i, length).toUtf8().size());
+        if (used + size > bytes) break;
+        out += text.mid(i, length);
+        used += size;
+        i += length;
+    }
+    return out;
+}
+
 // The size of a JPEG's EXIF segment (0 when it has none), or none for a file that is not a JPEG.
 std::optional<qint64> jpegExifBytes(const QString &path) {
     QFile file(path);
@@ -137,7 +171,7 @@ std::optional<qint64> jpegExifBytes(const QString &path) {
 
 std::vector<ExifToolService::PlannedWrite> ExifToolService::planWrites(const QString &program, const QString &path,
                                                                        const OrderedMap &fields, bool xmpOnly,
-                                                                       bool exifCleared) {
+                                                                       bool iptcPlace) {
     const QSet<QString> writable = writableTagNames(program);
     std::vector<PlannedWrite> plan;
     for (const auto &[key, rawValue] : fields) {
@@ -169,6 +203,19 @@ std::vector<ExifToolService::PlannedWrite> ExifToolService::planWrites(const QSt
                                      mapped.isEmpty() ? QStringLiteral("not a plain metadata tag name")
                                                       : QStringLiteral("ExifTool cannot write a tag of that name"))});
             continue;
+        }
+        // IPTC goes only where the format has a place for it.
+        if (!xmpOnly && !iptcPlace) {
+            const qsizetype before = tags.size();
+            tags.removeIf([](const QString &tag) { return MetadataTagMapper::isIptcTag(tag); });
+            if (tags.isEmpty() && before > 0) {
+                plan.push_back(
+                    {{},
+                     {},
+                     false,
+                     QStringLiteral("Skipped %1 for %2: a file of this kind has no place for IPTC").arg(key, path)});
+                continue;
+            }
         }
         if (xmpOnly) {
             // A sidecar holds XMP alone: each tag goes to its XMP place, once.
@@ -217,14 +264,23 @@ std::vector<ExifToolService::PlannedWrite> ExifToolService::planWrites(const QSt
                                     {}});
                 continue;
             }
-            if (!MetadataTagMapper::isListTag(tag)) {
-                plan.push_back({tag, {value}, false, {}});
-                continue;
-            }
-            QStringList items;
-            for (const QString &item : value.split(u','))
-                if (const QString trimmed = text::trim(item); !trimmed.isEmpty()) items.append(trimmed);
-            if (!items.isEmpty()) plan.push_back({tag, items, true, {}});
+            const bool isList = MetadataTagMapper::isListTag(tag);
+            QStringList items = isList ? MetadataTagMapper::listItems(tag, value) : QStringList{value};
+            if (items.isEmpty()) continue;
+            // IPTC keeps a dataset's first bytes only: cut at a character, and say so (the XMP,
+            // written with it, holds the whole value).
+            if (const std::optional<int> limit = MetadataTagMapper::iptcMaxBytes(tag))
+                for (QString &item : items)
+                    if (item.toUtf8().size() > *limit) {
+                        item = cutToBytes(item, *limit);
+                        plan.push_back({{},
+                                        {},
+                                        false,
+                                        QStringLiteral("%1 of %2 holds the first %3 bytes of %4 only (\"%5\"), as "
+                                                       "many as IPTC allows; its XMP holds the whole value")
+                                            .arg(tag, path, QString::number(*limit), key, item)});
+                    }
+            plan.push_back({tag, items, isList, {}});
         }
     }
 
@@ -233,8 +289,7 @@ std::vector<ExifToolService::PlannedWrite> ExifToolService::planWrites(const QSt
     qint64 added = 0;
     for (const PlannedWrite &w : plan)
         if (MetadataTagMapper::isExifTag(w.tag)) added += w.values.join(u',').toUtf8().size() + 13;
-    // EXIF cleared in the same command leaves only a few small tags behind.
-    const auto present = added == 0 ? std::nullopt : exifCleared ? std::optional<qint64>(0) : jpegExifBytes(path);
+    const auto present = added == 0 ? std::nullopt : jpegExifBytes(path);
     constexpr qint64 kExifSegmentBytes = 65533;
     if (present && *present + added > kExifSegmentBytes) {
         // The tags' current values give their room back when they are replaced.
@@ -265,8 +320,32 @@ std::vector<ExifToolService::PlannedWrite> ExifToolService::planWrites(const QSt
     return plan;
 }
 
+ExifToolService::IptcArguments ExifToolService::iptcArguments(const QString &path,
+                                                              const std::vector<PlannedWrite> &plan, bool iptcCleared) {
+    QStringList written;
+    for (const PlannedWrite &w : plan)
+        if (MetadataTagMapper::isIptcTag(w.tag)) written << w.tag;
+    if (written.isEmpty() && !iptcCleared) return {};
+    // The digest by which other programs tell whether the XMP still matches the IPTC stays true
+    // where it was (and is made where the IPTC is new).
+    QStringList digest;
+    if (holdsIptcDigest(path))
+        digest << QStringLiteral("-Photoshop:IPTCDigest-=old") << QStringLiteral("-Photoshop:IPTCDigest=new");
+    if (written.isEmpty()) return {digest, digest};
+    // IPTC in UTF-8, and marked so. What the file holds in another character set is recoded, once,
+    // but for the tags written anew.
+    QStringList rest = QStringList{QStringLiteral("-IPTC:CodedCharacterSet=UTF8")} + digest, first = rest;
+    if (!iptcCleared && ExifReaderService::iptcIsLatin(path)) {
+        QStringList recode{QStringLiteral("-tagsFromFile"), QStringLiteral("@"), QStringLiteral("-IPTC:all")};
+        for (const QString &tag : written) recode << QStringLiteral("--") + tag;
+        first = recode + rest;
+    }
+    return {first, rest};
+}
+
 void ExifToolService::writeTagByTag(const QString &path, const std::vector<PlannedWrite> &plan,
-                                    MetadataWriteResult &result, bool replaceFile) {
+                                    MetadataWriteResult &result, bool replaceFile, const IptcArguments &iptc) {
+    bool iptcWritten = false;
     const QString file = fileArgument(path);
     QStringList reasons;              // of each tag that failed
     std::vector<qsizetype> failedAt;  // the places of their warnings
@@ -279,10 +358,16 @@ void ExifToolService::writeTagByTag(const QString &path, const std::vector<Plann
         bool stuck = false;
         try {
             ValueFiles values;
-            const QStringList arguments = QStringList{overwriteOption(replaceFile)} +
-                                          values.assignment(w.tag, w.values, w.isList) + QStringList{file};
+            QStringList arguments{overwriteOption(replaceFile)};
+            if (MetadataTagMapper::isIptcTag(w.tag)) {
+                arguments << (iptcWritten ? iptc.second : iptc.first);
+                iptcWritten = true;
+            }
+            arguments << values.assignment(w.tag, w.values, w.isList) << file;
             const ProcessResult written = run(arguments, {path});
-            if (written.exitCode == 0 && !leftUndone(written)) {
+            // (A tag ExifTool refused is said in a warning of its own: the IPTC's marking, sent
+            // with it, may still have been written.)
+            if (written.exitCode == 0 && !leftUndone(written) && onlyFileWarnings(written.stderrText, file)) {
                 ++result.writes;
                 continue;
             }
@@ -345,13 +430,12 @@ MetadataWriteResult ExifToolService::writeInto(const QString &photoPath, const Q
     const QString program = ensureBinaryReady();  // no ExifTool at all fails the photo
     // A sidecar that is not there yet is made with the template's values alone.
     const bool clear = strategy == MetadataMergeStrategy::replaceAll && (!sidecar || QFileInfo::exists(path));
-    const ClearKind kind = sidecar                                              ? ClearKind::sidecar
-                           : photo_files::isRawName(QFileInfo(path).fileName()) ? ClearKind::descriptive
-                                                                                : ClearKind::whole;
-    // A whole clear goes into the write's own command, so the photo is rewritten once; a RAW's or a
-    // sidecar's narrower clear, and writes tag by tag, clear first.
-    bool clearWithWrite = clear && kind == ClearKind::whole && !perTagWrites_;
-    const std::vector<PlannedWrite> plan = planWrites(program, path, fields, sidecar, clearWithWrite);
+    const ClearKind kind = sidecar ? ClearKind::sidecar : ClearKind::file;
+    // The clear goes into the write's own command, so the photo is rewritten once; written tag by
+    // tag, it comes first.
+    bool clearWithWrite = clear && !perTagWrites_;
+    const bool iptcPlace = !sidecar && holdsIptc(path);
+    const std::vector<PlannedWrite> plan = planWrites(program, path, fields, sidecar, iptcPlace);
     int writes = 0;
     for (const PlannedWrite &w : plan) writes += w.tag.isEmpty() ? 0 : 1;
     clearWithWrite = clearWithWrite && writes > 0;
@@ -361,8 +445,9 @@ MetadataWriteResult ExifToolService::writeInto(const QString &photoPath, const Q
         return cleared.success;
     };
     if (clear && !clearWithWrite && !clearFirst()) return result;
+    const IptcArguments iptc = iptcPlace ? iptcArguments(path, plan, clear) : IptcArguments();
     if (perTagWrites_) {
-        writeTagByTag(path, plan, result, replaceFile);
+        writeTagByTag(path, plan, result, replaceFile, iptc);
         return result;
     }
 
@@ -387,23 +472,42 @@ MetadataWriteResult ExifToolService::writeInto(const QString &photoPath, const Q
             laterFamilies[name].insert(family);
         }
     }
+    QStringList told;  // what ExifTool said of the values, as warnings of the photo
     if (writes > 0) {
         ProcessResult written;
         bool clean = false;
-        try {
-            ValueFiles values;
-            QStringList arguments{overwriteOption(replaceFile)};
-            if (clearWithWrite) arguments << clearing(kind).arguments;
-            for (size_t i = 0; i < plan.size(); ++i)
-                if (!plan[i].tag.isEmpty() && !replacedLater[i])
-                    arguments << values.assignment(plan[i].tag, plan[i].values, plan[i].isList);
-            const QString file = fileArgument(path);
-            written = run(arguments << file, {path});
-            QString warnings = written.stderrText;
-            // A photo without an orientation has none to copy back.
-            if (clearWithWrite) warnings.remove(QStringLiteral("Warning: No writable tags set from ") + file + u'\n');
-            clean = written.exitCode == 0 && onlyFileWarnings(warnings, file);
-        } catch (const std::exception &) {}
+        const QString file = fileArgument(path);
+        // `rewriteXmp`: the XMP is rewritten even when it holds a property twice, which ExifTool
+        // otherwise leaves as it is, unwritten.
+        auto write = [&](bool rewriteXmp) {
+            clean = false;
+            try {
+                ValueFiles values;
+                QStringList arguments{overwriteOption(replaceFile)};
+                if (rewriteXmp) arguments << QStringLiteral("-m");
+                if (clearWithWrite) arguments << clearing(kind).arguments;
+                arguments << iptc.first;
+                for (size_t i = 0; i < plan.size(); ++i)
+                    if (!plan[i].tag.isEmpty() && !replacedLater[i])
+                        arguments << values.assignment(plan[i].tag, plan[i].values, plan[i].isList);
+                written = run(arguments << file, {path});
+                clean = written.exitCode == 0 && onlyFileWarnings(written.stderrText, file);
+            } catch (const std::exception &) {}
+        };
+        write(false);
+        const bool xmpWritten = std::any_of(
+            plan.begin(), plan.end(), [](const PlannedWrite &w) { return groupFamily(w.tag) == QLatin1String("xmp"); });
+        if (clean && xmpWritten && !sidecar) {
+            static const QRegularExpression duplicate(QStringLiteral("Duplicate XMP property: ([^\\n]*) - "));
+            if (const QRegularExpressionMatch m = duplicate.match(written.stderrText); m.hasMatch()) {
+                write(true);
+                if (clean)
+                    told << QStringLiteral(
+                                "The XMP of %1 held a property twice (%2), so ExifTool would not write into it; it "
+                                "was rewritten with the first of the two")
+                                .arg(path, m.captured(1));
+            }
+        }
         // ExifTool hung or died (tag by tag it would again, for each tag), or it warned about the
         // file and left it as it was (it cannot write this kind of file): one warning for the photo.
         if (written.timedOut || written.crashed || written.stopped || (clean && leftUndone(written))) {
@@ -412,7 +516,7 @@ MetadataWriteResult ExifToolService::writeInto(const QString &photoPath, const Q
             return result;
         }
         if (clean && clearWithWrite) {
-            // Nothing may remain but what was written and what ExifTool adds to new EXIF, IPTC and XMP.
+            // Nothing of what was cleared may remain but what was written and what ExifTool adds.
             QSet<QString> made;
             for (const PlannedWrite &w : plan)
                 if (!w.tag.isEmpty()) made.insert(tagName(w.tag));
@@ -425,114 +529,68 @@ MetadataWriteResult ExifToolService::writeInto(const QString &photoPath, const Q
         if (!clean) {
             // Tag by tag, so each failing tag is named as it would be on its own.
             if (clearWithWrite && !clearFirst()) return result;
-            writeTagByTag(path, plan, result, replaceFile);
+            writeTagByTag(path, plan, result, replaceFile,
+                          iptcPlace ? iptcArguments(path, plan, clear) : IptcArguments());
             return result;
         }
+        // A value that ExifTool could not store as it was given.
+        static const QRegularExpression lossy(
+            QStringLiteral("Warning: (?:\\[minor\\] )?(Some character\\(s\\) could not be encoded in \\w+|\\S+ "
+                           "exceeds length limit \\(truncated\\)) - "),
+            QRegularExpression::CaseInsensitiveOption);
+        for (auto it = lossy.globalMatch(written.stderrText); it.hasNext();)
+            told << QStringLiteral("%1 for %2: the value was not stored as given").arg(it.next().captured(1), path);
     }
     result.writes = writes;
     for (const PlannedWrite &w : plan)
         if (w.tag.isEmpty()) result.warnings.append(w.skipWarning);
+    result.warnings << told;
     return result;
 }
 
-namespace {
-
-// The XMP namespaces that templates write (directly, or mapped from IPTC and EXIF for sidecars).
-// Other namespaces (develop settings, ratings of other programs' own, ...) are never cleared.
-const QStringList &templateNamespaces() {
-    static const QStringList groups{"XMP-dc",   "XMP-photoshop", "XMP-iptcCore", "XMP-xmpRights",
-                                    "XMP-exif", "XMP-exifEX",    "XMP-tiff",     "XMP-xmp"};
-    return groups;
-}
-
-// The EXIF tags of IFD0 that describe a photo rather than how it was taken.
-const QStringList &descriptiveExifTags() {
-    static const QStringList tags{"ImageDescription", "Artist",   "Copyright",  "XPTitle",
-                                  "XPComment",        "XPAuthor", "XPKeywords", "XPSubject"};
-    return tags;
-}
-
-}  // namespace
-
 ExifToolService::Clearing ExifToolService::clearing(ClearKind kind) {
+    const MetadataTagMapper::ReplaceAllSet &set = MetadataTagMapper::replaceAllClears();
     Clearing out;
-    if (kind == ClearKind::whole) {
-        // The orientation is copied back in the same command: without it a portrait photo would
-        // show on its side.
-        out.arguments << QStringLiteral("-all=") << QStringLiteral("--icc_profile:all") << QStringLiteral("-xmp:all=")
-                      << QStringLiteral("-iptc:all=") << QStringLiteral("-exif:all=") << QStringLiteral("-tagsFromFile")
-                      << QStringLiteral("@") << QStringLiteral("-Orientation");
-        return out;
-    }
-    // A RAW or DNG keeps the camera's data (maker notes, the ExifIFD, the image structure) by which
-    // developers render it; a sidecar keeps what other programs keep in it. Only the descriptive
-    // metadata goes, and in a sidecar the orientation a program may have set stays.
-    for (const QString &group : templateNamespaces()) {
+    for (const QString &group : set.xmpGroups) {
         out.arguments << u'-' + group + QStringLiteral(":all=");
         out.groupsGone << group.toLower();
     }
-    if (kind == ClearKind::descriptive) {
-        out.arguments << QStringLiteral("-iptc:all=");
+    QStringList tags = set.xmpTags;
+    if (kind == ClearKind::file) {
+        out.arguments << QStringLiteral("-IPTC:all=");
         out.groupsGone << QStringLiteral("iptc");
-        for (const QString &tag : descriptiveExifTags()) {
-            out.arguments << QStringLiteral("-IFD0:") + tag + u'=';
-            out.keysGone << QStringLiteral("ifd0:") + tag.toLower();
-        }
-    } else {
-        out.arguments << QStringLiteral("-tagsFromFile") << QStringLiteral("@")
-                      << QStringLiteral("-XMP-tiff:Orientation");
+        tags << set.exifTags;
+    }
+    for (const QString &tag : tags) {
+        out.arguments << u'-' + tag + u'=';
+        out.keysGone << tag.toLower();
     }
     return out;
 }
 
 QStringList ExifToolService::remainingAfterClear(const QString &path, ClearKind kind, const QSet<QString> &written) {
-    // The orientation a whole clear keeps, and the tags ExifTool makes itself when it creates EXIF,
-    // GPS, IPTC or XMP data.
-    static const QSet<QString> made{"orientation",
-                                    "xresolution",
-                                    "yresolution",
-                                    "resolutionunit",
-                                    "ycbcrpositioning",
-                                    "exifversion",
-                                    "componentsconfiguration",
-                                    "flashpixversion",
-                                    "colorspace",
-                                    "gpsversionid",
-                                    "xmptoolkit",
-                                    "applicationrecordversion"};
-    OrderedMap after;
-    // A cleared JPEG without a trailer holds all that could remain ahead of its image data: only
-    // those groups are asked for, without maker notes.
-    if (kind == ClearKind::whole && jpegEndsWithItsImage(path))
-        after = readFile(
-            path, readArguments(MetadataRequest::only(
-                      {QStringLiteral("XMP:all"), QStringLiteral("IPTC:all"), QStringLiteral("EXIF:all")}, {}, true)));
-    else
-        after = readFile(path, readArguments());
+    // The tags ExifTool makes itself when it creates IPTC or XMP data.
+    static const QSet<QString> made{"xmptoolkit", "applicationrecordversion", "enveloperecordversion",
+                                    "codedcharacterset"};
+    // All that could remain lies in these groups; maker notes are not read.
+    const OrderedMap after = readFile(
+        path, readArguments(MetadataRequest::only(
+                  {QStringLiteral("XMP:all"), QStringLiteral("IPTC:all"), QStringLiteral("EXIF:all")}, {}, true)));
     const Clearing plan = clearing(kind);
     QStringList remaining;
     for (const auto &entry : after) {
         const QString key = entry.first.toLower();
-        if (kind == ClearKind::whole) {
-            static const QRegularExpression cleared(
-                QStringLiteral("^(xmp(-.*)?|iptc\\d*|exif|ifd[01]|exififd|gps|interopifd|subifd\\d*)$"));
-            if (const std::optional<QString> group = metadataGroupName(entry.first);
-                !group || !cleared.match(*group).hasMatch())
-                continue;
-            const QString name = key.mid(key.lastIndexOf(u':') + 1);
-            // A written tag may bring its companions (GPSLatitude its GPSLatitudeRef).
-            if (made.contains(name) ||
-                std::any_of(written.begin(), written.end(), [&](const QString &tag) { return name.startsWith(tag); }))
-                continue;
-            remaining.append(entry.first);
-            continue;
-        }
-        const QString group = key.left(key.indexOf(u':'));
-        if (key == QLatin1String("xmp-tiff:orientation") && kind == ClearKind::sidecar) continue;
-        if (plan.groupsGone.contains(group) ||
+        const qsizetype colon = key.indexOf(u':');
+        if (colon < 0) continue;
+        const QString group = key.left(colon), name = key.mid(colon + 1);
+        const bool cleared =
+            plan.groupsGone.contains(group) ||
             (group.startsWith(QLatin1String("iptc")) && plan.groupsGone.contains(QStringLiteral("iptc"))) ||
-            plan.keysGone.contains(key))
-            remaining.append(entry.first);
+            plan.keysGone.contains(key);
+        if (!cleared || made.contains(name) ||
+            std::any_of(written.begin(), written.end(), [&](const QString &tag) { return name.startsWith(tag); }))
+            continue;
+        remaining.append(entry.first);
     }
     return remaining;
 }
