@@ -380,7 +380,13 @@ const QList<std::pair<QString, QStringList>> &MetadataTemplateEditorDialog::fiel
         {QStringLiteral("EXIF"),
          {"EXIF.DateTimeOriginal", "EXIF.ISO", "EXIF.FNumber", "EXIF.FocalLength", "EXIF.Make", "EXIF.Model",
           "EXIF.LensModel", "EXIF.ExposureTime", "EXIF.Flash", "EXIF.WhiteBalance"}},
-        {QStringLiteral("Advanced"), {"XMP.CreatorContactInfo", "XMP.Rights", "XMP.Subject", "XMP.Rating"}}};
+        // The IPTC Core and Extension fields photographers fill in; each has its XMP place, so
+        // it goes into sidecars too.
+        {QStringLiteral("IPTC Core and Extension"),
+         {"XMP.Credit", "XMP.Source", "XMP.Instructions", "XMP.UsageTerms", "XMP.JobIdentifier", "XMP.Event",
+          "XMP.PersonInImage", "XMP.Location", "XMP.City", "XMP.State", "XMP.Country", "XMP.CountryCode", "XMP.Rating",
+          "XMP.Label"}},
+        {QStringLiteral("Advanced"), {"XMP.CreatorContactInfo", "XMP.Rights", "XMP.Subject"}}};
     return groups;
 }
 
