@@ -1,5 +1,6 @@
 #include "models/photo_files.h"
 #include "services/apply/batch_apply_service.h"
+#include "services/apply/undo_service.h"
 #include "services/exiftool/exiftool_service.h"
 #include "services/exiftool/exiftool_session.h"
 #include "services/metadata_tag_mapper.h"
@@ -253,6 +254,70 @@ private Q_SLOTS:
         QCOMPARE(tags.contains("XMP-xmp:Label"), kept);
         QCOMPARE(tags.contains("XMP-dc:Rights"), kept);
         QCOMPARE(QDir(dir->path()).entryList(QDir::Files).filter(".xmp", Qt::CaseInsensitive).size(), 1);
+    }
+
+    // Sidecars where the other program looks: one that exists under either name is the one
+    // written (darktable's history in it kept); a new one takes the name the settings give; with
+    // one under each name, both get the template, the run says so once, and undo puts both back.
+    void sidecarsUnderEitherName_data() {
+        QTest::addColumn<SidecarName>("setting");
+        QTest::addColumn<QStringList>("existing");
+        QTest::addColumn<QStringList>("written");
+        QTest::newRow("new, by the base name") << SidecarName::base << QStringList() << QStringList{"IMG_0001.xmp"};
+        QTest::newRow("new, by the file name")
+            << SidecarName::fileName << QStringList() << QStringList{"IMG_0001.CR2.xmp"};
+        QTest::newRow("darktable's, whatever the setting")
+            << SidecarName::base << QStringList{"IMG_0001.CR2.xmp"} << QStringList{"IMG_0001.CR2.xmp"};
+        QTest::newRow("both") << SidecarName::fileName << QStringList{"IMG_0001.xmp", "IMG_0001.CR2.xmp"}
+                              << QStringList{"IMG_0001.CR2.xmp", "IMG_0001.xmp"};
+    }
+    void sidecarsUnderEitherName() {
+        QFETCH(SidecarName, setting);
+        QFETCH(QStringList, existing);
+        QFETCH(QStringList, written);
+        const QString raw = copy("raw/canon-350d.cr2", "IMG_0001.CR2");
+        // A sidecar as darktable writes it: its own namespace with the edit history, a rating, and
+        // tags in both keyword lists.
+        for (const QString &name : existing)
+            QVERIFY(QFile::copy(testing::fixture("raw/darktable.CR2.xmp"), dir->filePath(name)));
+        QMap<QString, QByteArray> before;
+        for (const QString &name : existing) before.insert(name, testing::readFile(dir->filePath(name)));
+        tool->setSidecarName(setting);
+        BatchApplyService batch(std::shared_ptr<ExifToolService>(std::move(tool)),
+                                fixedDirectories(dir->filePath("Documents"), dir->filePath("support")));
+        ApplyControl control;
+        control.rawMetadata = RawMetadata::sidecar;
+        const BatchApplyResult r = batch.apply(
+            RenameConvention("r", "R", "Harbour", false, ""), MetadataMergeStrategy::mergeOverwrite, {},
+            {{raw, "IMG_0001.CR2", {}, {}, true}},
+            MetadataTemplate("t", "T", false, "", {{"XMP.Title", "Harbour"}, {"XMP.Keywords", "sea"}}), control);
+        QCOMPARE(r.warnings, written.size() == 2 ? QStringList{"1 photo(s) have a sidecar under each name (such as "
+                                                               "IMG_0001.CR2.xmp and IMG_0001.xmp): both were written "
+                                                               "with the template, as other programs read one or the "
+                                                               "other"}
+                                                 : QStringList());
+        QStringList sidecars = QDir(dir->path()).entryList({"*.xmp"}, QDir::Files, QDir::Name);
+        QStringList expected = written;
+        expected.replaceInStrings("IMG_0001", "Harbour");
+        expected.sort();
+        QCOMPARE(sidecars, expected);
+        for (const QString &name : expected) {
+            const auto tags = tagsOf(dir->filePath(name));
+            QCOMPARE(QString::fromStdString(tags.value("XMP-dc:Title", "")), QString("Harbour"));
+            QCOMPARE(QString::fromStdString(tags["XMP-lr:HierarchicalSubject"].dump()), QString(R"(["sea"])"));
+            if (!existing.isEmpty()) {
+                // darktable's own data stays: its history, its version, the rating.
+                const QByteArray bytes = testing::readFile(dir->filePath(name));
+                for (const char *kept : {"darktable:history", "rawprepare", "exposure", "darktable:xmp_version"})
+                    QVERIFY2(bytes.contains(kept), kept);
+                QCOMPARE(tags.value("XMP-xmp:Rating", 0), 3);
+            }
+        }
+        const UndoResult undone =
+            UndoService(fixedDirectories(dir->filePath("Documents"), dir->filePath("support"))).undo({});
+        QCOMPARE(undone.warnings, QStringList());
+        for (const QString &name : existing) QCOMPARE(testing::readFile(dir->filePath(name)), before[name]);
+        QCOMPARE(QDir(dir->path()).entryList({"*.xmp"}, QDir::Files, QDir::Name).size(), existing.size());
     }
 
     // DNG is written inside, whatever the setting; other RAWs when asked to. ExifTool keeps

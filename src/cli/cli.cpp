@@ -302,8 +302,9 @@ int readCommand(Registry &registry, const QStringList &args, Output &io) {
     const QStringList paths = parser.positionalArguments();
     if (paths.isEmpty()) return io.usage(QStringLiteral("read needs at least one PATH"));
     auto &reader = registry.get(exifReaderServiceProvider);
-    registry.get(exifToolServiceProvider)
-        .setRawMetadata(applySettings(loadSettingsState(*registry.platform().store)).rawMetadata);
+    const ApplySettings settings = applySettings(loadSettingsState(*registry.platform().store));
+    registry.get(exifToolServiceProvider).setRawMetadata(settings.rawMetadata);
+    registry.get(exifToolServiceProvider).setSidecarName(settings.sidecarName);
     const bool json = parser.isSet("json");
     Json array = Json::array();
     int code = kRan;
@@ -528,6 +529,7 @@ int applyCommand(Registry &registry, const QStringList &args, Output &io) {
     control.readFailed = noteReadFailure;
     control.rawMetadata = run.rawMetadata;
     registry.get(exifToolServiceProvider).setRawMetadata(run.rawMetadata);
+    registry.get(exifToolServiceProvider).setSidecarName(run.sidecarName);
     control.keepPairsTogether = run.keepPairsTogether;
     control.copyTo = copyTo;
     BatchApplyResult result;

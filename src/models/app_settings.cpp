@@ -69,6 +69,7 @@ AppSettingsState AppSettingsState::copyWith(const AppSettingsChanges &c) const {
     if (c.defaultTemplateId) s.defaultTemplateId = c.defaultTemplateId;
     if (c.defaultConventionId) s.defaultConventionId = c.defaultConventionId;
     if (c.rawMetadata) s.rawMetadata = *c.rawMetadata;
+    if (c.sidecarName) s.sidecarName = *c.sidecarName;
     if (c.keepPairsTogether) s.keepPairsTogether = *c.keepPairsTogether;
     if (c.renamePreviewHeight) s.renamePreviewHeight = *c.renamePreviewHeight;
     if (c.copyFolder) s.copyFolder = *c.copyFolder;

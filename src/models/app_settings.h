@@ -17,6 +17,9 @@ enum class PhotoViewMode { list, grid };
 enum class PhotoShortcutCommand { selectAll, unselectAll, deleteSelected, apply, pickPhotos };
 // Where the metadata of a RAW photo (other than DNG) is written: an XMP sidecar beside it, or the file.
 enum class RawMetadata { sidecar, file };
+// The name a new XMP sidecar gets: "IMG_1.xmp" (the base name), or "IMG_1.CR2.xmp" (the file name,
+// as darktable and digiKam name theirs).
+enum class SidecarName { base, fileName };
 
 BRANTLOW_ENUM_NAMES(AppThemePreset, "system", "light", "dark", "navyBlue", "charcoalGray");
 BRANTLOW_ENUM_NAMES(AppColorTheme, "defaultBlue", "navy", "charcoal");
@@ -25,6 +28,7 @@ BRANTLOW_ENUM_NAMES(MetadataMergeStrategy, "replaceAll", "mergeOverwrite");
 BRANTLOW_ENUM_NAMES(PhotoViewMode, "list", "grid");
 BRANTLOW_ENUM_NAMES(PhotoShortcutCommand, "selectAll", "unselectAll", "deleteSelected", "apply", "pickPhotos");
 BRANTLOW_ENUM_NAMES(RawMetadata, "sidecar", "file");
+BRANTLOW_ENUM_NAMES(SidecarName, "base", "fileName");
 
 // One key with four modifier flags. `meta` is the Command key of a Mac (Ctrl elsewhere).
 struct KeyboardShortcutBinding {
@@ -70,6 +74,7 @@ struct AppSettingsState {
     std::optional<QString> defaultTemplateId;
     std::optional<QString> defaultConventionId;
     RawMetadata rawMetadata = RawMetadata::sidecar;
+    SidecarName sidecarName = SidecarName::base;
     bool keepPairsTogether = true;  // photos of one shot (IMG_1.CR2, IMG_1.JPG) take one name
     int renamePreviewHeight = 0;    // the rename preview's rows as last dragged; 0: as high as they need
     QString copyFolder;             // the folder last chosen to copy photos into; empty: none yet
@@ -93,6 +98,7 @@ struct AppSettingsChanges {
     std::optional<QString> defaultTemplateId;
     std::optional<QString> defaultConventionId;
     std::optional<RawMetadata> rawMetadata;
+    std::optional<SidecarName> sidecarName;
     std::optional<bool> keepPairsTogether;
     std::optional<int> renamePreviewHeight;
     std::optional<QString> copyFolder;

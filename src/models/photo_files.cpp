@@ -69,15 +69,21 @@ QStringList sidecarSpellings(const QString &stem) {
     return out;
 }
 
-QString sidecarForWriting(const QString &photoPath) {
-    const QString base = baseSidecarPath(photoPath);
-    if (isFile(base)) return base;
-    const QString named = nameSidecarPath(photoPath);
-    return isFile(named) ? named : base;
+QString sidecarForWriting(const QString &photoPath, SidecarName name) {
+    const QString base = baseSidecarPath(photoPath), named = nameSidecarPath(photoPath);
+    const QString &preferred = name == SidecarName::base ? base : named;
+    const QString &other = name == SidecarName::base ? named : base;
+    return isFile(preferred) || !isFile(other) ? preferred : other;
 }
 
-QString existingSidecar(const QString &photoPath) {
-    const QString sidecar = sidecarForWriting(photoPath);
+QString secondSidecar(const QString &photoPath, SidecarName name) {
+    const QString base = baseSidecarPath(photoPath), named = nameSidecarPath(photoPath);
+    if (!isFile(base) || !isFile(named)) return {};
+    return name == SidecarName::base ? named : base;
+}
+
+QString existingSidecar(const QString &photoPath, SidecarName name) {
+    const QString sidecar = sidecarForWriting(photoPath, name);
     return isFile(sidecar) ? sidecar : QString();
 }
 

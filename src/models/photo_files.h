@@ -1,5 +1,7 @@
 #pragma once
 
+#include "models/app_settings.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -32,11 +34,13 @@ QString nameSidecarPath(const QString &photoPath);
 // "<stem>.xmp" in every letter case of ".xmp" (a sidecar of that name in any case belongs to the
 // photo of that stem).
 QStringList sidecarSpellings(const QString &stem);
-// Where a RAW's metadata goes in sidecar mode: its "<base>.xmp", unless only a "<file name>.xmp"
-// exists, which is then used.
-QString sidecarForWriting(const QString &photoPath);
+// Where a RAW's metadata goes in sidecar mode: the sidecar that exists under either name (the one
+// `name` gives when both do), else a new one named as `name` says.
+QString sidecarForWriting(const QString &photoPath, SidecarName name = SidecarName::base);
+// The sidecar under the other name when both exist, which is written too; "" otherwise.
+QString secondSidecar(const QString &photoPath, SidecarName name = SidecarName::base);
 // The sidecar whose XMP stands over the photo's own when it is read: the one the writer would use,
 // when it exists; "" when none does.
-QString existingSidecar(const QString &photoPath);
+QString existingSidecar(const QString &photoPath, SidecarName name = SidecarName::base);
 
 }  // namespace photo_files

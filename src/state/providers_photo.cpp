@@ -21,8 +21,12 @@ const Provider<PhotoBrowserController> photoBrowserControllerProvider{
         // The photos are read where the settings say a RAW's metadata lives.
         std::shared_ptr<ExifToolService> exifTool = r.shared(exifToolServiceProvider);
         exifTool->setRawMetadata(settings.state().rawMetadata);
+        exifTool->setSidecarName(settings.state().sidecarName);
         QObject::connect(&settings, &StateNotifier::changed, &settings, [tool = std::weak_ptr(exifTool), &settings] {
-            if (const auto alive = tool.lock()) alive->setRawMetadata(settings.state().rawMetadata);
+            if (const auto alive = tool.lock()) {
+                alive->setRawMetadata(settings.state().rawMetadata);
+                alive->setSidecarName(settings.state().sidecarName);
+            }
         });
         return std::make_shared<PhotoBrowserController>(
             r.shared(fileSelectionServiceProvider), r.shared(exifReaderServiceProvider),

@@ -28,6 +28,7 @@ public:
     struct WriteOutcome {
         bool wrote = false;
         QStringList warnings;
+        QStringList bothSidecars;  // a RAW's two sidecars, both written
     };
     // A photo's fields, once it may be written; none while they cannot be known yet.
     using Writable = std::function<std::optional<OrderedMap>(int)>;
@@ -46,7 +47,8 @@ public:
           readIndex_(photos_.size(), -1) {
         if (tool_)
             for (const PhotoItem &photo : photos_)
-                target_.push_back(ExifToolService::metadataPlace(photo.path, control_.rawMetadata).writeTo);
+                place_.push_back(
+                    ExifToolService::metadataPlace(photo.path, control_.rawMetadata, tool_->sidecarName()));
         if (!request_) return;
         QStringList paths;
         std::vector<int> unread;
@@ -108,7 +110,7 @@ public:
         auto it = writes_.find(target(i));
         if (it == writes_.end()) {
             std::promise<WriteOutcome> done;
-            done.set_value(write(photo(i), target(i), fields));
+            done.set_value(write(photo(i), place_.at(size_t(i)), fields));
             it = writes_.emplace(target(i), Write{i, done.get_future().share()}).first;
         }
         const WriteOutcome &outcome = it->second.outcome.get();
@@ -164,23 +166,25 @@ private:
     }
 
     // The file photo i's metadata is written into.
-    const QString &target(int i) const { return target_.at(size_t(i)); }
+    const QString &target(int i) const { return place_.at(size_t(i)).writeTo; }
 
     void startWrite(int i, OrderedMap fields) {
-        writes_.emplace(target(i),
-                        Write{i, std::async(std::launch::async, [this, photo = photos_.at(size_t(i)), into = target(i),
-                                                                 fields = std::move(fields)] {
-                                     return write(photo, into, fields);
-                                 }).share()});
+        writes_.emplace(target(i), Write{i, std::async(std::launch::async, [this, photo = photos_.at(size_t(i)),
+                                                                            place = place_.at(size_t(i)),
+                                                                            fields = std::move(fields)] {
+                                                return write(photo, place, fields);
+                                            }).share()});
     }
 
-    // Writes the photo's fields into `into` (the photo or its sidecar), once what it replaces is
-    // kept for undo.
-    WriteOutcome write(const PhotoItem &photo, const QString &into, const OrderedMap &fields) const {
+    // Writes the photo's fields where its place says (the photo, or its sidecars), once what they
+    // replace is kept for undo.
+    WriteOutcome write(const PhotoItem &photo, const MetadataPlace &place, const OrderedMap &fields) const {
         WriteOutcome out;
+        QStringList written{place.writeTo};
+        if (!place.alsoWriteTo.isEmpty()) written << place.alsoWriteTo;
         if (undo_) {
             try {
-                undo_->keep(photo.path, into);
+                for (const QString &into : written) undo_->keep(photo.path, into);
             } catch (const std::exception &e) {
                 out.warnings << QStringLiteral(
                                     "Metadata write skipped for %1: what it replaces could not be kept "
@@ -190,14 +194,16 @@ private:
             }
         }
         try {
-            const MetadataWriteResult written =
+            const MetadataWriteResult result =
                 tool_->writeMetadata(photo.path, strategy_, fields, control_.rawMetadata);
-            out.wrote = written.writes > 0;
-            out.warnings = written.warnings;
+            out.wrote = result.writes > 0;
+            out.warnings = result.warnings;
+            out.bothSidecars = result.bothSidecars;
         } catch (const std::exception &e) {
             out.warnings << QStringLiteral("Metadata write failed for %1: %2").arg(photo.fileName, errorText(e));
         }
-        if (undo_) undo_->written(into);
+        if (undo_)
+            for (const QString &into : written) undo_->written(into);
         return out;
     }
 
@@ -209,8 +215,8 @@ private:
     const std::optional<MetadataRequest> request_;
     const int width_;
     std::vector<Read> reads_;
-    std::vector<int> readIndex_;   // per photo, its read, or -1 when it came with its metadata
-    std::vector<QString> target_;  // per photo, where its metadata is written
+    std::vector<int> readIndex_;        // per photo, its read, or -1 when it came with its metadata
+    std::vector<MetadataPlace> place_;  // per photo, where its metadata is written
     struct Write {
         int photo;  // the photo that writes the file
         std::shared_future<WriteOutcome> outcome;
@@ -271,9 +277,17 @@ std::optional<MetadataRequest> BatchApplyService::metadataNeeded(const RenameCon
     return MetadataRequest::only(tags, lookups, true);
 }
 
+QString bothSidecarsWarning(const std::vector<QStringList> &pairs) {
+    return QStringLiteral(
+               "%1 photo(s) have a sidecar under each name (such as %2 and %3): both were written with the "
+               "template, as other programs read one or the other")
+        .arg(QString::number(pairs.size()), pathtext::baseName(pairs.front().value(0)),
+             pathtext::baseName(pairs.front().value(1)));
+}
+
 ApplySettings applySettings(const AppSettingsState &settings, const ApplyOverrides &overrides) {
     return {overrides.strategy.value_or(settings.mergeStrategy), overrides.rawMetadata.value_or(settings.rawMetadata),
-            settings.keepPairsTogether && !overrides.pairsApart};
+            settings.keepPairsTogether && !overrides.pairsApart, settings.sidecarName};
 }
 
 BatchApplyService::BatchApplyService(std::shared_ptr<ExifToolService> exifTool,
@@ -289,7 +303,8 @@ BatchApplyResult BatchApplyService::run(const RenameConvention &convention, cons
                                         const ApplyControl &control, ApplyJournal *journal) const {
     BatchApplyResult result;
     const int total = pipeline.size();
-    QSet<QString> renamedTo;  // names given in this batch: what is there now is not the photo once there
+    std::vector<QStringList> bothSidecars;  // of the photos with a sidecar under each name
+    QSet<QString> renamedTo;                // names given in this batch: what is there now is not the photo once there
     bool stopping = false;
     // A photo is a regular file at its path: one reached through a symbolic link is never written
     // through, nor the link renamed.
@@ -455,6 +470,7 @@ BatchApplyResult BatchApplyService::run(const RenameConvention &convention, cons
                 Pipeline::WriteOutcome outcome = pipeline.takeWrite(i, fields);
                 if (outcome.wrote) ++result.metadataWrites;
                 result.warnings << outcome.warnings;
+                if (!outcome.bothSidecars.isEmpty()) bothSidecars.push_back(outcome.bothSidecars);
             }
         };
 
@@ -580,6 +596,7 @@ BatchApplyResult BatchApplyService::run(const RenameConvention &convention, cons
         }
     }
     if (stopping || recordFailed) result.stopped = true;
+    if (!bothSidecars.empty()) result.warnings << bothSidecarsWarning(bothSidecars);
     return result;
 }
 

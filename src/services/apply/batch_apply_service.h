@@ -84,6 +84,10 @@ struct ApplyControl {
 // (once there is one).
 QString copyProgressText(qint64 bytesDone, qint64 bytesTotal, qint64 elapsedMs);
 
+// "3 photo(s) have a sidecar under each name (such as IMG_1.xmp and IMG_1.CR2.xmp): both were
+// written ...": said once a run, for the sidecars of each photo written under both names.
+QString bothSidecarsWarning(const std::vector<QStringList> &pairs);
+
 // A run's own choices over the settings (the command line's --mode, --raw-metadata, --no-pairs).
 struct ApplyOverrides {
     std::optional<MetadataMergeStrategy> strategy;
@@ -96,6 +100,7 @@ struct ApplySettings {
     MetadataMergeStrategy strategy;
     RawMetadata rawMetadata;
     bool keepPairsTogether;
+    SidecarName sidecarName;
 };
 ApplySettings applySettings(const AppSettingsState &settings, const ApplyOverrides &overrides = {});
 

@@ -135,6 +135,7 @@ struct ShotCopy {
     bool failed = false;
     QStringList warnings;
     std::vector<std::pair<QString, OrderedMap>> fields;
+    std::vector<QStringList> bothSidecars;  // of a photo with a sidecar under each name
 };
 
 }  // namespace
@@ -384,7 +385,11 @@ BatchApplyResult BatchApplyService::copy(const RenameConvention &convention, Met
             for (const auto &r : read)
                 if (!r.first.temp.isEmpty()) QFile::remove(r.first.temp);
             for (const SidecarCopy &c : out.sidecars) QFile::remove(c.temp);
-            QFile::remove(tempBase + QStringLiteral(".xmp"));  // one the write may have made
+            // One the write may have made, under either name.
+            QFile::remove(tempBase + QStringLiteral(".xmp"));
+            for (const auto &r : read)
+                QFile::remove(tempBase + pathtext::extension(pathtext::baseName(r.first.source)) +
+                              QStringLiteral(".xmp"));
             out.sidecars.clear();
         };
         for (auto &[m, bytes] : read) {
@@ -447,6 +452,9 @@ BatchApplyResult BatchApplyService::copy(const RenameConvention &convention, Met
                 if (written.writes > 0) ++out.writes;
                 for (QString w : written.warnings)
                     out.warnings << w.replace(tempBase, pathtext::withoutExtension(photo.path));
+                if (!written.bothSidecars.isEmpty())
+                    out.bothSidecars.push_back(
+                        written.bothSidecars.replaceInStrings(tempBase, pathtext::withoutExtension(photo.path)));
             } catch (const std::exception &e) {
                 out.warnings << QStringLiteral("Metadata write failed for %1: %2").arg(photo.fileName, errorText(e));
             }
@@ -490,6 +498,7 @@ BatchApplyResult BatchApplyService::copy(const RenameConvention &convention, Met
     qint64 bytesDone = 0;
     bool stopping = false;
     QSet<QString> finalFolders;
+    std::vector<QStringList> bothSidecars;
     for (size_t s = 0; s < shots.size() && !recordFailed; ++s) {
         while (next < shots.size() && running.size() < 2 * width + 1 && !stopping) {
             if (control.stopRequested && control.stopRequested()) {
@@ -505,6 +514,7 @@ BatchApplyResult BatchApplyService::copy(const RenameConvention &convention, Met
         result.alreadyImported += shot.imported;
         result.metadataWrites += shot.writes;
         for (auto &f : shot.fields) result.fields.push_back(std::move(f));
+        bothSidecars.insert(bothSidecars.end(), shot.bothSidecars.begin(), shot.bothSidecars.end());
         bytesDone += shot.bytes;
         position += shots[s].members.size();
         int placedMembers = 0;
@@ -613,6 +623,7 @@ BatchApplyResult BatchApplyService::copy(const RenameConvention &convention, Met
     }
     for (auto &f : running) f.wait();
     if (!recordError.isEmpty()) result.warnings << recordError;
+    if (!bothSidecars.empty()) result.warnings << bothSidecarsWarning(bothSidecars);
     for (const QString &folder : finalFolders) syncFolder(folder);
     index.flush();
     if (stopping || recordFailed) result.stopped = true;

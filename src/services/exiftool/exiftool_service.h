@@ -26,12 +26,16 @@
 struct MetadataWriteResult {
     int writes = 0;
     QStringList warnings;
+    // A RAW's sidecars under both names ("IMG_1.xmp", "IMG_1.CR2.xmp"), both written.
+    QStringList bothSidecars;
 };
 
 // Where a photo's metadata lives, for the settings: the one decision that reads and writes share.
 struct MetadataPlace {
     QString writeTo;   // the file its template is written into: the photo, or a RAW's XMP sidecar
     QString readOver;  // a sidecar whose XMP is read over the photo's own, or ""
+    // The sidecar under the other name, when a RAW has one under each: written too, or "".
+    QString alsoWriteTo;
     // A sidecar left beside a RAW whose metadata is written into the file itself, or "": other
     // programs may show the sidecar's metadata instead.
     QString sidecarBeside;
@@ -118,12 +122,16 @@ public:
     MetadataWriteResult writeMetadata(const QString &path, MetadataMergeStrategy strategy, const OrderedMap &fields,
                                       RawMetadata raw = RawMetadata::file, bool replaceFile = false);
     // Where a photo's metadata is written and read: a RAW (not DNG) in sidecar mode is written into
-    // its sidecar (photo_files::sidecarForWriting) and read with the sidecar's XMP over its own;
-    // every other photo, and a RAW in file mode, is written and read in the file alone.
-    static MetadataPlace metadataPlace(const QString &photoPath, RawMetadata raw);
+    // its sidecar (photo_files::sidecarForWriting, named as `name` says when new; both when it has
+    // one under each name) and read with the sidecar's XMP over its own; every other photo, and a
+    // RAW in file mode, is written and read in the file alone.
+    static MetadataPlace metadataPlace(const QString &photoPath, RawMetadata raw, SidecarName name = SidecarName::base);
     // Where RAW metadata lives for reads (the settings' choice, or a run's). Sidecar until set.
     void setRawMetadata(RawMetadata raw) { rawMetadata_ = raw; }
     RawMetadata rawMetadata() const { return rawMetadata_; }
+    // The name of a new sidecar, for reads and writes (the settings' choice). "IMG_1.xmp" until set.
+    void setSidecarName(SidecarName name) { sidecarName_ = name; }
+    SidecarName sidecarName() const { return sidecarName_; }
 
     // The names (lower-cased, without group) of the tags the ExifTool at `program` can write,
     // asked once per program ("-listw"). Throws StateError when it cannot tell.
@@ -217,4 +225,5 @@ private:
     std::vector<bool> sessionBusy_;
     bool perTagWrites_ = false;
     std::atomic<RawMetadata> rawMetadata_ = RawMetadata::sidecar;
+    std::atomic<SidecarName> sidecarName_ = SidecarName::base;
 };

@@ -69,18 +69,21 @@ StateError unreadableAnswer(const QString &detail) {
 
 }  // namespace
 
-MetadataPlace ExifToolService::metadataPlace(const QString &photoPath, RawMetadata raw) {
-    const QString name = QFileInfo(photoPath).fileName();
-    if (!photo_files::isRawName(name)) return {photoPath, {}, {}};
-    if (raw == RawMetadata::sidecar && photo_files::keepsSidecar(name))
-        return {photo_files::sidecarForWriting(photoPath), photo_files::existingSidecar(photoPath), {}};
-    return {photoPath, {}, photo_files::existingSidecar(photoPath)};
+MetadataPlace ExifToolService::metadataPlace(const QString &photoPath, RawMetadata raw, SidecarName name) {
+    const QString fileName = QFileInfo(photoPath).fileName();
+    if (!photo_files::isRawName(fileName)) return {photoPath, {}, {}, {}};
+    if (raw == RawMetadata::sidecar && photo_files::keepsSidecar(fileName))
+        return {photo_files::sidecarForWriting(photoPath, name),
+                photo_files::existingSidecar(photoPath, name),
+                photo_files::secondSidecar(photoPath, name),
+                {}};
+    return {photoPath, {}, {}, photo_files::existingSidecar(photoPath, name)};
 }
 
 OrderedMap ExifToolService::readMetadata(const QString &path, const MetadataRequest &request) {
     const QStringList arguments = readArguments(request);
     OrderedMap map = readFile(path, arguments);
-    if (const QString sidecar = metadataPlace(path, rawMetadata_).readOver; !sidecar.isEmpty()) {
+    if (const QString sidecar = metadataPlace(path, rawMetadata_, sidecarName_).readOver; !sidecar.isEmpty()) {
         try {
             overlaySidecar(map, readFile(sidecar, arguments));
         } catch (const std::exception &) {
@@ -131,7 +134,7 @@ std::vector<Outcome<OrderedMap>> ExifToolService::readMetadataBatch(const QStrin
     std::vector<qsizetype> sidecarOf(static_cast<size_t>(paths.size()), -1);
     const RawMetadata raw = rawMetadata_;
     for (qsizetype i = 0; i < paths.size(); ++i) {
-        if (const QString sidecar = metadataPlace(paths.at(i), raw).readOver; !sidecar.isEmpty()) {
+        if (const QString sidecar = metadataPlace(paths.at(i), raw, sidecarName_).readOver; !sidecar.isEmpty()) {
             sidecarOf[static_cast<size_t>(i)] = read.size();
             read << sidecar;
         }

@@ -327,10 +327,11 @@ ExifToolService::IptcArguments ExifToolService::iptcArguments(const QString &pat
         if (MetadataTagMapper::isIptcTag(w.tag)) written << w.tag;
     if (written.isEmpty() && !iptcCleared) return {};
     // The digest by which other programs tell whether the XMP still matches the IPTC stays true
-    // where it was (and is made where the IPTC is new).
+    // where it was (and is made where the IPTC is new). After "Replace all" the two are in step by
+    // construction: the digest is made anew (or goes with the IPTC).
     QStringList digest;
-    if (holdsIptcDigest(path))
-        digest << QStringLiteral("-Photoshop:IPTCDigest-=old") << QStringLiteral("-Photoshop:IPTCDigest=new");
+    if (holdsIptcDigest(path) && !iptcCleared) digest << QStringLiteral("-Photoshop:IPTCDigest-=old");
+    if (holdsIptcDigest(path)) digest << QStringLiteral("-Photoshop:IPTCDigest=new");
     if (written.isEmpty()) return {digest, digest};
     // IPTC in UTF-8, and marked so. What the file holds in another character set is recoded, once,
     // but for the tags written anew.
@@ -393,9 +394,16 @@ void ExifToolService::writeTagByTag(const QString &path, const std::vector<Plann
 
 MetadataWriteResult ExifToolService::writeMetadata(const QString &photoPath, MetadataMergeStrategy strategy,
                                                    const OrderedMap &fields, RawMetadata raw, bool replaceFile) {
-    const MetadataPlace place = metadataPlace(photoPath, raw);
+    const MetadataPlace place = metadataPlace(photoPath, raw, sidecarName_);
     const bool existed = posix_files::occupied(place.writeTo);
     MetadataWriteResult result = writeInto(photoPath, place.writeTo, strategy, fields, replaceFile);
+    if (!place.alsoWriteTo.isEmpty()) {
+        // Other programs read one name or the other: both get the template.
+        MetadataWriteResult also = writeInto(photoPath, place.alsoWriteTo, strategy, fields, replaceFile);
+        result.writes = std::min(result.writes, also.writes);
+        result.warnings << also.warnings;
+        if (result.writes > 0) result.bothSidecars = {place.writeTo, place.alsoWriteTo};
+    }
     if (place.writeTo != photoPath && !existed && !posix_files::occupied(place.writeTo)) {
         // The sidecar was never made: the warnings name the photo.
         for (QString &warning : result.warnings) warning.replace(place.writeTo, photoPath);

@@ -57,6 +57,7 @@ AppSettingsState loadSettingsState(const KeyValueStore &store) {
     s.errorLog = store.getStringList(settings_keys::errorLog).value_or(QStringList{});
     // Settings files from before these keys read as the defaults.
     s.rawMetadata = readEnum<RawMetadata>(store, settings_keys::rawMetadata).value_or(RawMetadata::sidecar);
+    s.sidecarName = readEnum<SidecarName>(store, settings_keys::sidecarName).value_or(SidecarName::base);
     s.keepPairsTogether = store.getBool(settings_keys::keepPairsTogether).value_or(true);
     s.renamePreviewHeight = std::clamp(int(store.getDouble(settings_keys::renamePreviewHeight).value_or(0)), 0, 10000);
     s.copyFolder = store.getString(settings_keys::copyFolder).value_or(QString());
@@ -146,6 +147,11 @@ void AppSettingsController::setDefaultConventionId(const std::optional<QString> 
 void AppSettingsController::setRawMetadata(RawMetadata value) {
     setState(state().copyWith({.rawMetadata = value}));
     checkWrite(store_->setString(settings_keys::rawMetadata, enumName(value)), settings_keys::rawMetadata);
+}
+
+void AppSettingsController::setSidecarName(SidecarName value) {
+    setState(state().copyWith({.sidecarName = value}));
+    checkWrite(store_->setString(settings_keys::sidecarName, enumName(value)), settings_keys::sidecarName);
 }
 
 void AppSettingsController::setKeepPairsTogether(bool value) {

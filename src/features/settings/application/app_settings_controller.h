@@ -24,6 +24,7 @@ inline const QString showApplyConfirmation = QStringLiteral("settings.show_apply
 inline const QString showFullErrorDetails = QStringLiteral("settings.show_full_error_details");
 inline const QString errorLog = QStringLiteral("settings.error_log");
 inline const QString rawMetadata = QStringLiteral("settings.raw_metadata");
+inline const QString sidecarName = QStringLiteral("settings.sidecar_name");
 inline const QString keepPairsTogether = QStringLiteral("settings.keep_pairs_together");
 inline const QString renamePreviewHeight = QStringLiteral("settings.rename_preview_height");
 inline const QString copyFolder = QStringLiteral("settings.copy_folder");
@@ -56,6 +57,7 @@ public:
     void setDefaultConventionId(const std::optional<QString> &id);
     void setShowApplyConfirmation(bool value);
     void setRawMetadata(RawMetadata value);
+    void setSidecarName(SidecarName value);
     void setKeepPairsTogether(bool value);
     void setRenamePreviewHeight(int height);
     void setCopyFolder(const QString &folder);

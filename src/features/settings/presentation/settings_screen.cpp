@@ -190,10 +190,11 @@ SettingsScreen::SettingsScreen(Registry &registry, QWidget *parent)
     writeMode_->addItem(QStringLiteral("Merge & overwrite"));
     {
         auto *about =
-            label(QStringLiteral("Replace all clears a photo's metadata before the template is written, keeping its "
-                                 "colour profile and orientation. RAW and DNG files keep the camera's data (maker "
-                                 "notes, exposure, capture time), and sidecars keep other programs' develop settings. "
-                                 "Undo puts back what it clears."),
+            label(QStringLiteral("Replace all clears what describes a photo before the template is written: title, "
+                                 "description, keywords, creator, rights, rating, label, location and the other IPTC "
+                                 "fields, in files and sidecars alike. What the camera recorded stays (capture time, "
+                                 "exposure, maker notes, GPS), and so do the colour profile, the orientation and "
+                                 "other programs' develop settings. Undo puts back what it clears."),
                   QStringLiteral("small"), cards_.last());
         about->setObjectName(QStringLiteral("WriteModeDescription"));
         about->setWordWrap(true);
@@ -211,6 +212,13 @@ SettingsScreen::SettingsScreen(Registry &registry, QWidget *parent)
     rawMetadata_->addItem(QStringLiteral("Inside the RAW file"));
     connect(rawMetadata_, &QComboBox::activated, this,
             [this](int i) { settings_.setRawMetadata(i == 0 ? RawMetadata::sidecar : RawMetadata::file); });
+    sidecarName_ = field(QStringLiteral("Sidecar name"), cards_.last(), body);
+    sidecarName_->addItem(QStringLiteral("IMG_1.xmp"));
+    sidecarName_->addItem(QStringLiteral("IMG_1.CR2.xmp (darktable, digiKam)"));
+    sidecarName_->setToolTip(
+        QStringLiteral("The name a new sidecar gets. A sidecar that exists under either name is the one written."));
+    connect(sidecarName_, &QComboBox::activated, this,
+            [this](int i) { settings_.setSidecarName(i == 0 ? SidecarName::base : SidecarName::fileName); });
     keepPairs_ =
         switchRow(QStringLiteral("Keep RAW+JPEG pairs together"),
                   QStringLiteral("Photos of one shot (IMG_0001.CR2 and IMG_0001.JPG) get one name and number."),
@@ -392,6 +400,7 @@ void SettingsScreen::rebuild() {
                  shown(s.defaultConventionId, catalog.conventions), QStringLiteral("None"));
     writeMode_->setCurrentIndex(s.mergeStrategy == MetadataMergeStrategy::replaceAll ? 0 : 1);
     rawMetadata_->setCurrentIndex(s.rawMetadata == RawMetadata::sidecar ? 0 : 1);
+    sidecarName_->setCurrentIndex(s.sidecarName == SidecarName::base ? 0 : 1);
     viewMode_->setCurrent(s.photoViewMode == PhotoViewMode::list ? 0 : 1);
     sizeText_->setText(QStringLiteral("Grid thumbnail size: ") + MainScreen::gridSizeLabel(s.photoGridSize));
     {

@@ -76,6 +76,7 @@ private:
     QComboBox *defaultConvention_;
     QComboBox *writeMode_;
     QComboBox *rawMetadata_;
+    QComboBox *sidecarName_;
     SwitchButton *keepPairs_;
     SegmentedButton *viewMode_;
     QLabel *sizeText_;
