@@ -91,8 +91,8 @@ class MetadataReadersTest : public QObject {
         ApplyControl control;
         control.rawMetadata = raw;
         return registry->get(batchApplyServiceProvider)
-            .apply(RenameConvention("r", "Keep", QFileInfo(photo).completeBaseName(), false, ""), strategy, {}, {PhotoItem{photo, QFileInfo(photo).fileName(), {}, {}, true}}, metadataTemplate,
-                   control);
+            .apply(RenameConvention("r", "Keep", QFileInfo(photo).completeBaseName(), false, ""), strategy, {},
+                   {PhotoItem{photo, QFileInfo(photo).fileName(), {}, {}, true}}, metadataTemplate, control);
     }
 
 private Q_SLOTS:
@@ -126,8 +126,7 @@ private Q_SLOTS:
             QVERIFY(QFile::copy(testing::fixture("camera/canon-rebel-t3i-makernotes-base.jpg"), photo));
             // What an older program left: IPTC in Latin, unmarked, and EXIF of its own.
             testing::exiftool({"-q", "-overwrite_original", "-charset", "iptc=Latin", "-IPTC:City=São Paulo",
-                               "-IPTC:Keywords=café", "-EXIF:Copyright=Camera owner", "-EXIF:Artist=Camera",
-                               photo});
+                               "-IPTC:Keywords=café", "-EXIF:Copyright=Camera owner", "-EXIF:Artist=Camera", photo});
         } else if (kind.startsWith("JPEG with")) {
             photo = folder + "/IMG_2.jpg";
             QVERIFY(QFile::copy(testing::fixture("readers/iptc-digest.jpg"), photo));
@@ -188,9 +187,8 @@ private Q_SLOTS:
             QVERIFY(!read["Exif.Image.Make"].isEmpty());
         if (kind.startsWith("JPEG with")) {
             // Photoshop's digest of the IPTC still matches it, so Adobe's readers trust the IPTC.
-            const QStringList digests = testing::exiftool({"-s3", "-IPTCDigest", "-CurrentIPTCDigest", photo})
-                                            .trimmed()
-                                            .split('\n');
+            const QStringList digests =
+                testing::exiftool({"-s3", "-IPTCDigest", "-CurrentIPTCDigest", photo}).trimmed().split('\n');
             QCOMPARE(digests.size(), 2);
             QCOMPARE(digests[0], digests[1]);
         }

@@ -147,7 +147,8 @@ private Q_SLOTS:
             c->setShowFullErrorDetails(true);
             c->setDefaultConventionId(QString("Default Pattern"));
             c->setKeyboardShortcut(PhotoShortcutCommand::pickPhotos, {keys::O, false, true, false, true});
-            QCOMPARE(spy.count(), 7);
+            c->setSidecarName(SidecarName::fileName);
+            QCOMPARE(spy.count(), 8);
         }
         QSettings s(file(), QSettings::IniFormat);
         QCOMPARE(s.value("settings.theme_preset").toString(), QString("charcoalGray"));
@@ -155,11 +156,13 @@ private Q_SLOTS:
         QCOMPARE(s.value("settings.photo_view_mode").toString(), QString("list"));
         QCOMPARE(s.value("settings.default_convention_id").toString(), QString("Default Pattern"));
         QCOMPARE(s.value("settings.shortcut.pickPhotos").toString(), QString("111|0|1|0|1"));
+        QCOMPARE(s.value("settings.sidecar_name").toString(), QString("fileName"));
         auto reloaded = controller();
         const auto &st = reloaded->state();
         QCOMPARE(st.themePreset, AppThemePreset::charcoalGray);
         QVERIFY(!st.showApplyConfirmation);
         QVERIFY(st.showFullErrorDetails);
+        QCOMPARE(st.sidecarName, SidecarName::fileName);
         QCOMPARE(st.defaultConventionId, std::optional<QString>("Default Pattern"));
         QCOMPARE(effectiveShortcut(st.keyboardShortcuts, PhotoShortcutCommand::pickPhotos).serialized(),
                  QString("111|0|1|0|1"));

@@ -138,6 +138,11 @@ private Q_SLOTS:
         Q_EMIT combo("Metadata write mode")->activated(0);
         QCOMPARE(settings().state().mergeStrategy, MetadataMergeStrategy::replaceAll);
         QCOMPARE(stored("settings.merge_strategy").toString(), QString("replaceAll"));
+        QCOMPARE(combo("Sidecar name")->currentText(), QString("IMG_1.xmp"));
+        combo("Sidecar name")->setCurrentIndex(1);
+        Q_EMIT combo("Sidecar name")->activated(1);
+        QCOMPARE(settings().state().sidecarName, SidecarName::fileName);
+        QCOMPARE(stored("settings.sidecar_name").toString(), QString("fileName"));
         QTest::mouseClick(buttonOf(card(screen(), "Photo browser"), "List"), Qt::LeftButton);
         QCOMPARE(settings().state().photoViewMode, PhotoViewMode::list);
         QCOMPARE(app->window()->mainScreen()->photoView()->viewMode(), QListView::ListMode);
