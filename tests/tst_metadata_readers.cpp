@@ -8,7 +8,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QStringDecoder>
+#include <QXmlStreamReader>
 
 // Exiv2 0.27 hands images out in std::auto_ptr.
 #pragma GCC diagnostic push
@@ -16,7 +21,8 @@
 #include <exiv2/exiv2.hpp>
 
 // What other programs read after an apply: the photos and sidecars are read back with Exiv2 (the
-// library many DAMs and darktable read through), not with the ExifTool that wrote them.
+// library many DAMs and darktable read through), Exempi (Adobe's XMP Toolkit) and ExifTool's MWG
+// module, which reads as the Metadata Working Group's guidelines ask.
 namespace {
 
 // A template in several scripts, with a keyword path and a keyword that holds a comma.
@@ -63,6 +69,44 @@ Read readWithExiv2(const QString &path) {
     for (const Exiv2::Exifdatum &datum : image->exifData())
         out.values[QString::fromStdString(datum.key())] << QByteArray::fromStdString(datum.toString());
     return out;
+}
+
+// The XMP as Adobe's XMP Toolkit sees it through Exempi, reconciled with the file's IPTC and EXIF as
+// the toolkit does for its own readers: each top property with its values (array items, or the text).
+QMap<QString, QStringList> readWithExempi(const QString &path, bool sidecar) {
+    QProcess exempi;
+    exempi.start("exempi", QStringList{"-x"} + (sidecar ? QStringList{"-X"} : QStringList{}) + QStringList{path});
+    exempi.waitForFinished(-1);
+    const QByteArray out = exempi.readAllStandardOutput();
+    QMap<QString, QStringList> props;
+    QXmlStreamReader xml(out.mid(out.indexOf("<x:xmpmeta")));
+    QString property;  // the property being read
+    int depth = 0, descriptionDepth = -1;
+    while (!xml.atEnd()) {
+        switch (xml.readNext()) {
+            case QXmlStreamReader::StartElement:
+                ++depth;
+                if (xml.qualifiedName() == u"rdf:Description" && descriptionDepth < 0) {
+                    descriptionDepth = depth;
+                    for (const QXmlStreamAttribute &a : xml.attributes())
+                        if (a.qualifiedName() != u"rdf:about")
+                            props[a.qualifiedName().toString()] << a.value().toString();
+                } else if (depth == descriptionDepth + 1) {
+                    property = xml.qualifiedName().toString();
+                }
+                break;
+            case QXmlStreamReader::Characters:
+                if (!property.isEmpty() && !xml.isWhitespace()) props[property] << xml.text().toString();
+                break;
+            case QXmlStreamReader::EndElement:
+                if (depth == descriptionDepth + 1) property.clear();
+                if (depth-- == descriptionDepth) descriptionDepth = -1;
+                break;
+            default: break;
+        }
+    }
+    if (xml.hasError()) qWarning("exempi %s: %s", qPrintable(path), qPrintable(xml.errorString()));
+    return props;
 }
 
 // The bytes as UTF-8 text; none when they are not valid UTF-8.
@@ -160,6 +204,33 @@ private Q_SLOTS:
         QCOMPARE(utf8(read["Xmp.dc.subject"]), kFlatKeywords);
         QCOMPARE(utf8(read["Xmp.lr.hierarchicalSubject"]), kKeywordPaths);
         QCOMPARE(utf8(read["Xmp.photoshop.City"]), QStringList{"Lisboa"});
+        // Adobe's toolkit prefers the IPTC and EXIF copies unless they agree with the XMP (or a
+        // digest says the IPTC is unchanged): it must read the template either way. It opens no
+        // CR2, written or not.
+        if (kind != "CR2, in the file") {
+            const QMap<QString, QStringList> strict = readWithExempi(sidecar ? photo + ".xmp" : photo, sidecar);
+            QCOMPARE(strict["dc:title"], QStringList{kTitle});
+            QCOMPARE(strict["dc:description"], QStringList{kDescription});
+            QCOMPARE(strict["dc:creator"], QStringList{kCreator});
+            QCOMPARE(strict["dc:rights"], QStringList{kCopyright});
+            QCOMPARE(strict["dc:subject"], kFlatKeywords);
+            QCOMPARE(strict["lr:hierarchicalSubject"], kKeywordPaths);
+            QCOMPARE(strict["photoshop:City"], QStringList{"Lisboa"});
+        }
+        // ExifTool's MWG module takes the EXIF copy first, then IPTC when its digest allows, then XMP.
+        const QJsonObject mwg =
+            QJsonDocument::fromJson(
+                testing::exiftool({"-use", "MWG", "-j", "-MWG:Description", "-MWG:Creator", "-MWG:Copyright",
+                                   "-MWG:Keywords", "-MWG:City", sidecar ? photo + ".xmp" : photo})
+                    .toUtf8())
+                .array()
+                .at(0)
+                .toObject();
+        QCOMPARE(mwg["Description"].toString(), kDescription);
+        QCOMPARE(mwg["Creator"].toString(), kCreator);
+        QCOMPARE(mwg["Copyright"].toString(), kCopyright);
+        QCOMPARE(mwg["Keywords"].toVariant().toStringList(), kFlatKeywords);
+        QCOMPARE(mwg["City"].toString(), QString("Lisboa"));
         if (sidecar) {
             // darktable's history, version and rating stay; the RAW is never written.
             const QByteArray bytes = testing::readFile(photo + ".xmp");
