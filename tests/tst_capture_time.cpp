@@ -1,5 +1,8 @@
 #include "models/capture_time.h"
 #include "support/test_support.h"
+#include "utils/shot_names.h"
+
+#include <time.h>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -13,39 +16,51 @@ private Q_SLOTS:
         QTest::addColumn<OrderedMap>("metadata");
         QTest::addColumn<bool>("sidecarFirst");
         QTest::addColumn<QDateTime>("expected");  // invalid: the file time
+        QTest::addColumn<std::optional<int>>("offset");
 
-        const QDateTime march(QDate(2014, 3, 5), QTime(14, 22, 1));
-        const QDateTime june(QDate(2015, 6, 7), QTime(8, 9, 10));
+        const QDateTime march(QDate(2014, 3, 5), QTime(14, 22, 1), Qt::UTC);
+        const QDateTime june(QDate(2015, 6, 7), QTime(8, 9, 10), Qt::UTC);
+        const std::optional<int> none;
         QTest::newRow("DateTimeOriginal before CreateDate")
             << OrderedMap{{"ExifIFD:CreateDate", "2015:06:07 08:09:10"},
                           {"ExifIFD:DateTimeOriginal", "2014:03:05 14:22:01"}}
-            << false << march;
+            << false << march << none;
         QTest::newRow("CreateDate alone")
-            << OrderedMap{{"ExifIFD:CreateDate", "2014:03:05 14:22:01"}} << false << march;
-        QTest::newRow("XMP, zone left as written")
-            << OrderedMap{{"XMP-exif:DateTimeOriginal", "2014:03:05 14:22:01+09:00"}} << false << march;
-        QTest::newRow("QuickTime") << OrderedMap{{"QuickTime:CreateDate", "2014:03:05 14:22:01+00:00"}} << false
-                                   << march;
+            << OrderedMap{{"ExifIFD:CreateDate", "2014:03:05 14:22:01"}} << false << march << none;
+        QTest::newRow("XMP, the wall clock with its zone")
+            << OrderedMap{{"XMP-exif:DateTimeOriginal", "2014:03:05 14:22:01.25+09:00"}} << false << march
+            << std::optional(9 * 3600);
+        QTest::newRow("QuickTime") << OrderedMap{{"QuickTime:CreateDate", "2014:03:05 14:22:01Z"}} << false << march
+                                   << std::optional(0);
+        QTest::newRow("EXIF with OffsetTimeOriginal") << OrderedMap{{"ExifIFD:DateTimeOriginal", "2014:03:05 14:22:01"},
+                                                                    {"ExifIFD:OffsetTimeOriginal", "-05:30"},
+                                                                    {"ExifIFD:OffsetTimeDigitized", "+02:00"}}
+                                                      << false << march << std::optional(-(5 * 3600 + 1800));
+        QTest::newRow("CreateDate takes OffsetTimeDigitized")
+            << OrderedMap{{"ExifIFD:CreateDate", "2014:03:05 14:22:01"}, {"ExifIFD:OffsetTimeDigitized", "+02:00"}}
+            << false << march << std::optional(7200);
         QTest::newRow("built-in reader's keys")
-            << OrderedMap{{"EXIF DateTimeOriginal", "2014:03:05 14:22:01"}} << false << march;
+            << OrderedMap{{"EXIF DateTimeOriginal", "2014:03:05 14:22:01"}} << false << march << none;
         QTest::newRow("EXIF over XMP in any order") << OrderedMap{{"XMP-exif:DateTimeOriginal", "2015:06:07 08:09:10"},
                                                                   {"ExifIFD:DateTimeOriginal", "2014:03:05 14:22:01"}}
-                                                    << false << march;
+                                                    << false << march << none;
         QTest::newRow("a RAW's sidecar over its EXIF")
             << OrderedMap{{"ExifIFD:DateTimeOriginal", "2014:03:05 14:22:01"},
                           {"XMP-exif:DateTimeOriginal", "2015:06:07 08:09:10"}}
-            << true << june;
+            << true << june << none;
         QTest::newRow("a blank date is skipped") << OrderedMap{{"ExifIFD:DateTimeOriginal", "0000:00:00 00:00:00"},
                                                                {"ExifIFD:CreateDate", "2014:03:05 14:22:01"}}
-                                                 << false << march;
+                                                 << false << march << none;
         QTest::newRow("maker notes are not asked")
-            << OrderedMap{{"Reconyx:DateTimeOriginal", "2014:03:05 14:22:01"}} << false << QDateTime();
-        QTest::newRow("nothing: the file time") << OrderedMap{{"File:FileName", "IMG_1.jpg"}} << false << QDateTime();
+            << OrderedMap{{"Reconyx:DateTimeOriginal", "2014:03:05 14:22:01"}} << false << QDateTime() << none;
+        QTest::newRow("nothing: the file time")
+            << OrderedMap{{"File:FileName", "IMG_1.jpg"}} << false << QDateTime() << none;
     }
     void captureTimes() {
         QFETCH(OrderedMap, metadata);
         QFETCH(bool, sidecarFirst);
         QFETCH(QDateTime, expected);
+        QFETCH(std::optional<int>, offset);
         QTemporaryDir dir;
         const QString path = dir.filePath("IMG_1.jpg");
         testing::writeFile(path, "x");
@@ -56,8 +71,58 @@ private Q_SLOTS:
         file.close();
         const CaptureTime taken = captureTime(metadata, path, sidecarFirst);
         QCOMPARE(taken.fromFileTime, !expected.isValid());
-        QCOMPARE(taken.when, expected.isValid() ? expected : fileTime);
-        QCOMPARE(taken.when.timeSpec(), Qt::LocalTime);
+        // The file time is its local wall clock, with the local offset it had then.
+        QCOMPARE(taken.when, expected.isValid() ? expected : QDateTime(fileTime.date(), fileTime.time(), Qt::UTC));
+        QCOMPARE(taken.offset, expected.isValid() ? offset : std::optional(fileTime.offsetFromUtc()));
+    }
+
+    // Camera times are wall-clock times: in every zone, a time in the hour a daylight-saving change
+    // skips or repeats is the photo's time (not the file's), names show it as written, and a shift
+    // adds exact hours across the change.
+    void wallClockTimesInEveryZone_data() {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QString>("taken");
+        QTest::addColumn<qint64>("shift");
+        QTest::addColumn<QString>("name");
+        // Each zone's changes in 2026: a time in the hour skipped in spring, moved back 3 hours, and
+        // one in the hour repeated in autumn, moved on 2 hours.
+        const struct {
+            const char *zone, *skipped, *skippedBack, *repeated, *repeatedOn;
+        } zones[] = {
+            {"Europe/Berlin", "2026:03:29 02:30:00", "20260328_233000", "2026:10:25 02:30:00", "20261025_043000"},
+            {"America/New_York", "2026:03:08 02:30:00", "20260307_233000", "2026:11:01 01:30:00", "20261101_033000"},
+            {"Australia/Sydney", "2026:10:04 02:30:00", "20261003_233000", "2026:04:05 02:30:00", "20260405_043000"},
+            {"UTC", "2026:03:29 02:30:00", "20260328_233000", "2026:10:25 02:30:00", "20261025_043000"}};
+        const auto nameOf = [](QString t) { return t.remove(':').replace(' ', '_'); };
+        for (const auto &z : zones) {
+            QTest::addRow("%s, the skipped hour", z.zone)
+                << QByteArray(z.zone) << QString(z.skipped) << qint64(0) << nameOf(z.skipped);
+            QTest::addRow("%s, the repeated hour", z.zone)
+                << QByteArray(z.zone) << QString(z.repeated) << qint64(0) << nameOf(z.repeated);
+            QTest::addRow("%s, back across the spring change", z.zone)
+                << QByteArray(z.zone) << QString(z.skipped) << qint64(-3 * 3600) << QString(z.skippedBack);
+            QTest::addRow("%s, on across the autumn change", z.zone)
+                << QByteArray(z.zone) << QString(z.repeated) << qint64(2 * 3600) << QString(z.repeatedOn);
+        }
+    }
+    void wallClockTimesInEveryZone() {
+        QFETCH(QByteArray, zone);
+        QFETCH(QString, taken);
+        QFETCH(qint64, shift);
+        QFETCH(QString, name);
+        const QByteArray saved = qgetenv("TZ");
+        qputenv("TZ", zone);
+        tzset();
+        const auto restore = qScopeGuard([&] {
+            saved.isNull() ? qunsetenv("TZ") : qputenv("TZ", saved);
+            tzset();
+        });
+        const PhotoItem photo{"/nowhere/IMG_1.jpg", "IMG_1.jpg", {}, {{"ExifIFD:DateTimeOriginal", taken}}, true};
+        const CaptureTime when = shiftedCaptureTime(photo, shift, RawMetadata::file);
+        QVERIFY(!when.fromFileTime);
+        const NamingInputs inputs{"{taken:year}{taken:month}{taken:day}_{taken:hour}{taken:minute}{taken:second}",
+                                  nullptr, QDateTime::currentDateTime(), shift, RawMetadata::file};
+        QCOMPARE(newFileName(inputs, photo, 1), name + ".jpg");
     }
 
     void clockShifts_data() {

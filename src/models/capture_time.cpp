@@ -45,17 +45,27 @@ std::initializer_list<Family> believed(bool sidecarFirst) {
     return sidecarFirst ? xmpFirst : photoFirst;
 }
 
-std::optional<QDateTime> firstOf(const OrderedMap &metadata, std::initializer_list<QLatin1String> tags,
-                                 bool sidecarFirst) {
-    for (const Family family : believed(sidecarFirst))
-        if (auto value = valueIn(metadata, tags, family)) return parseExifDateTime(*value);
-    return std::nullopt;
-}
-
 const QRegularExpression &dateTimeForm() {
     static const QRegularExpression form(
         QStringLiteral("^\\s*(\\d{4})[:-](\\d{2})[:-](\\d{2})(?:[ T](\\d{2}):(\\d{2})(?::(\\d{2}))?)?"));
     return form;
+}
+
+// The first capture time among `tags`, with the zone its text gives, else the EXIF offset tag
+// that goes with it.
+std::optional<CaptureTime> firstOf(const OrderedMap &metadata, std::initializer_list<QLatin1String> tags,
+                                   QLatin1String offsetTag, bool sidecarFirst) {
+    for (const Family family : believed(sidecarFirst)) {
+        const std::optional<QString> value = valueIn(metadata, tags, family);
+        if (!value) continue;
+        CaptureTime out{parseExifDateTime(*value),
+                        parseZoneOffset(value->mid(dateTimeForm().match(*value).capturedEnd())), false};
+        if (!out.offset && family == Family::exif)
+            for (const auto &[key, text] : metadata)
+                if (tagFamily(key, offsetTag) == Family::exif && (out.offset = parseZoneOffset(text))) break;
+        return out;
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -66,17 +76,31 @@ QDateTime parseExifDateTime(const QString &text) {
     const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
     const QTime time(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
     if (!date.isValid() || !time.isValid() || date.year() < 1) return {};
-    return QDateTime(date, time);
+    return QDateTime(date, time, Qt::UTC);
+}
+
+std::optional<int> parseZoneOffset(const QString &text) {
+    static const QRegularExpression zone(QStringLiteral("^(?:\\.\\d+)?\\s*(Z|([+-])(\\d{2}):?(\\d{2}))\\s*$"));
+    const auto m = zone.match(text);
+    if (!m.hasMatch()) return std::nullopt;
+    if (m.captured(1) == QLatin1String("Z")) return 0;
+    const int hours = m.captured(3).toInt(), minutes = m.captured(4).toInt();
+    if (hours > 14 || minutes > 59) return std::nullopt;
+    const int seconds = hours * 3600 + minutes * 60;
+    return m.captured(2) == QLatin1String("-") ? -seconds : seconds;
 }
 
 QString exifDateTimeText(const QDateTime &when) { return when.toString(QStringLiteral("yyyy:MM:dd HH:mm:ss")); }
 
 CaptureTime captureTime(const OrderedMap &metadata, const QString &path, bool sidecarFirst) {
-    if (auto when = firstOf(metadata, {QLatin1String("DateTimeOriginal")}, sidecarFirst)) return {*when, false};
-    if (auto when = firstOf(metadata, {QLatin1String("CreateDate"), QLatin1String("DateTimeDigitized")}, sidecarFirst))
-        return {*when, false};
+    if (auto taken =
+            firstOf(metadata, {QLatin1String("DateTimeOriginal")}, QLatin1String("OffsetTimeOriginal"), sidecarFirst))
+        return *taken;
+    if (auto taken = firstOf(metadata, {QLatin1String("CreateDate"), QLatin1String("DateTimeDigitized")},
+                             QLatin1String("OffsetTimeDigitized"), sidecarFirst))
+        return *taken;
     const QDateTime modified = QFileInfo(path).lastModified();
-    return {QDateTime(modified.date(), modified.time()), true};
+    return {QDateTime(modified.date(), modified.time(), Qt::UTC), modified.offsetFromUtc(), true};
 }
 
 QString fileTimeWarning(const QString &fileName) {
@@ -84,9 +108,10 @@ QString fileTimeWarning(const QString &fileName) {
 }
 
 const QStringList &captureTimeTags() {
-    static const QStringList tags{"EXIF:DateTimeOriginal", "XMP:DateTimeOriginal", "QuickTime:DateTimeOriginal",
-                                  "EXIF:CreateDate",       "XMP:CreateDate",       "QuickTime:CreateDate",
-                                  "XMP:DateTimeDigitized", "EXIF:ModifyDate",      "XMP:ModifyDate"};
+    static const QStringList tags{"EXIF:DateTimeOriginal",   "XMP:DateTimeOriginal",    "QuickTime:DateTimeOriginal",
+                                  "EXIF:CreateDate",         "XMP:CreateDate",          "QuickTime:CreateDate",
+                                  "XMP:DateTimeDigitized",   "EXIF:ModifyDate",         "XMP:ModifyDate",
+                                  "EXIF:OffsetTimeOriginal", "EXIF:OffsetTimeDigitized"};
     return tags;
 }
 

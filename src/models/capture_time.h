@@ -9,11 +9,17 @@
 
 // When a photo was taken, decided in one place for names, folders and template values.
 struct CaptureTime {
-    QDateTime when;             // as the camera wrote it, no time zone applied
+    // The wall-clock time as the camera wrote it. It is held as UTC so that no zone's rules apply
+    // to it: a time in an hour a daylight-saving change skips stays, and a shift adds exact hours.
+    QDateTime when;
+    // The zone the photo records for it (seconds east of UTC: the time's own suffix, else
+    // OffsetTimeOriginal), when it records one.
+    std::optional<int> offset;
     bool fromFileTime = false;  // the photo holds no capture time: its file's modification time
 };
 
-// Its DateTimeOriginal, else its CreateDate, else the modification time of the file at `path`. Each
+// Its DateTimeOriginal, else its CreateDate, else the modification time of the file at `path` (its
+// local wall-clock time and offset). Each
 // is looked for in the EXIF, then the XMP, then the QuickTime metadata (XMP first with
 // `sidecarFirst`: a RAW's sidecar holds what the photographer made of it). Maker notes and
 // composite tags are not asked, so the order of the map does not matter.
@@ -47,8 +53,11 @@ struct ClockShift {
 std::optional<qint64> parseClockShift(const QString &text);
 // How a shift is written back: "+2:00", "-0:30:15", "+1d 2:00".
 QString clockShiftText(qint64 seconds);
-// An EXIF date-time ("2014:03:05 14:22:01", any sub-seconds or zone after it ignored), or an
-// invalid one.
+// An EXIF date-time ("2014:03:05 14:22:01", any sub-seconds or zone after it ignored) as a wall
+// clock held in UTC, or an invalid one.
 QDateTime parseExifDateTime(const QString &text);
+// A zone as written after a date-time's seconds (".50+09:00", "-0530", "Z") or alone
+// (OffsetTimeOriginal's "+01:00"), in seconds east of UTC; none when there is none.
+std::optional<int> parseZoneOffset(const QString &text);
 // A date-time as EXIF writes it: "2014:03:05 14:22:01".
 QString exifDateTimeText(const QDateTime &when);
