@@ -65,6 +65,12 @@ private Q_SLOTS:
         row("text for a key not found, made safe", "{metadata:gps|no gps/fix}", "no_gps_fix.jpg");
         row("text unused when found", "{metadata:iso|none}", "400.jpg");
         row("empty text", "a{metadata:gps|}b", "ab.jpg");
+        // A fallback may hold tokens, one level deep; none is half-read.
+        row("a token in a fallback", "{metadata:gps|{metadata:iso}}", "400.jpg");
+        row("a fallback's token with its own text", "{metadata:gps|{metadata:flash|none}-{sequence:2}}", "none-07.jpg",
+            "Sample", 7);
+        row("a fallback's text and tokens, made safe", "{metadata:gps|at {taken:year}/x}", "at_2026_x.jpg");
+        row("a fallback unused when found", "{metadata:iso|{metadata:author}}", "400.jpg");
     }
     void names() {
         QFETCH(QString, pattern);
@@ -75,6 +81,16 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         const OrderedMap metadata = sampleMetadata ? rename_samples::metadata() : OrderedMap{};
         QCOMPARE(applyRenamePattern(pattern, rename_samples::date(0), title, sequence, metadata, extension), expected);
+    }
+
+    // Tokens nested deeper than a fallback can hold are refused before anything is named.
+    void tokenProblems() {
+        for (const char *fine :
+             {"{metadata:Make|{metadata:Model}}", "{metadata:a|{metadata:b|x}}_{sequence:3}", "{{}}", "plain"})
+            QVERIFY2(tokenProblem(fine).isEmpty(), fine);
+        QCOMPARE(tokenProblem("{metadata:a|{metadata:b|{metadata:c}}}"),
+                 QString("a token inside a {metadata:KEY|...} fallback cannot hold another token"));
+        QVERIFY(!folderPatternProblem("{metadata:a|{metadata:b|{year}}}").isEmpty());
     }
 
     void metadataValuesAreInsertedLastAndNeverScanned() {
@@ -115,6 +131,8 @@ private Q_SLOTS:
         row("metadata word in any case", "{METADATA:Model}", "Canon EOS R6");
         row("missing key inserts nothing", "Lens: {metadata:lens}.", "Lens: .", {"lens"});
         row("missing key with its text", "{metadata:lens|unknown lens}", "unknown lens");
+        row("a token in a fallback", "{metadata:lens|{metadata:model} ({taken:year})}", "Canon EOS R6 (2014)");
+        row("a fallback's missing token", "{metadata:lens|{metadata:gps}}", "", {"gps"});
         row("found key ignores the text", "{metadata:model|x}", "Canon EOS R6");
         row("a blank value counts as none", "[{metadata:blank}][{metadata:blank|-}]", "[][-]", {"blank"});
         row("inserted values are not read again", "{metadata:note}", "{sequence}{taken:year}");
@@ -150,6 +168,10 @@ private Q_SLOTS:
         QVERIFY(use.taken && use.newName && !use.title && !use.clock && !use.sequence && !use.fileName);
         QCOMPARE(use.metadataKeys, (QStringList{"Lens", "iso"}));
         QVERIFY(!tokensUsed("plain {text} {taken:}").any());
+        // What a fallback's own tokens need is read too.
+        const TokenUse nested = tokensUsed("{metadata:Make|{metadata:Model}_{taken:year}}");
+        QCOMPARE(nested.metadataKeys, (QStringList{"Make", "Model"}));
+        QVERIFY(nested.taken);
     }
 
     void dateComponentsAreZeroPadded() {

@@ -244,6 +244,10 @@ private Q_SLOTS:
         QTest::newRow("unsafe static text")
             << "a:b_{sequence}" << QStringList{"Static text contains unsafe filename characters."};
         QTest::newRow("colon inside a token") << "{metadata:a:b}_{sequence}" << QStringList();
+        QTest::newRow("a token in a fallback") << "{metadata:Make|{metadata:Model}}_{sequence}" << QStringList();
+        QTest::newRow("a token in a fallback's fallback")
+            << "{metadata:a|{metadata:b|{metadata:c}}}_{sequence}"
+            << QStringList{"A token inside a {metadata:KEY|...} fallback cannot hold another token."};
         QTest::newRow("line break")
             << "trip\n{sequence}"
             << QStringList{"Line breaks, tabs and other control characters cannot be part of a file name."};

@@ -475,8 +475,10 @@ int applyCommand(Registry &registry, const QStringList &args, Output &io) {
         return io.usage(QStringLiteral("--copy-to takes a folder"));
     if (!copyTo.isEmpty() && parser.isSet("dry-run"))
         return io.usage(QStringLiteral("--dry-run lists renames in place; it cannot be used with --copy-to"));
-    if (const QString problem = folderPatternProblem(convention.folderPattern()); !problem.isEmpty())
-        return io.failure(QStringLiteral("The rule \"%1\" cannot be used: %2").arg(convention.name(), problem));
+    for (const QString &problem :
+         {tokenProblem(convention.pattern()), folderPatternProblem(convention.folderPattern())})
+        if (!problem.isEmpty())
+            return io.failure(QStringLiteral("The rule \"%1\" cannot be used: %2").arg(convention.name(), problem));
     int notPhotos = 0;
     QStringList paths = photoPaths(parser.positionalArguments(), io, parser.isSet("recursive"), &notPhotos, copyTo);
     if (notPhotos > 0)

@@ -38,13 +38,14 @@ std::optional<QString> find(const OrderedMap &metadata, const QString &name) {
     return std::nullopt;
 }
 
-// A name's lookup, made file-name safe: the value found; when none (or a blank one) is, the text
-// after "|", else the key itself.
-QString lookUp(const OrderedMap &metadata, const QString &token) {
+// A name's lookup: the value found, made file-name safe; when none (or a blank one) is, the text
+// after "|" given to `fillFallback`, else the key itself.
+template <class FillFallback>
+QString lookUp(const OrderedMap &metadata, const QString &token, FillFallback fillFallback) {
     const auto [key, fallback] = splitLookup(token);
     const QString name = text::trim(key).toLower();
     const std::optional<QString> found = name.isEmpty() ? std::nullopt : find(metadata, name);
-    if (fallback && (!found || text::trim(*found).isEmpty())) return text::sanitizeNamePart(*fallback);
+    if (fallback && (!found || text::trim(*found).isEmpty())) return text::sanitizeNamePart(fillFallback(*fallback));
     if (name.isEmpty()) return {};
     return text::sanitizeNamePart(found && !found->isEmpty() ? *found : name);
 }
@@ -84,7 +85,7 @@ QString datePart(const QDateTime &when, QStringView part) {
 const QRegularExpression &tokenPattern() {
     static const QRegularExpression re(QStringLiteral(
         "\\{(?:(year|month|day|hour|minute|second|title|sequence|filename|newname)|taken:(year|month|day|hour|"
-        "minute|second)|sequence:([0-9]+)|[Mm][Ee][Tt][Aa][Dd][Aa][Tt][Aa]:([^}]+))\\}"));
+        "minute|second)|sequence:([0-9]+)|[Mm][Ee][Tt][Aa][Dd][Aa][Tt][Aa]:((?:[^{}]|\\{[^{}]*\\})+))\\}"));
     return re;
 }
 
@@ -93,7 +94,8 @@ template <class LookUp>
 QString fillPattern(const QString &pattern, const QDateTime &dateTime, const QDateTime &taken, const QString &title,
                     qint64 sequence, LookUp lookUp, const QString &extension) {
     static const QRegularExpression sequenceWidth(QStringLiteral("\\{sequence:([0-9]+)\\}"));
-    static const QRegularExpression metadataToken(QStringLiteral("\\{metadata:([^}]+)\\}"),
+    // A fallback may hold tokens of its own, one level deep.
+    static const QRegularExpression metadataToken(QStringLiteral("\\{metadata:((?:[^{}]|\\{[^{}]*\\})+)\\}"),
                                                   QRegularExpression::CaseInsensitiveOption);
 
     QString name = pattern;
@@ -107,7 +109,12 @@ QString fillPattern(const QString &pattern, const QDateTime &dateTime, const QDa
         return padded(sequence, parseWidth(m.capturedView(1)));
     });
     name.replace(QStringLiteral("{sequence}"), QString::number(sequence));
-    name = replaceMatches(name, metadataToken, [&](const QRegularExpressionMatch &m) { return lookUp(m.captured(1)); });
+    name = replaceMatches(name, metadataToken, [&](const QRegularExpressionMatch &m) {
+        return lookUp(m.captured(1), [&](const QString &fallback) {
+            return fallback.contains(u'{') ? fillPattern(fallback, dateTime, taken, title, sequence, lookUp, {})
+                                           : fallback;
+        });
+    });
     if (!extension.isEmpty() && !extension.startsWith(u'.')) name += u'.';
     return name + extension;
 }
@@ -117,8 +124,8 @@ QString fillPattern(const QString &pattern, const QDateTime &dateTime, const QDa
 QString applyRenamePattern(const QString &pattern, const QDateTime &dateTime, const QString &title, qint64 sequence,
                            const OrderedMap &metadata, const QString &extension, const QDateTime &taken) {
     return fillPattern(
-        pattern, dateTime, taken, title, sequence, [&](const QString &key) { return lookUp(metadata, key); },
-        extension);
+        pattern, dateTime, taken, title, sequence,
+        [&](const QString &key, auto fillFallback) { return lookUp(metadata, key, fillFallback); }, extension);
 }
 
 namespace {
@@ -147,7 +154,18 @@ bool dotLevel(const QString &level) {
 
 }  // namespace
 
+QString tokenProblem(const QString &pattern) {
+    int depth = 0;
+    for (const QChar c : pattern) {
+        if (c == u'{' && ++depth > 2)
+            return QStringLiteral("a token inside a {metadata:KEY|...} fallback cannot hold another token");
+        if (c == u'}' && depth > 0) --depth;
+    }
+    return {};
+}
+
 QString folderPatternProblem(const QString &pattern) {
+    if (const QString problem = tokenProblem(pattern); !problem.isEmpty()) return problem;
     if (pattern.startsWith(u'/') || pattern.startsWith(u'\\') || pattern.startsWith(u'~'))
         return QStringLiteral("a folder pattern is relative: it may not start with \"%1\"").arg(pattern.left(1));
     for (const QString &level : pattern.split(u'/'))
@@ -161,7 +179,8 @@ QString applyFolderPattern(const QString &pattern, const QDateTime &dateTime, co
     QStringList levels;
     for (const QString &level : pattern.split(u'/')) {
         const QString filled = safeFolderLevel(fillPattern(
-            level, dateTime, taken, title, sequence, [&](const QString &key) { return lookUp(metadata, key); }, {}));
+            level, dateTime, taken, title, sequence,
+            [&](const QString &key, auto fillFallback) { return lookUp(metadata, key, fillFallback); }, {}));
         if (!filled.isEmpty() && !dotLevel(filled)) levels << filled;
     }
     return levels.join(u'/');
@@ -182,7 +201,7 @@ QString resolveValueTokens(const QString &value, const ValueTokens &tokens, QStr
         const std::optional<QString> found =
             name.isEmpty() || !tokens.metadata ? std::nullopt : find(*tokens.metadata, name);
         if (found && !text::trim(*found).isEmpty()) return *found;
-        if (fallback) return *fallback;
+        if (fallback) return fallback->contains(u'{') ? resolveValueTokens(*fallback, tokens, missing) : *fallback;
         if (missing && !name.isEmpty()) *missing << text::trim(key);
         return QString();
     });
@@ -206,8 +225,11 @@ TokenUse tokensUsed(const QString &text) {
             use.clock = true;
         else if (m.capturedLength(2) > 0)
             use.taken = true;
-        else
-            use.metadataKeys << text::trim(splitLookup(m.captured(4)).first);
+        else {
+            const auto [key, fallback] = splitLookup(m.captured(4));
+            use.metadataKeys << text::trim(key);
+            if (fallback) use += tokensUsed(*fallback);
+        }
     }
     return use;
 }
@@ -229,7 +251,7 @@ bool renamePatternLooksUpMetadata(const QString &pattern, const QString &title) 
     bool looksUp = false;
     fillPattern(
         pattern, rename_samples::date(0), rename_samples::taken(), title, 1,
-        [&](const QString &) {
+        [&](const QString &, auto) {
             looksUp = true;
             return QString();
         },

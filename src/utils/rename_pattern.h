@@ -23,11 +23,15 @@ QDateTime taken();
 // Turns a naming pattern into a file name. Tokens: {year} {month} {day} {hour} {minute} {second}
 // (the clock), {taken:year} ... {taken:second} (when the photo was taken), {title}
 // {sequence:<width>} {sequence} {metadata:<key>} and {metadata:<key>|<text>} (the text when the key
-// finds nothing); anything else stays as written. The title and inserted values are made safe for
-// a file name; the static text is not. Never fails and never touches the disk.
+// finds nothing; it may hold tokens, one level deep); anything else stays as written. The title and inserted values are
+// made safe for a file name; the static text is not. Never fails and never touches the disk.
 QString applyRenamePattern(const QString &pattern, const QDateTime &dateTime, const QString &title, qint64 sequence,
                            const OrderedMap &metadata, const QString &extension,
                            const QDateTime &taken = rename_samples::taken());
+
+// Why a pattern's tokens cannot be read as written, or "": a token inside a fallback that holds
+// another token.
+QString tokenProblem(const QString &pattern);
 
 // Why a folder pattern cannot be used, or "": an absolute pattern, or a level that is "." or ".."
 // (as written, or once its tokens are filled in).

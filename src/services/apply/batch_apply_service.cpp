@@ -600,9 +600,11 @@ BatchApplyResult BatchApplyService::run(const RenameConvention &convention, cons
     return result;
 }
 
-void BatchApplyService::refuseBadFolderPattern(const RenameConvention &convention) {
-    if (const QString problem = folderPatternProblem(convention.folderPattern()); !problem.isEmpty())
-        throw StateError(QStringLiteral("The rule \"%1\" cannot be used: %2").arg(convention.name(), problem));
+void BatchApplyService::refuseBadPatterns(const RenameConvention &convention) {
+    for (const QString &problem :
+         {tokenProblem(convention.pattern()), folderPatternProblem(convention.folderPattern())})
+        if (!problem.isEmpty())
+            throw StateError(QStringLiteral("The rule \"%1\" cannot be used: %2").arg(convention.name(), problem));
 }
 
 std::optional<std::vector<FolderLock>> BatchApplyService::lockAndRecover(const QStringList &folders,
@@ -621,7 +623,7 @@ std::optional<std::vector<FolderLock>> BatchApplyService::lockAndRecover(const Q
 BatchApplyResult BatchApplyService::apply(const RenameConvention &convention, MetadataMergeStrategy strategy,
                                           const ProgressCallback &progress, const QList<PhotoItem> &photos,
                                           const MetadataTemplate &metadataTemplate, const ApplyControl &control) {
-    refuseBadFolderPattern(convention);
+    refuseBadPatterns(convention);
     QStringList engineWarnings;
     bool writeMetadata = true;
     try {
@@ -681,7 +683,7 @@ BatchApplyResult BatchApplyService::apply(const RenameConvention &convention, Me
 
 BatchApplyResult BatchApplyService::plan(const RenameConvention &convention, const QList<PhotoItem> &photos,
                                          const MetadataTemplate &metadataTemplate, const ApplyControl &control) const {
-    refuseBadFolderPattern(convention);
+    refuseBadPatterns(convention);
     PlannedSpace planned;
     ApplyControl reading;
     reading.readMetadata = control.readMetadata;

@@ -146,8 +146,8 @@ private:
                                                          const MetadataTemplate &metadataTemplate,
                                                          const ApplyControl &control);
 
-    // Throws before anything changes when the rule's folder pattern cannot be used.
-    static void refuseBadFolderPattern(const RenameConvention &convention);
+    // Throws before anything changes when the rule's name or folder pattern cannot be read as written.
+    static void refuseBadPatterns(const RenameConvention &convention);
     // Locks the folders against other applies, then folds the journals of killed ones into their
     // records and removes their temporary copies. None when asked to stop while waiting.
     std::optional<std::vector<FolderLock>> lockAndRecover(const QStringList &folders,

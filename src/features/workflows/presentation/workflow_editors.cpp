@@ -291,8 +291,8 @@ QStringList RenameRuleEditorDialog::warnings() const {
         out << QStringLiteral("Static text contains unsafe filename characters.");
     if (std::any_of(pattern.begin(), pattern.end(), [](QChar c) { return c.category() == QChar::Other_Control; }))
         out << QStringLiteral("Line breaks, tabs and other control characters cannot be part of a file name.");
-    if (const QString problem = folderPatternProblem(folder_->text()); !problem.isEmpty())
-        out << problem.left(1).toUpper() + problem.mid(1) + u'.';
+    for (const QString &problem : {tokenProblem(pattern), folderPatternProblem(folder_->text())})
+        if (!problem.isEmpty()) out << problem.left(1).toUpper() + problem.mid(1) + u'.';
     QSet<QString> outputs;
     for (const auto &row : sampleRows()) outputs.insert(row.second);
     if (outputs.size() < 4) out << QStringLiteral("Preview contains duplicate output names.");
@@ -346,6 +346,10 @@ void RenameRuleEditorDialog::save() {
     const QString name = text::trim(name_->text());
     const QString pattern = text::trim(pattern_->text());
     const QString folderPattern = text::trim(folder_->text());
+    if (!name.isEmpty() && !pattern.isEmpty() && !tokenProblem(pattern).isEmpty()) {
+        pattern_->setFocus(Qt::OtherFocusReason);  // the problem is among the warnings
+        return;
+    }
     if (!name.isEmpty() && !pattern.isEmpty() && !folderPatternProblem(folderPattern).isEmpty()) {
         folder_->setFocus(Qt::OtherFocusReason);  // the problem is among the warnings
         return;
