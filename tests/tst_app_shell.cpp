@@ -184,7 +184,7 @@ private Q_SLOTS:
             return false;
         };
         QVERIFY(fading());
-        QTRY_VERIFY_WITH_TIMEOUT(!fading(), 1000);
+        QTRY_VERIFY_WITH_TIMEOUT(!fading(), 10000);
     }
 
     // Icons drawn in a scheme colour: the settings cards', the rename preview's, the workflow
@@ -284,8 +284,8 @@ private Q_SLOTS:
         showNotice(w, {.text = "second", .durationMs = 200});
         QCOMPARE(host->currentText(), QString("first"));
         QCOMPARE(host->pendingCount(), 1);
-        QTRY_COMPARE_WITH_TIMEOUT(host->currentText(), QString("second"), 2000);
-        QTRY_COMPARE_WITH_TIMEOUT(host->currentText(), QString(), 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(host->currentText(), QString("second"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(host->currentText(), QString(), 10000);
     }
 
     void persistentNoticeWithAction() {

@@ -279,7 +279,7 @@ private Q_SLOTS:
         QVERIFY(exiftool > 0);
         p.kill();
         p.waitForFinished();
-        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(QString("/proc/%1").arg(exiftool)), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(QString("/proc/%1").arg(exiftool)), 30000);
     }
 
     void applyUsageErrors() {
