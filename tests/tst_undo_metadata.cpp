@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 // Undo puts back what the apply's writes replaced, on real photos written by the real ExifTool.
 namespace {
@@ -255,6 +256,37 @@ private Q_SLOTS:
         for (const QString &photo : bytes.keys())
             QVERIFY2(testing::readFile(photos + "/" + photo) == (photo == name ? written[photo] : bytes[photo]),
                      qPrintable(photo));
+    }
+
+    // An apply that could not note what its write left cannot tell a later edit from it: undo
+    // leaves that photo as it finds it and says so; --force puts it back.
+    void aWriteWhoseStateWasNotNotedIsLeftToForce() {
+        testing::writeImage(photos + "/a.tif", 120, 80);
+        const QByteArray before = testing::readFile(photos + "/a.tif");
+        const BatchApplyResult applied = apply(MetadataMergeStrategy::mergeOverwrite);
+        const QString now = applied.pathUpdates.value(photos + "/a.tif");
+        // The notes of the states after the writes are lost; the record is told the new size.
+        const QString records = platform->documents + "/apply_logs/records/";
+        const QString record = records + QDir(records).entryList({"*.json"}).first();
+        const QString file = undo_data::fileOf(record);
+        QByteArray data = testing::readFile(file);
+        for (qsizetype at; (at = data.indexOf("{\"written\"")) >= 0;) data.remove(at, data.indexOf('\n', at) + 1 - at);
+        QVERIFY(!data.contains("\"written\""));
+        testing::writeFile(file, data);
+        const QString json = QString::fromUtf8(testing::readFile(record))
+                                 .replace(QRegularExpression("\"undoDataBytes\": *\\d+"),
+                                          "\"undoDataBytes\":" + QString::number(data.size()));
+        testing::writeFile(record, json.toUtf8());
+
+        const UndoResult kept = undo();
+        QCOMPARE(kept.warnings, QStringList{"What the apply left in " + photos +
+                                            "/a.tif was not recorded, so a later edit cannot be told apart; its "
+                                            "metadata was left as it is (undo --force puts it back)"});
+        QVERIFY(testing::readFile(photos + "/a.tif") != before);
+        const UndoResult forced = undo({.force = true});
+        QCOMPARE(forced.warnings, QStringList{});
+        QCOMPARE(testing::readFile(photos + "/a.tif"), before);
+        QVERIFY(!QFileInfo::exists(now) || now == photos + "/a.tif");
     }
 
     // A photo with a second name (a hard link) was written in place; undo puts its bytes back

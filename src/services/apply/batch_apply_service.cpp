@@ -203,7 +203,12 @@ private:
             out.warnings << QStringLiteral("Metadata write failed for %1: %2").arg(photo.fileName, errorText(e));
         }
         if (undo_)
-            for (const QString &into : written) undo_->written(into);
+            for (const QString &into : written)
+                if (!undo_->written(into))
+                    out.warnings << QStringLiteral(
+                                        "What the write left in %1 could not be noted, so undo will leave it as it "
+                                        "is (undo --force puts it back)")
+                                        .arg(into);
         return out;
     }
 

@@ -125,21 +125,21 @@ void Writer::keep(const QString &photo, const QString &target) {
     kinds_.insert(kept.target, kept.kind);
 }
 
-void Writer::written(const QString &target) {
+bool Writer::written(const QString &target) {
     std::optional<Kept::Kind> kind;
     {
         QMutexLocker lock(&mutex_);
         if (auto it = kinds_.constFind(target); it != kinds_.constEnd()) kind = *it;
     }
-    if (!kind) return;  // nothing was kept for it
+    if (!kind) return true;  // nothing was kept for it
     const std::optional<QByteArray> now = posix_files::readFile(target);
-    if (!now) return;
+    if (!now) return !posix_files::occupied(target);  // a write that made nothing leaves nothing to tell
     Json line = Json::object();
     line["written"] = target.toStdString();
     line["after"] = stateOfBytes(*kind, *now).toStdString();
     QMutexLocker lock(&mutex_);
-    // Not synced: without it undo only skips the check for later edits.
-    appendLocked(checkedLine(std::move(line)), false);
+    // Not synced: a line lost to a power cut only makes undo leave the file to --force.
+    return appendLocked(checkedLine(std::move(line)), false);
 }
 
 bool Writer::appendLocked(const QByteArray &entry, bool sync) {

@@ -46,8 +46,9 @@ public:
 
     // Keeps what `target` holds now, durably, before it is written. Throws IoError.
     void keep(const QString &photo, const QString &target);
-    // Notes the target's state after its write, for undo to tell later edits apart.
-    void written(const QString &target);
+    // Notes the target's state after its write, for undo to tell later edits apart; false when it
+    // cannot be noted (undo then leaves the target as it finds it, unless forced).
+    bool written(const QString &target);
     qint64 bytes() const;
 
 private:

@@ -481,6 +481,17 @@ void UndoService::restoreMetadata(const UndoOptions &options, const undo_data::C
             out.kept = true;
             return out;
         }
+        // A finished apply that could not note what its write left cannot tell a later edit from it
+        // (in undo data cut short, the cut is why, and it is told).
+        if (k.after.isEmpty() && !log.interrupted && contents.cutShort.isEmpty() && !options.force && before &&
+            *before != *now) {
+            out.warnings << QStringLiteral(
+                                "What the apply left in %1 was not recorded, so a later edit cannot be told apart; "
+                                "its metadata was left as it is (undo --force puts it back)")
+                                .arg(path);
+            out.kept = true;
+            return out;
+        }
         if (!before) {
             out.warnings << QStringLiteral("The metadata of %1 cannot be put back: %2").arg(path, why);
             out.failed = true;
