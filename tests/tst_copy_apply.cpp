@@ -97,7 +97,8 @@ class CopyApplyTest : public QObject {
     QString card, archive;
 
     // Copies the card into the archive, or with `inPlace` applies on the card itself.
-    BatchApplyResult copy(FileSpace *files = nullptr, int *notPhotos = nullptr, bool inPlace = false) {
+    BatchApplyResult copy(FileSpace *files = nullptr, int *notPhotos = nullptr, bool inPlace = false,
+                          const RenameConvention &rule = kRule) {
         ApplyControl control;
         if (!inPlace) control.copyTo = archive;
         control.files = files;
@@ -110,7 +111,7 @@ class CopyApplyTest : public QObject {
         for (const QString &path : FileSelectionService::photoPathsIn({card}, nullptr, true, notPhotos))
             items << PhotoItem{path, QFileInfo(path).fileName(), {}, {}, true};
         return registry->get(batchApplyServiceProvider)
-            .apply(kRule, MetadataMergeStrategy::mergeOverwrite, {}, items, kTemplate, control);
+            .apply(rule, MetadataMergeStrategy::mergeOverwrite, {}, items, kTemplate, control);
     }
     void add(const QString &fixture, const QString &path) {
         QDir().mkpath(QFileInfo(card + "/" + path).path());
@@ -187,6 +188,31 @@ private Q_SLOTS:
         const OrderedMap metadata{{"EXIF:Model", "EOS 5D/Mk II"}, {"Dots", ".."}};
         QCOMPARE(applyFolderPattern(pattern, rename_samples::date(0), "t", 1, metadata, rename_samples::taken()),
                  folder);
+    }
+
+    // A copy refuses the names a rename in place refuses: nothing lands under such a name, in a
+    // folder of its own making, or in the index.
+    void aCopyRefusesTheNamesARenameRefuses_data() {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("a separator") << "Trip/{sequence:3}"
+                                     << "is not a plain file name";
+        QTest::newRow("a tab") << "Trip\t{sequence:3}"
+                               << "holds a line break, a tab or another control character";
+        QTest::newRow("too long") << QString(260, u'x') + "{sequence}"
+                                  << "is longer than the file system allows";
+    }
+    void aCopyRefusesTheNamesARenameRefuses() {
+        QFETCH(QString, pattern);
+        QFETCH(QString, problem);
+        const BatchApplyResult result = copy(nullptr, nullptr, false, RenameConvention("p", "P", pattern, false, ""));
+        QCOMPARE(result.copied, 0);
+        QCOMPARE(result.failedCopies, 5);  // every photo of the card
+        const QStringList failures = result.warnings.filter("Copy failed for ");
+        QCOMPARE(failures.size(), 4);  // one per shot
+        for (const QString &warning : failures) QVERIFY2(warning.contains(problem), qPrintable(warning));
+        QCOMPARE(QDir(archive).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+        QVERIFY(testing::readFile(platform->documents + "/import_index.jsonl").trimmed().isEmpty());
     }
 
     // A copy written around its image data is hashed from what surrounds it, and the hash is the

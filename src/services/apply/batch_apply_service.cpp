@@ -282,6 +282,11 @@ std::optional<MetadataRequest> BatchApplyService::metadataNeeded(const RenameCon
     return MetadataRequest::only(tags, lookups, true);
 }
 
+QString newNameProblem(const QString &name) {
+    const QString problem = plainNameProblem(name);
+    return problem.isEmpty() ? lengthProblem(name) : problem;
+}
+
 QString bothSidecarsWarning(const std::vector<QStringList> &pairs) {
     return QStringLiteral(
                "%1 photo(s) have a sidecar under each name (such as %2 and %3): both were written with the "

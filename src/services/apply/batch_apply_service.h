@@ -88,6 +88,11 @@ QString copyProgressText(qint64 bytesDone, qint64 bytesTotal, qint64 elapsedMs);
 // written ...": said once a run, for the sidecars of each photo written under both names.
 QString bothSidecarsWarning(const std::vector<QStringList> &pairs);
 
+// Why a new file name cannot be given, in place or in a copy, or "": a name that is not a plain,
+// visible file name of its folder (a separator, a leading dot, no stem, a control character), or
+// one longer than a file system allows.
+QString newNameProblem(const QString &name);
+
 // A run's own choices over the settings (the command line's --mode, --raw-metadata, --no-pairs).
 struct ApplyOverrides {
     std::optional<MetadataMergeStrategy> strategy;

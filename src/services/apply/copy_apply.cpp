@@ -538,12 +538,12 @@ BatchApplyResult BatchApplyService::copy(const RenameConvention &convention, Met
             for (int n = 0; !recordFailed; ++n) {
                 const QString candidate = n == 0 ? shot.base : shot.base + u'_' + QString::number(n);
                 const std::vector<ShotMove> moves = shotMoves(temps, candidate, isFile);
-                if (candidate.isEmpty() || candidate.startsWith(u'.') ||
-                    std::any_of(moves.begin(), moves.end(), [](const ShotMove &m) {
-                        return pathtext::baseName(m.to).toUtf8().size() > kMaxFileNameBytes;
-                    })) {
-                    result.warnings << QStringLiteral("Copy failed for %1: the new name \"%2\" cannot be used")
-                                           .arg(shot.namerName, candidate);
+                // The same names are refused as in place: each file's is checked.
+                QString problem = newNameProblem(candidate);
+                for (const ShotMove &m : moves)
+                    if (problem.isEmpty()) problem = newNameProblem(pathtext::baseName(m.to));
+                if (!problem.isEmpty()) {
+                    result.warnings << QStringLiteral("Copy failed for %1: %2").arg(shot.namerName, problem);
                     break;
                 }
                 bool free = true;
