@@ -12,6 +12,16 @@
 #include <deque>
 #include <memory>
 
+// A wait for a state ends as soon as the state is reached; its limit only decides how long a
+// failing test takes. QtTest's 5 seconds fail on a loaded machine (an apply of three photos took
+// 12 s beside two CPU-bound processes), so every wait gets a minute.
+#undef QTRY_VERIFY
+#define QTRY_VERIFY(expr) QTRY_VERIFY_WITH_TIMEOUT(expr, 60000)
+#undef QTRY_VERIFY2
+#define QTRY_VERIFY2(expr, messageExpression) QTRY_VERIFY2_WITH_TIMEOUT(expr, messageExpression, 60000)
+#undef QTRY_COMPARE
+#define QTRY_COMPARE(expr, expected) QTRY_COMPARE_WITH_TIMEOUT(expr, expected, 60000)
+
 namespace testing {
 
 // Points HOME and the XDG folders at a fresh temporary folder for the whole test process.
