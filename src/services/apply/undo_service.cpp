@@ -472,23 +472,20 @@ void UndoService::restoreMetadata(const UndoOptions &options, const undo_data::C
         const bool remove = k.kind == undo_data::Kept::Kind::created;
         QString why;
         const std::optional<QByteArray> before = undo_data::before(undoFile, k, *now, &why);
-        // Edited since (and not as it was before either, after an earlier undo): left as it is.
-        if (!k.after.isEmpty() && !unchanged && !options.force && (remove || !before || *before != *now)) {
-            out.warnings << QStringLiteral(
-                                "%1 was changed since the apply, so its metadata was left as it is "
-                                "(undo --force puts it back)")
-                                .arg(path);
-            out.kept = true;
-            return out;
-        }
-        // A finished apply that could not note what its write left cannot tell a later edit from it
-        // (in undo data cut short, the cut is why, and it is told).
-        if (k.after.isEmpty() && !log.interrupted && contents.cutShort.isEmpty() && !options.force && before &&
-            *before != *now) {
-            out.warnings << QStringLiteral(
-                                "What the apply left in %1 was not recorded, so a later edit cannot be told apart; "
-                                "its metadata was left as it is (undo --force puts it back)")
-                                .arg(path);
+        // Left as it is, unless forced: a file edited since (and not as it was before either, after
+        // an earlier undo), or one whose state after the write a finished apply could not note, so
+        // that a later edit cannot be told apart (in undo data cut short, the cut is why, and told).
+        QString keptBecause;
+        if (!options.force && !k.after.isEmpty() && !unchanged && (remove || !before || *before != *now))
+            keptBecause = QStringLiteral(
+                "%1 was changed since the apply, so its metadata was left as it is (undo --force puts it back)");
+        else if (!options.force && k.after.isEmpty() && !log.interrupted && contents.cutShort.isEmpty() && before &&
+                 *before != *now)
+            keptBecause = QStringLiteral(
+                "What the apply left in %1 was not recorded, so a later edit cannot be told apart; its metadata "
+                "was left as it is (undo --force puts it back)");
+        if (!keptBecause.isEmpty()) {
+            out.warnings << keptBecause.arg(path);
             out.kept = true;
             return out;
         }
