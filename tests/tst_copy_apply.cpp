@@ -81,6 +81,21 @@ private:
     mutable std::once_flag pulled_;
 };
 
+// The disk, but moves to the names `refused` lists fail as a read-only folder makes them fail, and
+// so does a move back from them once `stuck` is set.
+class RefusingSpace : public DiskSpace {
+public:
+    QStringList refused;
+    QString stuck;  // a final name that cannot be left once taken
+    RenameOutcome rename(const QString &from, const QString &to, QString *error) override {
+        if (refused.contains(QFileInfo(to).fileName()) || (!stuck.isEmpty() && QFileInfo(from).fileName() == stuck)) {
+            *error = QStringLiteral("Read-only file system");
+            return RenameOutcome::failed;
+        }
+        return DiskSpace::rename(from, to, error);
+    }
+};
+
 // The lines of the import index.
 QList<QByteArray> indexLines(const QString &documents) {
     return testing::readFile(documents + "/import_index.jsonl").split('\n');
@@ -297,6 +312,49 @@ private Q_SLOTS:
         QCOMPARE(all.summary(), QString("Removed 6 copies."));
         QVERIFY(!QFileInfo::exists(archive));
         QCOMPARE(tree(card).size(), before.size() + 1);
+    }
+
+    // A shot whose naming fails halfway is put back under its temporary names and not copied; a
+    // copy that cannot be put back keeps its final name and is recorded, indexed and named as such.
+    void aShotWhosePlacementFails_data() {
+        QTest::addColumn<bool>("putBackFails");
+        QTest::newRow("put back") << false;
+        QTest::newRow("the RAW cannot be put back") << true;
+    }
+    void aShotWhosePlacementFails() {
+        QFETCH(bool, putBackFails);
+        RefusingSpace space;
+        space.refused = {"20050803_002.JPG"};
+        if (putBackFails) space.stuck = "20050803_002.CR2";
+        const BatchApplyResult result = copy(&space);
+        const QString raw = archive + "/2005/2005-08-03/20050803_002.CR2";
+        const QString failure = QString(
+                                    "Copy failed for IMG_0005.CR2: %1/DCIM/100CANON/IMG_0005.JPG could not be "
+                                    "moved to 20050803_002.JPG: Read-only file system; %2")
+                                    .arg(card, putBackFails ? QString("IMG_0005.CR2 could not be put back and is now "
+                                                                      "%1 (Read-only file system)")
+                                                                  .arg(raw)
+                                                            : QString("nothing of the shot was copied"));
+        QVERIFY2(result.warnings.contains(failure), qPrintable(result.warnings.join('\n')));
+        QCOMPARE(result.copied, putBackFails ? 4 : 3);
+        QCOMPARE(result.failedCopies, putBackFails ? 1 : 2);
+        // Only copies under their final names are left, each in the record and the index.
+        QStringList shot = tree(archive).keys().filter("2005/");
+        QCOMPARE(shot, putBackFails ? QStringList{"2005/2005-08-03/20050803_002.CR2"} : QStringList());
+        for (const QString &path : tree(archive).keys()) QVERIFY2(!path.contains("/."), qPrintable(path));
+        const bool recorded = std::any_of(result.operations.begin(), result.operations.end(),
+                                          [&](const ApplyOperation &op) { return op.newPath == raw; });
+        QCOMPARE(recorded, putBackFails);
+        const QList<QByteArray> lines = indexLines(platform->documents);
+        QCOMPARE(
+            std::count_if(lines.begin(), lines.end(), [&](const QByteArray &l) { return l.contains(raw.toUtf8()); }),
+            putBackFails ? 1 : 0);
+
+        // The next run copies what is missing, and counts the stuck RAW as imported.
+        const BatchApplyResult again = copy();
+        QCOMPARE(again.alreadyImported, putBackFails ? 4 : 3);
+        QCOMPARE(again.copied, putBackFails ? 1 : 2);
+        QCOMPARE(again.failedCopies, 0);
     }
 
     // A copy that does not read back as the photo never gets a name; the rest go on.

@@ -4,6 +4,7 @@
 #include "models/shots.h"
 #include "platform/folder_lock.h"
 #include "services/apply/file_space.h"
+#include "services/apply/shot_placement.h"
 #include "services/apply/undo_data.h"
 #include "services/exif_reader_service.h"
 #include "services/exiftool/exiftool_service.h"
@@ -322,7 +323,6 @@ BatchApplyResult BatchApplyService::run(const RenameConvention &convention, cons
         const QString &path = pipeline.path(i);
         return files.isFile(path) && !renamedTo.contains(QDir::cleanPath(path));
     };
-    const auto isFile = [&](const QString &path) { return files.isFile(path); };
     // Each move is in the journal before it is made.
     bool recordFailed = false;
     auto record = [&](const ApplyOperation &op, const QString &fileName) {
@@ -460,7 +460,6 @@ BatchApplyResult BatchApplyService::run(const RenameConvention &convention, cons
             *std::find_if(shot.members.begin(), shot.members.end(), [&](int i) { return present.contains(i); });
         const PhotoItem &namer = pipeline.photo(namerIndex);
         const ShotName &shotNaming = shotNamed(s, namerIndex);
-        const QString &name = shotNaming.name;
         const QString &base = shotNaming.base;
 
         // Each photo of the shot is written, in batch order, before the first move: with the base
@@ -484,106 +483,30 @@ BatchApplyResult BatchApplyService::run(const RenameConvention &convention, cons
             }
         };
 
-        std::vector<ApplyOperation> moved;  // of this shot, made and not put back, in the order made
-        // All or nothing: the moves made so far are put back. One that cannot be (the card turned
-        // read-only) stays made and recorded as it is; the files are named as they are now.
-        auto putBack = [&] {
-            QStringList stuck;
-            for (size_t k = moved.size(); k-- > 0;) {
-                const ApplyOperation m = moved[k];
-                QString error;
-                if (files.rename(m.newPath, m.originalPath, &error) == RenameOutcome::renamed) {
-                    moved.erase(moved.begin() + static_cast<std::ptrdiff_t>(k));
-                    record({m.originalPath, m.originalPath, m.kind}, namer.fileName);
-                    continue;
-                }
-                stuck.prepend(QStringLiteral("%1 could not be put back and is now %2 (%3)")
-                                  .arg(pathtext::baseName(m.originalPath), m.newPath, error));
-            }
-            return stuck;
+        ShotPlacement placement;
+        placement.files = members;
+        placement.below = shotNaming.folder;
+        placement.base = base;
+        placement.failure = QStringLiteral("Rename failed for %1").arg(namer.fileName);
+        placement.keptNames = QStringLiteral("the shot keeps its names");
+        placement.beforeMoves = [&](const QString &candidate) {
+            // (A name taken meanwhile moves the shot on to the next one; its values keep this one.)
+            writeShot(candidate);
+            return shotNaming.folder.isEmpty() ||
+                   makeFolders(QDir::cleanPath(QFileInfo(namer.path).dir().path() + u'/' + shotNaming.folder), namer);
         };
-        if (const QString problem = plainNameProblem(name); !problem.isEmpty()) {
-            result.warnings << QStringLiteral("Rename failed for %1: %2").arg(namer.fileName, problem);
-        } else {
-            // The shot goes below its own folder when the rule sorts into folders.
-            const QString below = shotNaming.folder.isEmpty() ? QString() : shotNaming.folder + u'/';
-            const QString folder = QFileInfo(namer.path).dir().path() + u'/' + below;
-            const bool hasRaw =
-                std::any_of(members.begin(), members.end(), [](const QString &m) { return photo_files::isRawName(m); });
-            for (int n = 0;; ++n) {
-                // The first base name under which every photo and sidecar of the shot is free.
-                const QString candidate = n == 0 ? base : base + u'_' + QString::number(n);
-                auto movesTo = [&] {
-                    std::vector<ApplyOperation> list;
-                    for (const ShotMove &m : shotMoves(members, below + candidate, isFile))
-                        list.push_back(
-                            {m.from, m.to, m.sidecar ? ApplyOperation::Kind::sidecar : ApplyOperation::Kind::photo});
-                    return list;
-                };
-                std::vector<ApplyOperation> moves = movesTo();
-                auto ours = [&](const QString &path) {
-                    return std::any_of(moves.begin(), moves.end(), [&](const ApplyOperation &m) {
-                        return QDir::cleanPath(m.originalPath) == path;
-                    });
-                };
-                QString tooLong;
-                bool free = true;
-                for (const ApplyOperation &m : moves) {
-                    if (QDir::cleanPath(m.originalPath) == m.newPath) continue;  // already so named
-                    if (tooLong.isEmpty()) tooLong = lengthProblem(pathtext::baseName(m.newPath));
-                    free = free && !files.exists(m.newPath);
-                }
-                // A sidecar of another photo lying at the new names would be taken for theirs.
-                QStringList strangers;
-                for (const QString &member : members)
-                    strangers << photo_files::sidecarSpellings(folder + candidate +
-                                                               pathtext::extension(pathtext::baseName(member)));
-                if (hasRaw) strangers << photo_files::sidecarSpellings(folder + candidate);
-                for (const QString &stranger : strangers)
-                    free = free && (ours(QDir::cleanPath(stranger)) || !files.exists(stranger));
-                if (!tooLong.isEmpty()) {
-                    result.warnings << QStringLiteral("Rename failed for %1: %2").arg(namer.fileName, tooLong);
-                    break;
-                }
-                if (!free) continue;
-                // (A name taken meanwhile moves the shot on to the next one; its values keep this one.)
-                if (!written) {
-                    writeShot(candidate);
-                    moves = movesTo();  // with a sidecar the write made
-                }
-                if (!below.isEmpty() && !makeFolders(QDir::cleanPath(folder), namer)) break;
-                bool retry = false;
-                for (const ApplyOperation &m : moves) {
-                    if (QDir::cleanPath(m.originalPath) == m.newPath) continue;
-                    if (!record(m, namer.fileName)) {
-                        if (const QStringList stuck = putBack(); !stuck.isEmpty())
-                            result.warnings << QStringLiteral("Rename failed for %1: %2")
-                                                   .arg(namer.fileName, stuck.join(QStringLiteral("; ")));
-                        break;
-                    }
-                    QString error;
-                    const RenameOutcome outcome = files.rename(m.originalPath, m.newPath, &error);
-                    if (outcome == RenameOutcome::renamed) {
-                        moved.push_back(m);
-                        continue;
-                    }
-                    if (outcome == RenameOutcome::targetExists && moved.empty()) {
-                        retry = true;  // the name was taken meanwhile: the next one
-                        break;
-                    }
-                    const QStringList stuck = putBack();
-                    result.warnings << QStringLiteral("Rename failed for %1: %2 could not be moved to %3: %4; %5")
-                                           .arg(namer.fileName, m.originalPath, pathtext::baseName(m.newPath),
-                                                outcome == RenameOutcome::targetExists
-                                                    ? QStringLiteral("the name was taken meanwhile")
-                                                    : error,
-                                                stuck.isEmpty() ? QStringLiteral("the shot keeps its names")
-                                                                : stuck.join(QStringLiteral("; ")));
-                    break;
-                }
-                if (!retry) break;
-            }
-        }
+        placement.operationOf = [](const ShotMove &m) {
+            return ApplyOperation{m.from, m.to,
+                                  m.sidecar ? ApplyOperation::Kind::sidecar : ApplyOperation::Kind::photo};
+        };
+        placement.record = [&](const ApplyOperation &op) { return record(op, namer.fileName); };
+        // Back under its name: recorded as a file the apply left where it was.
+        placement.putBack = [&](const ApplyOperation &op) {
+            record({op.originalPath, op.originalPath, op.kind}, namer.fileName);
+        };
+        PlacedShot placed = placeShot(files, placement);
+        result.warnings << placed.warnings;
+        const std::vector<ApplyOperation> &moved = placed.moved;
         // A shot that keeps its names is written all the same.
         writeShot(pathtext::withoutExtension(namer.fileName));
         // The records: each photo of the shot (also one that kept its name), then its sidecars.

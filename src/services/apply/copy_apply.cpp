@@ -10,6 +10,7 @@
 #include "services/apply/batch_apply_service.h"
 #include "services/apply/file_space.h"
 #include "services/apply/import_index.h"
+#include "services/apply/shot_placement.h"
 #include "services/exif_reader_service.h"
 #include "services/exiftool/exiftool_service.h"
 #include "utils/errors.h"
@@ -521,7 +522,6 @@ BatchApplyResult BatchApplyService::copy(const RenameConvention &convention, Met
         if (!shot.members.empty()) {
             QStringList temps;
             for (const Member &m : shot.members) temps << m.temp;
-            const auto isFile = [&](const QString &p) { return files.isFile(p); };
             // Each file as recorded: where it came from (a photo or sidecar of the card, or itself
             // for a sidecar the write made) and the hashes of what was read and of the copy.
             auto operationOf = [&](const ShotMove &m) {
@@ -535,82 +535,39 @@ BatchApplyResult BatchApplyService::copy(const RenameConvention &convention, Met
                 return ApplyOperation{
                     m.to, m.to, ApplyOperation::Kind::copy, {}, ImportIndex::hashOfFile(m.from).value_or(QByteArray())};
             };
-            for (int n = 0; !recordFailed; ++n) {
-                const QString candidate = n == 0 ? shot.base : shot.base + u'_' + QString::number(n);
-                const std::vector<ShotMove> moves = shotMoves(temps, candidate, isFile);
-                // The same names are refused as in place: each file's is checked.
-                QString problem = newNameProblem(candidate);
-                for (const ShotMove &m : moves)
-                    if (problem.isEmpty()) problem = newNameProblem(pathtext::baseName(m.to));
-                if (!problem.isEmpty()) {
-                    result.warnings << QStringLiteral("Copy failed for %1: %2").arg(shot.namerName, problem);
-                    break;
+            ShotPlacement placement;
+            placement.files = temps;
+            placement.base = shot.base;
+            placement.failure = QStringLiteral("Copy failed for %1").arg(shot.namerName);
+            placement.keptNames = QStringLiteral("nothing of the shot was copied");
+            placement.shown = [&](const QString &temp) {
+                for (const Member &x : shot.members)
+                    if (x.temp == temp) return x.source;
+                for (const SidecarCopy &c : shot.sidecars)
+                    if (c.temp == temp) return c.source;
+                return temp;
+            };
+            placement.operationOf = operationOf;
+            placement.record = record;
+            const PlacedShot placed = placeShot(files, placement);
+            result.warnings << placed.warnings;
+            for (const ApplyOperation &op : placed.moved) {
+                if (std::any_of(shot.members.begin(), shot.members.end(),
+                                [&](const Member &x) { return x.source == op.originalPath; })) {
+                    try {
+                        index.add({op.sourceHash, op.newPath, op.copyHash});
+                    } catch (const std::exception &e) {
+                        result.warnings << errorText(e);
+                    }
+                    ++placedMembers;
+                    ++result.copied;
+                    ++result.processed;
+                    result.pathUpdates.set(op.originalPath, op.newPath);
                 }
-                bool free = true;
-                for (const ShotMove &m : moves) free = free && !files.exists(m.to);
-                QStringList strangers;
-                for (const ShotMove &m : moves)
-                    if (!m.sidecar) strangers << photo_files::sidecarSpellings(m.to);
-                strangers << photo_files::sidecarSpellings(shot.folder + u'/' + candidate);
-                for (const QString &stranger : strangers) free = free && !files.exists(stranger);
-                if (!free) continue;
-                // Each file is recorded, with its hashes, before it takes its name.
-                std::vector<std::pair<ShotMove, ApplyOperation>> done;
-                bool retry = false;
-                for (const ShotMove &m : moves) {
-                    const ApplyOperation op = operationOf(m);
-                    if (!record(op)) break;
-                    QString error;
-                    const RenameOutcome outcome = files.rename(m.from, m.to, &error);
-                    if (outcome == RenameOutcome::renamed) {
-                        done.emplace_back(m, op);
-                        continue;
-                    }
-                    // Taken meanwhile, or failed: the shot goes back under its temporary names. A file
-                    // that cannot go back keeps its name and stays a copy of the run.
-                    for (size_t k = done.size(); k-- > 0;) {
-                        QString why;
-                        if (files.rename(done[k].first.to, done[k].first.from, &why) == RenameOutcome::renamed) {
-                            done.erase(done.begin() + std::ptrdiff_t(k));
-                            continue;
-                        }
-                        result.warnings << QStringLiteral(
-                                               "%1 could not be put back under its temporary name (%2), "
-                                               "so it keeps its name")
-                                               .arg(done[k].first.to, why);
-                    }
-                    if (outcome == RenameOutcome::targetExists && done.empty()) {
-                        retry = true;
-                    } else {
-                        result.warnings << QStringLiteral("Copy failed for %1: %2 could not be named %3: %4")
-                                               .arg(shot.namerName, m.from, pathtext::baseName(m.to),
-                                                    outcome == RenameOutcome::targetExists
-                                                        ? QStringLiteral("the name was taken meanwhile")
-                                                        : error);
-                    }
-                    break;
-                }
-                if (retry) continue;
-                for (const auto &[m, op] : done) {
-                    const bool member = std::any_of(shot.members.begin(), shot.members.end(),
-                                                    [&](const Member &x) { return x.temp == m.from; });
-                    if (member) {
-                        try {
-                            index.add({op.sourceHash, op.newPath, op.copyHash});
-                        } catch (const std::exception &e) {
-                            result.warnings << errorText(e);
-                        }
-                        ++placedMembers;
-                        ++result.copied;
-                        ++result.processed;
-                        result.pathUpdates.set(op.originalPath, op.newPath);
-                    }
-                    result.operations.push_back(op);
-                    if (control.photoDone) control.photoDone(op);
-                }
-                if (!done.empty()) finalFolders.insert(shot.folder);
-                break;
+                result.operations.push_back(op);
+                if (control.photoDone) control.photoDone(op);
             }
+            if (!placed.moved.empty()) finalFolders.insert(shot.folder);
             // Whatever was not made final goes.
             for (const Member &m : shot.members) QFile::remove(m.temp);
             for (const SidecarCopy &c : shot.sidecars) QFile::remove(c.temp);
