@@ -47,7 +47,9 @@ bool isRawName(const QString &fileName) { return rawExtensions().contains(pathte
 
 bool isDngName(const QString &fileName) { return pathtext::extension(fileName).toLower() == QLatin1String(".dng"); }
 
-bool keepsSidecar(const QString &fileName) { return isRawName(fileName) && !isDngName(fileName); }
+bool usesSidecar(const QString &fileName, RawMetadata raw) {
+    return raw == RawMetadata::sidecar && isRawName(fileName) && !isDngName(fileName);
+}
 
 bool isSidecarName(const QString &fileName) { return pathtext::extension(fileName).toLower() == QLatin1String(".xmp"); }
 

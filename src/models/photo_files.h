@@ -21,8 +21,9 @@ bool isPhotoName(const QString &fileName);
 bool isRawName(const QString &fileName);
 // DNG keeps its metadata inside the file, as the format intends: it never gets a sidecar.
 bool isDngName(const QString &fileName);
-// A RAW whose metadata goes into a sidecar when RAW metadata is kept in sidecars: every RAW but DNG.
-bool keepsSidecar(const QString &fileName);
+// A photo whose metadata lives in its sidecar: a RAW (any but DNG) while RAW metadata is kept in
+// sidecars. Its sidecar is what is written, and what is believed first when it is read.
+bool usesSidecar(const QString &fileName, RawMetadata raw);
 // An XMP sidecar's name: ".xmp" in any letter case.
 bool isSidecarName(const QString &fileName);
 

@@ -8,8 +8,7 @@
 #include <QFileInfo>
 
 CaptureTime shiftedCaptureTime(const PhotoItem &photo, qint64 clockShift, RawMetadata raw) {
-    CaptureTime taken = captureTime(photo.fullMetadata, photo.path,
-                                    raw == RawMetadata::sidecar && photo_files::keepsSidecar(photo.fileName));
+    CaptureTime taken = captureTime(photo.fullMetadata, photo.path, photo_files::usesSidecar(photo.fileName, raw));
     taken.when = taken.when.addSecs(clockShift);
     return taken;
 }
@@ -70,6 +69,41 @@ OrderedMap resolvedFields(const OrderedMap &fields, const ValueTokens &tokens, Q
 
 QString missingKeyWarning(const QString &fileName, const QString &key) {
     return QStringLiteral("no \"%1\" in the metadata of %2; {metadata:%1} was left empty").arg(key, fileName);
+}
+
+RunNaming::RunNaming(NamingInputs inputs, bool correctDates)
+    : inputs_(std::move(inputs)), shiftDates_(correctDates && inputs_.clockShift != 0) {
+    TokenUse values;
+    if (inputs_.fields)
+        for (const auto &[key, value] : *inputs_.fields) values += tokensUsed(value);
+    takenUsed_ = tokensUsed(inputs_.pattern + inputs_.folderPattern).taken || values.taken;
+    newNameUsed_ = values.newName;
+}
+
+ShotName RunNaming::name(const PhotoItem &first, qint64 sequence, const QDateTime &clock, QStringList *warnings) const {
+    NamingInputs inputs = inputs_;
+    inputs.clock = clock;
+    ShotName shot = shotName(inputs, first, sequence);
+    if (!warnings) return shot;
+    if (takenUsed_ && shot.taken.fromFileTime) *warnings << fileTimeWarning(first.fileName);
+    if (inputs_.fields) {
+        QStringList missing;
+        resolvedFields(*inputs_.fields, shot.tokens, &missing);
+        for (const QString &key : missing) *warnings << missingKeyWarning(first.fileName, key);
+    }
+    return shot;
+}
+
+OrderedMap RunNaming::fields(const PhotoItem &photo, const ShotName &shot, const QString &newBase) const {
+    if (!inputs_.fields) return {};
+    ValueTokens tokens = shot.tokens;
+    tokens.newName = newBase;
+    OrderedMap out = resolvedFields(*inputs_.fields, tokens);
+    if (shiftDates_)
+        for (const auto &[key, value] : shiftedDateFields(photo.fullMetadata, inputs_.clockShift,
+                                                          photo_files::usesSidecar(photo.fileName, inputs_.raw)))
+            out.set(key, value);
+    return out;
 }
 
 std::vector<ShotMove> shotMoves(const QStringList &members, const QString &base,

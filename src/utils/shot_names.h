@@ -51,6 +51,30 @@ OrderedMap resolvedFields(const OrderedMap &fields, const ValueTokens &tokens, Q
 // "no "lens" in the metadata of IMG_1.jpg; {metadata:lens} was left empty"
 QString missingKeyWarning(const QString &fileName, const QString &key);
 
+// How one run names its shots and fills the fields of their photos, with what the rule and the
+// template use of the photos worked out once: for the apply in place, the copy run and the side
+// panel alike. Safe to use from several threads.
+class RunNaming {
+public:
+    // `inputs.clock` is set at each shot named. With `correctDates`, the clock shift also moves
+    // each photo's capture dates, in the same write.
+    explicit RunNaming(NamingInputs inputs, bool correctDates = false);
+    // The naming of a shot by its first photo there, made at `clock`; `warnings` gets what it
+    // leaves to say: a file time taken for the capture time (when a name or value uses it), and
+    // each lookup that found nothing.
+    ShotName name(const PhotoItem &first, qint64 sequence, const QDateTime &clock,
+                  QStringList *warnings = nullptr) const;
+    // A photo's fields as the run writes them: the template's values with the shot's tokens and
+    // its new base name for {newname}, and its capture dates moved when asked.
+    OrderedMap fields(const PhotoItem &photo, const ShotName &shot, const QString &newBase) const;
+    // True when a value holds {newname}: a photo can be written only once its free name is known.
+    bool valuesNeedNewName() const { return newNameUsed_; }
+
+private:
+    NamingInputs inputs_;
+    bool takenUsed_ = false, newNameUsed_ = false, shiftDates_ = false;
+};
+
 // A file of a shot and where it goes.
 struct ShotMove {
     QString from;

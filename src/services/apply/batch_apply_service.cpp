@@ -355,16 +355,16 @@ BatchApplyResult BatchApplyService::run(const RenameConvention &convention, cons
 
     // Each shot is named once, by its first photo that is there, when its metadata is in: the name,
     // the capture time and the tokens that its photos' template values share.
-    const OrderedMap &templateFields = metadataTemplate.fields();
-    NamingInputs naming{convention.pattern(), &templateFields,     {},
-                        control.clockShift,   control.rawMetadata, ResolutionVariant::batchApply};
-    naming.folderPattern = convention.folderPattern();
-    TokenUse values;
-    for (const auto &[key, value] : templateFields) values += tokensUsed(value);
-    const bool takenUsed = tokensUsed(convention.pattern() + convention.folderPattern()).taken || values.taken;
+    RunNaming naming({convention.pattern(),
+                      &metadataTemplate.fields(),
+                      {},
+                      control.clockShift,
+                      control.rawMetadata,
+                      ResolutionVariant::batchApply,
+                      convention.folderPattern()},
+                     control.correctDates);
     // The folders below a photo's own that this run made, or found there, by path.
     QSet<QString> foldersReady;
-    const bool shiftDates = control.correctDates && control.clockShift != 0;
     std::vector<std::optional<ShotName>> named(shots.size());
     auto namerOf = [&](size_t s) -> std::optional<int> {
         for (int i : shots[s].members)
@@ -372,37 +372,19 @@ BatchApplyResult BatchApplyService::run(const RenameConvention &convention, cons
         return std::nullopt;
     };
     auto shotNamed = [&](size_t s, int namer) -> const ShotName & {
-        if (!named[s]) {
-            const PhotoItem &photo = pipeline.photo(namer);
-            naming.clock = clock_();  // the time when the name is made
-            named[s] = shotName(naming, photo, qint64(s) + 1);
-            if (takenUsed && named[s]->taken.fromFileTime) result.warnings << fileTimeWarning(photo.fileName);
-            QStringList missing;
-            resolvedFields(templateFields, named[s]->tokens, &missing);
-            for (const QString &key : missing) result.warnings << missingKeyWarning(photo.fileName, key);
-        }
+        // At the time when the name is made.
+        if (!named[s]) named[s] = naming.name(pipeline.photo(namer), qint64(s) + 1, clock_(), &result.warnings);
         return *named[s];
-    };
-    // Photo i's fields once its shot is named and, for {newname}, its new base name is known.
-    auto fieldsFor = [&](int i, const ValueTokens &tokens) {
-        OrderedMap fields = resolvedFields(templateFields, tokens);
-        if (shiftDates) {
-            const PhotoItem &photo = pipeline.photo(i);
-            const bool intoSidecar =
-                control.rawMetadata == RawMetadata::sidecar && photo_files::keepsSidecar(photo.fileName);
-            for (const auto &[key, value] : shiftedDateFields(photo.fullMetadata, control.clockShift, intoSidecar))
-                fields.set(key, value);
-        }
-        return fields;
     };
     // A photo is written ahead of its rename once its shot's namer is read, unless its values
     // hold the new name.
     const Pipeline::Writable writable = [&](int j) -> std::optional<OrderedMap> {
-        if (values.newName || !isPhoto(j)) return std::nullopt;
+        if (naming.valuesNeedNewName() || !isPhoto(j)) return std::nullopt;
         const size_t s = size_t(shotOf[size_t(j)]);
         const std::optional<int> namer = namerOf(s);
         if (!namer || !pipeline.isRead(*namer)) return std::nullopt;
-        return fieldsFor(j, shotNamed(s, *namer).tokens);
+        const ShotName &shot = shotNamed(s, *namer);
+        return naming.fields(pipeline.photo(j), shot, shot.base);
     };
 
     // Makes the folders from the photo's own down to `target`, each recorded before it is made.
@@ -468,11 +450,9 @@ BatchApplyResult BatchApplyService::run(const RenameConvention &convention, cons
         auto writeShot = [&](const QString &newBase) {
             if (written) return;
             written = true;
-            ValueTokens tokens = shotNaming.tokens;
-            tokens.newName = newBase;
             for (int i : inOrder) {
                 if (!present.contains(i)) continue;
-                const OrderedMap fields = fieldsFor(i, tokens);
+                const OrderedMap fields = naming.fields(pipeline.photo(i), shotNaming, newBase);
                 result.fields.emplace_back(pipeline.path(i), fields);
                 if (progress) progress({i + 1, total, pipeline.path(i)});
                 if (!pipeline.writes()) continue;

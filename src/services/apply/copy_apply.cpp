@@ -236,10 +236,14 @@ BatchApplyResult BatchApplyService::copy(const RenameConvention &convention, Met
     for (const PhotoItem &photo : batch) paths << photo.path;
     const std::vector<Shot> shots = groupIntoShots(paths, control.keepPairsTogether);
     const std::optional<MetadataRequest> request = metadataNeeded(convention, metadataTemplate, control);
-    const OrderedMap &templateFields = metadataTemplate.fields();
-    TokenUse values;
-    for (const auto &[key, value] : templateFields) values += tokensUsed(value);
-    const bool takenUsed = tokensUsed(convention.pattern() + convention.folderPattern()).taken || values.taken;
+    const RunNaming naming({convention.pattern(),
+                            &metadataTemplate.fields(),
+                            {},
+                            control.clockShift,
+                            control.rawMetadata,
+                            ResolutionVariant::batchApply,
+                            convention.folderPattern()},
+                           control.correctDates);
     const bool shiftDates = control.correctDates && control.clockShift != 0;
     // When all that is read is the time taken, a photo's own EXIF that records it answers for
     // ExifTool: it is the first place believed (a RAW may have a sidecar believed first, so RAW
@@ -339,14 +343,7 @@ BatchApplyResult BatchApplyService::copy(const RenameConvention &convention, Met
             }
         }
         const PhotoItem &namer = batch[size_t(present.front())];
-        NamingInputs naming{convention.pattern(),      &templateFields,     clock_(),
-                            control.clockShift,        control.rawMetadata, ResolutionVariant::batchApply,
-                            convention.folderPattern()};
-        const ShotName named = shotName(naming, namer, qint64(s) + 1);
-        if (takenUsed && named.taken.fromFileTime) out.warnings << fileTimeWarning(namer.fileName);
-        QStringList missing;
-        resolvedFields(templateFields, named.tokens, &missing);
-        for (const QString &key : missing) out.warnings << missingKeyWarning(namer.fileName, key);
+        const ShotName named = naming.name(namer, qint64(s) + 1, clock_(), &out.warnings);
         out.namerName = namer.fileName;
         out.base = named.base;
         out.folder = named.folder.isEmpty() ? destination : destination + u'/' + named.folder;
@@ -434,17 +431,9 @@ BatchApplyResult BatchApplyService::copy(const RenameConvention &convention, Met
             release();
             return out;
         }
-        ValueTokens tokens = named.tokens;
-        tokens.newName = named.base;
         for (auto &[m, bytes] : read) {
             const PhotoItem &photo = batch[size_t(m.index)];
-            OrderedMap fields = resolvedFields(templateFields, tokens);
-            if (shiftDates) {
-                const bool intoSidecar =
-                    control.rawMetadata == RawMetadata::sidecar && photo_files::keepsSidecar(photo.fileName);
-                for (const auto &[key, value] : shiftedDateFields(photo.fullMetadata, control.clockShift, intoSidecar))
-                    fields.set(key, value);
-            }
+            const OrderedMap fields = naming.fields(photo, named, named.base);
             out.fields.emplace_back(photo.path, fields);
             if (!tool) continue;
             try {

@@ -59,7 +59,8 @@ PlacedShot placeShot(FileSpace &files, const ShotPlacement &shot) {
         // A sidecar of another photo lying at the new names would be taken for theirs.
         QStringList strangers;
         for (const QString &file : shot.files)
-            strangers << photo_files::sidecarSpellings(folder + candidate + pathtext::extension(pathtext::baseName(file)));
+            strangers << photo_files::sidecarSpellings(folder + candidate +
+                                                       pathtext::extension(pathtext::baseName(file)));
         if (hasRaw) strangers << photo_files::sidecarSpellings(folder + candidate);
         for (const QString &stranger : strangers)
             free = free && (ours(QDir::cleanPath(stranger)) || !files.exists(stranger));

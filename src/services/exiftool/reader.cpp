@@ -72,7 +72,7 @@ StateError unreadableAnswer(const QString &detail) {
 MetadataPlace ExifToolService::metadataPlace(const QString &photoPath, RawMetadata raw, SidecarName name) {
     const QString fileName = QFileInfo(photoPath).fileName();
     if (!photo_files::isRawName(fileName)) return {photoPath, {}, {}, {}};
-    if (raw == RawMetadata::sidecar && photo_files::keepsSidecar(fileName))
+    if (photo_files::usesSidecar(fileName, raw))
         return {photo_files::sidecarForWriting(photoPath, name),
                 photo_files::existingSidecar(photoPath, name),
                 photo_files::secondSidecar(photoPath, name),

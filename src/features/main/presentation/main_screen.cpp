@@ -535,12 +535,13 @@ QList<std::pair<QString, QString>> MainScreen::templateValuesFor(const PhotoItem
             sequence = qint64(s) + 1;
         }
     }
-    const ShotName shot =
-        shotName(naming(convention, &metadataTemplate, ResolutionVariant::previewPanel), *first, sequence);
-    ValueTokens tokens = shot.tokens;
-    tokens.newName = convention ? shot.base : pathtext::withoutExtension(first->fileName);
+    const NamingInputs inputs = naming(convention, &metadataTemplate, ResolutionVariant::previewPanel);
+    const RunNaming run(inputs);
+    const ShotName shot = run.name(*first, sequence, inputs.clock);
     QList<std::pair<QString, QString>> values;
-    for (const auto &[key, value] : resolvedFields(metadataTemplate.fields(), tokens)) values.append({key, value});
+    for (const auto &[key, value] :
+         run.fields(*first, shot, convention ? shot.base : pathtext::withoutExtension(first->fileName)))
+        values.append({key, value});
     return values;
 }
 
