@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -18,35 +19,73 @@ void syncFolder(const QString &folder) {
     ::close(fd);
 }
 
+namespace {
+
+constexpr qint64 kPiece = 1 << 20;
+
+QString sourceError(QIODevice &source) {
+    return source.errorString().isEmpty() ? QStringLiteral("its source ended early") : source.errorString();
+}
+
+}  // namespace
+
 void writeFileAtomically(const QString &path, const QByteArray &bytes, bool syncItsFolder) {
+    QBuffer source;
+    source.setData(bytes);
+    source.open(QIODevice::ReadOnly);
+    writeFileAtomically(path, source, bytes.size(), syncItsFolder);
+}
+
+void writeFileAtomically(const QString &path, QIODevice &source, qint64 size, bool syncItsFolder) {
     QSaveFile file(path);
     auto fail = [&](const QString &reason) {
         file.cancelWriting();
         return IoError(QStringLiteral("Could not write %1: %2").arg(path, reason));
     };
     if (!file.open(QIODevice::WriteOnly)) throw fail(file.errorString());
-    if (file.write(bytes) != bytes.size() || !file.flush()) throw fail(file.errorString());
+    for (qint64 left = size; left > 0;) {
+        const QByteArray piece = source.read(std::min(left, kPiece));
+        if (piece.isEmpty()) throw fail(sourceError(source));
+        if (file.write(piece) != piece.size()) throw fail(file.errorString());
+        left -= piece.size();
+    }
+    if (!file.flush()) throw fail(file.errorString());
     if (::fsync(file.handle()) != 0) throw fail(QString::fromLocal8Bit(std::strerror(errno)));
     if (!file.commit()) throw IoError(QStringLiteral("Could not write %1: %2").arg(path, file.errorString()));
     if (syncItsFolder) syncFolder(QFileInfo(path).absolutePath());
 }
 
 void writeFileInPlace(const QString &path, const QByteArray &bytes) {
+    QBuffer source;
+    source.setData(bytes);
+    source.open(QIODevice::ReadOnly);
+    writeFileInPlace(path, source, bytes.size());
+}
+
+void writeFileInPlace(const QString &path, QIODevice &source, qint64 size) {
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
     auto fail = [&](int code) {
         if (fd >= 0) ::close(fd);
         return IoError(QStringLiteral("Could not write %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(code))));
     };
     if (fd < 0) throw fail(errno);
-    if (const int code = ::posix_fallocate(fd, 0, off_t(std::max<qsizetype>(1, bytes.size())));
+    if (const int code = ::posix_fallocate(fd, 0, off_t(std::max<qint64>(1, size)));
         code != 0 && code != EOPNOTSUPP && code != EINVAL)
         throw fail(code);
-    for (qsizetype at = 0; at < bytes.size();) {
-        const ssize_t n = ::pwrite(fd, bytes.constData() + at, size_t(bytes.size() - at), off_t(at));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) throw fail(n < 0 ? errno : ENOSPC);
-        at += n;
+    for (qint64 at = 0; at < size;) {
+        const QByteArray piece = source.read(std::min(size - at, kPiece));
+        if (piece.isEmpty()) {
+            ::close(fd);
+            throw IoError(QStringLiteral("Could not write %1: %2").arg(path, sourceError(source)));
+        }
+        for (qsizetype done = 0; done < piece.size();) {
+            const ssize_t n = ::pwrite(fd, piece.constData() + done, size_t(piece.size() - done), off_t(at + done));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) throw fail(n < 0 ? errno : ENOSPC);
+            done += n;
+        }
+        at += piece.size();
     }
-    if (::ftruncate(fd, off_t(bytes.size())) != 0 || ::fdatasync(fd) != 0) throw fail(errno);
+    if (::ftruncate(fd, off_t(size)) != 0 || ::fdatasync(fd) != 0) throw fail(errno);
     ::close(fd);
 }

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <memory>
 
 using posix_files::systemError;
 using posix_files::writeAll;
@@ -23,7 +24,17 @@ namespace undo_data {
 namespace {
 
 // A change detector for bytes that writes never touch; not a guard against crafted files.
-QByteArray digest(QByteArrayView bytes) { return QCryptographicHash::hash(bytes, QCryptographicHash::Md4).toHex(); }
+constexpr auto kHash = QCryptographicHash::Md4;
+
+QByteArray digest(QByteArrayView bytes) { return QCryptographicHash::hash(bytes, kHash).toHex(); }
+
+// The digest of a file's bytes, read a piece at a time; empty when it cannot be read.
+QByteArray digestOfFile(const QString &path) {
+    QFile file(path);
+    QCryptographicHash hash(kHash);
+    if (!posix_files::isRegularFile(path) || !file.open(QIODevice::ReadOnly) || !hash.addData(&file)) return {};
+    return hash.result().toHex();
+}
 
 bool isJpeg(const QString &path) {
     const QString suffix = QFileInfo(path).suffix().toLower();
@@ -84,15 +95,25 @@ void Writer::keep(const QString &photo, const QString &target) {
     kept.photo = photo;
     kept.target = target;
     QByteArray bytes;
+    // A whole file other than a sidecar (a RAW, DNG or TIFF) is copied a piece at a time.
+    std::unique_ptr<QFile> whole;
     const bool sidecar = photo_files::isSidecarName(QFileInfo(target).fileName());
     if (!posix_files::isRegularFile(target)) {
         if (!sidecar || posix_files::occupied(target)) return;  // the write fails alike; nothing to keep
         kept.kind = Kept::Kind::created;
+    } else if (!sidecar && !isJpeg(target)) {
+        kept.kind = Kept::Kind::copy;
+        kept.modified = QFileInfo(target).lastModified().toMSecsSinceEpoch();
+        whole = std::make_unique<QFile>(target);
+        kept.sum = digestOfFile(target);
+        if (kept.sum.isEmpty() || !whole->open(QIODevice::ReadOnly))
+            throw IoError(QStringLiteral("Cannot read %1 to keep it for undo").arg(target));
+        kept.size = whole->size();
     } else {
         std::optional<QByteArray> read = posix_files::readFile(target);
         if (!read) throw IoError(QStringLiteral("Cannot read %1 to keep it for undo").arg(target));
         kept.modified = QFileInfo(target).lastModified().toMSecsSinceEpoch();
-        const std::optional<JpegParts> parts = !sidecar && isJpeg(target) ? jpegParts(*read) : std::nullopt;
+        const std::optional<JpegParts> parts = !sidecar ? jpegParts(*read) : std::nullopt;
         if (parts) {
             kept.kind = Kept::Kind::jpeg;
             kept.headSize = parts->scanStart;
@@ -102,18 +123,20 @@ void Writer::keep(const QString &photo, const QString &target) {
             kept.kind = sidecar ? Kept::Kind::sidecar : Kept::Kind::copy;
             bytes = std::move(*read);
         }
+        kept.size = bytes.size();
+        kept.sum = digest(bytes);
     }
     Json line = Json::object();
     line["kind"] = kindName(kept.kind);
     line["photo"] = kept.photo.toStdString();
     line["target"] = kept.target.toStdString();
-    line["size"] = bytes.size();
+    line["size"] = kept.size;
     if (kept.kind == Kept::Kind::jpeg) {
         line["headSize"] = kept.headSize;
         line["scanHash"] = kept.scanHash.toStdString();
     }
     if (kept.modified >= 0) line["modified"] = kept.modified;
-    line["sum"] = digest(bytes).toStdString();
+    line["sum"] = kept.sum.toStdString();
     const QByteArray entry = checkedLine(std::move(line)) + bytes;
     QMutexLocker lock(&mutex_);
     if (fd_ < 0) {
@@ -121,8 +144,40 @@ void Writer::keep(const QString &photo, const QString &target) {
         if (fd_ < 0) throw IoError(QStringLiteral("Cannot create %1: %2").arg(path_, systemError()));
         syncFolder(QFileInfo(path_).absolutePath());
     }
-    if (!appendLocked(entry, true)) throw IoError(QStringLiteral("Cannot write %1: %2").arg(path_, systemError()));
+    if (whole) {
+        if (const QString why = appendFileLocked(entry, *whole, kept); !why.isEmpty()) throw IoError(why);
+    } else if (!appendLocked(entry, true)) {
+        throw IoError(QStringLiteral("Cannot write %1: %2").arg(path_, systemError()));
+    }
     kinds_.insert(kept.target, kept.kind);
+}
+
+QString Writer::appendFileLocked(const QByteArray &line, QFile &file, const Kept &kept) {
+    const qint64 start = bytes_;
+    auto cutBack = [&](const QString &why) {
+        if (::ftruncate(fd_, start) == 0) ::fdatasync(fd_);
+        bytes_ = start;
+        return why;
+    };
+    const auto writeFailed = [&] { return QStringLiteral("Cannot write %1: %2").arg(path_, systemError()); };
+    if (!writeAll(fd_, line)) return cutBack(writeFailed());
+    bytes_ += line.size();
+    // Hashed again as copied: a file changed since it was hashed is not kept as it was.
+    QCryptographicHash hash(kHash);
+    for (qint64 left = kept.size; left > 0;) {
+        const QByteArray piece = file.read(std::min<qint64>(left, 1 << 20));
+        if (piece.isEmpty())
+            return cutBack(
+                QStringLiteral("Cannot read %1 to keep it for undo: %2").arg(kept.target, file.errorString()));
+        hash.addData(piece);
+        if (!writeAll(fd_, piece)) return cutBack(writeFailed());
+        bytes_ += piece.size();
+        left -= piece.size();
+    }
+    if (hash.result().toHex() != kept.sum)
+        return cutBack(QStringLiteral("%1 changed while it was kept for undo").arg(kept.target));
+    if (::fdatasync(fd_) != 0) return cutBack(writeFailed());
+    return {};
 }
 
 bool Writer::written(const QString &target) {
@@ -132,11 +187,13 @@ bool Writer::written(const QString &target) {
         if (auto it = kinds_.constFind(target); it != kinds_.constEnd()) kind = *it;
     }
     if (!kind) return true;  // nothing was kept for it
-    const std::optional<QByteArray> now = posix_files::readFile(target);
-    if (!now) return !posix_files::occupied(target);  // a write that made nothing leaves nothing to tell
+    Kept kept;
+    kept.kind = *kind;
+    const QByteArray after = stateOf(kept, target);
+    if (after.isEmpty()) return !posix_files::occupied(target);  // a write that made nothing leaves nothing to tell
     Json line = Json::object();
     line["written"] = target.toStdString();
-    line["after"] = stateOfBytes(*kind, *now).toStdString();
+    line["after"] = after.toStdString();
     QMutexLocker lock(&mutex_);
     // Not synced: a line lost to a power cut only makes undo leave the file to --force.
     return appendLocked(checkedLine(std::move(line)), false);
@@ -310,8 +367,29 @@ QByteArray stateOfBytes(Kept::Kind kind, const QByteArray &bytes) {
 }
 
 QByteArray stateOf(const Kept &kept, const QString &path) {
+    if (kept.kind != Kept::Kind::jpeg) return digestOfFile(path);
     const std::optional<QByteArray> now = posix_files::readFile(path);
     return now ? stateOfBytes(kept.kind, *now) : QByteArray();
+}
+
+QString keptBytesProblem(const QString &path, const Kept &kept) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(kept.offset))
+        return QStringLiteral("its undo data cannot be read (%1)").arg(file.errorString());
+    QCryptographicHash hash(kHash);
+    for (qint64 left = kept.size; left > 0;) {
+        const QByteArray piece = file.read(std::min<qint64>(left, 1 << 20));
+        if (piece.isEmpty()) return QStringLiteral("its undo data is cut short");
+        hash.addData(piece);
+        left -= piece.size();
+    }
+    if (hash.result().toHex() != kept.sum)
+        return QStringLiteral("its undo data is damaged (%1: the kept bytes do not match their checksum)").arg(path);
+    return {};
+}
+
+bool holdsKeptBytes(const Kept &kept, const QString &file) {
+    return kept.kind != Kept::Kind::jpeg && kept.kind != Kept::Kind::created && digestOfFile(file) == kept.sum;
 }
 
 std::optional<QByteArray> before(const QString &path, const Kept &kept, const QByteArray &now, QString *why) {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+class QFile;
 class QIODevice;
 
 // What an apply's writes replace, kept beside its record so that undo can put the metadata back
@@ -54,6 +55,9 @@ public:
 private:
     // Appends under the lock; on a failure the file is cut back to its entries before (errno tells why).
     bool appendLocked(const QByteArray &entry, bool sync);
+    // Appends the entry's line, then the file's bytes a piece at a time, synced; "" or why not
+    // (the file is then cut back).
+    QString appendFileLocked(const QByteArray &line, QFile &file, const Kept &kept);
     QString path_;
     mutable QMutex mutex_;
     int fd_ = -1;
@@ -79,6 +83,13 @@ Contents read(const QString &path, qint64 expectedSize = -1, bool torn = false);
 QByteArray stateOfBytes(Kept::Kind kind, const QByteArray &bytes);
 // The target's state now; empty when it cannot be read or is gone.
 QByteArray stateOf(const Kept &kept, const QString &path);
+
+// Whether an entry's kept bytes are whole and match their checksum, read a piece at a time: "" when
+// they do, else why not.
+QString keptBytesProblem(const QString &path, const Kept &kept);
+// Whether the kept bytes of an entry that holds a whole file (a copy or a sidecar) are what the
+// file holds now, read a piece at a time.
+bool holdsKeptBytes(const Kept &kept, const QString &file);
 
 // The bytes the target had before the write, given its bytes now (whose image data must be the
 // kept one for a JPEG); none when they cannot be made or fail their checksum (`why` says).

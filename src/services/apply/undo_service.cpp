@@ -14,6 +14,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -66,12 +67,18 @@ std::optional<QByteArray> readBytes(const QString &path) {
 
 // Puts a photo's earlier bytes back: a photo with other names (hard links) is rewritten itself, as
 // the apply's write was, so that every name sees them; any other is replaced whole.
-void writeBack(const QString &path, const QByteArray &bytes) {
+void writeBack(const QString &path, QIODevice &source, qint64 size) {
     struct stat info {};
     if (::lstat(QFile::encodeName(path).constData(), &info) == 0 && info.st_nlink > 1)
-        writeFileInPlace(path, bytes);
+        writeFileInPlace(path, source, size);
     else
-        writeFileAtomically(path, bytes, false);
+        writeFileAtomically(path, source, size, false);
+}
+void writeBack(const QString &path, const QByteArray &bytes) {
+    QBuffer source;
+    source.setData(bytes);
+    source.open(QIODevice::ReadOnly);
+    writeBack(path, source, bytes.size());
 }
 
 void setModified(const QString &path, qint64 msecs) {
@@ -448,6 +455,69 @@ void UndoService::restoreMetadata(const UndoOptions &options, const undo_data::C
         bool restored = false, failed = false, kept = false;
         std::optional<std::pair<QString, std::vector<TagChange>>> changes;
     };
+    // Why a written file is left as it is, or "": one edited since (and not as it was before
+    // either, after an earlier undo), or one whose state after the write a finished apply could
+    // not note, so that a later edit cannot be told apart (in undo data cut short, the cut is why,
+    // and told). Forced, every file is put back.
+    auto keptReason = [&](const undo_data::Kept &k, bool unchanged, bool beforeKnown, bool asBefore) {
+        const bool remove = k.kind == undo_data::Kept::Kind::created;
+        if (options.force) return QString();
+        if (!k.after.isEmpty() && !unchanged && (remove || !beforeKnown || !asBefore))
+            return QStringLiteral(
+                "%1 was changed since the apply, so its metadata was left as it is (undo --force puts it back)");
+        if (k.after.isEmpty() && !log.interrupted && contents.cutShort.isEmpty() && beforeKnown && !asBefore)
+            return QStringLiteral(
+                "What the apply left in %1 was not recorded, so a later edit cannot be told apart; its metadata "
+                "was left as it is (undo --force puts it back)");
+        return QString();
+    };
+    // A whole file kept (a RAW, DNG or TIFF written in place) is compared and put back a piece at a
+    // time, never held in memory.
+    auto restoreWhole = [&](const undo_data::Kept &k, const QString &path) {
+        Outcome out;
+        if (!posix_files::isRegularFile(path)) {
+            out.warnings << (posix_files::occupied(path)
+                                 ? QStringLiteral("%1 is not a file; its metadata was left alone")
+                                 : QStringLiteral("%1 is gone; its metadata cannot be put back"))
+                                .arg(path);
+            return out;
+        }
+        const QByteArray now = undo_data::stateOf(k, path);
+        const QString why = undo_data::keptBytesProblem(undoFile, k);
+        const bool asBefore = !now.isEmpty() && now == k.sum;
+        if (const QString reason = keptReason(k, !k.after.isEmpty() && now == k.after, why.isEmpty(), asBefore);
+            !reason.isEmpty()) {
+            out.warnings << reason.arg(path);
+            out.kept = true;
+            return out;
+        }
+        if (!why.isEmpty()) {
+            out.warnings << QStringLiteral("The metadata of %1 cannot be put back: %2").arg(path, why);
+            out.failed = true;
+            return out;
+        }
+        out.restored = true;
+        if (asBefore) return out;  // as it was (its write failed or changed nothing)
+        try {
+            QFile source(undoFile);
+            if (!source.open(QIODevice::ReadOnly) || !source.seek(k.offset))
+                throw IoError(QStringLiteral("its undo data cannot be read (%1)").arg(source.errorString()));
+            writeBack(path, source, k.size);
+            setModified(path, k.modified);
+        } catch (const std::exception &e) {
+            out.warnings << QStringLiteral("The metadata of %1 cannot be put back: %2").arg(path, errorText(e));
+            out.restored = false;
+            out.failed = true;
+            return out;
+        }
+        // Read back: the file must hold what it held before the apply.
+        if (!undo_data::holdsKeptBytes(k, path)) {
+            out.warnings << QStringLiteral("%1 does not read back as before the apply").arg(path);
+            out.restored = false;
+            out.failed = true;
+        }
+        return out;
+    };
     auto restoreOne = [&](const undo_data::Kept &k) {
         Outcome out;
         if (contents.damaged.contains(k.photo) || contents.damaged.contains(k.target)) {
@@ -460,6 +530,7 @@ void UndoService::restoreMetadata(const UndoOptions &options, const undo_data::C
             return out;
         }
         const QString path = whereNow(k.target);
+        if (k.kind == undo_data::Kept::Kind::copy && !options.dryRun) return restoreWhole(k, path);
         const std::optional<QByteArray> now = readBytes(onDisk(k.target, path));
         if (!now) {
             if (k.kind != undo_data::Kept::Kind::created && !posix_files::occupied(onDisk(k.target, path)))
@@ -472,18 +543,7 @@ void UndoService::restoreMetadata(const UndoOptions &options, const undo_data::C
         const bool remove = k.kind == undo_data::Kept::Kind::created;
         QString why;
         const std::optional<QByteArray> before = undo_data::before(undoFile, k, *now, &why);
-        // Left as it is, unless forced: a file edited since (and not as it was before either, after
-        // an earlier undo), or one whose state after the write a finished apply could not note, so
-        // that a later edit cannot be told apart (in undo data cut short, the cut is why, and told).
-        QString keptBecause;
-        if (!options.force && !k.after.isEmpty() && !unchanged && (remove || !before || *before != *now))
-            keptBecause = QStringLiteral(
-                "%1 was changed since the apply, so its metadata was left as it is (undo --force puts it back)");
-        else if (!options.force && k.after.isEmpty() && !log.interrupted && contents.cutShort.isEmpty() && before &&
-                 *before != *now)
-            keptBecause = QStringLiteral(
-                "What the apply left in %1 was not recorded, so a later edit cannot be told apart; its metadata "
-                "was left as it is (undo --force puts it back)");
+        const QString keptBecause = keptReason(k, unchanged, before.has_value(), before && *before == *now);
         if (!keptBecause.isEmpty()) {
             out.warnings << keptBecause.arg(path);
             out.kept = true;
