@@ -6,6 +6,7 @@
 #include "models/capture_time.h"
 #include "models/workflow_records.h"
 #include "services/apply/batch_apply_service.h"
+#include "services/apply/copy_run.h"
 #include "services/apply/undo_service.h"
 #include "services/exif_reader_service.h"
 #include "services/exiftool/exiftool_service.h"

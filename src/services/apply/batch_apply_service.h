@@ -80,9 +80,16 @@ struct ApplyControl {
     QString copyTo;
 };
 
-// "12.3 MB of 220.0 MB, about 8 s left": a copy run's bytes, and the time left at the pace so far
-// (once there is one).
-QString copyProgressText(qint64 bytesDone, qint64 bytesTotal, qint64 elapsedMs);
+using ApplyProgress = std::function<void(const BatchApplyProgress &)>;
+
+// What a run is given, besides its photos and where it keeps its record.
+struct RunInputs {
+    const RenameConvention &convention;
+    const MetadataTemplate &metadataTemplate;
+    const ApplyControl &control;
+    ApplyProgress progress;
+    std::function<QDateTime()> clock;  // for the date tokens
+};
 
 // "3 photo(s) have a sidecar under each name (such as IMG_1.xmp and IMG_1.CR2.xmp): both were
 // written ...": said once a run, for the sidecars of each photo written under both names.
@@ -115,7 +122,7 @@ ApplySettings applySettings(const AppSettingsState &settings, const ApplyOverrid
 // durably before its rename, so an interrupted run still leaves a true undo log.
 class BatchApplyService {
 public:
-    using ProgressCallback = std::function<void(const BatchApplyProgress &)>;
+    using ProgressCallback = ApplyProgress;
     using Clock = std::function<QDateTime()>;
 
     static constexpr int kMaxFileNameBytes = 255;
@@ -142,8 +149,6 @@ public:
     QString undoLogPath() const;
 
 private:
-    class Pipeline;
-
     // What the names, folders and values need of photos given without their metadata, or nothing
     // when they need none of it: the capture-time tags, the lookups of {metadata:<key>}, or, where
     // a lookup cannot be told from the pattern alone, everything.
@@ -157,13 +162,6 @@ private:
     // records and removes their temporary copies. None when asked to stop while waiting.
     std::optional<std::vector<FolderLock>> lockAndRecover(const QStringList &folders,
                                                           const ApplyControl &control) const;
-    BatchApplyResult copy(const RenameConvention &convention, MetadataMergeStrategy strategy,
-                          const ProgressCallback &progress, const QList<PhotoItem> &photos,
-                          const MetadataTemplate &metadataTemplate, const ApplyControl &control, bool writeMetadata);
-
-    BatchApplyResult run(const RenameConvention &convention, const MetadataTemplate &metadataTemplate, FileSpace &files,
-                         Pipeline &pipeline, const ProgressCallback &progress, const ApplyControl &control,
-                         ApplyJournal *journal) const;
 
     std::shared_ptr<ExifToolService> exifTool_;
     std::shared_ptr<Directories> directories_;

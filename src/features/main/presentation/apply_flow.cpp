@@ -9,6 +9,7 @@
 #include "features/photo_browser/application/photo_browser_controller.h"
 #include "features/settings/application/app_settings_controller.h"
 #include "services/apply/batch_apply_service.h"
+#include "services/apply/copy_run.h"
 #include "services/exif_reader_service.h"
 #include "services/file_selection_service.h"
 #include "state/providers.h"

@@ -1,0 +1,145 @@
+#include "services/apply/apply_pipeline.h"
+
+#include "services/apply/undo_data.h"
+#include "services/exif_reader_service.h"
+#include "utils/errors.h"
+
+ApplyPipeline::ApplyPipeline(ExifToolService *tool, MetadataMergeStrategy strategy, const QList<PhotoItem> &photos,
+         const ApplyControl &control, std::optional<MetadataRequest> request, undo_data::Writer *undo)
+    : tool_(tool),
+      undo_(undo),
+      strategy_(strategy),
+      photos_(photos.begin(), photos.end()),
+      control_(control),
+      request_(std::move(request)),
+      width_(tool ? tool->processCount() : 1),
+      readIndex_(photos_.size(), -1) {
+    if (tool_)
+        for (const PhotoItem &photo : photos_)
+            place_.push_back(
+                ExifToolService::metadataPlace(photo.path, control_.rawMetadata, tool_->sidecarName()));
+    if (!request_) return;
+    QStringList paths;
+    std::vector<int> unread;
+    for (int i = 0; i < size(); ++i) {
+        if (!photos_[size_t(i)].fullMetadata.isEmpty()) continue;
+        paths << photos_[size_t(i)].path;
+        unread.push_back(i);
+    }
+    qsizetype first = 0;
+    for (const QStringList &chunk : ExifReaderService::readingChunks(paths, width_)) {
+        std::vector<int> members(unread.begin() + first, unread.begin() + first + chunk.size());
+        for (int i : members) readIndex_[size_t(i)] = int(reads_.size());
+        reads_.push_back({std::move(members), chunk, {}, false});
+        first += chunk.size();
+    }
+}
+
+ApplyPipeline::~ApplyPipeline() {
+    for (auto &[file, write] : writes_) write.outcome.wait();
+    for (Read &read : reads_)
+        if (read.future.valid()) read.future.wait();
+}
+
+void ApplyPipeline::advance(int i, bool startWrites, const Writable &writable) {
+    if (i < size() && readIndex_[size_t(i)] >= 0) {
+        const int current = readIndex_[size_t(i)];
+        for (int r = current; r < std::min(int(reads_.size()), current + 2 * width_); ++r) startRead(r);
+    }
+    if (!tool_ || !startWrites) return;
+    for (int j = i; j < std::min(size(), i + width_); ++j) {
+        if (writes_.count(target(j)) || !isRead(j)) continue;
+        if (std::optional<OrderedMap> fields = writable(j)) startWrite(j, std::move(*fields));
+    }
+}
+
+ApplyPipeline::WriteOutcome ApplyPipeline::takeWrite(int i, const OrderedMap &fields) {
+    auto it = writes_.find(target(i));
+    if (it == writes_.end()) {
+        std::promise<WriteOutcome> done;
+        done.set_value(write(photo(i), place_.at(size_t(i)), fields));
+        it = writes_.emplace(target(i), Write{i, done.get_future().share()}).first;
+    }
+    const WriteOutcome &outcome = it->second.outcome.get();
+    if (it->second.photo == i) return outcome;
+    return {outcome.wrote, {}};
+}
+
+void ApplyPipeline::discardWrite(int i) {
+    if (!tool_) return;
+    if (auto it = writes_.find(target(i)); it != writes_.end() && it->second.photo == i) {
+        it->second.outcome.wait();
+        writes_.erase(it);
+    }
+}
+
+void ApplyPipeline::startRead(int r) {
+    Read &read = reads_[size_t(r)];
+    if (read.landed || read.future.valid()) return;
+    read.future = std::async(std::launch::async,
+                             [this, paths = read.paths] { return control_.readMetadata(paths, *request_); });
+}
+
+bool ApplyPipeline::readDone(int i, bool wait) {
+    const int r = readIndex_[size_t(i)];
+    if (r < 0) return true;
+    Read &read = reads_[size_t(r)];
+    if (read.landed) return true;
+    startRead(r);
+    if (!wait && read.future.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+    std::vector<Outcome<OrderedMap>> outcomes = read.future.get();
+    for (size_t k = 0; k < read.photos.size(); ++k) {
+        PhotoItem &photo = photos_[size_t(read.photos[k])];
+        Outcome<OrderedMap> &outcome = outcomes[k];
+        if (outcome.error) {
+            if (control_.readFailed) control_.readFailed(photo.path, errorText(outcome.error));
+            continue;
+        }
+        photo.metadataSummary = ExifReaderService::buildSummary(*outcome.value);
+        photo.fullMetadata = std::move(*outcome.value);
+    }
+    read.landed = true;
+    return true;
+}
+
+void ApplyPipeline::startWrite(int i, OrderedMap fields) {
+    writes_.emplace(target(i), Write{i, std::async(std::launch::async, [this, photo = photos_.at(size_t(i)),
+                                                                        place = place_.at(size_t(i)),
+                                                                        fields = std::move(fields)] {
+                                            return write(photo, place, fields);
+                                        }).share()});
+}
+
+ApplyPipeline::WriteOutcome ApplyPipeline::write(const PhotoItem &photo, const MetadataPlace &place, const OrderedMap &fields) const {
+    WriteOutcome out;
+    QStringList written{place.writeTo};
+    if (!place.alsoWriteTo.isEmpty()) written << place.alsoWriteTo;
+    if (undo_) {
+        try {
+            for (const QString &into : written) undo_->keep(photo.path, into);
+        } catch (const std::exception &e) {
+            out.warnings << QStringLiteral(
+                                "Metadata write skipped for %1: what it replaces could not be kept "
+                                "for undo: %2")
+                                .arg(photo.fileName, errorText(e));
+            return out;
+        }
+    }
+    try {
+        const MetadataWriteResult result =
+            tool_->writeMetadata(photo.path, strategy_, fields, control_.rawMetadata);
+        out.wrote = result.writes > 0;
+        out.warnings = result.warnings;
+        out.bothSidecars = result.bothSidecars;
+    } catch (const std::exception &e) {
+        out.warnings << QStringLiteral("Metadata write failed for %1: %2").arg(photo.fileName, errorText(e));
+    }
+    if (undo_)
+        for (const QString &into : written)
+            if (!undo_->written(into))
+                out.warnings << QStringLiteral(
+                                    "What the write left in %1 could not be noted, so undo will leave it as it "
+                                    "is (undo --force puts it back)")
+                                    .arg(into);
+    return out;
+}
