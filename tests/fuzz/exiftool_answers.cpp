@@ -2,8 +2,8 @@
 // RAW's reads are) and the list of writable tags.
 
 #include "fuzz_input.h"
+#include "platform/errors.h"
 #include "services/exiftool/exiftool_service.h"
-#include "utils/errors.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const QString answer = fuzz::text(data, size);
