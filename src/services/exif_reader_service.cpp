@@ -1,32 +1,16 @@
 #include "services/exif_reader_service.h"
 
-#include "utils/jpeg_layout.h"
-
+#include "platform/errors.h"
 #include "services/exiftool/exiftool_service.h"
-#include "services/raw_preview.h"
-#include "utils/errors.h"
+#include "services/exiv2_reader.h"
+#include "utils/jpeg_layout.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <mutex>
 #include <optional>
 
-// Exiv2 0.27 hands images out in std::auto_ptr.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-#include <exiv2/exiv2.hpp>
-
 namespace {
-
-// The IFD part of a tag name: Exiv2's group, with the main IFDs under their familiar names.
-QString ifdName(const std::string &group) {
-    if (group == "Image") return QStringLiteral("Image");
-    if (group == "Photo") return QStringLiteral("EXIF");
-    if (group == "GPSInfo") return QStringLiteral("GPS");
-    if (group == "Thumbnail") return QStringLiteral("Thumbnail");
-    if (group == "Iop") return QStringLiteral("Interoperability");
-    return QString::fromStdString(group);
-}
 
 // True when every lookup of a narrow read finds one value, or none, so that the first match in
 // any order is the first match of the full read.
@@ -40,16 +24,6 @@ bool lookupsAgree(const OrderedMap &narrow, const QStringList &lookups) {
         }
     }
     return true;
-}
-
-// An image held in memory, opened by Exiv2 with its metadata read. Throws Exiv2's errors, and what
-// its parsers raise on damaged data.
-Exiv2::Image::AutoPtr openImage(const QByteArray &bytes) {
-    initializeExiv2();
-    Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte *>(bytes.constData()),
-                                                            static_cast<long>(bytes.size()));
-    image->readMetadata();
-    return image;
 }
 
 }  // namespace
@@ -66,7 +40,7 @@ OrderedMap ExifReaderService::readAllMetadata(const QString &path) {
     } catch (const std::exception &) {
         // Any ExifTool failure, including none being usable, leads to the built-in reader.
     }
-    return readExif(path);
+    return exiv2_reader::readFile(path);
 }
 
 std::vector<Outcome<OrderedMap>> ExifReaderService::readAllMetadataBatch(const QStringList &paths,
@@ -139,7 +113,7 @@ std::vector<Outcome<OrderedMap>> ExifReaderService::readAllMetadataBatch(const Q
         if (fellBack)
             *fellBack << (read[k].error ? errorText(read[k].error) : QStringLiteral("ExifTool found no metadata"));
         try {
-            slot.value = readExif(files.at(static_cast<qsizetype>(k)));
+            slot.value = exiv2_reader::readFile(files.at(static_cast<qsizetype>(k)));
         } catch (...) {
             slot.error = std::current_exception();
         }
@@ -162,65 +136,6 @@ QList<QStringList> ExifReaderService::readingChunks(const QStringList &paths, in
     return chunks;
 }
 
-OrderedMap ExifReaderService::readExif(const QString &path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) throw IoError(file.errorString());
-    return readExifBytes(file.readAll());
-}
-
-OrderedMap ExifReaderService::readExifBytes(const QByteArray &bytes) {
-    try {
-        const auto image = openImage(bytes);
-        const Exiv2::ExifData &exif = image->exifData();
-        OrderedMap map;
-        for (const Exiv2::Exifdatum &datum : exif)
-            map.set(ifdName(datum.groupName()) + u' ' + QString::fromStdString(datum.tagName()),
-                    QString::fromStdString(datum.print(&exif)));
-        return map;
-    } catch (const std::exception &e) {
-        // Exiv2's own errors, and what its parsers raise on damaged data.
-        throw IoError(QString::fromUtf8(e.what()));
-    }
-}
-
-std::optional<QString> ExifReaderService::exifTimeTaken(const QByteArray &bytes) {
-    try {
-        const auto image = openImage(bytes);
-        const Exiv2::ExifData &exif = image->exifData();
-        const auto it = exif.findKey(Exiv2::ExifKey("Exif.Photo.DateTimeOriginal"));
-        if (it == exif.end()) return std::nullopt;
-        return QString::fromStdString(it->toString());
-    } catch (const std::exception &) {
-        return std::nullopt;
-    }
-}
-
-namespace {
-
-// The file's IPTC as Exiv2 reads it; none when it cannot be read.
-std::optional<Exiv2::IptcData> iptcOf(const QString &path) {
-    try {
-        initializeExiv2();
-        Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(QFile::encodeName(path).toStdString());
-        image->readMetadata();
-        return image->iptcData();
-    } catch (const std::exception &) {
-        return std::nullopt;
-    }
-}
-
-}  // namespace
-
-bool ExifReaderService::iptcIsLatin(const QString &path) {
-    const std::optional<Exiv2::IptcData> iptc = iptcOf(path);
-    return iptc && !iptc->empty() && iptc->detectCharset() == nullptr;
-}
-
-bool ExifReaderService::hasIptc(const QString &path) {
-    const std::optional<Exiv2::IptcData> iptc = iptcOf(path);
-    return iptc && !iptc->empty();
-}
-
 OrderedMap ExifReaderService::buildSummary(const OrderedMap &metadata) {
     OrderedMap summary;
     if (const QString *title = metadata.find(QStringLiteral("Image ImageDescription")))
@@ -235,5 +150,3 @@ OrderedMap ExifReaderService::buildSummary(const OrderedMap &metadata) {
     summary.set(QStringLiteral("Tags"), QString::number(metadata.size()) + QStringLiteral(" found"));
     return summary;
 }
-
-#pragma GCC diagnostic pop

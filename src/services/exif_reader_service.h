@@ -13,8 +13,9 @@
 
 class ExifToolService;
 
-// A photo's full metadata map and its short summary for the photo list. Reads through ExifTool
-// and falls back to the built-in EXIF reader when ExifTool fails or finds nothing.
+// A photo's full metadata map and its short summary for the photo list. Reads through ExifTool,
+// several photos at once across its processes, and falls back to the built-in EXIF reader
+// (exiv2_reader) when ExifTool fails or finds nothing.
 class ExifReaderService {
 public:
     explicit ExifReaderService(std::shared_ptr<ExifToolService> exifTool);
@@ -42,20 +43,6 @@ public:
     // How many reads are worth running at once: as many as ExifTool runs processes.
     int parallelism() const;
 
-    // The EXIF tags of an image held in memory, by the built-in reader. Throws IoError for bytes
-    // that hold no image it knows.
-    static OrderedMap readExifBytes(const QByteArray &bytes);
-    // The time taken that the EXIF of an image held in memory records (its DateTimeOriginal), by
-    // the built-in reader; none when there is none or no image it knows.
-    static std::optional<QString> exifTimeTaken(const QByteArray &bytes);
-    // True when the file's IPTC holds text that is neither marked as UTF-8 nor valid UTF-8 (the
-    // Latin text of older programs), which a UTF-8 write must recode.
-    static bool iptcIsLatin(const QString &path);
-    // True when the file holds IPTC data.
-    static bool hasIptc(const QString &path);
-
 private:
-    static OrderedMap readExif(const QString &path);
-
     std::shared_ptr<ExifToolService> exifTool_;
 };

@@ -1,17 +1,17 @@
+#include "services/apply/copy_run.h"
 #include "models/capture_time.h"
 #include "models/photo_files.h"
 #include "models/shots.h"
 #include "platform/atomic_file.h"
+#include "platform/errors.h"
 #include "platform/folder_lock.h"
 #include "platform/posix_files.h"
-#include "services/apply/copy_run.h"
-#include "services/apply/file_space.h"
 #include "services/apply/apply_journal.h"
+#include "services/apply/file_space.h"
 #include "services/apply/import_index.h"
 #include "services/apply/shot_placement.h"
-#include "services/exif_reader_service.h"
 #include "services/exiftool/exiftool_service.h"
-#include "utils/errors.h"
+#include "services/exiv2_reader.h"
 #include "utils/rename_pattern.h"
 #include "utils/shot_names.h"
 #include "utils/text.h"
@@ -151,8 +151,13 @@ public:
         : in_(inputs),
           control_(inputs.control),
           context_(context),
-          naming_({inputs.convention.pattern(), &inputs.metadataTemplate.fields(), {}, control_.clockShift,
-                   control_.rawMetadata, ResolutionVariant::batchApply, inputs.convention.folderPattern()},
+          naming_({inputs.convention.pattern(),
+                   &inputs.metadataTemplate.fields(),
+                   {},
+                   control_.clockShift,
+                   control_.rawMetadata,
+                   ResolutionVariant::batchApply,
+                   inputs.convention.folderPattern()},
                   control_.correctDates),
           files_(control_.files ? *control_.files : disk_) {
         const std::optional<MetadataRequest> &request = context_.request;
@@ -179,8 +184,8 @@ public:
         QStringList cards;
         for (const PhotoItem &photo : photos) {
             if (isInside(photo.path, destination_)) {
-                result_.warnings << QStringLiteral("Skipped %1: it lies inside the destination %2")
-                                        .arg(photo.path, destination_);
+                result_.warnings
+                    << QStringLiteral("Skipped %1: it lies inside the destination %2").arg(photo.path, destination_);
                 continue;
             }
             batch_.push_back(photo);
@@ -219,7 +224,8 @@ private:
         }
         if (!QFileInfo(destination_).isWritable()) {
             removeMadeAbove();
-            throw StateError(QStringLiteral("The folder %1 cannot be written, so nothing was copied").arg(destination_));
+            throw StateError(
+                QStringLiteral("The folder %1 cannot be written, so nothing was copied").arg(destination_));
         }
     }
     // A run refused after they were made leaves none of them behind.
@@ -278,8 +284,8 @@ private:
         claim(read, out);
         if (read.photos.empty()) return out;
         if (!prepareFolder(out.folder)) {
-            out.warnings << QStringLiteral("Copy failed for %1: the folder %2 cannot be made")
-                                .arg(namer.fileName, out.folder);
+            out.warnings
+                << QStringLiteral("Copy failed for %1: the folder %2 cannot be made").arg(namer.fileName, out.folder);
             out.failed = true;
         }
         const QString tempBase =
@@ -340,7 +346,7 @@ private:
                 const auto bytes = std::find_if(read.photos.begin(), read.photos.end(),
                                                 [&](const auto &r) { return r.first.index == i; });
                 if (bytes != read.photos.end())
-                    if (const std::optional<QString> taken = ExifReaderService::exifTimeTaken(bytes->second);
+                    if (const std::optional<QString> taken = exiv2_reader::timeTaken(bytes->second);
                         taken && parseExifDateTime(*taken).isValid()) {
                         photo.fullMetadata.set(QStringLiteral("EXIF:DateTimeOriginal"), *taken);
                         continue;

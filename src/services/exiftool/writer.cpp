@@ -1,10 +1,10 @@
 #include "services/exiftool/exiftool_service.h"
 
 #include "models/photo_files.h"
+#include "platform/errors.h"
 #include "platform/posix_files.h"
-#include "services/exif_reader_service.h"
 #include "services/exiftool/exiftool_internal.h"
-#include "utils/errors.h"
+#include "services/exiv2_reader.h"
 #include "utils/jpeg_layout.h"
 #include "utils/text.h"
 
@@ -122,7 +122,7 @@ bool holdsIptc(const QString &path) {
     const QString extension = pathtext::extension(QFileInfo(path).fileName()).toLower();
     // A PNG may carry IPTC all the same (ExifTool writes it there, beyond the standard): where it
     // does, it is kept in step with the XMP.
-    if (extension == QLatin1String(".png")) return ExifReaderService::hasIptc(path);
+    if (extension == QLatin1String(".png")) return exiv2_reader::hasIptc(path);
     return !without.contains(extension);
 }
 
@@ -336,7 +336,7 @@ ExifToolService::IptcArguments ExifToolService::iptcArguments(const QString &pat
     // IPTC in UTF-8, and marked so. What the file holds in another character set is recoded, once,
     // but for the tags written anew.
     QStringList rest = QStringList{QStringLiteral("-IPTC:CodedCharacterSet=UTF8")} + digest, first = rest;
-    if (!iptcCleared && ExifReaderService::iptcIsLatin(path)) {
+    if (!iptcCleared && exiv2_reader::iptcIsLatin(path)) {
         QStringList recode{QStringLiteral("-tagsFromFile"), QStringLiteral("@"), QStringLiteral("-IPTC:all")};
         for (const QString &tag : written) recode << QStringLiteral("--") + tag;
         first = recode + rest;
