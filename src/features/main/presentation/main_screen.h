@@ -49,12 +49,13 @@ enum class ResolutionVariant;
 // while it is the destination shown.
 class ResizeGrip;
 
+class DropColumn;
+class EmptyPanel;
+class ErrorNotice;
+
 class MainScreen : public QWidget {
     Q_OBJECT
 public:
-    // The labels of a grid size: "Small", "Small+", "Medium", "Large-", "Large".
-    static QString gridSizeLabel(double size);
-
     MainScreen(Registry &registry, bool isActive, QWidget *parent = nullptr);
     ~MainScreen() override;
 
@@ -102,11 +103,6 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    class DropColumn;
-    class ColumnScroll;
-    class EmptyPanel;
-    class ErrorNotice;
-
     void buildToolbar();
     QCoro::Task<> addListed(QStringList paths, bool recursive);
     // The apply flow (apply_flow.cpp).
