@@ -1,5 +1,4 @@
 #include "app/brantlow_metadata_app.h"
-#include "app/notices.h"
 #include "app/root_scaffold.h"
 #include "cli/cli.h"
 #include "features/main/presentation/main_screen.h"
@@ -8,6 +7,7 @@
 #include "state/providers.h"
 #include "state/registry.h"
 #include "utils/background.h"
+#include "utils/widgets/notices.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -1,9 +1,7 @@
 // Renders the window offscreen into PNG files, one per screen state and theme:
 //   brantlow-screenshots DIR
 #include "app/brantlow_metadata_app.h"
-#include "app/notices.h"
 #include "app/root_scaffold.h"
-#include "app/ui_kit.h"
 #include "features/main/presentation/apply_pieces.h"
 #include "features/main/presentation/main_screen.h"
 #include "features/main/presentation/photo_view.h"
@@ -17,6 +15,8 @@
 #include "state/providers.h"
 #include "state/registry.h"
 #include "utils/background.h"
+#include "utils/widgets/notices.h"
+#include "utils/widgets/ui_kit.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,9 +1,7 @@
 // The window as a screen reader, switch access or the keyboard alone use it: every control has a
 // name, and its accessible action does what a click does.
 #include "app/brantlow_metadata_app.h"
-#include "app/notices.h"
 #include "app/root_scaffold.h"
-#include "app/ui_kit.h"
 #include "features/library/application/library_catalog_controller.h"
 #include "features/main/presentation/apply_pieces.h"
 #include "features/main/presentation/main_screen.h"
@@ -16,6 +14,8 @@
 #include "state/providers.h"
 #include "support/test_support.h"
 #include "utils/background.h"
+#include "utils/widgets/notices.h"
+#include "utils/widgets/ui_kit.h"
 
 #include <QAccessible>
 #include <QComboBox>

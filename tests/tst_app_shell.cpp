@@ -1,17 +1,17 @@
 #include "app/brantlow_metadata_app.h"
-#include "app/notices.h"
 #include "app/root_scaffold.h"
-#include "app/theme.h"
 #include "features/main/presentation/main_screen.h"
 #include "features/settings/application/app_settings_controller.h"
 #include "state/providers.h"
 #include "support/test_support.h"
 #include "utils/background.h"
 #include "utils/links.h"
+#include "utils/widgets/notices.h"
+#include "utils/widgets/theme.h"
 #include "utils/widgets/web_page.h"
 
 #include "features/workflows/presentation/workflow_library_screen.h"
-#include "utils/errors.h"
+#include "platform/errors.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -260,7 +260,7 @@ private Q_SLOTS:
         QFETCH(bool, cannotStart);
         opener->exitCode = 4;
         opener->cannotStart = cannotStart;
-        QCoro::waitFor(openExternalUrl(*registry, app->window()->mainScreen(), "https://example.org/page"));
+        QCoro::waitFor(openExternalUrl(registry->platform(), app->window()->mainScreen(), "https://example.org/page"));
         QCOMPARE(platform->clipboard->text(), QString("https://example.org/page"));
         QCOMPARE(noticeText(app->window()), QString("Could not open browser. Link copied to clipboard."));
     }
@@ -270,7 +270,7 @@ private Q_SLOTS:
         opener->delayMs = 200;  // the screen goes while the opener runs
         auto *gone = new QWidget(app->window());
         gone->show();
-        auto task = openExternalUrl(*registry, gone, "https://example.org/x");
+        auto task = openExternalUrl(registry->platform(), gone, "https://example.org/x");
         delete gone;
         QCoro::waitFor(task);
         QCOMPARE(platform->clipboard->text(), QString("https://example.org/x"));

@@ -1,7 +1,5 @@
 #include "app/brantlow_metadata_app.h"
-#include "app/notices.h"
 #include "app/root_scaffold.h"
-#include "app/ui_kit.h"
 #include "features/library/application/library_catalog_controller.h"
 #include "features/main/presentation/apply_pieces.h"
 #include "features/main/presentation/main_screen.h"
@@ -13,6 +11,8 @@
 #include "state/providers.h"
 #include "support/test_support.h"
 #include "utils/background.h"
+#include "utils/widgets/notices.h"
+#include "utils/widgets/ui_kit.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,4 +1,5 @@
 #include "models/capture_time.h"
+#include "platform/errors.h"
 #include "services/apply/batch_apply_service.h"
 #include "services/apply/file_space.h"
 #include "services/apply/import_index.h"
@@ -7,7 +8,6 @@
 #include "services/file_selection_service.h"
 #include "state/providers.h"
 #include "support/test_support.h"
-#include "utils/errors.h"
 #include "utils/rename_pattern.h"
 
 #include <QDir>

@@ -1,9 +1,9 @@
+#include "platform/errors.h"
 #include "services/exif_reader_service.h"
 #include "services/exiftool/exiftool_service.h"
 #include "state/providers.h"
 #include "support/exiftool_fakes.h"
 #include "support/test_support.h"
-#include "utils/errors.h"
 
 #include <QDir>
 #include <QFileInfo>

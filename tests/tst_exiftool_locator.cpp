@@ -1,7 +1,7 @@
+#include "platform/errors.h"
 #include "services/exiftool/exiftool_service.h"
 #include "support/exiftool_fakes.h"
 #include "support/test_support.h"
-#include "utils/errors.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -5,7 +5,7 @@
 #include "support/test_support.h"
 
 #include <sys/stat.h>
-#include "utils/errors.h"
+#include "platform/errors.h"
 
 #include <unistd.h>
 #include <QColorSpace>

@@ -1,7 +1,7 @@
+#include "platform/errors.h"
 #include "services/library/import_export_service.h"
 #include "services/library/library_storage.h"
 #include "support/test_support.h"
-#include "utils/errors.h"
 
 #include <zip.h>
 #include <QDir>

@@ -1,12 +1,12 @@
 #include "features/library/application/library_catalog_controller.h"
 #include "features/rename/application/rename_library_controller.h"
 #include "features/templates/application/template_library_controller.h"
+#include "platform/errors.h"
 #include "services/library/import_export_service.h"
 #include "services/library/library_storage.h"
 #include "state/providers.h"
 #include "support/test_support.h"
 #include "utils/background.h"
-#include "utils/errors.h"
 
 #include <QDir>
 #include <QSignalSpy>

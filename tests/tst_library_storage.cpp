@@ -1,6 +1,6 @@
+#include "platform/errors.h"
 #include "services/library/library_storage.h"
 #include "support/test_support.h"
-#include "utils/errors.h"
 
 #include <sys/stat.h>
 #include <QDir>

@@ -1,6 +1,5 @@
 #include "app/brantlow_metadata_app.h"
 #include "app/root_scaffold.h"
-#include "app/ui_kit.h"
 #include "cli/cli.h"
 #include "features/main/presentation/main_screen.h"
 #include "features/main/presentation/photo_delegate.h"
@@ -13,6 +12,7 @@
 #include "state/providers.h"
 #include "support/test_support.h"
 #include "utils/background.h"
+#include "utils/widgets/ui_kit.h"
 
 #include <libheif/heif.h>
 #include <QAccessible>
@@ -175,7 +175,7 @@ private Q_SLOTS:
     void gridSizeLabels() {
         QFETCH(double, size);
         QFETCH(QString, label);
-        QCOMPARE(MainScreen::gridSizeLabel(size), label);
+        QCOMPARE(photoGridSizeLabel(size), label);
     }
 
     void gridGeometryFollowsTheFormula() {

@@ -1,7 +1,5 @@
 #include "app/brantlow_metadata_app.h"
-#include "app/notices.h"
 #include "app/root_scaffold.h"
-#include "app/ui_kit.h"
 #include "features/library/application/library_catalog_controller.h"
 #include "features/rename/application/rename_library_controller.h"
 #include "features/settings/application/app_settings_controller.h"
@@ -11,6 +9,8 @@
 #include "state/providers.h"
 #include "support/test_support.h"
 #include "utils/background.h"
+#include "utils/widgets/notices.h"
+#include "utils/widgets/ui_kit.h"
 
 #include <QDir>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "app/brantlow_metadata_app.h"
 
-#include "app/accessibility.h"
+#include "utils/widgets/accessibility.h"
 
 #include "app/root_scaffold.h"
 #include "features/library/application/library_catalog_controller.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/theme.h"
 #include "models/app_settings.h"
+#include "utils/widgets/theme.h"
 
 #include <QObject>
 #include <QPointer>

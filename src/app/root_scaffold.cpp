@@ -1,13 +1,14 @@
 #include "app/root_scaffold.h"
 
-#include "app/icons.h"
-#include "app/notices.h"
 #include "features/main/presentation/main_screen.h"
+#include "features/main/presentation/undo_flow.h"
 #include "features/settings/application/app_settings_controller.h"
 #include "features/settings/presentation/settings_screen.h"
 #include "features/workflows/presentation/workflow_library_screen.h"
 #include "state/providers.h"
 #include "utils/links.h"
+#include "utils/widgets/icons.h"
+#include "utils/widgets/notices.h"
 #include "utils/widgets/web_page.h"
 
 #include <QCloseEvent>
@@ -110,6 +111,8 @@ RootScaffold::RootScaffold(Registry &registry, QWidget *parent) : QWidget(parent
     mainScreen_ = new MainScreen(registry_, true, stack_);
     workflowScreen_ = new WorkflowLibraryScreen(registry_, stack_);
     settingsScreen_ = new SettingsScreen(registry_, stack_);
+    connect(settingsScreen_, &SettingsScreen::undoRequested, this,
+            [this] { undoLastApply(registry_, settingsScreen_, true); });
     stack_->addWidget(mainScreen_);
     stack_->addWidget(workflowScreen_);
     stack_->addWidget(settingsScreen_);
@@ -140,7 +143,7 @@ RootScaffold::RootScaffold(Registry &registry, QWidget *parent) : QWidget(parent
     QWidget::setTabOrder(navButtons_.last(), docsButton_);
 
     connect(docsButton_, &QToolButton::clicked, this,
-            [this] { openExternalUrl(registry_, this, links::documentation); });
+            [this] { openExternalUrl(registry_.platform(), this, links::documentation); });
     connect(&registry_.get(appSettingsControllerProvider), &AppSettingsController::writeFailed, this,
             [this](const QString &message) { notices_->show({.text = message, .durationMs = 6000}); });
 

@@ -5,6 +5,7 @@
 #include "features/settings/application/app_settings_controller.h"
 #include "models/capture_time.h"
 #include "models/workflow_records.h"
+#include "platform/errors.h"
 #include "services/apply/batch_apply_service.h"
 #include "services/apply/copy_run.h"
 #include "services/apply/undo_service.h"
@@ -14,7 +15,6 @@
 #include "services/library/library_storage.h"
 #include "state/providers.h"
 #include "utils/background.h"
-#include "utils/errors.h"
 #include "utils/rename_pattern.h"
 #include "utils/text.h"
 

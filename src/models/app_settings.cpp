@@ -3,6 +3,9 @@
 #include "utils/keyboard_keys.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include <algorithm>
 
 QString KeyboardShortcutBinding::serialized() const {
     auto flag = [](bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); };
@@ -77,4 +80,10 @@ AppSettingsState AppSettingsState::copyWith(const AppSettingsChanges &c) const {
     if (c.clearDefaultTemplate) s.defaultTemplateId.reset();
     if (c.clearDefaultConvention) s.defaultConventionId.reset();
     return s;
+}
+
+QString photoGridSizeLabel(double size) {
+    static const QStringList labels{"Small", "Small+", "Medium", "Large-", "Large"};
+    const double steps = (std::clamp(size, kMinPhotoGridSize, kMaxPhotoGridSize) - kMinPhotoGridSize) / 55.0;
+    return labels.at(std::clamp(int(std::round(steps)), 0, 4));  // std::round takes halves away from zero
 }

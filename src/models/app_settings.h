@@ -55,6 +55,8 @@ ShortcutMap defaultShortcuts();
 
 constexpr double kMinPhotoGridSize = 140.0;
 constexpr double kMaxPhotoGridSize = 360.0;
+// The grid size as the slider names it: "Small", "Small+", "Medium", "Large-" or "Large".
+QString photoGridSizeLabel(double size);
 constexpr double kDefaultPhotoGridSize = 220.0;
 constexpr int kErrorLogLimit = 20;
 

@@ -1,6 +1,6 @@
 #include "platform/atomic_file.h"
 
-#include "utils/errors.h"
+#include "platform/errors.h"
 
 #include <fcntl.h>
 #include <unistd.h>

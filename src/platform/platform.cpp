@@ -1,6 +1,6 @@
 #include "platform/platform.h"
 
-#include "utils/errors.h"
+#include "platform/errors.h"
 
 #include <QCoreApplication>
 #include <QDir>

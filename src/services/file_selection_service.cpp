@@ -2,8 +2,8 @@
 
 #include "models/photo_files.h"
 #include "models/shots.h"
+#include "platform/errors.h"
 #include "platform/posix_files.h"
-#include "utils/errors.h"
 #include "utils/text.h"
 
 #include <dirent.h>

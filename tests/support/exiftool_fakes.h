@@ -3,8 +3,8 @@
 // Stand-ins for the seams of ExifToolService: a process runner that records what it starts and
 // can send a system command to a fake, and packaged assets held in memory or mounted from folders.
 
+#include "platform/errors.h"
 #include "platform/platform.h"
-#include "utils/errors.h"
 
 #include <QDirIterator>
 #include <QFile>

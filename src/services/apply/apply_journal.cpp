@@ -2,10 +2,10 @@
 
 #include "models/photo_files.h"
 #include "platform/atomic_file.h"
+#include "platform/errors.h"
 #include "platform/posix_files.h"
 #include "services/apply/import_index.h"
 #include "services/apply/undo_data.h"
-#include "utils/errors.h"
 #include "utils/ordered_json.h"
 #include "utils/text.h"
 

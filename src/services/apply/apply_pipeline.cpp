@@ -1,11 +1,12 @@
 #include "services/apply/apply_pipeline.h"
 
+#include "platform/errors.h"
 #include "services/apply/undo_data.h"
 #include "services/exif_reader_service.h"
-#include "utils/errors.h"
 
 ApplyPipeline::ApplyPipeline(ExifToolService *tool, MetadataMergeStrategy strategy, const QList<PhotoItem> &photos,
-         const ApplyControl &control, std::optional<MetadataRequest> request, undo_data::Writer *undo)
+                             const ApplyControl &control, std::optional<MetadataRequest> request,
+                             undo_data::Writer *undo)
     : tool_(tool),
       undo_(undo),
       strategy_(strategy),
@@ -16,8 +17,7 @@ ApplyPipeline::ApplyPipeline(ExifToolService *tool, MetadataMergeStrategy strate
       readIndex_(photos_.size(), -1) {
     if (tool_)
         for (const PhotoItem &photo : photos_)
-            place_.push_back(
-                ExifToolService::metadataPlace(photo.path, control_.rawMetadata, tool_->sidecarName()));
+            place_.push_back(ExifToolService::metadataPlace(photo.path, control_.rawMetadata, tool_->sidecarName()));
     if (!request_) return;
     QStringList paths;
     std::vector<int> unread;
@@ -76,8 +76,8 @@ void ApplyPipeline::discardWrite(int i) {
 void ApplyPipeline::startRead(int r) {
     Read &read = reads_[size_t(r)];
     if (read.landed || read.future.valid()) return;
-    read.future = std::async(std::launch::async,
-                             [this, paths = read.paths] { return control_.readMetadata(paths, *request_); });
+    read.future =
+        std::async(std::launch::async, [this, paths = read.paths] { return control_.readMetadata(paths, *request_); });
 }
 
 bool ApplyPipeline::readDone(int i, bool wait) {
@@ -103,14 +103,15 @@ bool ApplyPipeline::readDone(int i, bool wait) {
 }
 
 void ApplyPipeline::startWrite(int i, OrderedMap fields) {
-    writes_.emplace(target(i), Write{i, std::async(std::launch::async, [this, photo = photos_.at(size_t(i)),
-                                                                        place = place_.at(size_t(i)),
-                                                                        fields = std::move(fields)] {
-                                            return write(photo, place, fields);
-                                        }).share()});
+    writes_.emplace(target(i),
+                    Write{i, std::async(std::launch::async, [this, photo = photos_.at(size_t(i)),
+                                                             place = place_.at(size_t(i)), fields = std::move(fields)] {
+                                 return write(photo, place, fields);
+                             }).share()});
 }
 
-ApplyPipeline::WriteOutcome ApplyPipeline::write(const PhotoItem &photo, const MetadataPlace &place, const OrderedMap &fields) const {
+ApplyPipeline::WriteOutcome ApplyPipeline::write(const PhotoItem &photo, const MetadataPlace &place,
+                                                 const OrderedMap &fields) const {
     WriteOutcome out;
     QStringList written{place.writeTo};
     if (!place.alsoWriteTo.isEmpty()) written << place.alsoWriteTo;
@@ -126,8 +127,7 @@ ApplyPipeline::WriteOutcome ApplyPipeline::write(const PhotoItem &photo, const M
         }
     }
     try {
-        const MetadataWriteResult result =
-            tool_->writeMetadata(photo.path, strategy_, fields, control_.rawMetadata);
+        const MetadataWriteResult result = tool_->writeMetadata(photo.path, strategy_, fields, control_.rawMetadata);
         out.wrote = result.writes > 0;
         out.warnings = result.warnings;
         out.bothSidecars = result.bothSidecars;

@@ -33,7 +33,8 @@ public:
     // `tool` is null when nothing is written (no ExifTool, or a plan). With a `request`, the photos
     // that came without their metadata are read through the control's `readMetadata`.
     ApplyPipeline(ExifToolService *tool, MetadataMergeStrategy strategy, const QList<PhotoItem> &photos,
-             const ApplyControl &control, std::optional<MetadataRequest> request, undo_data::Writer *undo = nullptr);
+                  const ApplyControl &control, std::optional<MetadataRequest> request,
+                  undo_data::Writer *undo = nullptr);
     ~ApplyPipeline();
 
     int size() const { return int(photos_.size()); }

@@ -1,9 +1,9 @@
 #include "services/apply/apply_records.h"
 
 #include "platform/atomic_file.h"
+#include "platform/errors.h"
 #include "platform/posix_files.h"
 #include "services/apply/undo_data.h"
-#include "utils/errors.h"
 #include "utils/text.h"
 
 #include <QDateTime>

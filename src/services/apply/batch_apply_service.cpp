@@ -2,6 +2,7 @@
 
 #include "models/photo_files.h"
 #include "models/shots.h"
+#include "platform/errors.h"
 #include "platform/folder_lock.h"
 #include "services/apply/apply_pipeline.h"
 #include "services/apply/copy_run.h"
@@ -10,7 +11,6 @@
 #include "services/apply/undo_data.h"
 #include "services/exif_reader_service.h"
 #include "services/exiftool/exiftool_service.h"
-#include "utils/errors.h"
 #include "utils/rename_pattern.h"
 #include "utils/shot_names.h"
 #include "utils/text.h"

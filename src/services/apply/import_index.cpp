@@ -1,9 +1,9 @@
 #include "services/apply/import_index.h"
 
 #include "platform/atomic_file.h"
+#include "platform/errors.h"
 #include "platform/posix_files.h"
 #include "services/apply/apply_records.h"
-#include "utils/errors.h"
 #include "utils/jpeg_layout.h"
 #include "utils/ordered_json.h"
 

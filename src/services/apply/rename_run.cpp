@@ -1,11 +1,11 @@
 #include "services/apply/rename_run.h"
 
 #include "models/shots.h"
+#include "platform/errors.h"
 #include "services/apply/apply_journal.h"
 #include "services/apply/apply_pipeline.h"
 #include "services/apply/file_space.h"
 #include "services/apply/shot_placement.h"
-#include "utils/errors.h"
 #include "utils/shot_names.h"
 #include "utils/text.h"
 
@@ -27,8 +27,13 @@ public:
           files_(files),
           pipeline_(pipeline),
           journal_(journal),
-          naming_({inputs.convention.pattern(), &inputs.metadataTemplate.fields(), {}, control_.clockShift,
-                   control_.rawMetadata, ResolutionVariant::batchApply, inputs.convention.folderPattern()},
+          naming_({inputs.convention.pattern(),
+                   &inputs.metadataTemplate.fields(),
+                   {},
+                   control_.clockShift,
+                   control_.rawMetadata,
+                   ResolutionVariant::batchApply,
+                   inputs.convention.folderPattern()},
                   control_.correctDates) {
         QStringList paths;
         for (int i = 0; i < pipeline_.size(); ++i) paths << pipeline_.path(i);
@@ -142,7 +147,8 @@ private:
                                *shot.namer);
         };
         placement.operationOf = [](const ShotMove &m) {
-            return ApplyOperation{m.from, m.to, m.sidecar ? ApplyOperation::Kind::sidecar : ApplyOperation::Kind::photo};
+            return ApplyOperation{m.from, m.to,
+                                  m.sidecar ? ApplyOperation::Kind::sidecar : ApplyOperation::Kind::photo};
         };
         placement.record = [&](const ApplyOperation &op) { return record(op, shot.namer->fileName); };
         // Back under its name: recorded as a file the apply left where it was.
@@ -227,8 +233,8 @@ private:
             journal_->record(op);
             return true;
         } catch (const std::exception &e) {
-            result_.warnings << QStringLiteral("Undo log could not be written: %1. %2 keeps its name.")
-                                    .arg(errorText(e), fileName);
+            result_.warnings
+                << QStringLiteral("Undo log could not be written: %1. %2 keeps its name.").arg(errorText(e), fileName);
             recordFailed_ = true;
             return false;
         }
@@ -254,9 +260,9 @@ private:
     std::vector<std::optional<ShotName>> named_;
     BatchApplyResult result_;
     std::vector<QStringList> bothSidecars_;  // of the photos with a sidecar under each name
-    QSet<QString> renamedTo_;  // names given in this batch: what is there now is not the photo once there
-    QSet<QString> foldersReady_;  // below a photo's own, made by this run or found there
-    int handled_ = 0;             // photos written or skipped, for the progress
+    QSet<QString> renamedTo_;                // names given in this batch: what is there now is not the photo once there
+    QSet<QString> foldersReady_;             // below a photo's own, made by this run or found there
+    int handled_ = 0;                        // photos written or skipped, for the progress
     bool stopping_ = false, recordFailed_ = false;
 };
 

@@ -2,8 +2,8 @@
 
 #include "models/photo_files.h"
 #include "platform/atomic_file.h"
+#include "platform/errors.h"
 #include "platform/posix_files.h"
-#include "utils/errors.h"
 #include "utils/jpeg_layout.h"
 #include "utils/ordered_json.h"
 

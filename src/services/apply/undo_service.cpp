@@ -2,6 +2,7 @@
 
 #include "models/photo_files.h"
 #include "platform/atomic_file.h"
+#include "platform/errors.h"
 #include "platform/folder_lock.h"
 #include "platform/posix_files.h"
 #include "services/apply/batch_apply_service.h"
@@ -9,7 +10,6 @@
 #include "services/apply/import_index.h"
 #include "services/apply/undo_data.h"
 #include "services/exiftool/exiftool_service.h"
-#include "utils/errors.h"
 #include "utils/text.h"
 
 #include <fcntl.h>

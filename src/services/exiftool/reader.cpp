@@ -1,8 +1,8 @@
 #include "services/exiftool/exiftool_service.h"
 
 #include "models/photo_files.h"
+#include "platform/errors.h"
 #include "services/exiftool/exiftool_internal.h"
-#include "utils/errors.h"
 #include "utils/text.h"
 
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #include "services/library/import_export_service.h"
 
 #include "platform/atomic_file.h"
+#include "platform/errors.h"
 #include "services/library/library_storage.h"
-#include "utils/errors.h"
 #include "utils/text.h"
 
 #include <zip.h>

@@ -1,7 +1,7 @@
 #include "services/library/library_storage.h"
 
 #include "platform/atomic_file.h"
-#include "utils/errors.h"
+#include "platform/errors.h"
 #include "utils/text.h"
 
 #include <sys/stat.h>

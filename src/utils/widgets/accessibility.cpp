@@ -1,6 +1,6 @@
-#include "app/accessibility.h"
+#include "utils/widgets/accessibility.h"
 
-#include "app/ui_kit.h"
+#include "utils/widgets/ui_kit.h"
 
 #include <QAbstractButton>
 #include <QAccessibleWidget>

@@ -1,4 +1,4 @@
-#include "app/icons.h"
+#include "utils/widgets/icons.h"
 
 #include <QGuiApplication>
 #include <QPainter>

@@ -1,6 +1,6 @@
-#include "app/notices.h"
+#include "utils/widgets/notices.h"
 
-#include "app/icons.h"
+#include "utils/widgets/icons.h"
 
 #include <QAccessible>
 #include <QApplication>

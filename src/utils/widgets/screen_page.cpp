@@ -1,4 +1,4 @@
-#include "app/screen_page.h"
+#include "utils/widgets/screen_page.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

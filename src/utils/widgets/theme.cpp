@@ -1,6 +1,6 @@
-#include "app/theme.h"
+#include "utils/widgets/theme.h"
 
-#include "app/icons.h"
+#include "utils/widgets/icons.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
-#include "app/ui_kit.h"
+#include "utils/widgets/ui_kit.h"
 
-#include "app/icons.h"
-#include "app/theme.h"
+#include "utils/widgets/icons.h"
+#include "utils/widgets/theme.h"
 
 #include <QAbstractScrollArea>
 #include <QButtonGroup>

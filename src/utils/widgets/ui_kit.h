@@ -12,7 +12,7 @@
 #include <QSignalBlocker>
 #include <QToolButton>
 
-#include "app/theme.h"
+#include "utils/widgets/theme.h"
 
 class QAbstractScrollArea;
 class QButtonGroup;

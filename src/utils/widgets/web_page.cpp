@@ -1,8 +1,8 @@
 #include "utils/widgets/web_page.h"
 
-#include "app/notices.h"
 #include "state/registry.h"
 #include "utils/background.h"
+#include "utils/widgets/notices.h"
 
 #include <QCoroFuture>
 #include <QPointer>
@@ -16,13 +16,13 @@ QString webOpenerProgram() {
 #endif
 }
 
-QCoro::Task<> openExternalUrl(Registry &registry, QWidget *context, QString url) {
+QCoro::Task<> openExternalUrl(const Platform &platform, QWidget *context, QString url) {
     QPointer<QWidget> asking(context);
-    auto runner = registry.platform().processes;
+    auto runner = platform.processes;
     auto opening = runInBackground([runner, url] { return runner->run(webOpenerProgram(), {url}); });
     const auto outcome = co_await opening;
     if (!outcome.error && outcome.value->exitCode == 0) co_return;
-    if (auto clipboard = registry.platform().clipboard) clipboard->setText(url);
+    if (auto clipboard = platform.clipboard) clipboard->setText(url);
     if (asking && asking->isVisible())
         showNotice(asking,
                    {.text = QStringLiteral("Could not open browser. Link copied to clipboard."), .durationMs = 4000});

@@ -1,8 +1,8 @@
 #include "features/library/application/library_catalog_controller.h"
 
+#include "platform/errors.h"
 #include "services/library/library_storage.h"
 #include "utils/background.h"
-#include "utils/errors.h"
 
 #include <QCoroFuture>
 #include <QPointer>

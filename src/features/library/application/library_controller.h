@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/errors.h"
 #include "services/library/library_storage.h"
 #include "state/state_holder.h"
 #include "utils/background.h"
-#include "utils/errors.h"
 #include "utils/text.h"
 
 #include <QCoroFuture>

@@ -1,7 +1,7 @@
 #include "features/library/application/library_import.h"
 
+#include "platform/errors.h"
 #include "utils/background.h"
-#include "utils/errors.h"
 
 #include <QCoroFuture>
 #include <QSet>

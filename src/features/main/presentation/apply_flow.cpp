@@ -1,22 +1,22 @@
 // The apply flow of the main screen: from Apply to the report of the outcome.
 #include "features/main/presentation/main_screen.h"
 
-#include "app/notices.h"
-#include "app/ui_kit.h"
 #include "features/library/application/library_catalog_controller.h"
 #include "features/main/presentation/apply_pieces.h"
 #include "features/main/presentation/undo_flow.h"
 #include "features/photo_browser/application/photo_browser_controller.h"
 #include "features/settings/application/app_settings_controller.h"
+#include "platform/errors.h"
 #include "services/apply/batch_apply_service.h"
 #include "services/apply/copy_run.h"
 #include "services/exif_reader_service.h"
 #include "services/file_selection_service.h"
 #include "state/providers.h"
 #include "utils/background.h"
-#include "utils/errors.h"
 #include "utils/shot_names.h"
 #include "utils/text.h"
+#include "utils/widgets/notices.h"
+#include "utils/widgets/ui_kit.h"
 
 #include <QCoroFuture>
 #include <QDir>

@@ -1,12 +1,12 @@
 #include "features/main/presentation/apply_pieces.h"
 
-#include "app/icons.h"
-#include "app/notices.h"
-#include "app/theme.h"
-#include "app/ui_kit.h"
 #include "platform/platform.h"
 #include "utils/template_resolution.h"
 #include "utils/text.h"
+#include "utils/widgets/icons.h"
+#include "utils/widgets/notices.h"
+#include "utils/widgets/theme.h"
+#include "utils/widgets/ui_kit.h"
 
 #include <QAbstractItemView>
 #include <QBoxLayout>

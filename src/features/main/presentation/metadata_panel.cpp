@@ -1,8 +1,8 @@
 #include "features/main/presentation/metadata_panel.h"
 
-#include "app/theme.h"
-#include "app/ui_kit.h"
 #include "utils/text.h"
+#include "utils/widgets/theme.h"
+#include "utils/widgets/ui_kit.h"
 
 #include <QHash>
 #include <QHeaderView>

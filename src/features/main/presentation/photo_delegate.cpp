@@ -1,9 +1,9 @@
 #include "features/main/presentation/photo_delegate.h"
 
-#include "app/icons.h"
-#include "app/theme.h"
 #include "features/main/presentation/photo_list_model.h"
 #include "services/thumbnail_service.h"
+#include "utils/widgets/icons.h"
+#include "utils/widgets/theme.h"
 
 #include <QPainter>
 #include <QPainterPath>

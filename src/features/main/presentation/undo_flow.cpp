@@ -1,14 +1,14 @@
 #include "features/main/presentation/undo_flow.h"
 
-#include "app/notices.h"
-#include "app/ui_kit.h"
 #include "features/main/presentation/apply_pieces.h"
 #include "features/photo_browser/application/photo_browser_controller.h"
 #include "features/settings/application/app_settings_controller.h"
+#include "platform/errors.h"
 #include "services/apply/undo_service.h"
 #include "state/providers.h"
 #include "utils/background.h"
-#include "utils/errors.h"
+#include "utils/widgets/notices.h"
+#include "utils/widgets/ui_kit.h"
 
 #include <QApplication>
 #include <QCoroFuture>

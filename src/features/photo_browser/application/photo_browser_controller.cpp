@@ -2,10 +2,10 @@
 
 #include "models/shots.h"
 
+#include "platform/errors.h"
 #include "services/exif_reader_service.h"
 #include "services/file_selection_service.h"
 #include "utils/background.h"
-#include "utils/errors.h"
 #include "utils/text.h"
 
 #include <QCoroFuture>

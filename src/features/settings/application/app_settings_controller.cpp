@@ -1,7 +1,7 @@
 #include "features/settings/application/app_settings_controller.h"
 
+#include "platform/errors.h"
 #include "utils/background.h"
-#include "utils/errors.h"
 #include "utils/text.h"
 
 #include <QCoroFuture>

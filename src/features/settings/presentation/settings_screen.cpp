@@ -1,12 +1,6 @@
 #include "features/settings/presentation/settings_screen.h"
 
-#include "app/icons.h"
-#include "app/notices.h"
-#include "app/theme.h"
-#include "app/ui_kit.h"
 #include "features/library/application/library_catalog_controller.h"
-#include "features/main/presentation/main_screen.h"
-#include "features/main/presentation/undo_flow.h"
 #include "features/photo_browser/application/photo_browser_controller.h"
 #include "features/rename/application/rename_library_controller.h"
 #include "features/settings/application/app_settings_controller.h"
@@ -15,6 +9,10 @@
 #include "utils/keyboard_keys.h"
 #include "utils/links.h"
 #include "utils/shortcuts.h"
+#include "utils/widgets/icons.h"
+#include "utils/widgets/notices.h"
+#include "utils/widgets/theme.h"
+#include "utils/widgets/ui_kit.h"
 #include "utils/widgets/web_page.h"
 
 #include <QComboBox>
@@ -263,7 +261,7 @@ SettingsScreen::SettingsScreen(Registry &registry, QWidget *parent)
     connect(fullErrors_, &SwitchButton::toggled, this, [this](bool on) { settings_.setShowFullErrorDetails(on); });
     QPushButton *undo =
         button(QStringLiteral("Undo Last Apply"), QStringLiteral("outlined"), cards_.last(), QStringLiteral("undo"));
-    connect(undo, &QPushButton::clicked, this, [this] { undoLastApply(); });
+    connect(undo, &QPushButton::clicked, this, &SettingsScreen::undoRequested);
     auto *undoRow = new QHBoxLayout;
     undoRow->addWidget(undo);
     undoRow->addStretch(1);
@@ -351,9 +349,10 @@ SettingsScreen::SettingsScreen(Registry &registry, QWidget *parent)
         button(QStringLiteral("Copy Bug Details"), QStringLiteral("tonal"), supportWrap, QStringLiteral("bug_report"));
     QPushButton *issue =
         button(QStringLiteral("Report Issue"), QStringLiteral("tonal"), supportWrap, QStringLiteral("open_in_new"));
-    connect(updates, &QPushButton::clicked, this, [this] { openExternalUrl(registry_, this, links::updates); });
+    connect(updates, &QPushButton::clicked, this,
+            [this] { openExternalUrl(registry_.platform(), this, links::updates); });
     connect(bug, &QPushButton::clicked, this, [this] { copyBugReportDetails(); });
-    connect(issue, &QPushButton::clicked, this, [this] { openExternalUrl(registry_, this, links::issues); });
+    connect(issue, &QPushButton::clicked, this, [this] { openExternalUrl(registry_.platform(), this, links::issues); });
     support->addWidget(updates);
     support->addWidget(bug);
     support->addWidget(issue);
@@ -402,12 +401,12 @@ void SettingsScreen::rebuild() {
     rawMetadata_->setCurrentIndex(s.rawMetadata == RawMetadata::sidecar ? 0 : 1);
     sidecarName_->setCurrentIndex(s.sidecarName == SidecarName::base ? 0 : 1);
     viewMode_->setCurrent(s.photoViewMode == PhotoViewMode::list ? 0 : 1);
-    sizeText_->setText(QStringLiteral("Grid thumbnail size: ") + MainScreen::gridSizeLabel(s.photoGridSize));
+    sizeText_->setText(QStringLiteral("Grid thumbnail size: ") + photoGridSizeLabel(s.photoGridSize));
     {
         const QSignalBlocker block(size_);
         size_->setValue(int(std::round(s.photoGridSize)));
     }
-    size_->setToolTip(MainScreen::gridSizeLabel(s.photoGridSize));
+    size_->setToolTip(photoGridSizeLabel(s.photoGridSize));
     {
         const QSignalBlocker a(confirmation_), b(fullErrors_), c(keepPairs_);
         confirmation_->setChecked(s.showApplyConfirmation);
@@ -535,9 +534,4 @@ QCoro::Task<> SettingsScreen::editShortcut(PhotoShortcutCommand command) {
     auto closing = execDialog(dialog);
     co_await closing;
     if (alive && binding) settings_.setKeyboardShortcut(command, *binding);
-}
-
-QCoro::Task<> SettingsScreen::undoLastApply() {
-    auto undoing = ::undoLastApply(registry_, this, true);
-    co_await undoing;
 }

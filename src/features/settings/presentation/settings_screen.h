@@ -54,7 +54,10 @@ public:
     QCoro::Task<> copyErrorLog();
     QCoro::Task<> copyBugReportDetails();
     QCoro::Task<> editShortcut(PhotoShortcutCommand command);
-    QCoro::Task<> undoLastApply();
+
+Q_SIGNALS:
+    // "Undo Last Apply" was pressed: whoever assembles the window runs the undo.
+    void undoRequested();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

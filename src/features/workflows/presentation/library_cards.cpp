@@ -1,8 +1,8 @@
 #include "features/workflows/presentation/library_cards.h"
 
-#include "app/icons.h"
-#include "app/theme.h"
 #include "utils/rename_pattern.h"
+#include "utils/widgets/icons.h"
+#include "utils/widgets/theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,11 +1,11 @@
 #include "features/workflows/presentation/workflow_editors.h"
 
-#include "app/icons.h"
-#include "app/theme.h"
-#include "app/ui_kit.h"
 #include "services/metadata_tag_mapper.h"
 #include "utils/rename_pattern.h"
 #include "utils/text.h"
+#include "utils/widgets/icons.h"
+#include "utils/widgets/theme.h"
+#include "utils/widgets/ui_kit.h"
 
 #include <QFocusEvent>
 #include <QHBoxLayout>

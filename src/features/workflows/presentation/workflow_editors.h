@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/ui_kit.h"
 #include "models/workflow_records.h"
+#include "utils/widgets/ui_kit.h"
 
 #include <QCoroTask>
 #include <QDialog>

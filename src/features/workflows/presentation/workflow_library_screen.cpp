@@ -2,22 +2,22 @@
 
 #include "features/library/application/library_import.h"
 
-#include "app/icons.h"
-#include "app/notices.h"
-#include "app/theme.h"
-#include "app/ui_kit.h"
 #include "features/library/application/library_catalog_controller.h"
 #include "features/rename/application/rename_library_controller.h"
 #include "features/settings/application/app_settings_controller.h"
 #include "features/templates/application/template_library_controller.h"
 #include "features/workflows/presentation/library_cards.h"
 #include "features/workflows/presentation/workflow_editors.h"
+#include "platform/errors.h"
 #include "services/library/import_export_service.h"
 #include "services/library/library_storage.h"
 #include "state/providers.h"
 #include "utils/background.h"
-#include "utils/errors.h"
 #include "utils/rename_pattern.h"
+#include "utils/widgets/icons.h"
+#include "utils/widgets/notices.h"
+#include "utils/widgets/theme.h"
+#include "utils/widgets/ui_kit.h"
 
 #include <QCoroFuture>
 #include <QHBoxLayout>
