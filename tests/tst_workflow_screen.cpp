@@ -266,6 +266,17 @@ private Q_SLOTS:
         }
     }
 
+    // The preview says which tag of the sample photo each lookup reads, so the exact name can be
+    // written, and which lookups find nothing.
+    void ruleEditorSaysWhatEachLookupReads() {
+        RenameRuleEditorDialog editor(std::nullopt);
+        editor.patternField()->setText("{metadata:model}_{metadata:nosuch|x}_{sequence}");
+        QStringList texts;
+        for (const ElidedLabel *label : editor.findChildren<ElidedLabel *>()) texts << label->fullText();
+        QVERIFY2(texts.contains("{metadata:model} reads camera model in the samples"), qPrintable(texts.join('\n')));
+        QVERIFY2(texts.contains("{metadata:nosuch} finds nothing in the samples"), qPrintable(texts.join('\n')));
+    }
+
     void ruleEditorTokensAndSaving() {
         RenameRuleEditorDialog editor(RenameConvention("Trip", "Trip", "A_B_C", true, "Clients"));
         QCOMPARE(editor.windowTitle(), QString("Edit Rename Rule"));

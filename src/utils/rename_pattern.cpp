@@ -30,11 +30,15 @@ std::pair<QString, std::optional<QString>> splitLookup(const QString &token) {
     return {token.left(bar), token.mid(bar + 1)};
 }
 
-// The value of the first entry whose lower-cased key contains the name (an exact key or one
-// ending in " name" contains it too); the first match wins, also when its value is blank.
+// The first entry whose lower-cased key contains the name (an exact key or one ending in " name"
+// contains it too); the first match wins, also when its value is blank.
+const OrderedMap::Entry *findEntry(const OrderedMap &metadata, const QString &name) {
+    for (const auto &entry : metadata)
+        if (entry.first.toLower().contains(name)) return &entry;
+    return nullptr;
+}
 std::optional<QString> find(const OrderedMap &metadata, const QString &name) {
-    for (const auto &[entryKey, value] : metadata)
-        if (entryKey.toLower().contains(name)) return value;
+    if (const auto *entry = findEntry(metadata, name)) return entry->second;
     return std::nullopt;
 }
 
@@ -244,6 +248,16 @@ TokenUse &TokenUse::operator+=(const TokenUse &other) {
     for (const QString &key : other.metadataKeys)
         if (!metadataKeys.contains(key)) metadataKeys << key;
     return *this;
+}
+
+QList<std::pair<QString, QString>> metadataTagsFound(const QString &text, const OrderedMap &metadata) {
+    QList<std::pair<QString, QString>> found;
+    for (const QString &key : tokensUsed(text).metadataKeys) {
+        if (key.isEmpty()) continue;
+        const auto *entry = findEntry(metadata, key.toLower());
+        found.append({key, entry ? entry->first : QString()});
+    }
+    return found;
 }
 
 bool renamePatternLooksUpMetadata(const QString &pattern, const QString &title) {

@@ -80,6 +80,10 @@ struct TokenUse {
 };
 TokenUse tokensUsed(const QString &text);
 
+// The tag each {metadata:<key>} token of the text finds in the metadata (the first whose name
+// holds the key, in any letter case), by key as written; "" for a key that finds none.
+QList<std::pair<QString, QString>> metadataTagsFound(const QString &text, const OrderedMap &metadata);
+
 // True when the pattern, filled with this title, has a "{metadata:<key>}" token to look up (also
 // one that the title completes).
 bool renamePatternLooksUpMetadata(const QString &pattern, const QString &title);

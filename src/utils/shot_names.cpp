@@ -76,8 +76,34 @@ RunNaming::RunNaming(NamingInputs inputs, bool correctDates)
     TokenUse values;
     if (inputs_.fields)
         for (const auto &[key, value] : *inputs_.fields) values += tokensUsed(value);
-    takenUsed_ = tokensUsed(inputs_.pattern + inputs_.folderPattern).taken || values.taken;
+    const TokenUse names = tokensUsed(inputs_.pattern + inputs_.folderPattern);
+    takenUsed_ = names.taken || values.taken;
     newNameUsed_ = values.newName;
+    looksUp_ = !names.metadataKeys.isEmpty() || !values.metadataKeys.isEmpty();
+}
+
+OrderedMap RunNaming::tagsFound(const PhotoItem &first) const {
+    OrderedMap found;
+    if (!looksUp_) return found;
+    const OrderedMap resolved = resolveTemplateMetadata(first.fullMetadata, inputs_.fields, inputs_.variant);
+    // A name may read a value of the template itself (its XMP.Creator as "author"): said so.
+    const auto source = [&](const QString &tag) {
+        if (tag.isEmpty() || first.fullMetadata.contains(tag) || !inputs_.fields) return tag;
+        for (const auto &[field, value] : *inputs_.fields) {
+            OrderedMap one;
+            one.set(field, value);
+            if (resolveTemplateMetadata({}, &one, inputs_.variant).contains(tag))
+                return QStringLiteral("the template's %1").arg(field);
+        }
+        return tag;
+    };
+    for (const auto &[key, tag] : metadataTagsFound(inputs_.pattern + inputs_.folderPattern, resolved))
+        found.set(key, source(tag));
+    if (inputs_.fields)
+        for (const auto &[field, value] : *inputs_.fields)
+            for (const auto &[key, tag] : metadataTagsFound(value, first.fullMetadata))
+                if (!found.contains(key)) found.set(key, tag);
+    return found;
 }
 
 ShotName RunNaming::name(const PhotoItem &first, qint64 sequence, const QDateTime &clock, QStringList *warnings) const {

@@ -67,12 +67,16 @@ public:
     // A photo's fields as the run writes them: the template's values with the shot's tokens and
     // its new base name for {newname}, and its capture dates moved when asked.
     OrderedMap fields(const PhotoItem &photo, const ShotName &shot, const QString &newBase) const;
+    // The tag each {metadata:<key>} of the rule and of the template finds in the shot's first photo
+    // (the rule's in its metadata after the template: "the template's XMP.Creator" for a value of
+    // the template), by key as written: "" for none. Empty when neither looks anything up.
+    OrderedMap tagsFound(const PhotoItem &first) const;
     // True when a value holds {newname}: a photo can be written only once its free name is known.
     bool valuesNeedNewName() const { return newNameUsed_; }
 
 private:
     NamingInputs inputs_;
-    bool takenUsed_ = false, newNameUsed_ = false, shiftDates_ = false;
+    bool takenUsed_ = false, newNameUsed_ = false, shiftDates_ = false, looksUp_ = false;
 };
 
 // A file of a shot and where it goes.

@@ -135,12 +135,14 @@ void MetadataPanel::showPhoto(const std::optional<PhotoItem> &photo) {
     setEntries(*photo);
 }
 
-void MetadataPanel::showTemplateValues(const QString &templateName, const QList<std::pair<QString, QString>> &values) {
+void MetadataPanel::showTemplateValues(const QString &templateName, const QList<std::pair<QString, QString>> &values,
+                                       const OrderedMap &tagsFound) {
     const bool shown = !templateName.isEmpty() && !values.isEmpty() && shown_;
     templateValues_->setVisible(shown);
-    if (templateName == templateName_ && values == templateRows_) return;
+    if (templateName == templateName_ && values == templateRows_ && tagsFound == tagsFound_) return;
     templateName_ = templateName;
     templateRows_ = values;
+    tagsFound_ = tagsFound;
     if (templateName.isEmpty()) return;
     const ColorScheme &s = theme::current();
     QString html =
@@ -151,7 +153,12 @@ void MetadataPanel::showTemplateValues(const QString &templateName, const QList<
             QStringLiteral("<tr><td style=\"color:%1; padding-right:10px\">%2</td><td>%3</td></tr>")
                 .arg(s.onSurfaceVariant.name(), key.toHtmlEscaped(),
                      text::trim(value).isEmpty() ? QStringLiteral("<i>Preserve existing</i>") : value.toHtmlEscaped());
-    templateValues_->setText(html + QStringLiteral("</table>"));
+    html += QStringLiteral("</table>");
+    // Which tag each lookup reads, so that the exact name can be written.
+    for (const QString &line : foundLines())
+        html += QStringLiteral("<p style=\"margin:2px 0 0 0; color:%1\">%2</p>")
+                    .arg(s.onSurfaceVariant.name(), line.toHtmlEscaped());
+    templateValues_->setText(html);
     templateValues_->setAccessibleName(QStringLiteral("Values of \"%1\" for this photo").arg(templateName));
 }
 
@@ -159,7 +166,15 @@ void MetadataPanel::themeChanged() {
     themeChanged_ = true;
     if (shown_) showPhoto(shown_);
     const QString name = std::exchange(templateName_, QString());
-    showTemplateValues(name, QList(templateRows_));
+    showTemplateValues(name, QList(templateRows_), OrderedMap(tagsFound_));
+}
+
+QStringList MetadataPanel::foundLines() const {
+    QStringList lines;
+    for (const auto &[key, tag] : tagsFound_)
+        lines << (tag.isEmpty() ? QStringLiteral("{metadata:%1} finds nothing").arg(key)
+                                : QStringLiteral("{metadata:%1} reads %2").arg(key, tag));
+    return lines;
 }
 
 QString MetadataPanel::text() const {
@@ -168,6 +183,7 @@ QString MetadataPanel::text() const {
     if (templateValues_->isVisibleTo(this)) {
         lines << QStringLiteral("With \"%1\"").arg(templateName_);
         for (const auto &[key, value] : templateRows_) lines << QStringLiteral("  %1 = %2").arg(key, value);
+        for (const QString &line : foundLines()) lines << QStringLiteral("  ") + line;
     }
     for (int g = 0; g < tree_->topLevelItemCount(); ++g) {
         const QTreeWidgetItem *group = tree_->topLevelItem(g);

@@ -23,7 +23,9 @@ public:
     void showPhoto(const std::optional<PhotoItem> &photo);
     // What the chosen template would write into the photo shown, its tokens filled in; nothing
     // without a template.
-    void showTemplateValues(const QString &templateName, const QList<std::pair<QString, QString>> &values);
+    // `tagsFound`: the tag each {metadata:<key>} of the rule and the template finds ("" for none).
+    void showTemplateValues(const QString &templateName, const QList<std::pair<QString, QString>> &values,
+                            const OrderedMap &tagsFound);
     void themeChanged();
     // What the panel shows, as text: the summary's lines, the template's values, then each group
     // and its tags.
@@ -41,6 +43,9 @@ private:
     QList<std::pair<QString, QString>> summaryRows_;
     QString templateName_;
     QList<std::pair<QString, QString>> templateRows_;
+    OrderedMap tagsFound_;
+    // "{metadata:Description} reads ICC_Profile:ProfileDescription", one per lookup.
+    QStringList foundLines() const;
     std::optional<PhotoItem> shown_;
     bool themeChanged_ = false;
 };

@@ -325,6 +325,14 @@ void RenameRuleEditorDialog::refreshPreview() {
         pairLayout->addLayout(row);
         preview_->addWidget(pair);
     }
+    // Which tag each lookup reads in the sample photo, so that the exact name can be written.
+    for (const auto &[key, tag] : metadataTagsFound(pattern_->text() + folder_->text(), rename_samples::metadata())) {
+        auto *line =
+            new ElidedLabel(tag.isEmpty() ? QStringLiteral("{metadata:%1} finds nothing in the samples").arg(key)
+                                          : QStringLiteral("{metadata:%1} reads %2 in the samples").arg(key, tag));
+        line->setProperty("role", QStringLiteral("small"));
+        preview_->addWidget(line);
+    }
     const QStringList found = warnings();
     if (!found.isEmpty()) preview_->addWidget(divider(nullptr));
     for (const QString &warning : found) {
