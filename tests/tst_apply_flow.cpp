@@ -386,6 +386,24 @@ private Q_SLOTS:
                  QString("Ann Lee"));
     }
 
+    // The side panel says which tag each lookup of the rule and the template reads in the photo.
+    void theSidePanelSaysWhatEachLookupReads() {
+        library("metadata_templates/Default/Gear.json",
+                R"({"name": "Gear", "fields": {"XMP.Description": "Shot on {metadata:model}"}})");
+        library("rename_conventions/Default/ByLens.json",
+                R"({"name": "ByLens", "pattern": "{metadata:lens|none}_{sequence:3}"})");
+        QCoro::waitFor(catalog().refresh());
+        testing::writeImage(photosDir + "/IMG_1.jpg");
+        testing::exiftool({"-q", "-overwrite_original", "-Model=Harbour Cam", photosDir + "/IMG_1.jpg"});
+        addPhotos({"IMG_1.jpg"});
+        settings().setDefaultTemplateId(QString("Gear"));
+        chooseConvention("ByLens");
+        QTRY_VERIFY2(screen()->metadataPanelText().contains("  XMP.Description = Shot on Harbour Cam\n"
+                                                            "  {metadata:lens} finds nothing\n"
+                                                            "  {metadata:model} reads IFD0:Model"),
+                     qPrintable(screen()->metadataPanelText()));
+    }
+
     // A clock shift set in the workflow bar moves the names, the values and, asked, the dates in
     // the photos; the previews, the side panel and the confirmation say what will be written.
     void clockShiftAndValuesFromTheWindow() {
@@ -623,7 +641,7 @@ private Q_SLOTS:
         };
         applyAndAccept("This will copy 2 photo(s) into " + archive +
                        " using \"Daily\" and \"Travel\". The photos themselves are not changed.");
-        QTRY_COMPARE_WITH_TIMEOUT(notice(), "Copied 2 photo(s) into " + archive + ".", 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(notice(), "Copied 2 photo(s) into " + archive + ": 2 metadata write(s).", 60000);
         QCOMPARE(QDir(archive + "/Shoots/" + year).entryList(QDir::Files, QDir::Name),
                  (QStringList{"Harbour_1.JPG", "Harbour_2.JPG"}));
         QCOMPARE(
@@ -635,8 +653,9 @@ private Q_SLOTS:
         // Again: nothing new to copy.
         applyAndAccept("This will copy 2 photo(s) into " + archive +
                        " using \"Daily\" and \"Travel\". The photos themselves are not changed.");
-        QTRY_COMPARE_WITH_TIMEOUT(notice(), "Copied 0 photo(s) into " + archive + ". 2 photo(s) already imported.",
-                                  60000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            notice(), "Copied 0 photo(s) into " + archive + ": 0 metadata write(s). 2 photo(s) already imported.",
+            60000);
         QCOMPARE(QDir(archive + "/Shoots/" + year).entryList(QDir::Files).size(), 2);
 
         // Undo says what it removes, and removes the copies with the folders made for them.

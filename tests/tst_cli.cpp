@@ -3,8 +3,10 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+#include <QColorSpace>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -246,6 +248,28 @@ private Q_SLOTS:
         QVERIFY(QFileInfo::exists(home + "/Documents/apply_logs/last_apply.json"));
         QCOMPARE(testing::exiftool({"-s3", "-XMP-dc:Title", photos + "/Trip_Ann_Lee_1.jpg"}).trimmed(),
                  QString("Harbour"));
+    }
+
+    // --dry-run --json says which tag each {metadata:...} token read: the first whose name holds the
+    // key, such as the colour profile's description for a photo without a caption, or the
+    // template's own value.
+    void dryRunSaysWhichTagEachLookupRead() {
+        writeLibraryFile("metadata_templates/Default/T.json",
+                         R"({"name": "T", "fields": {"XMP.Creator": "Ann Lee", "XMP.Title": "{metadata:nosuch}"}})");
+        writeLibraryFile("rename_conventions/Default/R.json",
+                         R"({"name": "R", "pattern": "{metadata:Description}_{metadata:author}_{sequence}"})");
+        QImage image(64, 48, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        image.setColorSpace(QColorSpace::SRgb);  // saved with an ICC profile
+        QVERIFY(image.save(photos + "/a.jpg"));
+        const Run dry = run({"apply", "--template", "T", "--convention", "R", "--dry-run", "--json", photos});
+        QCOMPARE(dry.code, 0);
+        const auto result = nlohmann::ordered_json::parse(dry.out.toStdString());
+        const auto &found = result["fields"][0]["tagsFound"];
+        QCOMPARE(keysInOrder(found), (QStringList{"Description", "author", "nosuch"}));
+        QCOMPARE(str(found["Description"]), QString("ICC_Profile:ProfileDescription"));
+        QCOMPARE(str(found["author"]), QString("the template's XMP.Creator"));
+        QVERIFY(found["nosuch"].is_null());
     }
 
     void applyNamesSkippedPathsAndWarnings() {

@@ -168,6 +168,25 @@ private Q_SLOTS:
                                          "Harbour_03.nef", "Harbour_03.nef.XMP"}));
     }
 
+    // Progress counts the photos done: a shot whose photos lie apart in the batch does not make the
+    // count jump ahead and back.
+    void progressCountsPhotosDone() {
+        QList<PhotoItem> items;
+        for (const QString name : {"IMG_1.JPG", "x.jpg", "IMG_1.CR2", "gone.jpg"}) {
+            if (name != "gone.jpg") testing::writeFile(photos + "/" + name, name.toUtf8());
+            items << PhotoItem{photos + "/" + name, name, {}, {}, true};
+        }
+        QList<int> positions;
+        service().apply(
+            rule("S{sequence}"), MetadataMergeStrategy::mergeOverwrite,
+            [&](const BatchApplyProgress &p) {
+                positions << p.position;
+                QCOMPARE(p.total, 4);
+            },
+            items, kNoFields);
+        QCOMPARE(positions, (QList<int>{1, 2, 3}));  // in batch order the shot would give 1, 3, 2
+    }
+
     // One number per shot, following on; the name comes from the RAW's metadata wherever the
     // RAW stands in the batch.
     void oneNameAndNumberPerShot() {

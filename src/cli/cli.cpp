@@ -6,6 +6,7 @@
 #include "models/capture_time.h"
 #include "models/workflow_records.h"
 #include "platform/errors.h"
+#include "services/apply/apply_request.h"
 #include "services/apply/batch_apply_service.h"
 #include "services/apply/copy_run.h"
 #include "services/apply/undo_service.h"
@@ -509,11 +510,7 @@ int applyCommand(Registry &registry, const QStringList &args, Output &io) {
         paths = complete;
     }
     auto &service = registry.get(batchApplyServiceProvider);
-    auto &reader = registry.get(exifReaderServiceProvider);
     const bool json = parser.isSet("json");
-    auto noteReadFailure = [&io](const QString &path, const QString &error) {
-        io.note(QStringLiteral("Failed to read metadata for %1: %2").arg(pathtext::baseName(path), error));
-    };
     // The photos are read as the photo list reads them, when their names can depend on what they
     // hold: in an apply, each just ahead of its write.
     QList<PhotoItem> batch;
@@ -523,18 +520,13 @@ int applyCommand(Registry &registry, const QStringList &args, Output &io) {
                            OrderedMap{{QStringLiteral("Status"), PhotoBrowserController::kPlaceholderStatus}},
                            {},
                            true};
-    ApplyControl control;
-    control.readMetadata = [&reader](const QStringList &chunk, const MetadataRequest &request) {
-        return reader.readAllMetadataBatch(chunk, nullptr, request);
+    const ApplyRequest request{convention, metadataTemplate, batch, run, shift, copyTo};
+    ApplyControl control = request.control(registry.shared(exifReaderServiceProvider));
+    control.readFailed = [&io](const QString &path, const QString &error) {
+        io.note(QStringLiteral("Failed to read metadata for %1: %2").arg(pathtext::baseName(path), error));
     };
-    control.clockShift = shift.seconds;
-    control.correctDates = shift.correctDates;
-    control.readFailed = noteReadFailure;
-    control.rawMetadata = run.rawMetadata;
     registry.get(exifToolServiceProvider).setRawMetadata(run.rawMetadata);
     registry.get(exifToolServiceProvider).setSidecarName(run.sidecarName);
-    control.keepPairsTogether = run.keepPairsTogether;
-    control.copyTo = copyTo;
     BatchApplyResult result;
     if (parser.isSet("dry-run")) {
         result = service.plan(convention, batch, metadataTemplate, control);
@@ -561,8 +553,8 @@ int applyCommand(Registry &registry, const QStringList &args, Output &io) {
         QElapsedTimer clock;
         clock.start();
         try {
-            result = service.apply(
-                convention, run.strategy,
+            result = request.run(
+                service,
                 [&io, &clock](const BatchApplyProgress &p) {
                     QString line =
                         QStringLiteral("[%1/%2] %3")
@@ -572,51 +564,16 @@ int applyCommand(Registry &registry, const QStringList &args, Output &io) {
                             QStringLiteral(" (%1)").arg(copyProgressText(p.bytesDone, p.bytesTotal, clock.elapsed()));
                     io.note(line);
                 },
-                batch, metadataTemplate, control);
+                control);
         } catch (const StateError &e) {
             return io.failure(e.message());
         }
     }
 
     if (json) {
-        Json out = Json::object();
-        out["processed"] = result.processed;
-        if (!copyTo.isEmpty()) {
-            out["copyTo"] = toStdString(copyTo);
-            out["copied"] = result.copied;
-            out["alreadyImported"] = result.alreadyImported;
-            out["failedCopies"] = result.failedCopies;
-        }
-        out["metadataWrites"] = result.metadataWrites;
-        out["renames"] = result.renames;
-        out["operations"] = operationsJson(result.operations, true);
-        Json fields = Json::array();
-        for (const auto &[path, values] : result.fields) {
-            Json photo = Json::object();
-            photo["path"] = toStdString(path);
-            photo["fields"] = textMapJson(values);
-            fields.push_back(std::move(photo));
-        }
-        out["fields"] = std::move(fields);
-        Json warnings = Json::array();
-        for (const QString &w : result.warnings) warnings.push_back(toStdString(w));
-        out["warnings"] = std::move(warnings);
-        if (result.stopped) out["stopped"] = true;
-        io.json(out);
-    } else if (!copyTo.isEmpty()) {
-        io.out() << QStringLiteral("Copied %1 photo(s) into %2: %3 metadata write(s).")
-                        .arg(QString::number(result.copied), copyTo, QString::number(result.metadataWrites))
-                 << "\n";
-        if (result.alreadyImported > 0)
-            io.out() << QStringLiteral("%1 photo(s) already imported").arg(result.alreadyImported) << "\n";
-        if (result.failedCopies > 0)
-            io.out() << QStringLiteral("%1 photo(s) could not be copied").arg(result.failedCopies) << "\n";
-        for (const QString &w : result.warnings) io.out() << "warning: " << oneLine(w) << "\n";
+        io.json(applySummaryJson(result, copyTo));
     } else {
-        io.out() << QStringLiteral("Processed %1 photo(s): %2 metadata write(s), %3 rename(s).")
-                        .arg(QString::number(result.processed), QString::number(result.metadataWrites),
-                             QString::number(result.renames))
-                 << "\n";
+        io.out() << applySummaryText(result, copyTo) << "\n";
         for (const QString &w : result.warnings) io.out() << "warning: " << oneLine(w) << "\n";
     }
     if (!result.stopped) return result.failedCopies > 0 ? kFailed : kRan;

@@ -1,8 +1,8 @@
 // The capture-time reader: a photo's date tags, zones and offsets as cameras and programs write
 // them (one "<tag>=<value>" per line), and the clock shifts a user types.
 
-#include "fuzz_input.h"
 #include "models/capture_time.h"
+#include "fuzz_input.h"
 #include "models/ordered_map.h"
 
 #include <QStringList>

@@ -37,6 +37,9 @@ struct BatchApplyResult {
     // Each photo's template fields as written (or, in a plan, as they would be), by its path before
     // the apply: the template's values with their tokens filled in, and the corrected dates.
     std::vector<std::pair<QString, OrderedMap>> fields;
+    // By the same paths: the tag each {metadata:<key>} of the rule and the template found in the
+    // photo's shot ("" for none), so that a user can write the exact name.
+    std::vector<std::pair<QString, OrderedMap>> tagsFound;
     bool stopped = false;  // asked to stop before the last photo
     // A copy run: the photos copied, those found already imported, and those whose copy failed
     // (each named in the warnings).

@@ -135,7 +135,7 @@ struct ShotCopy {
     int writes = 0;
     bool failed = false;
     QStringList warnings;
-    std::vector<std::pair<QString, OrderedMap>> fields;
+    std::vector<std::pair<QString, OrderedMap>> fields, tagsFound;
     std::vector<QStringList> bothSidecars;  // of a photo with a sidecar under each name
 };
 
@@ -443,10 +443,12 @@ private:
     // The template into each copy (its warnings named by the photo, not the temporary copy), the
     // photo's time kept, and the copy synced: what the final name will hold is on the disk first.
     void writeCopies(const QString &tempBase, const ShotName &named, Read &read, ShotCopy &out) {
+        const OrderedMap found = naming_.tagsFound(batch_[size_t(read.photos.front().first.index)]);
         for (auto &[m, bytes] : read.photos) {
             const PhotoItem &photo = batch_[size_t(m.index)];
             const OrderedMap fields = naming_.fields(photo, named, named.base);
             out.fields.emplace_back(photo.path, fields);
+            if (!found.isEmpty()) out.tagsFound.emplace_back(photo.path, found);
             if (!context_.tool) continue;
             const QString asPhoto = pathtext::withoutExtension(photo.path);
             try {
@@ -492,6 +494,7 @@ private:
         result_.alreadyImported += shot.imported;
         result_.metadataWrites += shot.writes;
         for (auto &f : shot.fields) result_.fields.push_back(std::move(f));
+        for (auto &f : shot.tagsFound) result_.tagsFound.push_back(std::move(f));
         bothSidecars_.insert(bothSidecars_.end(), shot.bothSidecars.begin(), shot.bothSidecars.end());
         bytesDone_ += shot.bytes;
         position_ += int(shots_[s].members.size());

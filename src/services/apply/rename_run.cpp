@@ -119,9 +119,11 @@ private:
     void writeShot(ShotRun &shot, const QString &newBase) {
         if (shot.written) return;
         shot.written = true;
+        const OrderedMap found = naming_.tagsFound(*shot.namer);
         for (int i : shot.inOrder) {
             const OrderedMap fields = naming_.fields(pipeline_.photo(i), *shot.naming, newBase);
             result_.fields.emplace_back(pipeline_.path(i), fields);
+            if (!found.isEmpty()) result_.tagsFound.emplace_back(pipeline_.path(i), found);
             if (in_.progress) in_.progress({++handled_, pipeline_.size(), pipeline_.path(i)});
             if (!pipeline_.writes()) continue;
             ApplyPipeline::WriteOutcome outcome = pipeline_.takeWrite(i, fields);

@@ -7,6 +7,7 @@
 #include "features/photo_browser/application/photo_browser_controller.h"
 #include "features/settings/application/app_settings_controller.h"
 #include "platform/errors.h"
+#include "services/apply/apply_request.h"
 #include "services/apply/batch_apply_service.h"
 #include "services/apply/copy_run.h"
 #include "services/exif_reader_service.h"
@@ -33,7 +34,7 @@ void MainScreen::applySelection() {
     }
     preparing_ = true;
     refresh();
-    confirmAndApply(applySettings(settings_.state()).strategy, *chosenConvention, selected, *chosenTemplate, copyTo_);
+    confirmAndApply(*chosenConvention, selected, *chosenTemplate, copyTo_);
 }
 
 void MainScreen::chooseCopyFolder() {
@@ -56,8 +57,8 @@ void MainScreen::cancelApply() {
     refresh();
 }
 
-QCoro::Task<> MainScreen::confirmAndApply(MetadataMergeStrategy strategy, RenameConvention convention,
-                                          QList<PhotoItem> photos, MetadataTemplate metadataTemplate, QString copyTo) {
+QCoro::Task<> MainScreen::confirmAndApply(RenameConvention convention, QList<PhotoItem> photos,
+                                          MetadataTemplate metadataTemplate, QString copyTo) {
     QPointer<MainScreen> alive(this);
     if (settings_.state().keepPairsTogether) {
         // A shot stays whole: the photos of a picked photo's shot that are not in the list come
@@ -85,7 +86,7 @@ QCoro::Task<> MainScreen::confirmAndApply(MetadataMergeStrategy strategy, Rename
         const bool accepted = co_await asking;
         if (!alive || !accepted) co_return;
     }
-    auto applying = apply(strategy, convention, photos, metadataTemplate, copyTo);
+    auto applying = apply(convention, photos, metadataTemplate, copyTo);
     co_await applying;
 }
 
@@ -93,10 +94,17 @@ QCoro::Task<bool> MainScreen::showApplyConfirmationDialog(const RenameConvention
                                                           const QList<PhotoItem> &photos,
                                                           const MetadataTemplate &metadataTemplate,
                                                           const QString &copyTo) {
+    QPointer<MainScreen> alive(this);
+    // Every row, with a look at the disk for each photo's sidecars: off the UI thread (a card
+    // reader answers slowly).
     const NamingInputs inputs = naming(&convention, &metadataTemplate, ResolutionVariant::mainScreen);
-    const std::vector<RenamePreviewRow> rows =
-        renamePreviewRows(photos, inputs, settings_.state().keepPairsTogether, int(photos.size()),
-                          [](const QString &path) { return QFileInfo(path).isFile(); });
+    auto building = runInBackground([photos, inputs, pairs = settings_.state().keepPairsTogether] {
+        return renamePreviewRows(photos, inputs, pairs, int(photos.size()),
+                                 [](const QString &path) { return QFileInfo(path).isFile(); });
+    });
+    auto built = co_await building;
+    if (!alive) co_return false;
+    const std::vector<RenamePreviewRow> rows = built.value ? std::move(*built.value) : std::vector<RenamePreviewRow>{};
     QStringList notes;
     if (clockShift_.seconds != 0)
         notes << QStringLiteral("Capture times are shifted by %1; %2.")
@@ -121,8 +129,8 @@ QCoro::Task<bool> MainScreen::showApplyConfirmationDialog(const RenameConvention
     co_return result == QDialog::Accepted;
 }
 
-QCoro::Task<> MainScreen::apply(MetadataMergeStrategy strategy, RenameConvention convention, QList<PhotoItem> photos,
-                                MetadataTemplate metadataTemplate, QString copyTo) {
+QCoro::Task<> MainScreen::apply(RenameConvention convention, QList<PhotoItem> photos, MetadataTemplate metadataTemplate,
+                                QString copyTo) {
     QPointer<MainScreen> alive(this);
     applying_ = true;
     applyProgress_ = 0;
@@ -132,19 +140,10 @@ QCoro::Task<> MainScreen::apply(MetadataMergeStrategy strategy, RenameConvention
     refresh();
 
     auto service = registry_.shared(batchApplyServiceProvider);
-    ApplyControl control;
+    const ApplyRequest request{convention, metadataTemplate, photos, applySettings(settings_.state()), clockShift_,
+                               copyTo};
+    ApplyControl control = request.control(registry_.shared(exifReaderServiceProvider));
     control.stopRequested = [stop = stopApply_] { return stop->load(); };
-    const ApplySettings run = applySettings(settings_.state());
-    control.rawMetadata = run.rawMetadata;
-    control.keepPairsTogether = run.keepPairsTogether;
-    control.clockShift = clockShift_.seconds;
-    control.correctDates = clockShift_.correctDates;
-    control.copyTo = copyTo;
-    // Photos whose metadata is not in yet are read for what their names and values use.
-    control.readMetadata = [reader = registry_.shared(exifReaderServiceProvider)](const QStringList &paths,
-                                                                                  const MetadataRequest &request) {
-        return reader->readAllMetadataBatch(paths, nullptr, request);
-    };
     // Progress and waiting reach the bar through the UI thread.
     control.waitingForFolder = [this](const QString &folder) {
         QMetaObject::invokeMethod(
@@ -155,28 +154,18 @@ QCoro::Task<> MainScreen::apply(MetadataMergeStrategy strategy, RenameConvention
             },
             Qt::QueuedConnection);
     };
+    // Progress reaches the bar through the UI thread, at most ten times a second.
     auto progress = [this](const BatchApplyProgress &p) {
         QMetaObject::invokeMethod(
             this,
             [this, p] {
-                if (!applying_ || stopApply_->load()) return;
-                applyProgress_ = double(p.position) / std::max(1, p.total);
-                currentApplyFile_ = pathtext::baseName(p.path);
-                // A copy run tells the bytes and the time left: "3 of 100: IMG_0003.JPG, 12.3 MB of ...".
-                if (p.bytesTotal > 0) {
-                    applyProgress_ = double(p.bytesDone) / double(p.bytesTotal);
-                    currentApplyFile_ =
-                        QStringLiteral("%1 of %2: %3, %4")
-                            .arg(QString::number(p.position), QString::number(p.total), *currentApplyFile_,
-                                 copyProgressText(p.bytesDone, p.bytesTotal, applyClock_.elapsed()));
-                }
-                refresh();
+                pendingProgress_ = p;
+                if (!progressTimer_->isActive()) progressTimer_->start();
             },
             Qt::QueuedConnection);
     };
-    auto running = runInBackground([service, convention, strategy, progress, photos, metadataTemplate, control] {
-        return service->apply(convention, strategy, progress, photos, metadataTemplate, control);
-    });
+    auto running =
+        runInBackground([service, request, progress, control] { return request.run(*service, progress, control); });
     auto outcome = co_await running;
     if (!alive) co_return;
 
@@ -208,23 +197,32 @@ QCoro::Task<> MainScreen::apply(MetadataMergeStrategy strategy, RenameConvention
     applying_ = false;
     applyProgress_ = 0;
     currentApplyFile_.reset();
+    pendingProgress_.reset();
     refresh();
     report(result, copyTo);
     if (closeWhenApplied_) window()->close();
 }
 
-void MainScreen::report(const BatchApplyResult &result, const QString &copyTo) {
-    QString text = QStringLiteral("Processed %1 photo(s): %2 metadata write(s), %3 rename(s).")
-                       .arg(QString::number(result.processed), QString::number(result.metadataWrites),
-                            QString::number(result.renames));
-    if (!copyTo.isEmpty()) {
-        text = QStringLiteral("Copied %1 photo(s) into %2.")
-                   .arg(QString::number(result.copied), QDir::toNativeSeparators(copyTo));
-        if (result.alreadyImported > 0)
-            text += QStringLiteral(" %1 photo(s) already imported.").arg(result.alreadyImported);
-        if (result.failedCopies > 0)
-            text += QStringLiteral(" %1 photo(s) could not be copied.").arg(result.failedCopies);
+void MainScreen::showApplyProgress() {
+    if (!pendingProgress_ || !applying_ || stopApply_->load()) return;
+    const BatchApplyProgress p = *std::exchange(pendingProgress_, std::nullopt);
+    applyProgress_ = double(p.position) / std::max(1, p.total);
+    currentApplyFile_ = pathtext::baseName(p.path);
+    // A copy run tells the bytes and the time left: "3 of 100: IMG_0003.JPG, 12.3 MB of ...".
+    if (p.bytesTotal > 0) {
+        applyProgress_ = double(p.bytesDone) / double(p.bytesTotal);
+        currentApplyFile_ = QStringLiteral("%1 of %2: %3, %4")
+                                .arg(QString::number(p.position), QString::number(p.total), *currentApplyFile_,
+                                     copyProgressText(p.bytesDone, p.bytesTotal, applyClock_.elapsed()));
     }
+    const auto &photos = photos_.state().photos;
+    const int selected =
+        int(std::count_if(photos.begin(), photos.end(), [](const PhotoItem &x) { return x.isSelected; }));
+    applyBar_->showState(false, true, applyProgress_, currentApplyFile_, selected, false);
+}
+
+void MainScreen::report(const BatchApplyResult &result, const QString &copyTo) {
+    QString text = applySummaryText(result, copyTo);
     if (result.stopped) text = QStringLiteral("Cancelled. ") + text;
     Notice processed{.text = text, .durationMs = 4000};
     if (result.renames > 0 || result.metadataWrites > 0 || result.copied > 0) {

@@ -175,8 +175,8 @@ void EmptyPanel::setDragging(bool dragging) {
 QString EmptyPanel::headline() const { return headline_->text(); }
 
 void EmptyPanel::refreshIcon() {
-    icon_->setPixmap(icons::tintedPixmap(QStringLiteral("add_photo_alternate"), theme::current().primary, 56,
-                                         devicePixelRatioF()));
+    icon_->setPixmap(
+        icons::tintedPixmap(QStringLiteral("add_photo_alternate"), theme::current().primary, 56, devicePixelRatioF()));
 }
 
 void EmptyPanel::paintEvent(QPaintEvent *) {

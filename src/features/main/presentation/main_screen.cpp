@@ -112,6 +112,10 @@ MainScreen::MainScreen(Registry &registry, bool isActive, QWidget *parent)
     for (QWidget *w : {area_, static_cast<QWidget *>(previewPanel_)}) w->installEventFilter(this);
     QWidget::setTabOrder(view_, previewGrip_);  // between the photos and the preview, as on screen
     applyBar_ = new ApplyActionBar(column_);
+    progressTimer_ = new QTimer(this);
+    progressTimer_->setSingleShot(true);
+    progressTimer_->setInterval(100);
+    connect(progressTimer_, &QTimer::timeout, this, &MainScreen::showApplyProgress);
     columnLayout_->addWidget(applyBar_);
     connect(workflowBar_, &WorkflowBar::templateChosen, this, [this](const QString &id) {
         selectedTemplateId_ = id;
@@ -275,7 +279,8 @@ NamingInputs MainScreen::naming(const RenameConvention *convention, const Metada
 QList<std::pair<QString, QString>> MainScreen::templateValuesFor(const PhotoItem &photo,
                                                                  const QList<PhotoItem> &selected,
                                                                  const RenameConvention *convention,
-                                                                 const MetadataTemplate &metadataTemplate) const {
+                                                                 const MetadataTemplate &metadataTemplate,
+                                                                 OrderedMap *tagsFound) const {
     // A selected photo takes its shot's number and shares its first photo's values; another one is
     // shown as the first of a batch of its own.
     const PhotoItem *first = &photo;
@@ -294,6 +299,7 @@ QList<std::pair<QString, QString>> MainScreen::templateValuesFor(const PhotoItem
     const NamingInputs inputs = naming(convention, &metadataTemplate, ResolutionVariant::previewPanel);
     const RunNaming run(inputs);
     const ShotName shot = run.name(*first, sequence, inputs.clock);
+    if (tagsFound) *tagsFound = run.tagsFound(*first);
     QList<std::pair<QString, QString>> values;
     for (const auto &[key, value] :
          run.fields(*first, shot, convention ? shot.base : pathtext::withoutExtension(first->fileName)))
@@ -357,12 +363,13 @@ void MainScreen::refresh() {
     std::optional<PhotoItem> focused;
     if (const auto path = focusedPhotoPath()) focused = state.photos.at(model_->rowOf(*path));
     side_->showPhoto(focused);
-    if (focused && chosenTemplate)
-        side_->showTemplateValues(chosenTemplate->name(),
-                                  templateValuesFor(*focused, selectedPhotos,
-                                                    chosenConvention ? &*chosenConvention : nullptr, *chosenTemplate));
-    else
-        side_->showTemplateValues({}, {});
+    if (focused && chosenTemplate) {
+        OrderedMap tagsFound;
+        const QList<std::pair<QString, QString>> values = templateValuesFor(
+            *focused, selectedPhotos, chosenConvention ? &*chosenConvention : nullptr, *chosenTemplate, &tagsFound);
+        side_->showTemplateValues(chosenTemplate->name(), values, tagsFound);
+    } else
+        side_->showTemplateValues({}, {}, {});
     workflowBar_->setVisible(hasPhotos);
     previewPanel_->setVisible(hasPhotos);
     applyBar_->setVisible(hasPhotos);

@@ -5,9 +5,12 @@
 #include "models/photo_item.h"
 #include "models/workflow_records.h"
 
+#include "services/apply/batch_apply_service.h"
+
 #include <QCoroTask>
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <atomic>
 #include <functional>
@@ -107,12 +110,12 @@ private:
     QCoro::Task<> addListed(QStringList paths, bool recursive);
     // The apply flow (apply_flow.cpp).
     // `copyTo`: the folder the photos are copied into, or "" to apply in place.
-    QCoro::Task<> confirmAndApply(MetadataMergeStrategy strategy, RenameConvention convention, QList<PhotoItem> photos,
+    QCoro::Task<> confirmAndApply(RenameConvention convention, QList<PhotoItem> photos,
                                   MetadataTemplate metadataTemplate, QString copyTo);
     QCoro::Task<bool> showApplyConfirmationDialog(const RenameConvention &convention, const QList<PhotoItem> &photos,
                                                   const MetadataTemplate &metadataTemplate, const QString &copyTo);
-    QCoro::Task<> apply(MetadataMergeStrategy strategy, RenameConvention convention, QList<PhotoItem> photos,
-                        MetadataTemplate metadataTemplate, QString copyTo);
+    QCoro::Task<> apply(RenameConvention convention, QList<PhotoItem> photos, MetadataTemplate metadataTemplate,
+                        QString copyTo);
     // "Copy to folder...": asks for the folder the next applies copy into, remembered for next time.
     void chooseCopyFolder();
     // Stops the apply after the photos under way.
@@ -122,10 +125,12 @@ private:
     // What names and values are made from, for the chosen convention (none: the names stay) and template.
     NamingInputs naming(const RenameConvention *convention, const MetadataTemplate *metadataTemplate,
                         ResolutionVariant variant) const;
-    // The template's values as the photo would get them (its shot's among the selection), for the side panel.
+    // The template's values as the photo would get them (its shot's among the selection), for the
+    // side panel; `tagsFound` gets the tag each {metadata:<key>} of the rule and the template finds.
     QList<std::pair<QString, QString>> templateValuesFor(const PhotoItem &photo, const QList<PhotoItem> &selected,
                                                          const RenameConvention *convention,
-                                                         const MetadataTemplate &metadataTemplate) const;
+                                                         const MetadataTemplate &metadataTemplate,
+                                                         OrderedMap *tagsFound = nullptr) const;
     void report(const BatchApplyResult &result, const QString &copyTo);
     void refresh();
     void relayout();
@@ -146,6 +151,11 @@ private:
     bool preparing_ = false;  // looking for the rest of the shots of the photos to apply
     double applyProgress_ = 0;
     std::optional<QString> currentApplyFile_;
+    // The latest progress of the running apply, shown at most ten times a second: only the apply
+    // bar changes, the photo list is left alone until the apply ends.
+    std::optional<BatchApplyProgress> pendingProgress_;
+    QTimer *progressTimer_ = nullptr;
+    void showApplyProgress();
     QElapsedTimer applyClock_;  // since the apply started, for the time left
     QString copyTo_;            // where the next apply copies the photos; "": in place
     bool previewExpanded_ = false;

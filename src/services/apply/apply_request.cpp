@@ -1,0 +1,75 @@
+#include "services/apply/apply_request.h"
+
+#include "services/exif_reader_service.h"
+
+#include <QDir>
+#include <QHash>
+
+ApplyControl ApplyRequest::control(std::shared_ptr<ExifReaderService> reader) const {
+    ApplyControl control;
+    control.readMetadata = [reader = std::move(reader)](const QStringList &paths, const MetadataRequest &request) {
+        return reader->readAllMetadataBatch(paths, nullptr, request);
+    };
+    control.rawMetadata = settings.rawMetadata;
+    control.keepPairsTogether = settings.keepPairsTogether;
+    control.clockShift = shift.seconds;
+    control.correctDates = shift.correctDates;
+    control.copyTo = copyTo;
+    return control;
+}
+
+BatchApplyResult ApplyRequest::run(BatchApplyService &service, const ApplyProgress &progress,
+                                   const ApplyControl &control) const {
+    return service.apply(convention, settings.strategy, progress, photos, metadataTemplate, control);
+}
+
+QString applySummaryText(const BatchApplyResult &result, const QString &copyTo) {
+    if (copyTo.isEmpty())
+        return QStringLiteral("Processed %1 photo(s): %2 metadata write(s), %3 rename(s).")
+            .arg(QString::number(result.processed), QString::number(result.metadataWrites),
+                 QString::number(result.renames));
+    QString text = QStringLiteral("Copied %1 photo(s) into %2: %3 metadata write(s).")
+                       .arg(QString::number(result.copied), QDir::toNativeSeparators(copyTo),
+                            QString::number(result.metadataWrites));
+    if (result.alreadyImported > 0) text += QStringLiteral(" %1 photo(s) already imported.").arg(result.alreadyImported);
+    if (result.failedCopies > 0) text += QStringLiteral(" %1 photo(s) could not be copied.").arg(result.failedCopies);
+    return text;
+}
+
+Json applySummaryJson(const BatchApplyResult &result, const QString &copyTo) {
+    const auto text = [](const QString &s) { return s.toStdString(); };
+    Json out = Json::object();
+    out["processed"] = result.processed;
+    if (!copyTo.isEmpty()) {
+        out["copyTo"] = text(copyTo);
+        out["copied"] = result.copied;
+        out["alreadyImported"] = result.alreadyImported;
+        out["failedCopies"] = result.failedCopies;
+    }
+    out["metadataWrites"] = result.metadataWrites;
+    out["renames"] = result.renames;
+    out["operations"] = operationsJson(result.operations, true);
+    // A tag found as its name, or null when none was.
+    const auto object = [&](const OrderedMap &values, bool tags) {
+        Json map = Json::object();
+        for (const auto &[key, value] : values)
+            appendMember(map, text(key), tags && value.isEmpty() ? Json(nullptr) : Json(text(value)));
+        return map;
+    };
+    QHash<QString, const OrderedMap *> tagsFound;
+    for (const auto &[path, found] : result.tagsFound) tagsFound.insert(path, &found);
+    Json fields = Json::array();
+    for (const auto &[path, values] : result.fields) {
+        Json photo = Json::object();
+        photo["path"] = text(path);
+        photo["fields"] = object(values, false);
+        if (const OrderedMap *found = tagsFound.value(path)) photo["tagsFound"] = object(*found, true);
+        fields.push_back(std::move(photo));
+    }
+    out["fields"] = std::move(fields);
+    Json warnings = Json::array();
+    for (const QString &w : result.warnings) warnings.push_back(text(w));
+    out["warnings"] = std::move(warnings);
+    if (result.stopped) out["stopped"] = true;
+    return out;
+}
