@@ -31,7 +31,8 @@ QString applySummaryText(const BatchApplyResult &result, const QString &copyTo) 
     QString text = QStringLiteral("Copied %1 photo(s) into %2: %3 metadata write(s).")
                        .arg(QString::number(result.copied), QDir::toNativeSeparators(copyTo),
                             QString::number(result.metadataWrites));
-    if (result.alreadyImported > 0) text += QStringLiteral(" %1 photo(s) already imported.").arg(result.alreadyImported);
+    if (result.alreadyImported > 0)
+        text += QStringLiteral(" %1 photo(s) already imported.").arg(result.alreadyImported);
     if (result.failedCopies > 0) text += QStringLiteral(" %1 photo(s) could not be copied.").arg(result.failedCopies);
     return text;
 }

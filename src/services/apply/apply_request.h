@@ -27,8 +27,7 @@ struct ApplyRequest {
     // what it follows (progress, stop, waiting, photos done, read failures).
     ApplyControl control(std::shared_ptr<ExifReaderService> reader) const;
     // Runs the apply on the calling thread (see BatchApplyService::apply).
-    BatchApplyResult run(BatchApplyService &service, const ApplyProgress &progress,
-                         const ApplyControl &control) const;
+    BatchApplyResult run(BatchApplyService &service, const ApplyProgress &progress, const ApplyControl &control) const;
 };
 
 // What an apply did, in the one sentence both front ends show: "Processed 3 photo(s): 3 metadata

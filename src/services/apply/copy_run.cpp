@@ -520,7 +520,14 @@ private:
                 for (const Member &x : shot.members)
                     if (x.temp == m.from)
                         return ApplyOperation{x.source, m.to, ApplyOperation::Kind::copy, x.hash, x.copyHash};
-                const QByteArray written = ImportIndex::hashOfFile(m.from).value_or(QByteArray());
+                const std::optional<QByteArray> hashed = ImportIndex::hashOfFile(m.from);
+                // Not noted, it cannot be told unchanged: undo keeps it rather than guess.
+                if (!hashed)
+                    result_.warnings << QStringLiteral(
+                                            "What the copy %1 holds could not be noted, so undo will keep it (undo "
+                                            "--force removes it)")
+                                            .arg(m.to);
+                const QByteArray written = hashed.value_or(QByteArray());
                 for (const SidecarCopy &c : shot.sidecars)
                     if (c.temp == m.from)
                         return ApplyOperation{c.source, m.to, ApplyOperation::Kind::copy, c.hash, written};
