@@ -511,6 +511,19 @@ private Q_SLOTS:
         QCOMPARE(indexLines(platform->documents).size(), 1 + 5 + 1);  // the bad line, the copies, the end
         QCOMPARE(copy().alreadyImported, 5);
     }
+    // A line a kill left unfinished at the end is cut off before the next append, not left to run
+    // into it or to be skipped as damaged ever after.
+    void anUnfinishedIndexLineIsCutOff() {
+        testing::writeFile(platform->documents + "/import_index.jsonl", "{\"to\":\"/elsewhere\",\"ha");
+        const BatchApplyResult first = copy();
+        QCOMPARE(first.copied, 5);
+        QCOMPARE(first.warnings.filter("Skipped").size(), 0);
+        QCOMPARE(indexLines(platform->documents).size(), 5 + 1);  // the copies, the end
+        QVERIFY(!testing::readFile(platform->documents + "/import_index.jsonl").contains("elsewhere"));
+        const BatchApplyResult again = copy();
+        QCOMPARE(again.alreadyImported, 5);
+        QCOMPARE(again.warnings.filter("Skipped").size(), 0);
+    }
 
     // An archive on the card itself: its copies are never copied again.
     void anArchiveOnTheCardIsNotCopiedAgain() {

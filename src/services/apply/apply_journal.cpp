@@ -214,9 +214,9 @@ ApplyJournal::ApplyJournal(const QString &documentsDir, const QString &templateN
         throw IoError(QStringLiteral("Cannot create the folder %1").arg(dir));
     path_ = QStringLiteral("%1/%2%3").arg(
         dir, recordNameFor(startedUtc_, QString::number(QRandomGenerator::global()->generate64(), 36)), kJournalSuffix);
-    fd_ = ::open(QFile::encodeName(path_).constData(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0600);
-    if (fd_ < 0) throw IoError(QStringLiteral("Cannot create %1: %2").arg(path_, systemError()));
-    ::flock(fd_, LOCK_EX | LOCK_NB);
+    if (!file_.open(path_, AppendOnlyFile::Open::create, true))
+        throw IoError(QStringLiteral("Cannot create %1: %2").arg(path_, systemError()));
+    ::flock(file_.handle(), LOCK_EX | LOCK_NB);
     Json header = Json::object();
     header["template"] = toStdString(templateName);
     header["convention"] = toStdString(conventionName);
@@ -225,9 +225,9 @@ ApplyJournal::ApplyJournal(const QString &documentsDir, const QString &templateN
     for (const QString &f : folders) list.push_back(toStdString(f));
     header["folders"] = std::move(list);
     if (!copyTo.isEmpty()) header["copyTo"] = toStdString(copyTo);
-    if (!writeAll(fd_, jsonLine(header)) || ::fsync(fd_) != 0) {
+    if (!file_.append(jsonLine(header), AppendOnlyFile::Sync::full)) {
         const QString why = systemError();
-        ::close(fd_);
+        file_.close();
         ::unlink(QFile::encodeName(path_).constData());
         throw IoError(QStringLiteral("Cannot write %1: %2").arg(path_, why));
     }
@@ -240,19 +240,17 @@ QString ApplyJournal::recordPath() const {
 
 QString ApplyJournal::undoDataPath() const { return undo_data::fileOf(recordPath()); }
 
-ApplyJournal::~ApplyJournal() {
-    if (fd_ >= 0) ::close(fd_);
-}
+ApplyJournal::~ApplyJournal() = default;
 
 void ApplyJournal::discard() {
     ::unlink(QFile::encodeName(path_).constData());
     QFile::remove(undoDataPath());
-    ::close(fd_);
-    fd_ = -1;
+    file_.close();
 }
 
 void ApplyJournal::record(const ApplyOperation &operation) {
-    if (!writeAll(fd_, jsonLine(operationJson(operation))) || ::fsync(fd_) != 0)
+    // Cut back when it cannot be written whole: a part of it would run into the next line.
+    if (!file_.append(jsonLine(operationJson(operation)), AppendOnlyFile::Sync::full))
         throw IoError(QStringLiteral("Cannot write %1: %2").arg(path_, systemError()));
 }
 
@@ -270,8 +268,7 @@ void ApplyJournal::finish(const std::vector<ApplyOperation> &operations) {
     saveRecord(log);
     // The record holds the apply now: the journal may go.
     ::unlink(QFile::encodeName(path_).constData());
-    ::close(fd_);
-    fd_ = -1;
+    file_.close();
     syncFolder(undo_log::folder(documentsDir_));
     keepNewestRecords(documentsDir_);
     writeFileAtomically(undo_log::path(documentsDir_), lastLogText(log));

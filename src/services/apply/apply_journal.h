@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/append_only_file.h"
 #include "services/apply/apply_records.h"
 
 #include <QString>
@@ -67,5 +68,5 @@ private:
     QString documentsDir_, templateName_, conventionName_, startedUtc_, copyTo_;
     QStringList folders_;
     QString path_;
-    int fd_ = -1;
+    AppendOnlyFile file_;
 };

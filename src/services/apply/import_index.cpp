@@ -52,20 +52,6 @@ QByteArray lineOf(const QString &destination, const ImportIndex::Entry &entry) {
     return QByteArray::fromStdString(line.dump()) + '\n';
 }
 
-// Appends lines to the index file open at `fd`, after a line break when a kill left its last line
-// unfinished.
-bool appendLines(int fd, const QByteArray &lines) {
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) return false;
-    char last = '\n';
-    if (st.st_size > 0 && ::pread(fd, &last, 1, st.st_size - 1) != 1) return false;
-    return posix_files::writeAll(fd, last == '\n' ? lines : '\n' + lines);
-}
-
-int openForAppend(const QString &path) {
-    return ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-}
-
 }  // namespace
 
 ImportIndex::ImportIndex(const QString &documentsDir, QString destination, QStringList *warnings)
@@ -83,9 +69,7 @@ ImportIndex::ImportIndex(const QString &documentsDir, QString destination, QStri
     }
 }
 
-ImportIndex::~ImportIndex() {
-    if (fd_ >= 0) ::close(fd_);
-}
+ImportIndex::~ImportIndex() = default;
 
 std::vector<std::pair<QString, ImportIndex::Entry>> ImportIndex::parse(const QByteArray &bytes, QList<int> *bad) {
     std::vector<std::pair<QString, Entry>> out;
@@ -133,12 +117,12 @@ std::optional<QString> ImportIndex::find(const QByteArray &hash) const {
 void ImportIndex::reopenLocked() {
     struct stat open {
     }, named{};
-    if (fd_ >= 0 && ::fstat(fd_, &open) == 0 && ::stat(QFile::encodeName(path_).constData(), &named) == 0 &&
-        open.st_ino == named.st_ino && open.st_dev == named.st_dev)
+    if (file_.isOpen() && ::fstat(file_.handle(), &open) == 0 &&
+        ::stat(QFile::encodeName(path_).constData(), &named) == 0 && open.st_ino == named.st_ino &&
+        open.st_dev == named.st_dev)
         return;
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = openForAppend(path_);
-    if (fd_ < 0) throw IoError(QStringLiteral("Cannot write %1: %2").arg(path_, posix_files::systemError()));
+    if (!file_.open(path_, AppendOnlyFile::Open::any, true))
+        throw IoError(QStringLiteral("Cannot write %1: %2").arg(path_, posix_files::systemError()));
 }
 
 void ImportIndex::add(const Entry &entry) {
@@ -146,7 +130,7 @@ void ImportIndex::add(const Entry &entry) {
     {
         const IndexLock shared(documents_);
         reopenLocked();
-        if (!appendLines(fd_, lineOf(destination_, entry)))
+        if (!file_.append(lineOf(destination_, entry), AppendOnlyFile::Sync::none))
             throw IoError(QStringLiteral("Cannot write %1: %2").arg(path_, posix_files::systemError()));
     }
     copies_[entry.hash].push_back(entry);
@@ -154,7 +138,7 @@ void ImportIndex::add(const Entry &entry) {
 
 void ImportIndex::flush() {
     QMutexLocker lock(&mutex_);
-    if (fd_ >= 0) ::fdatasync(fd_);
+    if (file_.isOpen()) ::fdatasync(file_.handle());
 }
 
 void ImportIndex::addAll(const QString &documentsDir, const QString &destination, const std::vector<Entry> &entries) {
@@ -163,11 +147,9 @@ void ImportIndex::addAll(const QString &documentsDir, const QString &destination
     for (const Entry &entry : entries) lines += lineOf(destination, entry);
     const QString path = indexPath(documentsDir);
     const IndexLock shared(documentsDir);
-    const int fd = openForAppend(path);
-    const bool ok = fd >= 0 && appendLines(fd, lines) && ::fdatasync(fd) == 0;
-    const QString why = posix_files::systemError();
-    if (fd >= 0) ::close(fd);
-    if (!ok) throw IoError(QStringLiteral("Cannot write %1: %2").arg(path, why));
+    AppendOnlyFile file;
+    if (!file.open(path, AppendOnlyFile::Open::any, true) || !file.append(lines, AppendOnlyFile::Sync::data))
+        throw IoError(QStringLiteral("Cannot write %1: %2").arg(path, posix_files::systemError()));
 }
 
 void ImportIndex::forget(const QString &documentsDir, const QSet<QString> &copies) {

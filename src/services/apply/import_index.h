@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/append_only_file.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -67,5 +69,5 @@ private:
     QString documents_, path_, destination_;
     mutable QMutex mutex_;
     QHash<QByteArray, std::vector<Entry>> copies_;  // by the photo's hash, oldest first
-    int fd_ = -1;
+    AppendOnlyFile file_;
 };

@@ -81,13 +81,18 @@ QString fileOf(const QString &recordPath) {
 
 Writer::Writer(QString path) : path_(std::move(path)) {}
 
-Writer::~Writer() {
-    if (fd_ >= 0) ::close(fd_);
-}
+Writer::~Writer() = default;
 
 qint64 Writer::bytes() const {
     QMutexLocker lock(&mutex_);
-    return bytes_;
+    return file_.size();
+}
+
+void Writer::openLocked() {
+    if (file_.isOpen()) return;
+    if (!file_.open(path_, AppendOnlyFile::Open::any, false))
+        throw IoError(QStringLiteral("Cannot create %1: %2").arg(path_, systemError()));
+    syncFolder(QFileInfo(path_).absolutePath());
 }
 
 void Writer::keep(const QString &photo, const QString &target) {
@@ -139,45 +144,33 @@ void Writer::keep(const QString &photo, const QString &target) {
     line["sum"] = kept.sum.toStdString();
     const QByteArray entry = checkedLine(std::move(line)) + bytes;
     QMutexLocker lock(&mutex_);
-    if (fd_ < 0) {
-        fd_ = ::open(QFile::encodeName(path_).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-        if (fd_ < 0) throw IoError(QStringLiteral("Cannot create %1: %2").arg(path_, systemError()));
-        syncFolder(QFileInfo(path_).absolutePath());
-    }
-    if (whole) {
-        if (const QString why = appendFileLocked(entry, *whole, kept); !why.isEmpty()) throw IoError(why);
-    } else if (!appendLocked(entry, true)) {
-        throw IoError(QStringLiteral("Cannot write %1: %2").arg(path_, systemError()));
+    openLocked();
+    if (!whole) {
+        if (!file_.append(entry, AppendOnlyFile::Sync::data))
+            throw IoError(QStringLiteral("Cannot write %1: %2").arg(path_, systemError()));
+    } else {
+        // The file is hashed again as it is copied: one changed since it was hashed is refused.
+        QCryptographicHash hash(kHash);
+        QString why;
+        qint64 left = kept.size;
+        const auto read = [&](bool *failed) {
+            const QByteArray piece = left > 0 ? whole->read(std::min<qint64>(left, 1 << 20)) : QByteArray();
+            if (!piece.isEmpty()) {
+                hash.addData(piece);
+                left -= piece.size();
+            } else if (left > 0) {
+                why = QStringLiteral("Cannot read %1 to keep it for undo: %2").arg(target, whole->errorString());
+                *failed = true;
+            } else if (hash.result().toHex() != kept.sum) {
+                why = QStringLiteral("%1 changed while it was kept for undo").arg(target);
+                *failed = true;
+            }
+            return piece;
+        };
+        if (!file_.appendPieces(entry, read, AppendOnlyFile::Sync::data))
+            throw IoError(why.isEmpty() ? QStringLiteral("Cannot write %1: %2").arg(path_, systemError()) : why);
     }
     kinds_.insert(kept.target, kept.kind);
-}
-
-QString Writer::appendFileLocked(const QByteArray &line, QFile &file, const Kept &kept) {
-    const qint64 start = bytes_;
-    auto cutBack = [&](const QString &why) {
-        if (::ftruncate(fd_, start) == 0) ::fdatasync(fd_);
-        bytes_ = start;
-        return why;
-    };
-    const auto writeFailed = [&] { return QStringLiteral("Cannot write %1: %2").arg(path_, systemError()); };
-    if (!writeAll(fd_, line)) return cutBack(writeFailed());
-    bytes_ += line.size();
-    // Hashed again as copied: a file changed since it was hashed is not kept as it was.
-    QCryptographicHash hash(kHash);
-    for (qint64 left = kept.size; left > 0;) {
-        const QByteArray piece = file.read(std::min<qint64>(left, 1 << 20));
-        if (piece.isEmpty())
-            return cutBack(
-                QStringLiteral("Cannot read %1 to keep it for undo: %2").arg(kept.target, file.errorString()));
-        hash.addData(piece);
-        if (!writeAll(fd_, piece)) return cutBack(writeFailed());
-        bytes_ += piece.size();
-        left -= piece.size();
-    }
-    if (hash.result().toHex() != kept.sum)
-        return cutBack(QStringLiteral("%1 changed while it was kept for undo").arg(kept.target));
-    if (::fdatasync(fd_) != 0) return cutBack(writeFailed());
-    return {};
 }
 
 bool Writer::written(const QString &target) {
@@ -196,19 +189,7 @@ bool Writer::written(const QString &target) {
     line["after"] = after.toStdString();
     QMutexLocker lock(&mutex_);
     // Not synced: a line lost to a power cut only makes undo leave the file to --force.
-    return appendLocked(checkedLine(std::move(line)), false);
-}
-
-bool Writer::appendLocked(const QByteArray &entry, bool sync) {
-    if (writeAll(fd_, entry) && (!sync || ::fdatasync(fd_) == 0)) {
-        bytes_ += entry.size();
-        return true;
-    }
-    // A part written (a full disk) would hide the entries after it: it goes.
-    const int error = errno;
-    if (::ftruncate(fd_, bytes_) == 0) ::fdatasync(fd_);
-    errno = error;
-    return false;
+    return file_.append(checkedLine(std::move(line)), AppendOnlyFile::Sync::none);
 }
 
 Contents parse(QIODevice &file, qint64 expectedSize, bool torn) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/append_only_file.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QMutex>
@@ -53,15 +55,11 @@ public:
     qint64 bytes() const;
 
 private:
-    // Appends under the lock; on a failure the file is cut back to its entries before (errno tells why).
-    bool appendLocked(const QByteArray &entry, bool sync);
-    // Appends the entry's line, then the file's bytes a piece at a time, synced; "" or why not
-    // (the file is then cut back).
-    QString appendFileLocked(const QByteArray &line, QFile &file, const Kept &kept);
+    // Opens the file on the first entry; under the lock.
+    void openLocked();
     QString path_;
     mutable QMutex mutex_;
-    int fd_ = -1;
-    qint64 bytes_ = 0;
+    AppendOnlyFile file_;
     QHash<QString, Kept::Kind> kinds_;  // of each target kept
 };
 
