@@ -81,6 +81,18 @@ QString newNameProblem(const QString &name) {
     return problem.isEmpty() ? lengthProblem(name) : problem;
 }
 
+RunNaming runNaming(const RunInputs &inputs) {
+    const ApplyControl &control = inputs.control;
+    return RunNaming({inputs.convention.pattern(),
+                      &inputs.metadataTemplate.fields(),
+                      {},
+                      control.clockShift,
+                      control.rawMetadata,
+                      ResolutionVariant::batchApply,
+                      inputs.convention.folderPattern()},
+                     control.correctDates);
+}
+
 QString bothSidecarsWarning(const std::vector<QStringList> &pairs) {
     return QStringLiteral(
                "%1 photo(s) have a sidecar under each name (such as %2 and %3): both were written with the "

@@ -8,6 +8,7 @@
 #include "platform/platform.h"
 #include "services/apply/apply_journal.h"
 #include "utils/background.h"
+#include "utils/shot_names.h"
 
 #include <QDateTime>
 #include <QList>
@@ -93,6 +94,9 @@ struct RunInputs {
     ApplyProgress progress;
     std::function<QDateTime()> clock;  // for the date tokens
 };
+
+// How a run names its shots and fills their fields: by its rule, template and clock shift.
+RunNaming runNaming(const RunInputs &inputs);
 
 // "3 photo(s) have a sidecar under each name (such as IMG_1.xmp and IMG_1.CR2.xmp): both were
 // written ...": said once a run, for the sidecars of each photo written under both names.

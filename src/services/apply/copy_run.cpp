@@ -151,14 +151,7 @@ public:
         : in_(inputs),
           control_(inputs.control),
           context_(context),
-          naming_({inputs.convention.pattern(),
-                   &inputs.metadataTemplate.fields(),
-                   {},
-                   control_.clockShift,
-                   control_.rawMetadata,
-                   ResolutionVariant::batchApply,
-                   inputs.convention.folderPattern()},
-                  control_.correctDates),
+          naming_(runNaming(inputs)),
           files_(control_.files ? *control_.files : disk_) {
         const std::optional<MetadataRequest> &request = context_.request;
         // When all that is read is the time taken, a photo's own EXIF that records it answers for

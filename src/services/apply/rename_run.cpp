@@ -27,14 +27,7 @@ public:
           files_(files),
           pipeline_(pipeline),
           journal_(journal),
-          naming_({inputs.convention.pattern(),
-                   &inputs.metadataTemplate.fields(),
-                   {},
-                   control_.clockShift,
-                   control_.rawMetadata,
-                   ResolutionVariant::batchApply,
-                   inputs.convention.folderPattern()},
-                  control_.correctDates) {
+          naming_(runNaming(inputs)) {
         QStringList paths;
         for (int i = 0; i < pipeline_.size(); ++i) paths << pipeline_.path(i);
         shots_ = groupIntoShots(paths, control_.keepPairsTogether);
