@@ -1,4 +1,5 @@
 #include "services/apply/copy_run.h"
+
 #include "models/capture_time.h"
 #include "models/photo_files.h"
 #include "models/shots.h"
