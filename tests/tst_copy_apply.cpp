@@ -357,6 +357,26 @@ private Q_SLOTS:
         QCOMPARE(again.failedCopies, 0);
     }
 
+    // Two photos of the card with the same bytes are copied once: the first in the batch, the
+    // other named as its double, whichever of them was read first.
+    void identicalPhotosAreCopiedOnce() {
+        setReadOnly(card, false);
+        add("camera/canon-rebel-t3i-makernotes-base.jpg", "DCIM/101CANON/IMG_0009.JPG");
+        setReadOnly(card, true);
+        const BatchApplyResult result = copy();
+        QCOMPARE(result.copied, 5);
+        QCOMPARE(result.alreadyImported, 1);
+        QCOMPARE(result.failedCopies, 0);
+        QVERIFY2(result.warnings.contains(QString("Skipped %1/DCIM/101CANON/IMG_0009.JPG: it is the same photo as "
+                                                  "%1/DCIM/100CANON/IMG_0001.JPG, copied by this run")
+                                              .arg(card)),
+                 qPrintable(result.warnings.join('\n')));
+        QVERIFY(result.pathUpdates.contains(card + "/DCIM/100CANON/IMG_0001.JPG"));
+        QVERIFY(!result.pathUpdates.contains(card + "/DCIM/101CANON/IMG_0009.JPG"));
+        QCOMPARE(tree(archive).keys().filter("20140305").size(), 1);
+        for (const QString &path : tree(archive).keys()) QVERIFY2(!path.contains("/."), qPrintable(path));
+    }
+
     // A copy that does not read back as the photo never gets a name; the rest go on.
     void aCopyThatReadsBackWrongIsDropped() {
         FlakyDisk flaky(".CR2");

@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QSet>
@@ -299,7 +300,6 @@ private:
         for (const auto &r : read.photos)
             QFile::remove(tempBase + pathtext::extension(pathtext::baseName(r.first.source)) + QStringLiteral(".xmp"));
         out.sidecars.clear();
-        release(read);
         return out;
     }
 
@@ -361,26 +361,15 @@ private:
         }
     }
 
-    // A photo is already imported while a copy of it is there as written (checked outside the
-    // lock: it reads the copy), or when this run copies it already; the others are claimed.
+    // A photo is already imported while a copy of it is there as written: it is not copied again.
+    // (Two photos of the card with the same bytes are both copied here; the placement keeps one.)
     void claim(Read &read, ShotCopy &out) {
-        std::vector<char> inIndex;
-        for (const auto &r : read.photos) inIndex.push_back(index_->find(r.first.hash).has_value());
-        std::lock_guard lock(claimMutex_);
         for (size_t k = read.photos.size(); k-- > 0;) {
-            const QByteArray &hash = read.photos[k].first.hash;
-            if (!inIndex[k] && !claimed_.contains(hash)) {
-                claimed_.insert(hash);
-                continue;
-            }
+            if (!index_->find(read.photos[k].first.hash)) continue;
             ++out.imported;
             buffers_.give(std::move(read.photos[k].second));
             read.photos.erase(read.photos.begin() + std::ptrdiff_t(k));
         }
-    }
-    void release(const Read &read) {
-        std::lock_guard lock(claimMutex_);
-        for (const auto &r : read.photos) claimed_.remove(r.first.hash);
     }
 
     // Makes (or notes) a copy's folder, each level recorded before it is made.
@@ -493,6 +482,19 @@ private:
         bytesDone_ += shot.bytes;
         position_ += int(shots_[s].members.size());
         int placedMembers = 0;
+        // A shot whose every photo has the bytes of one this run copied before it is not copied
+        // again: the first in the batch keeps the copy, whichever worker read it first.
+        if (!shot.members.empty() && std::all_of(shot.members.begin(), shot.members.end(),
+                                                 [&](const Member &m) { return copiedHere_.contains(m.hash); })) {
+            for (const Member &m : shot.members)
+                result_.warnings << QStringLiteral("Skipped %1: it is the same photo as %2, copied by this run")
+                                        .arg(m.source, copiedHere_.value(m.hash));
+            shot.imported += int(shot.members.size());
+            result_.alreadyImported += int(shot.members.size());
+            for (const Member &m : shot.members) QFile::remove(m.temp);
+            for (const SidecarCopy &c : shot.sidecars) QFile::remove(c.temp);
+            shot.members.clear();
+        }
         if (!shot.members.empty()) {
             QStringList temps;
             for (const Member &m : shot.members) temps << m.temp;
@@ -538,6 +540,7 @@ private:
                     } catch (const std::exception &e) {
                         result_.warnings << errorText(e);
                     }
+                    copiedHere_.insert(op.sourceHash, op.originalPath);
                     ++placedMembers;
                     ++result_.copied;
                     ++result_.processed;
@@ -615,13 +618,13 @@ private:
     BatchApplyResult result_;
     std::vector<QStringList> bothSidecars_;
     QSet<QString> finalFolders_;
+    QHash<QByteArray, QString> copiedHere_;  // each photo copied by this run, by its bytes' hash
     bool stopping_ = false;
     // Shared with the workers.
-    std::mutex journalMutex_, claimMutex_, folderMutex_;
+    std::mutex journalMutex_, folderMutex_;
     std::atomic<bool> recordFailed_ = false;
     QString recordError_;
     std::vector<ApplyOperation> folderOps_;  // the folders the copies went into
-    QSet<QByteArray> claimed_;               // content copied or being copied in this run
     QSet<QString> usedFolders_;              // folders recorded for this run
     Buffers buffers_;
 };
