@@ -1,6 +1,6 @@
 #include "utils/widgets/web_page.h"
 
-#include "state/registry.h"
+#include "platform/platform.h"
 #include "utils/background.h"
 #include "utils/widgets/notices.h"
 
