@@ -649,6 +649,50 @@ exec sleep 120)");
         QCOMPARE(copies().size(), 3);
     }
 
+    // A phone's video, its time UTC: named by the day in the machine's zone, or as the camera's own
+    // clock with --video-times local; copied to an archive and a backup, with the card's account.
+    void videosTheirTimesAndTheCardsAccount() {
+        writeLibraryFile("metadata_templates/Default/T.json", R"({"name": "T", "fields": {"XMP.Title": "t"}})");
+        writeLibraryFile("rename_conventions/Default/Day.json",
+                         R"({"name": "Day", "pattern": "{taken:year}{taken:month}{taken:day}"})");
+        const QString card = photos + "/card";
+        QDir().mkpath(card + "/DCIM/100APPLE");
+        QVERIFY(QFile::copy(testing::fixture("video/quicktime.mov"), card + "/DCIM/100APPLE/IMG_0001.MOV"));
+        testing::exiftool({"-q", "-overwrite_original", "-QuickTime:CreateDate=2023:06:01 23:30:00",
+                           card + "/DCIM/100APPLE/IMG_0001.MOV"});
+        testing::writeFile(card + "/DCIM/100APPLE/NOTES.TXT", "notes");
+        const auto apply = [&](const QStringList &extra) {
+            QProcess process;
+            QProcessEnvironment env = environment();
+            env.insert("TZ", "Europe/Berlin");
+            process.setProcessEnvironment(env);
+            process.start(program(), QStringList{"apply", "--template", "T", "--convention", "Day"} + extra +
+                                         QStringList{"--recursive", card});
+            return finish(process);
+        };
+        const QString archive = photos + "/archive", backup = photos + "/backup";
+        const Run copied = apply({"--copy-to", archive, "--backup-to", backup, "--json"});
+        QCOMPARE(copied.code, 0);
+        const QJsonObject account = QJsonDocument::fromJson(copied.out.toUtf8()).object().value("account").toObject();
+        QCOMPARE(account.value("safeToFormat").toBool(), true);
+        QCOMPARE(account.value("line").toString(),
+                 QString("The photo or video of the card is in %1 and %2: safe to format (1 other file is only on the "
+                         "card)")
+                     .arg(archive, backup));
+        QCOMPARE(account.value("files").toArray().size(), 2);
+        for (const QString &root : {archive, backup})
+            QVERIFY(testing::readFile(root + "/20230602.MOV") == testing::readFile(archive + "/20230602.MOV"));
+        QCOMPARE(testing::exiftool({"-s3", "-XMP-dc:Title", backup + "/20230602.MOV"}).trimmed(), QString("t"));
+
+        const Run local = apply({"--copy-to", photos + "/local", "--video-times", "local"});
+        QCOMPARE(local.code, 0);
+        QVERIFY2(QFileInfo::exists(photos + "/local/20230601.MOV"), qPrintable(local.out));
+        QVERIFY2(local.out.contains("safe to format"), qPrintable(local.out));
+
+        QCOMPARE(run({"apply", "--template", "T", "--convention", "Day", "--backup-to", backup, card}).code, 2);
+        QCOMPARE(run({"apply", "--template", "T", "--convention", "Day", "--video-times", "zulu", card}).code, 2);
+    }
+
     void itemsChosenByFolderAndNamesKeptAsTyped() {
         writeLibraryFile("metadata_templates/A/Same.json",
                          R"({"name": "50%3 off", "fields": {"XMP.Title": "from A"}})");

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <atomic>
 #include <mutex>
 
@@ -96,6 +97,28 @@ public:
     }
 };
 
+// The disk, but a backup folder with room for `capacity` bytes of copies (-1: no limit).
+class FullBackup : public DiskSpace {
+public:
+    FullBackup(QString root, qint64 room) : capacity(room), root_(std::move(root)) {}
+    qint64 capacity;
+    bool copyFile(const QString &from, const QString &to, QString *error, const QByteArray &expected,
+                  QByteArray *md5) override {
+        if (to.startsWith(root_ + "/") && capacity >= 0) {
+            used_ += QFileInfo(from).size();
+            if (used_ > capacity) {
+                *error = QStringLiteral("No space left on device");
+                return false;
+            }
+        }
+        return DiskSpace::copyFile(from, to, error, expected, md5);
+    }
+
+private:
+    QString root_;
+    std::atomic<qint64> used_ = 0;
+};
+
 // The lines of the import index.
 QList<QByteArray> indexLines(const QString &documents) {
     return testing::readFile(documents + "/import_index.jsonl").split('\n');
@@ -112,10 +135,11 @@ class CopyApplyTest : public QObject {
     QString card, archive;
 
     // Copies the card into the archive, or with `inPlace` applies on the card itself.
-    BatchApplyResult copy(FileSpace *files = nullptr, int *notPhotos = nullptr, bool inPlace = false,
-                          const RenameConvention &rule = kRule) {
+    BatchApplyResult copy(FileSpace *files = nullptr, QStringList *others = nullptr, bool inPlace = false,
+                          const RenameConvention &rule = kRule, const QStringList &backups = {}) {
         ApplyControl control;
         if (!inPlace) control.copyTo = archive;
+        control.backupTo = backups;
         control.files = files;
         // Resolved here: the apply reads on several threads, and the registry is not for them.
         control.readMetadata = [reader = registry->shared(exifReaderServiceProvider)](const QStringList &paths,
@@ -123,7 +147,7 @@ class CopyApplyTest : public QObject {
             return reader->readAllMetadataBatch(paths, nullptr, request);
         };
         QList<PhotoItem> items;
-        for (const QString &path : FileSelectionService::photoPathsIn({card}, nullptr, true, notPhotos))
+        for (const QString &path : FileSelectionService::photoPathsIn({card}, nullptr, true, others))
             items << PhotoItem{path, QFileInfo(path).fileName(), {}, {}, true};
         return registry->get(batchApplyServiceProvider)
             .apply(rule, MetadataMergeStrategy::mergeOverwrite, {}, items, kTemplate, control);
@@ -144,7 +168,7 @@ private Q_SLOTS:
         card = dir->filePath("card");
         archive = dir->filePath("archive");
         // Two folders of a camera, a file name used in both, a RAW+JPEG shot with its sidecar, a
-        // photo without a capture date, a video and the camera's own files.
+        // photo without a capture date, and files that are not photos or videos.
         add("camera/canon-rebel-t3i-makernotes-base.jpg", "DCIM/100CANON/IMG_0001.JPG");
         add("raw/canon-350d.cr2", "DCIM/100CANON/IMG_0005.CR2");
         add("camera/gopro-makernotes.jpg", "DCIM/100CANON/IMG_0005.JPG");
@@ -157,7 +181,7 @@ private Q_SLOTS:
                     undated.setFileTime(QDateTime(QDate(2024, 2, 29), QTime(9, 0)), QFileDevice::FileModificationTime));
         }
         add("camera/canon-s30-interop-error.jpg", "DCIM/101CANON/IMG_0001.JPG");
-        for (const QString other : {"DCIM/100CANON/MVI_0008.MOV", "DCIM/100CANON/IMG_0005.THM", "MISC/CANON.CTG"}) {
+        for (const QString other : {"DCIM/100CANON/NOTES.TXT", "DCIM/100CANON/IMG_0005.THM", "MISC/CANON.CTG"}) {
             QDir().mkpath(QFileInfo(card + "/" + other).path());
             QFile f(card + "/" + other);
             QVERIFY(f.open(QIODevice::WriteOnly) && f.write("not a photo") > 0);
@@ -268,10 +292,17 @@ private Q_SLOTS:
     // The whole card lands once in dated folders, named, captioned and checked; the card stays as it was.
     void aCardIsCopiedOnceIntoDatedFolders() {
         const auto before = tree(card);
-        int notPhotos = 0;
-        const BatchApplyResult first = copy(nullptr, &notPhotos);
-        QCOMPARE(notPhotos, 3);
+        QStringList others;
+        BatchApplyResult first = copy(nullptr, &others);
+        QCOMPARE(FileSelectionService::unrelatedFiles(others), 2);
         QCOMPARE(first.copied, 5);
+        // The sidecar went with its shot; the photo shot's .THM, the notes and the camera's file stay.
+        QVERIFY(first.account);
+        first.account->addLeft(others);
+        QCOMPARE(cardAccountLine(*first.account),
+                 QString("All 5 photos and videos of the card are in %1: safe to format (3 other files are only on "
+                         "the card)")
+                     .arg(archive));
         QCOMPARE(first.failedCopies, 0);
         QVERIFY2(first.warnings.contains(fileTimeWarning("IMG_0007.JPG")), qPrintable(first.warnings.join('\n')));
         QCOMPARE(tree(card), before);
@@ -606,6 +637,105 @@ private Q_SLOTS:
         QCOMPARE(tree(archive).keys(),
                  (QStringList{"2019/2019-05-06/20190506_002.jpg", "2020/2020-01-02/20200102_001.jpg"}));
         QCOMPARE(tag("2019/2019-05-06/20190506_002.jpg", "XMP-dc:Title"), QString("Harbour 06.05"));
+    }
+
+    // A card of a camera and a phone: videos with their companions, an AVCHD tree, a Live Photo,
+    // a voice memo. Copied to an archive and a backup that fills up; the backup is filled again
+    // from the archive once freed; every copy byte for byte the same; undone; the card untouched.
+    void aWholeCardGoesToAnArchiveAndABackup() {
+        setReadOnly(card, false);
+        card = dir->filePath("card2");
+        const QString backup = dir->filePath("backup");
+        const auto put = [&](const QString &fixture, const QString &path) { add(fixture, path); };
+        // A phone's MOV, its time UTC: 23:30 on the 1st is the 2nd in Berlin.
+        put("video/quicktime.mov", "DCIM/100CANON/MVI_0010.MOV");
+        testing::exiftool({"-q", "-overwrite_original", "-QuickTime:CreateDate=2023:06:01 23:30:00",
+                           card + "/DCIM/100CANON/MVI_0010.MOV"});
+        put("camera/gopro-makernotes.jpg", "DCIM/100CANON/MVI_0010.THM");
+        // A video with no time of its own takes its thumbnail's (2014:03:05).
+        put("video/quicktime.mov", "DCIM/100CANON/MVI_0011.MOV");
+        {
+            // The movie header's creation time set to none (0).
+            QByteArray movie = testing::readFile(card + "/DCIM/100CANON/MVI_0011.MOV");
+            const qsizetype header = movie.indexOf("mvhd");
+            QVERIFY(header > 0);
+            movie.replace(header + 8, 4, QByteArray(4, '\0'));
+            testing::writeFile(card + "/DCIM/100CANON/MVI_0011.MOV", movie);
+        }
+        put("camera/canon-rebel-t3i-makernotes-base.jpg", "DCIM/100CANON/MVI_0011.THM");
+        put("camera/canon-s30-interop-error.jpg", "DCIM/100CANON/IMG_0020.JPG");
+        put("video/memo.wav", "DCIM/100CANON/IMG_0020.WAV");
+        put("video/quicktime.mov", "DCIM/100GOPRO/GX010001.MP4");
+        testing::writeFile(card + "/DCIM/100GOPRO/GL010001.LRV", QByteArray(4096, 'l'));
+        put("video/avchd.mts", "PRIVATE/AVCHD/BDMV/STREAM/00000.MTS");
+        testing::writeFile(card + "/PRIVATE/AVCHD/BDMV/CLIPINF/00000.CPI", "clip information");
+        put("video/quicktime.heic", "DCIM/101APPLE/IMG_1234.HEIC");
+        put("video/quicktime.mov", "DCIM/101APPLE/IMG_1234.MOV");
+        // Each video's bytes its own, as a camera's are.
+        for (const QString video : {"DCIM/100GOPRO/GX010001.MP4", "DCIM/101APPLE/IMG_1234.MOV"})
+            testing::exiftool({"-q", "-overwrite_original", "-XMP-dc:Source=" + video, card + "/" + video});
+        setReadOnly(card, true);
+        const auto before = tree(card);
+        qputenv("TZ", "Europe/Berlin");
+        const auto restoreZone = qScopeGuard([] { qunsetenv("TZ"); });
+
+        FullBackup space(backup, 6000);
+        QStringList others;
+        BatchApplyResult first = copy(&space, &others, false, kRule, {backup});
+        QVERIFY2(first.failedCopies == 0, qPrintable(first.warnings.join('\n')));
+        QCOMPARE(first.copied, 7);
+        const QStringList copies = tree(archive).keys();
+        // Named by the same rules, companions with their clips, one base for the phone's pair.
+        for (const QString path : {"2002/2002-10-07/20021007_001.JPG", "2002/2002-10-07/20021007_001.WAV",
+                                   "2023/2023-06-02/20230602_002.MOV", "2023/2023-06-02/20230602_002.THM",
+                                   "2014/2014-03-05/20140305_003.MOV", "2014/2014-03-05/20140305_003.THM",
+                                   "2005/2005-08-11/20050811_004.MP4", "2005/2005-08-11/20050811_004.LRV",
+                                   "2008/2008-12-31/20081231_006.MTS", "2008/2008-12-31/20081231_006.xmp"})
+            QVERIFY2(copies.contains(path), qPrintable(copies.join('\n')));
+        QCOMPARE(copies.filter(QRegularExpression("_005\\.(HEIC|MOV)$")).size(), 2);
+        // The template: in a MOV's own XMP, in an MTS's sidecar.
+        QCOMPARE(tag("2023/2023-06-02/20230602_002.MOV", "XMP-dc:Title"), QString("Harbour 02.06"));
+        QCOMPARE(tag("2008/2008-12-31/20081231_006.xmp", "XMP-dc:Title"), QString("Harbour 31.12"));
+        QCOMPARE(tree(card), before);
+        // The backup ran out of room: the account says so and names what is missing.
+        first.account->addLeft(others);
+        QVERIFY(!first.account->safeToFormat());
+        QVERIFY2(cardAccountLine(*first.account).startsWith("Not safe to format: "),
+                 qPrintable(cardAccountLine(*first.account)));
+        QVERIFY2(cardAccountLine(*first.account)
+                     .endsWith(QString(" photos or videos are not in %1 (see the list)").arg(backup)),
+                 qPrintable(cardAccountLine(*first.account)));
+        QVERIFY(cardAccountList(*first.account).filter("No space left on device").size() > 0);
+        QVERIFY(
+            cardAccountList(*first.account)
+                .contains(
+                    card +
+                    "/PRIVATE/AVCHD/BDMV/CLIPINF/00000.CPI: only on the card (AVCHD clip information, which the copied "
+                    "clips do not need)"));
+
+        // Freed: the archive is not copied again; the backup is filled from it.
+        space.capacity = -1;
+        others.clear();
+        BatchApplyResult second = copy(&space, &others, false, kRule, {backup});
+        QCOMPARE(second.copied, 0);
+        QCOMPARE(second.alreadyImported, 7);
+        QCOMPARE(tree(archive).keys(), copies);
+        second.account->addLeft(others);
+        QCOMPARE(cardAccountLine(*second.account),
+                 QString("All 7 photos and videos of the card are in %1 and %2: safe to format (1 other file is only "
+                         "on the card)")
+                     .arg(archive, backup));
+        QCOMPARE(tree(backup), tree(archive));
+        QCOMPARE(tree(card), before);
+
+        // Undo takes the filling run, then the first, from both destinations.
+        const UndoService undo(platform->platform.directories, registry->shared(exifToolServiceProvider));
+        QVERIFY(undo.undo({}).removedCopies > 0);
+        QCOMPARE(tree(archive).keys(), copies);
+        const UndoResult all = undo.undo({});
+        QVERIFY2(all.warnings.isEmpty(), qPrintable(all.warnings.join('\n')));
+        QVERIFY(!QFileInfo::exists(archive));
+        QVERIFY(!QFileInfo::exists(backup));
     }
 
     void aFolderPatternThatClimbsOutIsRefused() {

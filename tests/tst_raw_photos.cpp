@@ -92,7 +92,7 @@ private Q_SLOTS:
         for (const char *name :
              {"a.CR2", "b.nef", "c.Dng", "d.cr3", "e.ARW", "f.raf", "g.rw2", "h.orf", "i.pef", "j.x3f", "k.iiq"}) {
             QVERIFY2(photo_files::isRawName(name), name);
-            QVERIFY2(photo_files::isPhotoName(name), name);
+            QVERIFY2(photo_files::isMediaName(name), name);
         }
         for (const char *name : {"a.raw", "b.jpg", "c.xmp", "d.cr2.xmp"}) QVERIFY2(!photo_files::isRawName(name), name);
         QVERIFY(photo_files::isDngName("x.DNG"));

@@ -60,7 +60,8 @@ const char *const kUsage =
     "  list templates|conventions [--json]   List the library's metadata templates or rename rules\n"
     "  read [--json] PATH...                 Show each photo's metadata and its summary\n"
     "  apply --template T --convention C [--mode replaceAll|mergeOverwrite] [--dry-run] [--json] [--raw-metadata "
-    "sidecar|file] [--no-pairs] [--time-shift SHIFT [--correct-dates]] [--copy-to DIR] [--recursive] PATH...\n"
+    "sidecar|file] [--no-pairs] [--time-shift SHIFT [--correct-dates]] [--video-times utc|local] [--copy-to DIR "
+    "[--backup-to DIR2]...] [--recursive] PATH...\n"
     "                                        Write a template into photos and rename them\n"
     "  undo [--dry-run] [--json]             Put back the names the newest apply not yet undone gave\n"
     "\n"
@@ -89,15 +90,18 @@ const char *const kReadHelp =
 const char *const kApplyHelp =
     "Usage: brantlow-metadata apply --template T --convention C [--mode replaceAll|mergeOverwrite]\n"
     "                               [--raw-metadata sidecar|file] [--no-pairs] [--time-shift SHIFT\n"
-    "                               [--correct-dates]] [--copy-to DIR] [--recursive] [--dry-run] [--json]\n"
-    "                               PATH...\n"
+    "                               [--correct-dates]] [--video-times utc|local] [--copy-to DIR\n"
+    "                               [--backup-to DIR2]...] [--recursive] [--dry-run] [--json] PATH...\n"
     "\n"
     "Writes the metadata template T into each photo and renames it by the rename rule C, never replacing\n"
     "another file. T and C name a library item by <folder>/<id>, by id, else by name (exactly, then\n"
     "ignoring case).\n"
-    "PATH is a photo or a folder (its supported photos, RAW files included, not recursive, in natural order).\n"
-    "Photos of one folder whose names differ only in the extension (IMG_0001.CR2, IMG_0001.JPG) are one\n"
-    "shot: one name and one number; sidecars (IMG_0001.xmp, IMG_0001.CR2.xmp) move with their photos.\n"
+    "PATH is a photo, a video or a folder (its supported photos and videos, RAW files included, not\n"
+    "recursive, in natural order). Photos and videos of one folder whose names differ only in the\n"
+    "extension (IMG_0001.CR2, IMG_0001.JPG; IMG_0001.HEIC, IMG_0001.MOV) are one shot: one name and one\n"
+    "number. Sidecars (IMG_0001.xmp, IMG_0001.CR2.xmp) and companions (a video's .THM, .LRV and clip\n"
+    ".XML, a photo's .WAV) move with their photos. A video's template goes into its XMP (MP4, MOV) or an\n"
+    "XMP sidecar (AVI, MTS, MKV).\n"
     "\n"
     "  --mode MODE          replaceAll (clear the photo's metadata first) or mergeOverwrite; default: the\n"
     "                       write mode of the settings\n"
@@ -115,12 +119,20 @@ const char *const kApplyHelp =
     "                       name; photos copied into DIR before (known by their content, while the copy\n"
     "                       is there as written) are skipped. A photo that cannot be copied (gone, cut\n"
     "                       short, a full disk) is a warning and makes the exit code 1\n"
+    "  --backup-to DIR2     With --copy-to, also copy into DIR2 (repeatable): the same names and folders,\n"
+    "                       each copy read back and compared on its own; copies into DIR made by an\n"
+    "                       earlier run fill a DIR2 that lacks them. The run ends with an account of the\n"
+    "                       card: whether every photo and video is in every destination (\"safe to\n"
+    "                       format\"), and each file that is not, with why\n"
+    "  --video-times ZONE   utc (QuickTime times are UTC, as phones write them; shown in this machine's\n"
+    "                       zone) or local (the camera's own clock); default: the settings'\n"
     "  --recursive          A folder brings the photos of its subfolders too (never those of DIR)\n"
     "  --dry-run            Change nothing; print the operations an apply would make\n"
     "  --json               One JSON object: processed, metadataWrites, renames, operations (each with\n"
     "                       its kind, photo or sidecar), fields (each photo's path, the template\n"
     "                       fields it gets, tokens filled in, and tagsFound: the tag each\n"
-    "                       {metadata:KEY} read, or null), warnings\n"
+    "                       {metadata:KEY} read, or null), warnings; with --copy-to, account (safeToFormat,\n"
+    "                       line, destinations, files: each with path, kind, in, missing and why)\n"
     "\n"
     "Capture times: a photo's DateTimeOriginal, else its CreateDate, else its file's modification time\n"
     "(with a warning); the photos of a shot take the RAW's.\n"
@@ -308,6 +320,7 @@ int readCommand(Registry &registry, const QStringList &args, Output &io) {
     const ApplySettings settings = applySettings(loadSettingsState(*registry.platform().store));
     registry.get(exifToolServiceProvider).setRawMetadata(settings.rawMetadata);
     registry.get(exifToolServiceProvider).setSidecarName(settings.sidecarName);
+    registry.get(exifToolServiceProvider).setVideoTimes(settings.videoTimes);
     const bool json = parser.isSet("json");
     Json array = Json::array();
     int code = kRan;
@@ -397,11 +410,12 @@ std::variant<Record, QString> pick(const std::vector<Record> &items, const QStri
 }
 
 // The photos of the arguments as the photo list would take them; each skipped path is named.
-QStringList photoPaths(const QStringList &given, Output &io, bool recursive = false, int *notPhotos = nullptr,
-                       const QString &skipFolder = {}) {
+QStringList photoPaths(const QStringList &given, Output &io, bool recursive = false, QStringList *others = nullptr,
+                       const QStringList &skipFolders = {}, QStringList *unreadable = nullptr) {
     QStringList undecodable;
     const QStringList candidates =
-        FileSelectionService::photoPathsIn(given, &undecodable, recursive, notPhotos, skipFolder);
+        FileSelectionService::photoPathsIn(given, &undecodable, recursive, others, skipFolders);
+    if (unreadable) *unreadable = undecodable;
     for (const QString &path : undecodable)
         io.note(QStringLiteral("skipped: %1 (the file name is not valid UTF-8)").arg(path));
     QStringList kept;
@@ -432,6 +446,8 @@ int applyCommand(Registry &registry, const QStringList &args, Output &io) {
     parser.addOption({"time-shift", "clock shift", "SHIFT"});
     parser.addOption({"correct-dates", "correct the dates in the photos"});
     parser.addOption({"copy-to", "copy into this folder", "DIR"});
+    parser.addOption({"backup-to", "also copy into this folder", "DIR"});
+    parser.addOption({"video-times", "how QuickTime times are read", "ZONE"});
     parser.addOption({"recursive", "folders with their subfolders"});
     parser.addOption({"dry-run", "dry run"});
     parser.addOption({"json", "JSON output"});
@@ -450,6 +466,10 @@ int applyCommand(Registry &registry, const QStringList &args, Output &io) {
         if (!overrides.rawMetadata) return io.usage(QStringLiteral("--raw-metadata takes sidecar or file"));
     }
     overrides.pairsApart = parser.isSet("no-pairs");
+    if (parser.isSet("video-times")) {
+        overrides.videoTimes = enumFromName<VideoTimes>(parser.value("video-times"));
+        if (!overrides.videoTimes) return io.usage(QStringLiteral("--video-times takes utc or local"));
+    }
     ClockShift shift;
     if (parser.isSet("time-shift")) {
         const std::optional<qint64> seconds = parseClockShift(parser.value("time-shift"));
@@ -478,15 +498,20 @@ int applyCommand(Registry &registry, const QStringList &args, Output &io) {
         return io.usage(QStringLiteral("--copy-to takes a folder"));
     if (!copyTo.isEmpty() && parser.isSet("dry-run"))
         return io.usage(QStringLiteral("--dry-run lists renames in place; it cannot be used with --copy-to"));
+    const QStringList backupTo = parser.values("backup-to");
+    if (!backupTo.isEmpty() && copyTo.isEmpty()) return io.usage(QStringLiteral("--backup-to needs --copy-to"));
+    if (std::any_of(backupTo.begin(), backupTo.end(), [](const QString &d) { return text::trim(d).isEmpty(); }))
+        return io.usage(QStringLiteral("--backup-to takes a folder"));
     for (const QString &problem :
          {tokenProblem(convention.pattern()), folderPatternProblem(convention.folderPattern())})
         if (!problem.isEmpty())
             return io.failure(QStringLiteral("The rule \"%1\" cannot be used: %2").arg(convention.name(), problem));
-    int notPhotos = 0;
-    QStringList paths = photoPaths(parser.positionalArguments(), io, parser.isSet("recursive"), &notPhotos, copyTo);
-    if (notPhotos > 0)
-        io.note(copyTo.isEmpty() ? QStringLiteral("%1 files that are not photos were left as they are").arg(notPhotos)
-                                 : QStringLiteral("%1 files that are not photos were left on the card").arg(notPhotos));
+    QStringList others, unreadable;
+    QStringList paths = photoPaths(parser.positionalArguments(), io, parser.isSet("recursive"), &others,
+                                   QStringList{copyTo} + backupTo, &unreadable);
+    // A copy accounts for every file of the card at its end.
+    if (const int unrelated = FileSelectionService::unrelatedFiles(others); unrelated > 0 && copyTo.isEmpty())
+        io.note(QStringLiteral("%1 files that are not photos or videos were left as they are").arg(unrelated));
     // An apply of nothing would still replace the undo log of the last real one.
     if (paths.isEmpty()) return io.failure(QStringLiteral("no photos to apply"));
     if (run.keepPairsTogether) {
@@ -521,13 +546,14 @@ int applyCommand(Registry &registry, const QStringList &args, Output &io) {
                            OrderedMap{{QStringLiteral("Status"), PhotoBrowserController::kPlaceholderStatus}},
                            {},
                            true};
-    const ApplyRequest request{convention, metadataTemplate, batch, run, shift, copyTo};
+    const ApplyRequest request{convention, metadataTemplate, batch, run, shift, copyTo, backupTo};
     ApplyControl control = request.control(registry.shared(exifReaderServiceProvider));
     control.readFailed = [&io](const QString &path, const QString &error) {
         io.note(QStringLiteral("Failed to read metadata for %1: %2").arg(pathtext::baseName(path), error));
     };
     registry.get(exifToolServiceProvider).setRawMetadata(run.rawMetadata);
     registry.get(exifToolServiceProvider).setSidecarName(run.sidecarName);
+    registry.get(exifToolServiceProvider).setVideoTimes(run.videoTimes);
     BatchApplyResult result;
     if (parser.isSet("dry-run")) {
         result = service.plan(convention, batch, metadataTemplate, control);
@@ -571,13 +597,23 @@ int applyCommand(Registry &registry, const QStringList &args, Output &io) {
         }
     }
 
+    if (result.account) result.account->addLeft(others, unreadable);
     if (json) {
         io.json(applySummaryJson(result, copyTo));
     } else {
         io.out() << applySummaryText(result, copyTo) << "\n";
+        if (result.account) {
+            io.out() << cardAccountLine(*result.account) << "\n";
+            for (const QString &line : cardAccountList(*result.account)) io.out() << "  " << line << "\n";
+        }
         for (const QString &w : result.warnings) io.out() << "warning: " << oneLine(w) << "\n";
     }
-    if (!result.stopped) return result.failedCopies > 0 ? kFailed : kRan;
+    const bool backupFailed =
+        result.account &&
+        std::any_of(result.account->files.begin(), result.account->files.end(), [](const CardFile &f) {
+            return f.kind != CardFile::Kind::other && !f.missing.isEmpty() && !f.in.isEmpty();
+        });
+    if (!result.stopped) return result.failedCopies > 0 || backupFailed ? kFailed : kRan;
     io.out().flush();
     return io.failure(QStringLiteral("stopped before the last photo: %1 of %2 photo(s) processed")
                           .arg(QString::number(result.processed), QString::number(paths.size())));

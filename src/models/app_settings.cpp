@@ -73,9 +73,11 @@ AppSettingsState AppSettingsState::copyWith(const AppSettingsChanges &c) const {
     if (c.defaultConventionId) s.defaultConventionId = c.defaultConventionId;
     if (c.rawMetadata) s.rawMetadata = *c.rawMetadata;
     if (c.sidecarName) s.sidecarName = *c.sidecarName;
+    if (c.videoTimes) s.videoTimes = *c.videoTimes;
     if (c.keepPairsTogether) s.keepPairsTogether = *c.keepPairsTogether;
     if (c.renamePreviewHeight) s.renamePreviewHeight = *c.renamePreviewHeight;
     if (c.copyFolder) s.copyFolder = *c.copyFolder;
+    if (c.backupFolders) s.backupFolders = *c.backupFolders;
     if (c.isLoaded) s.isLoaded = *c.isLoaded;
     if (c.clearDefaultTemplate) s.defaultTemplateId.reset();
     if (c.clearDefaultConvention) s.defaultConventionId.reset();

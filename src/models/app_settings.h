@@ -20,6 +20,9 @@ enum class RawMetadata { sidecar, file };
 // The name a new XMP sidecar gets: "IMG_1.xmp" (the base name), or "IMG_1.CR2.xmp" (the file name,
 // as darktable and digiKam name theirs).
 enum class SidecarName { base, fileName };
+// How a video's QuickTime times are read: as UTC, the format's rule that phones keep (shown in the
+// machine's zone), or as the camera's local time, as many cameras write them.
+enum class VideoTimes { utc, local };
 
 BRANTLOW_ENUM_NAMES(AppThemePreset, "system", "light", "dark", "navyBlue", "charcoalGray");
 BRANTLOW_ENUM_NAMES(AppColorTheme, "defaultBlue", "navy", "charcoal");
@@ -29,6 +32,7 @@ BRANTLOW_ENUM_NAMES(PhotoViewMode, "list", "grid");
 BRANTLOW_ENUM_NAMES(PhotoShortcutCommand, "selectAll", "unselectAll", "deleteSelected", "apply", "pickPhotos");
 BRANTLOW_ENUM_NAMES(RawMetadata, "sidecar", "file");
 BRANTLOW_ENUM_NAMES(SidecarName, "base", "fileName");
+BRANTLOW_ENUM_NAMES(VideoTimes, "utc", "local");
 
 // One key with four modifier flags. `meta` is the Command key of a Mac (Ctrl elsewhere).
 struct KeyboardShortcutBinding {
@@ -77,9 +81,11 @@ struct AppSettingsState {
     std::optional<QString> defaultConventionId;
     RawMetadata rawMetadata = RawMetadata::sidecar;
     SidecarName sidecarName = SidecarName::base;
+    VideoTimes videoTimes = VideoTimes::utc;
     bool keepPairsTogether = true;  // photos of one shot (IMG_1.CR2, IMG_1.JPG) take one name
     int renamePreviewHeight = 0;    // the rename preview's rows as last dragged; 0: as high as they need
     QString copyFolder;             // the folder last chosen to copy photos into; empty: none yet
+    QStringList backupFolders;      // the folders a copy also goes into; empty: none
     bool isLoaded = false;
 
     AppSettingsState copyWith(const AppSettingsChanges &changes) const;
@@ -101,9 +107,11 @@ struct AppSettingsChanges {
     std::optional<QString> defaultConventionId;
     std::optional<RawMetadata> rawMetadata;
     std::optional<SidecarName> sidecarName;
+    std::optional<VideoTimes> videoTimes;
     std::optional<bool> keepPairsTogether;
     std::optional<int> renamePreviewHeight;
     std::optional<QString> copyFolder;
+    std::optional<QStringList> backupFolders;
     std::optional<bool> isLoaded;
     bool clearDefaultTemplate = false;
     bool clearDefaultConvention = false;

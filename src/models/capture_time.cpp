@@ -16,7 +16,9 @@ Family familyOf(const QString &group) {
         g.startsWith(QLatin1String("subifd")))
         return Family::exif;
     if (g.startsWith(QLatin1String("xmp"))) return Family::xmp;
-    static const QStringList quickTime{"quicktime", "keys", "userdata", "itemlist", "track"};
+    // A video's own: QuickTime's, AVCHD's (H264), AVI's (RIFF) and Matroska's.
+    static const QStringList quickTime{"quicktime", "keys", "userdata", "itemlist",
+                                       "track",     "h264", "riff",     "matroska"};
     if (std::any_of(quickTime.begin(), quickTime.end(), [&](const QString &f) { return g.startsWith(f); }))
         return Family::quickTime;
     return Family::other;
@@ -34,7 +36,10 @@ std::optional<Family> tagFamily(const QString &key, QLatin1String tag) {
 std::optional<QString> valueIn(const OrderedMap &metadata, std::initializer_list<QLatin1String> tags, Family family) {
     for (const QLatin1String tag : tags)
         for (const auto &[key, value] : metadata)
-            if (tagFamily(key, tag) == family && parseExifDateTime(value).isValid()) return value;
+            if (tagFamily(key, tag) == family && parseExifDateTime(value).isValid() &&
+                // A movie's zero time (seconds since 1904) is no time.
+                (family != Family::quickTime || parseExifDateTime(value).date().year() > 1904))
+                return value;
     return std::nullopt;
 }
 
@@ -93,8 +98,8 @@ std::optional<int> parseZoneOffset(const QString &text) {
 QString exifDateTimeText(const QDateTime &when) { return when.toString(QStringLiteral("yyyy:MM:dd HH:mm:ss")); }
 
 CaptureTime captureTime(const OrderedMap &metadata, const QString &path, bool sidecarFirst) {
-    if (auto taken =
-            firstOf(metadata, {QLatin1String("DateTimeOriginal")}, QLatin1String("OffsetTimeOriginal"), sidecarFirst))
+    if (auto taken = firstOf(metadata, {QLatin1String("DateTimeOriginal"), QLatin1String("CreationDate")},
+                             QLatin1String("OffsetTimeOriginal"), sidecarFirst))
         return *taken;
     if (auto taken = firstOf(metadata, {QLatin1String("CreateDate"), QLatin1String("DateTimeDigitized")},
                              QLatin1String("OffsetTimeDigitized"), sidecarFirst))
@@ -108,10 +113,11 @@ QString fileTimeWarning(const QString &fileName) {
 }
 
 const QStringList &captureTimeTags() {
-    static const QStringList tags{"EXIF:DateTimeOriginal",   "XMP:DateTimeOriginal",    "QuickTime:DateTimeOriginal",
-                                  "EXIF:CreateDate",         "XMP:CreateDate",          "QuickTime:CreateDate",
-                                  "XMP:DateTimeDigitized",   "EXIF:ModifyDate",         "XMP:ModifyDate",
-                                  "EXIF:OffsetTimeOriginal", "EXIF:OffsetTimeDigitized"};
+    static const QStringList tags{"EXIF:DateTimeOriginal",   "XMP:DateTimeOriginal",     "QuickTime:DateTimeOriginal",
+                                  "EXIF:CreateDate",         "XMP:CreateDate",           "QuickTime:CreateDate",
+                                  "XMP:DateTimeDigitized",   "EXIF:ModifyDate",          "XMP:ModifyDate",
+                                  "EXIF:OffsetTimeOriginal", "EXIF:OffsetTimeDigitized", "QuickTime:CreationDate",
+                                  "H264:DateTimeOriginal",   "RIFF:DateTimeOriginal",    "Matroska:DateTimeOriginal"};
     return tags;
 }
 

@@ -18,10 +18,9 @@ struct CaptureTime {
     bool fromFileTime = false;  // the photo holds no capture time: its file's modification time
 };
 
-// Its DateTimeOriginal, else its CreateDate, else the modification time of the file at `path` (its
-// local wall-clock time and offset). Each
-// is looked for in the EXIF, then the XMP, then the QuickTime metadata (XMP first with
-// `sidecarFirst`: a RAW's sidecar holds what the photographer made of it). Maker notes and
+// Its DateTimeOriginal (a phone video's CreationDate), else its CreateDate, else the modification time of the file at
+// `path` (its local wall-clock time and offset). Each is looked for in the EXIF, then the XMP, then a video's own
+// metadata (XMP first with `sidecarFirst`: a RAW's sidecar holds what the photographer made of it). Maker notes and
 // composite tags are not asked, so the order of the map does not matter.
 CaptureTime captureTime(const OrderedMap &metadata, const QString &path, bool sidecarFirst = false);
 

@@ -3,6 +3,8 @@
 #include "platform/posix_files.h"
 #include "utils/text.h"
 
+#include <QRegularExpression>
+
 namespace photo_files {
 
 namespace {
@@ -27,20 +29,30 @@ const QStringList &rawExtensions() {
     return extensions;
 }
 
-const QStringList &photoExtensions() {
+const QStringList &videoExtensions() {
+    static const QStringList extensions{".mp4", ".mov", ".m4v", ".3gp", ".avi", ".mts", ".m2ts", ".mkv"};
+    return extensions;
+}
+
+const QStringList &mediaExtensions() {
     static const QStringList extensions =
-        QStringList{".jpg", ".jpeg", ".png", ".heic", ".heif", ".tif", ".tiff", ".webp"} + rawExtensions();
+        QStringList{".jpg", ".jpeg", ".png", ".heic", ".heif", ".tif", ".tiff", ".webp"} + rawExtensions() +
+        videoExtensions();
     return extensions;
 }
 
 QStringList dialogFilter() {
     QStringList out;
-    for (const QString &e : photoExtensions()) out << e.mid(1);
+    for (const QString &e : mediaExtensions()) out << e.mid(1);
     return out;
 }
 
-bool isPhotoName(const QString &fileName) {
-    return photoExtensions().contains(pathtext::extension(fileName).toLower());
+bool isMediaName(const QString &fileName) {
+    return mediaExtensions().contains(pathtext::extension(fileName).toLower());
+}
+
+bool isVideoName(const QString &fileName) {
+    return videoExtensions().contains(pathtext::extension(fileName).toLower());
 }
 
 bool isRawName(const QString &fileName) { return rawExtensions().contains(pathtext::extension(fileName).toLower()); }
@@ -48,6 +60,8 @@ bool isRawName(const QString &fileName) { return rawExtensions().contains(pathte
 bool isDngName(const QString &fileName) { return pathtext::extension(fileName).toLower() == QLatin1String(".dng"); }
 
 bool usesSidecar(const QString &fileName, RawMetadata raw) {
+    static const QStringList quickTime{".mp4", ".mov", ".m4v", ".3gp"};
+    if (isVideoName(fileName)) return !quickTime.contains(pathtext::extension(fileName).toLower());
     return raw == RawMetadata::sidecar && isRawName(fileName) && !isDngName(fileName);
 }
 
@@ -87,6 +101,43 @@ QString secondSidecar(const QString &photoPath, SidecarName name) {
 QString existingSidecar(const QString &photoPath, SidecarName name) {
     const QString sidecar = sidecarForWriting(photoPath, name);
     return isFile(sidecar) ? sidecar : QString();
+}
+
+bool isCompanionName(const QString &fileName) {
+    static const QStringList extensions{".thm", ".lrv", ".wav", ".xml"};
+    return extensions.contains(pathtext::extension(fileName).toLower());
+}
+
+bool travelsWithPhotos(const QString &fileName) {
+    return isMediaName(fileName) || isSidecarName(fileName) || isCompanionName(fileName);
+}
+
+std::vector<Companion> companionsOf(const QString &path, const std::function<bool(const QString &)> &isFile) {
+    std::vector<Companion> out;
+    const QString name = pathtext::baseName(path);
+    const QString folder = path.left(path.size() - name.size());
+    const QString base = pathtext::withoutExtension(name);
+    // Each in the letter case cameras write, or in lower case.
+    const auto add = [&](const QString &stem, const QString &suffix) {
+        for (const QString &s : {suffix.toUpper(), suffix.toLower()})
+            if (isFile(folder + stem + s)) {
+                out.push_back({folder + stem + s, s});
+                return;
+            }
+    };
+    if (isVideoName(name)) {
+        add(base, QStringLiteral(".thm"));
+        add(base, QStringLiteral(".lrv"));
+        add(base, QStringLiteral("m01.xml"));
+        // GoPro names the low-resolution copy of GH010001.MP4 or GX010001.MP4 GL010001.LRV.
+        static const QRegularExpression goPro(QStringLiteral("^G[HX](\\d{6})$"),
+                                              QRegularExpression::CaseInsensitiveOption);
+        if (const auto m = goPro.match(base); m.hasMatch())
+            add(QStringLiteral("GL") + m.captured(1), QStringLiteral(".lrv"));
+    } else if (isMediaName(name)) {
+        add(base, QStringLiteral(".wav"));
+    }
+    return out;
 }
 
 }  // namespace photo_files

@@ -39,25 +39,28 @@ QString shotLabel(const QStringList &memberNames) {
     return kinds.join(u'+');
 }
 
-std::vector<CompanionMove> sidecarMoves(const QStringList &members, const QString &newBase,
-                                        const std::function<bool(const QString &)> &isFile) {
+std::vector<CompanionMove> companionMoves(const QStringList &members, const QString &newBase,
+                                          const std::function<bool(const QString &)> &isFile) {
     std::vector<CompanionMove> moves;
     if (members.isEmpty()) return moves;
     const QString folder = QFileInfo(members.first()).path() + u'/';
-    bool hasRaw = false;
+    bool hasOwner = false;
     for (const QString &member : members) {
         const QString name = QFileInfo(member).fileName();
-        hasRaw = hasRaw || photo_files::isRawName(name);
+        hasOwner = hasOwner || photo_files::isRawName(name) || photo_files::isVideoName(name);
         const QString named = photo_files::nameSidecarPath(member);
         if (isFile(named))
             moves.push_back({named, folder + newBase + pathtext::extension(name) + pathtext::extension(named)});
+        for (const photo_files::Companion &c : photo_files::companionsOf(member, isFile))
+            if (std::none_of(moves.begin(), moves.end(), [&](const CompanionMove &m) { return m.from == c.path; }))
+                moves.push_back({c.path, folder + newBase + c.suffix});
     }
     const QString shared = photo_files::baseSidecarPath(members.first());
     if (!isFile(shared)) return moves;
-    if (!hasRaw) {
-        // A RAW of this name outside the shot keeps its sidecar.
+    if (!hasOwner) {
+        // A RAW or video of this name outside the shot keeps its sidecar.
         const QString oldBase = folder + pathtext::withoutExtension(QFileInfo(members.first()).fileName());
-        for (const QString &extension : photo_files::rawExtensions())
+        for (const QString &extension : photo_files::rawExtensions() + photo_files::videoExtensions())
             if (isFile(oldBase + extension) || isFile(oldBase + extension.toUpper())) return moves;
     }
     moves.push_back({shared, folder + newBase + pathtext::extension(QFileInfo(shared).fileName())});

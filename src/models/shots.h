@@ -26,10 +26,11 @@ struct CompanionMove {
     QString to;
 };
 
-// The sidecars that move when the shot's photos (`members`, RAW first) take the new base name
-// `newBase` (a name without extension, in the same folder): each photo's "<file name>.xmp" to
-// "<new file name>.xmp", and the shared "<base>.xmp" to "<new base>.xmp". The shared one belongs to
-// the RAW: it stays where it is when a RAW of that base name is outside the shot (`isFile` tells),
-// since that RAW still uses it. Only sidecars that exist are listed.
-std::vector<CompanionMove> sidecarMoves(const QStringList &members, const QString &newBase,
-                                        const std::function<bool(const QString &)> &isFile);
+// The sidecars and companions that move when the shot's photos (`members`, RAW first) take the new
+// base name `newBase` (a name without extension, in the same folder): each photo's
+// "<file name>.xmp" to "<new file name>.xmp", the shared "<base>.xmp" to "<new base>.xmp", and each
+// companion (photo_files::companionsOf) to the new base with its suffix. The shared sidecar belongs
+// to the RAW (or the video): it stays where it is when a RAW or video of that base name is outside
+// the shot (`isFile` tells), since that file still uses it. Only files that exist are listed.
+std::vector<CompanionMove> companionMoves(const QStringList &members, const QString &newBase,
+                                          const std::function<bool(const QString &)> &isFile);

@@ -15,7 +15,7 @@
 #include <functional>
 
 bool FileSelectionService::isSupportedImage(const QString &path) {
-    if (!photo_files::isPhotoName(path)) return false;
+    if (!photo_files::isMediaName(path)) return false;
     // A plain stat (links followed): the list checks thousands of paths at once.
     return posix_files::isFileFollowingLinks(path);
 }
@@ -47,19 +47,21 @@ QStringList undecodableNames(const QString &folder) {
 }  // namespace
 
 QStringList FileSelectionService::photoPathsIn(const QStringList &given, QStringList *undecodable, bool recursive,
-                                               int *notPhotos, const QString &skipFolder) {
+                                               QStringList *others, const QStringList &skipFolders) {
     QStringList out;
-    const QString skipped = skipFolder.isEmpty() ? QString() : QFileInfo(skipFolder).canonicalFilePath();
+    QSet<QString> skipped;
+    for (const QString &folder : skipFolders)
+        if (const QString real = QFileInfo(folder).canonicalFilePath(); !real.isEmpty()) skipped.insert(real);
     std::function<void(const QString &)> addFolder = [&](const QString &path) {
-        if (!skipped.isEmpty() && QFileInfo(path).canonicalFilePath() == skipped) return;
+        if (!skipped.isEmpty() && skipped.contains(QFileInfo(path).canonicalFilePath())) return;
         // Hidden files (such as the "._" companions some cameras and disks leave) are not photos.
         QStringList names = QDir(path).entryList(QDir::Files, QDir::Unsorted);
         std::sort(names.begin(), names.end(), text::naturalLess);  // as a file manager lists them
         for (const QString &name : names) {
             if (isSupportedImage(path + u'/' + name))
                 out << path + u'/' + name;
-            else if (notPhotos && !photo_files::isSidecarName(name))
-                ++*notPhotos;
+            else if (others)
+                *others << path + u'/' + name;
         }
         if (undecodable)
             for (const QString &name : undecodableNames(path)) *undecodable << path + u'/' + name;
@@ -78,6 +80,12 @@ QStringList FileSelectionService::photoPathsIn(const QStringList &given, QString
         addFolder(path);
     }
     return out;
+}
+
+int FileSelectionService::unrelatedFiles(const QStringList &others) {
+    return int(std::count_if(others.begin(), others.end(), [](const QString &path) {
+        return !photo_files::travelsWithPhotos(pathtext::baseName(path));
+    }));
 }
 
 std::vector<FileSelectionService::ShotCompanions> FileSelectionService::missingShotMembers(const QStringList &paths) {
@@ -109,8 +117,8 @@ std::vector<FileSelectionService::ShotCompanions> FileSelectionService::missingS
         // The sidecars the whole shot moves, but for those the photo moves alone.
         const auto isFile = [](const QString &p) { return posix_files::isRegularFile(p); };
         QStringList alone;
-        for (const CompanionMove &sidecar : sidecarMoves({path}, base, isFile)) alone << sidecar.from;
-        for (const CompanionMove &sidecar : sidecarMoves(QStringList{path} + companions.members, base, isFile))
+        for (const CompanionMove &sidecar : companionMoves({path}, base, isFile)) alone << sidecar.from;
+        for (const CompanionMove &sidecar : companionMoves(QStringList{path} + companions.members, base, isFile))
             if (!alone.contains(sidecar.from)) companions.sidecars << sidecar.from;
         out.push_back(std::move(companions));
     }

@@ -18,14 +18,17 @@ public:
     QStringList pickPhotoPaths();
 
     // Paths given on a command line or opened from the desktop, as absolute paths: a file as it
-    // is, a folder as its photos (supported, not hidden, not recursive, in natural order). Entries of
-    // a folder whose names are not valid UTF-8 go to `undecodable` (Qt's listing leaves them out).
-    // With `recursive`, a folder's subfolders (not hidden) come too, each after the photos of the
-    // folder above it. `notPhotos` counts the folders' files that are neither photos nor sidecars
-    // (videos, a camera's .THM and .CTG files), which are left where they are. `skipFolder` (a copy's
-    // destination, which may lie on the card) is never walked.
+    // is, a folder as its photos and videos (supported, not hidden, not recursive, in natural
+    // order). Entries of a folder whose names are not valid UTF-8 go to `undecodable` (Qt's listing
+    // leaves them out). With `recursive`, a folder's subfolders (not hidden) come too, each after the
+    // photos of the folder above it. `others` receives the folders' other files (sidecars, a
+    // video's .THM, a camera's .CTG files, an AVCHD CLIPINF), in the same order. `skipFolders` (a
+    // copy's destinations, which may lie on the card) are never walked.
     static QStringList photoPathsIn(const QStringList &given, QStringList *undecodable = nullptr,
-                                    bool recursive = false, int *notPhotos = nullptr, const QString &skipFolder = {});
+                                    bool recursive = false, QStringList *others = nullptr,
+                                    const QStringList &skipFolders = {});
+    // How many of `others` neither are sidecars nor travel with a photo (by name).
+    static int unrelatedFiles(const QStringList &others);
 
     // The photos that come with a photo given alone: the other members of its shot (photos of its
     // folder named alike but for the extension, ignoring case) that `paths` lack, and their sidecars.

@@ -22,10 +22,12 @@ const Provider<PhotoBrowserController> photoBrowserControllerProvider{
         std::shared_ptr<ExifToolService> exifTool = r.shared(exifToolServiceProvider);
         exifTool->setRawMetadata(settings.state().rawMetadata);
         exifTool->setSidecarName(settings.state().sidecarName);
+        exifTool->setVideoTimes(settings.state().videoTimes);
         QObject::connect(&settings, &StateNotifier::changed, &settings, [tool = std::weak_ptr(exifTool), &settings] {
             if (const auto alive = tool.lock()) {
                 alive->setRawMetadata(settings.state().rawMetadata);
                 alive->setSidecarName(settings.state().sidecarName);
+                alive->setVideoTimes(settings.state().videoTimes);
             }
         });
         return std::make_shared<PhotoBrowserController>(

@@ -140,7 +140,7 @@ std::vector<ShotMove> shotMoves(const QStringList &members, const QString &base,
     for (const QString &member : members)
         moves.push_back(
             {member, QDir::cleanPath(folder + base + pathtext::extension(pathtext::baseName(member))), false});
-    for (const CompanionMove &c : sidecarMoves(members, base, isFile))
+    for (const CompanionMove &c : companionMoves(members, base, isFile))
         moves.push_back({c.from, QDir::cleanPath(c.to), true});
     return moves;
 }

@@ -59,7 +59,7 @@ bool leftNothing(const UndoLog &log, int damagedLines) {
 // A folder the run may have made: below its destination, or below a folder of its photos.
 bool isRunsFolder(const UndoLog &log, const QString &folder) {
     if (QDir::cleanPath(folder) != folder) return false;
-    if (!log.copyTo.isEmpty()) return folder == log.copyTo || folder.startsWith(log.copyTo + u'/');
+    if (!log.copyTo.isEmpty()) return !log.destinationOf(folder).isEmpty();
     return std::any_of(log.folders.begin(), log.folders.end(),
                        [&](const QString &f) { return folder.startsWith(f + u'/'); });
 }
@@ -72,11 +72,11 @@ void removeEmptyFolders(const UndoLog &log) {
 }
 
 // The photos a killed copy run made, for the import index.
-std::vector<ImportIndex::Entry> copiesOf(const UndoLog &log) {
+std::vector<ImportIndex::Entry> copiesOf(const UndoLog &log, const QString &destination) {
     std::vector<ImportIndex::Entry> out;
     for (const ApplyOperation &op : log.operations)
         if (op.kind == ApplyOperation::Kind::copy && !op.sourceHash.isEmpty() && !op.copyHash.isEmpty() &&
-            photo_files::isPhotoName(QFileInfo(op.newPath).fileName()))
+            log.destinationOf(op.newPath) == destination && photo_files::isMediaName(QFileInfo(op.newPath).fileName()))
             out.push_back({op.sourceHash, op.newPath, op.copyHash});
     return out;
 }
@@ -159,7 +159,8 @@ Recovery recoverInterrupted(const QString &documentsDir, bool dryRun) {
         } else {
             try {
                 removeUnfinishedCopies(log);
-                if (!log.copyTo.isEmpty()) ImportIndex::addAll(documentsDir, log.copyTo, copiesOf(log));
+                for (const QString &destination : log.destinations())
+                    ImportIndex::addAll(documentsDir, destination, copiesOf(log, destination));
                 saveRecord(log);
                 // The newest apply's record is also the last apply's log.
                 const auto all = records(documentsDir);
@@ -202,13 +203,14 @@ void waitForRunningApplies(const QString &documentsDir, const std::function<void
 }  // namespace undo_log
 
 ApplyJournal::ApplyJournal(const QString &documentsDir, const QString &templateName, const QString &conventionName,
-                           const QStringList &folders, const QString &copyTo)
+                           const QStringList &folders, const QString &copyTo, const QStringList &backupTo)
     : documentsDir_(documentsDir),
       templateName_(templateName),
       conventionName_(conventionName),
       startedUtc_(currentTimeUtc()),
       copyTo_(copyTo),
-      folders_(folders) {
+      folders_(folders),
+      backupTo_(backupTo) {
     const QString dir = undo_log::folder(documentsDir);
     if (!QDir().mkpath(dir) || !QDir().mkpath(recordsFolderOf(documentsDir)))
         throw IoError(QStringLiteral("Cannot create the folder %1").arg(dir));
@@ -225,6 +227,11 @@ ApplyJournal::ApplyJournal(const QString &documentsDir, const QString &templateN
     for (const QString &f : folders) list.push_back(toStdString(f));
     header["folders"] = std::move(list);
     if (!copyTo.isEmpty()) header["copyTo"] = toStdString(copyTo);
+    if (!backupTo.isEmpty()) {
+        Json backups = Json::array();
+        for (const QString &f : backupTo) backups.push_back(toStdString(f));
+        header["backupTo"] = std::move(backups);
+    }
     if (!file_.append(jsonLine(header), AppendOnlyFile::Sync::full)) {
         const QString why = systemError();
         file_.close();
@@ -263,6 +270,7 @@ void ApplyJournal::finish(const std::vector<ApplyOperation> &operations) {
     log.startedUtc = startedUtc_;
     log.folders = folders_;
     log.copyTo = copyTo_;
+    log.backupTo = backupTo_;
     log.recordPath = recordPath();
     log.undoDataBytes = QFileInfo(undoDataPath()).size();
     saveRecord(log);

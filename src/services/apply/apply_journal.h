@@ -45,9 +45,9 @@ void waitForRunningApplies(const QString &documentsDir, const std::function<void
 class ApplyJournal {
 public:
     // Creates the journal. Throws IoError when it cannot.
-    // `copyTo`: the destination of a copy run.
+    // `copyTo`: the destination of a copy run; `backupTo`: its other destinations.
     ApplyJournal(const QString &documentsDir, const QString &templateName, const QString &conventionName,
-                 const QStringList &folders, const QString &copyTo = {});
+                 const QStringList &folders, const QString &copyTo = {}, const QStringList &backupTo = {});
     ~ApplyJournal();
     ApplyJournal(const ApplyJournal &) = delete;
     ApplyJournal &operator=(const ApplyJournal &) = delete;
@@ -66,7 +66,7 @@ public:
 private:
     QString recordPath() const;
     QString documentsDir_, templateName_, conventionName_, startedUtc_, copyTo_;
-    QStringList folders_;
+    QStringList folders_, backupTo_;
     QString path_;
     AppendOnlyFile file_;
 };

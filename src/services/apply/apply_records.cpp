@@ -134,6 +134,11 @@ Json recordJson(const UndoLog &log) {
     if (!log.undoneUtc.isEmpty()) j["undoneUtc"] = toStdString(log.undoneUtc);
     if (log.undoDataBytes > 0) j["undoDataBytes"] = log.undoDataBytes;
     if (!log.copyTo.isEmpty()) j["copyTo"] = toStdString(log.copyTo);
+    if (!log.backupTo.isEmpty()) {
+        Json backups = Json::array();
+        for (const QString &path : log.backupTo) backups.push_back(toStdString(path));
+        j["backupTo"] = std::move(backups);
+    }
     if (!log.kept.isEmpty()) {
         Json kept = Json::array();
         for (const QString &path : log.kept) kept.push_back(toStdString(path));
@@ -156,7 +161,8 @@ std::optional<UndoLog> logFromJson(const Json &json) {
     for (const char *key : {"startedUtc", "undoneUtc", "copyTo"})
         if (!typed(json, key, &Json::is_string)) return std::nullopt;
     if (!typed(json, "folders", &Json::is_array) || !typed(json, "kept", &Json::is_array) ||
-        !typed(json, "interrupted", &Json::is_boolean) || !typed(json, "undoDataBytes", &Json::is_number_unsigned))
+        !typed(json, "backupTo", &Json::is_array) || !typed(json, "interrupted", &Json::is_boolean) ||
+        !typed(json, "undoDataBytes", &Json::is_number_unsigned))
         return std::nullopt;
     out.timestampUtc = *stamp;
     out.templateName = *templateName;
@@ -173,6 +179,7 @@ std::optional<UndoLog> logFromJson(const Json &json) {
     out.undoneUtc = textOf(json, "undoneUtc").value_or(QString());
     out.undoDataBytes = json.value("undoDataBytes", qint64(0));
     out.copyTo = textOf(json, "copyTo").value_or(QString());
+    out.backupTo = textsOf(json, "backupTo");
     out.kept = textsOf(json, "kept");
     return out;
 }
@@ -221,6 +228,7 @@ JournalContents readJournal(const QByteArray &bytes) {
             out.log.startedUtc = textOf(line, "startedUtc").value_or(QString());
             out.log.folders = textsOf(line, "folders");
             out.log.copyTo = textOf(line, "copyTo").value_or(QString());
+            out.log.backupTo = textsOf(line, "backupTo");
             continue;
         }
         std::optional<ApplyOperation> op = operationOf(line);
@@ -300,6 +308,17 @@ Json operationsJson(const std::vector<ApplyOperation> &operations, bool allKinds
         records.push_back(std::move(record));
     }
     return records;
+}
+
+QStringList UndoLog::destinations() const {
+    if (copyTo.isEmpty()) return {};
+    return QStringList{copyTo} + backupTo;
+}
+
+QString UndoLog::destinationOf(const QString &path) const {
+    for (const QString &d : destinations())
+        if (path == d || path.startsWith(d + u'/')) return d;
+    return {};
 }
 
 QString UndoLog::description() const {

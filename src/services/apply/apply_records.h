@@ -43,6 +43,7 @@ struct UndoLog {
     QString undoneUtc;         // when it was undone; "" while it is not
     qint64 undoDataBytes = 0;  // what its undo data takes on disk (undo_data::fileOf the record)
     QString copyTo;            // where a copy run copied the photos; "" for an apply in place
+    QStringList backupTo;      // the copy run's other destinations, which got the same copies
     // What its undo left as it was for a reason `undo --force` overrides (a copy changed since, a
     // photo edited since): the next `undo --force` takes this apply again.
     QStringList kept;
@@ -50,6 +51,10 @@ struct UndoLog {
 
     // "2026-05-01 10:30:00 in /photos/trip (template "Travel", rule "Date")", in local time.
     QString description() const;
+    // A copy run's destinations: copyTo, then backupTo.
+    QStringList destinations() const;
+    // The destination a path lies in (or is), "" for none.
+    QString destinationOf(const QString &path) const;
 };
 
 namespace undo_log {

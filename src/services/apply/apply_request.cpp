@@ -15,6 +15,7 @@ ApplyControl ApplyRequest::control(std::shared_ptr<ExifReaderService> reader) co
     control.clockShift = shift.seconds;
     control.correctDates = shift.correctDates;
     control.copyTo = copyTo;
+    control.backupTo = backupTo;
     return control;
 }
 
@@ -72,5 +73,6 @@ Json applySummaryJson(const BatchApplyResult &result, const QString &copyTo) {
     for (const QString &w : result.warnings) warnings.push_back(text(w));
     out["warnings"] = std::move(warnings);
     if (result.stopped) out["stopped"] = true;
+    if (result.account) out["account"] = cardAccountJson(*result.account);
     return out;
 }

@@ -20,7 +20,8 @@ struct ApplyRequest {
     QList<PhotoItem> photos;  // photos given without their metadata are read as the run needs
     ApplySettings settings;
     ClockShift shift;
-    QString copyTo;  // "" to apply in place
+    QString copyTo;        // "" to apply in place
+    QStringList backupTo;  // the copy's other destinations
 
     // The control the run starts from: the settings, the clock shift and the destination, with
     // the photos read through `reader` for what their names and values use. A front end adds

@@ -103,7 +103,8 @@ QString bothSidecarsWarning(const std::vector<QStringList> &pairs) {
 
 ApplySettings applySettings(const AppSettingsState &settings, const ApplyOverrides &overrides) {
     return {overrides.strategy.value_or(settings.mergeStrategy), overrides.rawMetadata.value_or(settings.rawMetadata),
-            settings.keepPairsTogether && !overrides.pairsApart, settings.sidecarName};
+            settings.keepPairsTogether && !overrides.pairsApart, settings.sidecarName,
+            overrides.videoTimes.value_or(settings.videoTimes)};
 }
 
 BatchApplyService::BatchApplyService(std::shared_ptr<ExifToolService> exifTool,

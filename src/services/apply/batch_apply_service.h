@@ -7,6 +7,7 @@
 #include "platform/folder_lock.h"
 #include "platform/platform.h"
 #include "services/apply/apply_journal.h"
+#include "services/apply/card_account.h"
 #include "utils/background.h"
 #include "utils/shot_names.h"
 
@@ -45,6 +46,8 @@ struct BatchApplyResult {
     // A copy run: the photos copied, those found already imported, and those whose copy failed
     // (each named in the warnings).
     int copied = 0, alreadyImported = 0, failedCopies = 0;
+    // A copy run: where each photo and video of the batch (and what travelled with it) is now.
+    std::optional<CardAccount> account;
 };
 
 // What a caller may follow and steer while an apply runs. Every callback runs on the applying
@@ -82,6 +85,9 @@ struct ApplyControl {
     // checked against what was read, given the template and its name there. The photos
     // themselves are only read.
     QString copyTo;
+    // The copy run's other destinations: each gets the same copies under the same names, checked
+    // as the first's are.
+    QStringList backupTo;
 };
 
 using ApplyProgress = std::function<void(const BatchApplyProgress &)>;
@@ -111,6 +117,7 @@ QString newNameProblem(const QString &name);
 struct ApplyOverrides {
     std::optional<MetadataMergeStrategy> strategy;
     std::optional<RawMetadata> rawMetadata;
+    std::optional<VideoTimes> videoTimes;
     bool pairsApart = false;
 };
 
@@ -120,6 +127,7 @@ struct ApplySettings {
     RawMetadata rawMetadata;
     bool keepPairsTogether;
     SidecarName sidecarName;
+    VideoTimes videoTimes;
 };
 ApplySettings applySettings(const AppSettingsState &settings, const ApplyOverrides &overrides = {});
 

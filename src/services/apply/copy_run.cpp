@@ -7,6 +7,7 @@
 #include "platform/errors.h"
 #include "platform/folder_lock.h"
 #include "platform/posix_files.h"
+#include "platform/verified_copy.h"
 #include "services/apply/apply_journal.h"
 #include "services/apply/file_space.h"
 #include "services/apply/import_index.h"
@@ -99,6 +100,8 @@ struct Member {
     QString temp;  // empty while not copied
     QByteArray copyHash;
     qint64 scanLength = 0;  // of a JPEG's image data
+    bool streamed = false;  // too large to hold: copied a piece at a time
+    QList<int> backups;     // the backups (by index) that do not hold it yet
 };
 
 // A sidecar copied from the card with its photos.
@@ -139,6 +142,16 @@ struct ShotCopy {
     QStringList warnings;
     std::vector<std::pair<QString, OrderedMap>> fields, tagsFound;
     std::vector<QStringList> bothSidecars;  // of a photo with a sidecar under each name
+    // Photos found in the first destination that a backup lacks: filled from the copy there.
+    struct Fill {
+        QString source;
+        ImportIndex::Entry archived;
+        QList<int> backups;
+    };
+    std::vector<Fill> fills;
+    // Each photo's destinations (0 the first, then 1 + a backup's index) holding it before the run.
+    std::vector<std::pair<QString, QList<int>>> heldBefore;
+    QStringList cardCompanions;  // the sidecars and companions of the shot on the card
 };
 
 // One copy run. Each shot goes through the same steps, a few shots at once on workers: its photos
@@ -166,8 +179,8 @@ public:
     }
 
     BatchApplyResult run(const QList<PhotoItem> &photos) {
-        prepareDestination();
-        auto locks = context_.lock({destination_});
+        prepareDestinations();
+        auto locks = context_.lock(roots());
         if (!locks) {
             removeMadeAbove();
             result_.stopped = true;
@@ -175,26 +188,34 @@ public:
         }
         // Read after the recovery, which notes the copies of a killed run.
         index_.emplace(context_.documents, destination_, &result_.warnings);
-        // A photo already inside the destination is not copied into it again.
+        for (Backup &b : backups_)
+            b.index = std::make_unique<ImportIndex>(context_.documents, b.root, &result_.warnings);
+        // A photo already inside a destination is not copied into it again.
         QStringList cards;
         for (const PhotoItem &photo : photos) {
-            if (isInside(photo.path, destination_)) {
+            const QStringList all = roots();
+            if (const auto inside = std::find_if(all.begin(), all.end(),
+                                                 [&](const QString &root) { return isInside(photo.path, root); });
+                inside != all.end()) {
                 result_.warnings
-                    << QStringLiteral("Skipped %1: it lies inside the destination %2").arg(photo.path, destination_);
+                    << QStringLiteral("Skipped %1: it lies inside the destination %2").arg(photo.path, *inside);
                 continue;
             }
             batch_.push_back(photo);
             cards << photo.path;
         }
         try {
-            journal_ = std::make_unique<ApplyJournal>(context_.documents, in_.metadataTemplate.name(),
-                                                      in_.convention.name(), foldersToLock(cards), destination_);
+            journal_ =
+                std::make_unique<ApplyJournal>(context_.documents, in_.metadataTemplate.name(), in_.convention.name(),
+                                               foldersToLock(cards), destination_, roots().mid(1));
         } catch (const std::exception &e) {
             removeMadeAbove();
             throw StateError(
                 QStringLiteral("The copy cannot be recorded for undo, so nothing was copied: %1").arg(errorText(e)));
         }
         for (const QString &f : madeAbove_) record({f, f, ApplyOperation::Kind::createdFolder});
+        for (const Backup &b : backups_)
+            for (const QString &f : b.madeAbove) record({f, f, ApplyOperation::Kind::createdFolder});
         shots_ = groupIntoShots(cards, control_.keepPairsTogether);
         for (const PhotoItem &photo : batch_) {
             sizes_.push_back(std::max<qint64>(0, QFileInfo(photo.path).size()));
@@ -205,27 +226,52 @@ public:
     }
 
 private:
-    // The destination as the file system knows it, made with the folders above it.
-    void prepareDestination() {
-        destination_ = canonicalDestination(control_.copyTo);
+    // The destinations as the file system knows them, made with the folders above them. A backup
+    // is apart from the first destination and from the other backups.
+    void prepareDestinations() {
+        destination_ = prepareRoot(control_.copyTo, madeAbove_);
+        for (const QString &given : control_.backupTo) {
+            const QString root = canonicalDestination(given);
+            for (const QString &other : roots())
+                if (root == other || root.startsWith(other + u'/') || other.startsWith(root + u'/')) {
+                    removeMadeAbove();
+                    throw StateError(
+                        QStringLiteral(
+                            "The backup folder %1 is %2 or lies inside it or around it, so nothing was copied")
+                            .arg(root, other));
+                }
+            backups_.push_back({});
+            backups_.back().root = prepareRoot(given, backups_.back().madeAbove);
+        }
+    }
+    QString prepareRoot(const QString &given, QStringList &madeAbove) {
+        const QString root = canonicalDestination(given);
         // The folders made for the destination itself are the run's too.
-        for (QString f = destination_; !f.isEmpty() && !QFileInfo::exists(f); f = QFileInfo(f).path()) {
-            madeAbove_.prepend(f);
+        for (QString f = root; !f.isEmpty() && !QFileInfo::exists(f); f = QFileInfo(f).path()) {
+            madeAbove.prepend(f);
             if (f == QFileInfo(f).path()) break;
         }
-        if (!QDir().mkpath(destination_)) {
+        if (!QDir().mkpath(root)) {
             removeMadeAbove();
-            throw StateError(QStringLiteral("The folder %1 cannot be made, so nothing was copied").arg(destination_));
+            throw StateError(QStringLiteral("The folder %1 cannot be made, so nothing was copied").arg(root));
         }
-        if (!QFileInfo(destination_).isWritable()) {
+        if (!QFileInfo(root).isWritable()) {
             removeMadeAbove();
-            throw StateError(
-                QStringLiteral("The folder %1 cannot be written, so nothing was copied").arg(destination_));
+            throw StateError(QStringLiteral("The folder %1 cannot be written, so nothing was copied").arg(root));
         }
+        return root;
+    }
+    // The first destination, then the backups.
+    QStringList roots() const {
+        QStringList out{destination_};
+        for (const Backup &b : backups_) out << b.root;
+        return out;
     }
     // A run refused after they were made leaves none of them behind.
     void removeMadeAbove() {
         for (auto it = madeAbove_.rbegin(); it != madeAbove_.rend(); ++it) QDir().rmdir(*it);
+        for (const Backup &b : backups_)
+            for (auto it = b.madeAbove.rbegin(); it != b.madeAbove.rend(); ++it) QDir().rmdir(*it);
     }
 
     // Shots are prepared a few ahead, twice as many at once as ExifTool runs processes (while some
@@ -263,6 +309,13 @@ private:
                 out.warnings << QStringLiteral("File not found: %1").arg(batch_[size_t(i)].path);
         }
         if (present.empty()) return out;
+        {
+            QStringList paths;
+            for (int i : present) paths << batch_[size_t(i)].path;
+            const auto isFile = [&](const QString &p) { return files_.isFile(p); };
+            for (const CompanionMove &c : companionMoves(paths, QStringLiteral("x"), isFile))
+                out.cardCompanions << c.from;
+        }
         Read read;
         read.back = buffers_.take();
         const auto giveBack = qScopeGuard([&] {
@@ -278,7 +331,7 @@ private:
         out.folder = named.folder.isEmpty() ? destination_ : destination_ + u'/' + named.folder;
         claim(read, out);
         if (read.photos.empty()) return out;
-        if (!prepareFolder(out.folder)) {
+        if (!prepareFolder(out.folder, destination_, usedFolders_)) {
             out.warnings
                 << QStringLiteral("Copy failed for %1: the folder %2 cannot be made").arg(namer.fileName, out.folder);
             out.failed = true;
@@ -313,6 +366,19 @@ private:
     void readShot(const std::vector<int> &present, Read &read, ShotCopy &out) {
         for (int i : present) {
             Member m{i, batch_[size_t(i)].path, {}, sizes_[size_t(i)], {}};
+            if (verified_copy::streamed(m.source)) {
+                // Hashed now, for the import index; copied a piece at a time later.
+                const std::optional<QByteArray> hash = verified_copy::md5OfFile(m.source);
+                if (!hash) {
+                    out.warnings << QStringLiteral("Copy failed for %1: it cannot be read").arg(m.source);
+                    out.failed = true;
+                    continue;
+                }
+                m.hash = *hash;
+                m.streamed = true;
+                read.photos.emplace_back(std::move(m), QByteArray());
+                continue;
+            }
             QByteArray bytes = buffers_.take();
             if (!posix_files::readFileInto(m.source, bytes)) {
                 out.warnings << (files_.isPhoto(m.source)
@@ -336,7 +402,8 @@ private:
         for (int i : present) {
             PhotoItem &photo = batch_[size_t(i)];
             if (!photo.fullMetadata.isEmpty()) continue;
-            if (takenFromExif_ && !photo_files::isRawName(photo.fileName)) {
+            if (takenFromExif_ && !photo_files::isRawName(photo.fileName) &&
+                !photo_files::isVideoName(photo.fileName)) {
                 const auto bytes = std::find_if(read.photos.begin(), read.photos.end(),
                                                 [&](const auto &r) { return r.first.index == i; });
                 if (bytes != read.photos.end())
@@ -361,28 +428,40 @@ private:
         }
     }
 
-    // A photo is already imported while a copy of it is there as written: it is not copied again.
-    // (Two photos of the card with the same bytes are both copied here; the placement keeps one.)
+    // A photo is already imported while a copy of it is there as written: it is not copied again,
+    // and a backup that lacks it is filled from that copy. (Two photos of the card with the same
+    // bytes are both copied here; the placement keeps one.)
     void claim(Read &read, ShotCopy &out) {
         for (size_t k = read.photos.size(); k-- > 0;) {
-            if (!index_->find(read.photos[k].first.hash)) continue;
+            Member &m = read.photos[k].first;
+            QList<int> held;
+            for (int b = 0; b < int(backups_.size()); ++b) {
+                if (backups_[size_t(b)].index->find(m.hash))
+                    held << b + 1;
+                else
+                    m.backups << b;
+            }
+            const std::optional<ImportIndex::Entry> archived = index_->find(m.hash);
+            if (archived) held.prepend(0);
+            if (!held.isEmpty()) out.heldBefore.push_back({m.source, held});
+            if (!archived) continue;
+            if (!m.backups.isEmpty()) out.fills.push_back({m.source, *archived, m.backups});
             ++out.imported;
             buffers_.give(std::move(read.photos[k].second));
             read.photos.erase(read.photos.begin() + std::ptrdiff_t(k));
         }
     }
 
-    // Makes (or notes) a copy's folder, each level recorded before it is made.
-    bool prepareFolder(const QString &folder) {
+    // Makes (or notes) a copy's folder below `root`, each level recorded before it is made.
+    bool prepareFolder(const QString &folder, const QString &root, QSet<QString> &used) {
         std::lock_guard lock(folderMutex_);
-        if (usedFolders_.contains(folder)) return true;
+        if (used.contains(folder)) return true;
         QStringList missing;
-        for (QString f = folder; f != destination_ && !QFileInfo::exists(f); f = QFileInfo(f).path())
-            missing.prepend(f);
+        for (QString f = folder; f != root && !QFileInfo::exists(f); f = QFileInfo(f).path()) missing.prepend(f);
         if (missing.isEmpty() && !record({folder, folder, ApplyOperation::Kind::usedFolder})) return false;
         for (const QString &f : missing)
             if (!record({f, f, ApplyOperation::Kind::createdFolder}) || !QDir().mkdir(f)) return false;
-        usedFolders_.insert(folder);
+        used.insert(folder);
         return true;
     }
 
@@ -392,6 +471,15 @@ private:
         for (auto &[m, bytes] : read.photos) {
             const QString temp = tempBase + pathtext::extension(pathtext::baseName(m.source));
             QString error;
+            if (m.streamed) {
+                if (!files_.copyFile(m.source, temp, &error, m.hash)) {
+                    out.warnings << QStringLiteral("Copy failed for %1: %2").arg(m.source, error);
+                    out.failed = true;
+                    return;
+                }
+                m.temp = temp;
+                continue;
+            }
             if (!writeNewFile(temp, bytes, &error)) {
                 out.warnings << QStringLiteral("Copy failed for %1: %2").arg(m.source, error);
                 out.failed = true;
@@ -409,18 +497,35 @@ private:
         QStringList sources;
         for (const auto &r : read.photos) sources << r.first.source;
         const auto isFile = [&](const QString &p) { return files_.isFile(p); };
-        for (const CompanionMove &c : sidecarMoves(sources, QFileInfo(tempBase).fileName(), isFile)) {
+        for (const CompanionMove &c : companionMoves(sources, QFileInfo(tempBase).fileName(), isFile)) {
             const QString temp = out.folder + u'/' + QFileInfo(c.to).fileName();
-            std::optional<QByteArray> bytes = posix_files::readFile(c.from);
+            QByteArray hash;
             QString error;
-            if (!bytes || !writeNewFile(temp, *bytes, &error)) {
-                out.warnings << QStringLiteral("Copy failed for %1: %2")
-                                    .arg(c.from, bytes ? error : QStringLiteral("it cannot be read"));
+            if (!copyCompanion(c.from, temp, read.back, &hash, &error)) {
+                out.warnings << QStringLiteral("Copy failed for %1: %2").arg(c.from, error);
                 out.failed = true;
                 return;
             }
-            out.sidecars.push_back({c.from, temp, ImportIndex::hashOf(*bytes)});
+            out.sidecars.push_back({c.from, temp, hash});
         }
+    }
+
+    // A sidecar or companion copied and read back as it was read, with the hash of what was read.
+    bool copyCompanion(const QString &from, const QString &to, QByteArray &back, QByteArray *hash, QString *error) {
+        if (verified_copy::streamed(from)) return files_.copyFile(from, to, error, {}, hash);
+        const std::optional<QByteArray> bytes = posix_files::readFile(from);
+        if (!bytes) {
+            *error = QStringLiteral("it cannot be read");
+            return false;
+        }
+        if (!writeNewFile(to, *bytes, error)) return false;
+        if (!files_.readBack(to, back) || back != *bytes) {
+            QFile::remove(to);
+            *error = QStringLiteral("the copy does not read back as the file, so it was removed");
+            return false;
+        }
+        *hash = ImportIndex::hashOf(*bytes);
+        return true;
     }
 
     // The template into each copy (its warnings named by the photo, not the temporary copy), the
@@ -473,6 +578,9 @@ private:
 
     // The shot's copies take their names, each recorded and indexed; whatever is not made final goes.
     void placeShotCopy(size_t s, ShotCopy &shot) {
+        cardCompanions_.push_back(shot.cardCompanions);
+        for (const auto &[source, held] : shot.heldBefore)
+            for (int d : held) held_[source].insert(d);
         result_.warnings << shot.warnings;
         result_.alreadyImported += shot.imported;
         result_.metadataWrites += shot.writes;
@@ -486,9 +594,11 @@ private:
         // again: the first in the batch keeps the copy, whichever worker read it first.
         if (!shot.members.empty() && std::all_of(shot.members.begin(), shot.members.end(),
                                                  [&](const Member &m) { return copiedHere_.contains(m.hash); })) {
-            for (const Member &m : shot.members)
+            for (const Member &m : shot.members) {
                 result_.warnings << QStringLiteral("Skipped %1: it is the same photo as %2, copied by this run")
                                         .arg(m.source, copiedHere_.value(m.hash));
+                held_[m.source] = held_.value(copiedHere_.value(m.hash));
+            }
             shot.imported += int(shot.members.size());
             result_.alreadyImported += int(shot.members.size());
             for (const Member &m : shot.members) QFile::remove(m.temp);
@@ -546,18 +656,137 @@ private:
                     ++result_.processed;
                     result_.pathUpdates.set(op.originalPath, op.newPath);
                 }
+                held_[op.originalPath].insert(0);
                 result_.operations.push_back(op);
                 if (control_.photoDone) control_.photoDone(op);
             }
             if (!placed.moved.empty()) finalFolders_.insert(shot.folder);
             for (const Member &m : shot.members) QFile::remove(m.temp);
             for (const SidecarCopy &c : shot.sidecars) QFile::remove(c.temp);
+            backUp(shot, placed.moved);
         }
+        for (const ShotCopy::Fill &fill : shot.fills) backUpFromArchive(fill);
+        // Why what is not everywhere is not: the shot's first failure.
+        if (!shot.warnings.isEmpty())
+            for (int i : shots_[s].members)
+                if (!why_.contains(batch_[size_t(i)].path)) why_.insert(batch_[size_t(i)].path, shot.warnings.first());
         // Every photo of the shot that is neither copied nor found imported could not be copied.
         result_.failedCopies += int(shots_[s].members.size()) - placedMembers - shot.imported;
         if (in_.progress)
             in_.progress({position_, int(batch_.size()), batch_[size_t(shots_[s].members.front())].path, bytesDone_,
                           bytesTotal_});
+    }
+
+    // The shot's files, as placed in the first destination, into each backup that lacks them: a
+    // photo into those that lack it, its sidecars and companions into those that lack any photo of
+    // the shot.
+    void backUp(const ShotCopy &shot, const std::vector<ApplyOperation> &placed) {
+        if (backups_.empty()) return;
+        QList<int> shotBackups;
+        for (const Member &m : shot.members)
+            for (int b : m.backups)
+                if (!shotBackups.contains(b)) shotBackups << b;
+        for (const ApplyOperation &op : placed) {
+            const auto member = std::find_if(shot.members.begin(), shot.members.end(),
+                                             [&](const Member &m) { return m.source == op.originalPath; });
+            const bool isMember = member != shot.members.end();
+            for (int b : isMember ? member->backups : shotBackups) backUpFile(op.newPath, op, size_t(b), isMember);
+        }
+    }
+
+    // A photo copied into the first destination by an earlier run, into the backups that lack it,
+    // from that copy (checked as written when it was found), with its sidecars and companions there.
+    void backUpFromArchive(const ShotCopy::Fill &fill) {
+        const QString copy = fill.archived.copy;
+        const ApplyOperation photo{fill.source, copy, ApplyOperation::Kind::copy, fill.archived.hash,
+                                   fill.archived.copyHash};
+        // Beside it, what goes with it: recorded as the run's own, removed by undo while unchanged.
+        std::vector<ApplyOperation> beside;
+        const auto isFile = [&](const QString &p) { return files_.isFile(p); };
+        for (const CompanionMove &c :
+             companionMoves({copy}, pathtext::withoutExtension(pathtext::baseName(copy)), isFile))
+            if (const std::optional<QByteArray> hash = ImportIndex::hashOfFile(c.from))
+                beside.push_back({{}, c.from, ApplyOperation::Kind::copy, {}, *hash});
+        for (int b : fill.backups) {
+            if (!backUpFile(copy, photo, size_t(b), true)) continue;
+            for (const ApplyOperation &op : beside) backUpFile(op.newPath, op, size_t(b), false);
+        }
+    }
+
+    // One file of the first destination (`from`) into backup `b` under the same name below it:
+    // copied under a temporary name, read back from the disk and compared, recorded, then named.
+    // `op` is how the file is recorded in the first destination; the backup's copy is recorded
+    // alike (a file with no original of its own, as its own original). A photo is indexed.
+    bool backUpFile(const QString &from, const ApplyOperation &op, size_t b, bool photo) {
+        Backup &backup = backups_[b];
+        const QString target = backup.root + from.mid(destination_.size());
+        const QString folder = QFileInfo(target).path();
+        const QString original = op.originalPath.isEmpty() || op.originalPath == op.newPath ? target : op.originalPath;
+        const auto fail = [&](const QString &why) {
+            result_.warnings << QStringLiteral("Backup failed for %1 into %2: %3")
+                                    .arg(pathtext::baseName(original == target ? from : original), backup.root, why);
+            if (original != target) why_.insert(original, why);
+            return false;
+        };
+        if (!prepareFolder(folder, backup.root, backup.usedFolders))
+            return fail(QStringLiteral("the folder %1 cannot be made").arg(folder));
+        const QString temp = folder + u'/' + kPartPrefix +
+                             QString::number(QRandomGenerator::global()->generate64(), 36) +
+                             pathtext::extension(pathtext::baseName(target));
+        QString error;
+        if (!files_.copyFile(from, temp, &error)) return fail(error);
+        copyModified(from, temp);
+        const ApplyOperation copy{original, target, ApplyOperation::Kind::copy, op.sourceHash, op.copyHash};
+        if (!record(copy)) {
+            QFile::remove(temp);
+            return fail(QStringLiteral("it cannot be recorded for undo"));
+        }
+        const RenameOutcome named = files_.rename(temp, target, &error);
+        if (named != RenameOutcome::renamed) {
+            QFile::remove(temp);
+            return fail(named == RenameOutcome::targetExists
+                            ? QStringLiteral("another file is named %1 there").arg(pathtext::baseName(target))
+                            : error);
+        }
+        finalFolders_.insert(folder);
+        result_.operations.push_back(copy);
+        if (photo && !op.sourceHash.isEmpty()) {
+            try {
+                backup.index->add({op.sourceHash, target, op.copyHash});
+            } catch (const std::exception &e) {
+                result_.warnings << errorText(e);
+            }
+        }
+        held_[original].insert(int(b) + 1);
+        if (control_.photoDone) control_.photoDone(copy);
+        return true;
+    }
+
+    // Where each photo of the batch and what travelled with it is now.
+    CardAccount account() const {
+        CardAccount out;
+        out.destinations = roots();
+        const auto place = [&](const QString &path, CardFile::Kind kind, const QSet<int> &held) {
+            CardFile file{path, kind, {}, {}, {}};
+            for (int d = 0; d < int(out.destinations.size()); ++d)
+                (held.contains(d) ? file.in : file.missing) << out.destinations.at(d);
+            if (!file.missing.isEmpty()) file.why = why_.value(path, QStringLiteral("the copy stopped before it"));
+            out.files.push_back(std::move(file));
+        };
+        for (size_t s = 0; s < shots_.size(); ++s) {
+            QSet<int> shotHeld;  // what every photo of the shot is in
+            bool first = true;
+            for (int i : shots_[s].members) {
+                const QSet<int> held = held_.value(batch_[size_t(i)].path);
+                place(batch_[size_t(i)].path, CardFile::Kind::media, held);
+                shotHeld = first ? held : shotHeld & held;
+                first = false;
+            }
+            if (s < cardCompanions_.size())
+                for (const QString &c : cardCompanions_[s])
+                    place(c, CardFile::Kind::companion, held_.contains(c) ? held_.value(c) & shotHeld : shotHeld);
+        }
+        return out;
     }
 
     // Each copy and folder is in the journal before it is made (workers record too).
@@ -576,10 +805,12 @@ private:
     }
 
     BatchApplyResult finish() {
+        result_.account = account();
         if (!recordError_.isEmpty()) result_.warnings << recordError_;
         if (!bothSidecars_.empty()) result_.warnings << bothSidecarsWarning(bothSidecars_);
         for (const QString &folder : finalFolders_) syncFolder(folder);
         index_->flush();
+        for (Backup &b : backups_) b.index->flush();
         if (stopping_ || recordFailed_) result_.stopped = true;
         // A run that copied nothing (all imported before, or every copy failed) leaves no record for
         // undo to take, nor the folders it made.
@@ -627,6 +858,19 @@ private:
     std::vector<ApplyOperation> folderOps_;  // the folders the copies went into
     QSet<QString> usedFolders_;              // folders recorded for this run
     Buffers buffers_;
+    // The backups, with what the first destination has.
+    struct Backup {
+        QString root;
+        QStringList madeAbove;
+        std::unique_ptr<ImportIndex> index;
+        QSet<QString> usedFolders;
+    };
+    std::vector<Backup> backups_;
+    // For the account: the destinations (0 the first, 1 + a backup's index) holding each file of
+    // the card, why one is missing somewhere, and each placed shot's sidecars and companions.
+    QHash<QString, QSet<int>> held_;
+    QHash<QString, QString> why_;
+    std::vector<QStringList> cardCompanions_;
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "services/apply/file_space.h"
 
 #include "platform/posix_files.h"
+#include "platform/verified_copy.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -19,6 +20,11 @@ bool FileSpace::readBack(const QString &path, QByteArray &bytes) {
     const bool ok = posix_files::readWhole(fd, bytes);
     ::close(fd);
     return ok;
+}
+
+bool FileSpace::copyFile(const QString &from, const QString &to, QString *error, const QByteArray &expected,
+                         QByteArray *md5) {
+    return verified_copy::copyFile(from, to, error, expected, md5);
 }
 
 bool FileSpace::makeFolder(const QString &path, QString *error) {

@@ -25,6 +25,10 @@ public:
     virtual bool readBack(const QString &path, QByteArray &bytes);
     // Makes one folder (its parent exists). False with the reason when it cannot.
     virtual bool makeFolder(const QString &path, QString *error);
+    // Copies a file a piece at a time into a new one, read back from the disk and compared
+    // (verified_copy::copyFile).
+    virtual bool copyFile(const QString &from, const QString &to, QString *error, const QByteArray &expected = {},
+                          QByteArray *md5 = nullptr);
 };
 
 class DiskSpace : public FileSpace {

@@ -3,6 +3,7 @@
 #include "platform/atomic_file.h"
 #include "platform/errors.h"
 #include "platform/posix_files.h"
+#include "platform/verified_copy.h"
 #include "services/apply/apply_records.h"
 #include "utils/jpeg_layout.h"
 #include "utils/ordered_json.h"
@@ -101,7 +102,7 @@ std::vector<std::pair<QString, ImportIndex::Entry>> ImportIndex::parse(const QBy
     return out;
 }
 
-std::optional<QString> ImportIndex::find(const QByteArray &hash) const {
+std::optional<ImportIndex::Entry> ImportIndex::find(const QByteArray &hash) const {
     std::vector<Entry> candidates;
     {
         QMutexLocker lock(&mutex_);
@@ -109,7 +110,7 @@ std::optional<QString> ImportIndex::find(const QByteArray &hash) const {
     }
     for (auto it = candidates.rbegin(); it != candidates.rend(); ++it) {
         if (it->copyHash.isEmpty()) continue;  // what the copy held cannot be told
-        if (hashOfFile(it->copy) == it->copyHash) return it->copy;
+        if (hashOfFile(it->copy) == it->copyHash) return *it;
     }
     return std::nullopt;
 }
@@ -233,6 +234,12 @@ std::optional<QByteArray> ImportIndex::hashOfCopy(const QString &path, const QBy
 
 std::optional<QByteArray> ImportIndex::hashOfFile(const QString &path) {
     if (!posix_files::isRegularFile(path)) return std::nullopt;
+    return hashOfContent(path);
+}
+
+std::optional<QByteArray> ImportIndex::hashOfContent(const QString &path) {
+    // What is not a JPEG is hashed whole: a large file need not be in memory for it.
+    if (verified_copy::streamed(path)) return verified_copy::md5OfFile(path);
     const std::optional<QByteArray> bytes = posix_files::readFile(path);
     if (!bytes) return std::nullopt;
     return hashOf(*bytes);

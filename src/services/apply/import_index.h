@@ -35,7 +35,7 @@ public:
 
     // The copy of the photo with this hash, when one is still there as written. Reads the
     // candidates; safe from any thread.
-    std::optional<QString> find(const QByteArray &hash) const;
+    std::optional<Entry> find(const QByteArray &hash) const;
     // Notes a copy under its final name; the line reaches the file at once and the disk at `flush`
     // (until then the run's journal holds the copy). Safe from any thread. Throws IoError.
     void add(const Entry &entry);
@@ -61,6 +61,8 @@ public:
     static std::optional<QByteArray> hashOfCopy(const QString &path, const QByteArray &originalHash, qint64 scanLength);
     // Of a regular file at the path (never through a link); none when there is none or it cannot be read.
     static std::optional<QByteArray> hashOfFile(const QString &path);
+    // The same of whatever file the path names, links followed.
+    static std::optional<QByteArray> hashOfContent(const QString &path);
 
 private:
     // Opens the file for appending under the shared lock, if another process replaced it meanwhile.

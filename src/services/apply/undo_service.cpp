@@ -41,8 +41,7 @@ QString refusal(const ApplyOperation &op) {
     if (!plain(op.newPath) || !plain(op.originalPath) || (to != from && !to.startsWith(from + u'/')))
         return QStringLiteral("Refused %1 -> %2: not two paths in one folder").arg(op.newPath, op.originalPath);
     auto photoOrSidecar = [](const QString &path) {
-        const QString name = QFileInfo(path).fileName();
-        return photo_files::isPhotoName(name) || photo_files::isSidecarName(name);
+        return photo_files::travelsWithPhotos(QFileInfo(path).fileName());
     };
     if (!photoOrSidecar(op.newPath) || !photoOrSidecar(op.originalPath))
         return QStringLiteral("Refused %1 -> %2: not a photo or its sidecar").arg(op.newPath, op.originalPath);
@@ -312,8 +311,7 @@ void UndoService::removeCopies(const UndoOptions &options, UndoResult &result) c
     auto ours = [&](const QString &path) {
         const QStringList parts = path.split(u'/');
         return QDir::isAbsolutePath(path) && !parts.contains(QStringLiteral(".")) &&
-               !parts.contains(QStringLiteral("..")) && !path.contains(QChar(0)) &&
-               (path == log.copyTo || path.startsWith(log.copyTo + u'/'));
+               !parts.contains(QStringLiteral("..")) && !path.contains(QChar(0)) && !log.destinationOf(path).isEmpty();
     };
     if (!options.dryRun) undo_log::removeUnfinishedCopies(log);
     // A copy goes only while it is as it was written and its original is still where it was
@@ -336,7 +334,7 @@ void UndoService::removeCopies(const UndoOptions &options, UndoResult &result) c
             c.verdict = options.force ? Verdict::remove : Verdict::kept;
             c.warning = QStringLiteral("%1 %2: %3 (undo --force removes it)").arg(op.newPath, hint, why);
         };
-        if (!ours(op.newPath) || !(photo_files::isPhotoName(name) || photo_files::isSidecarName(name))) {
+        if (!ours(op.newPath) || !photo_files::travelsWithPhotos(name)) {
             c.verdict = Verdict::refused;
             c.warning = QStringLiteral("Refused to remove %1: not a copy of the run").arg(op.newPath);
         } else if (!posix_files::occupied(op.newPath)) {
@@ -356,20 +354,19 @@ void UndoService::removeCopies(const UndoOptions &options, UndoResult &result) c
             keep(QStringLiteral("what its original held is not recorded"));
         } else if (!posix_files::isFileFollowingLinks(op.originalPath)) {
             keep(QStringLiteral("its original is no longer on the card (%1 is gone)").arg(op.originalPath));
-        } else if (ImportIndex::hashOf(posix_files::readFile(op.originalPath).value_or(QByteArray())) !=
-                   op.sourceHash) {
+        } else if (ImportIndex::hashOfContent(op.originalPath).value_or(QByteArray()) != op.sourceHash) {
             keep(QStringLiteral("its original %1 changed since it was copied").arg(op.originalPath));
         }
     });
     // A sidecar holds the metadata of its photos: it stays while one of them does.
     QSet<QString> photosKept;
     for (const Check &c : checks)
-        if (c.verdict == Verdict::kept && photo_files::isPhotoName(QFileInfo(c.op->newPath).fileName()))
+        if (c.verdict == Verdict::kept && photo_files::isMediaName(QFileInfo(c.op->newPath).fileName()))
             photosKept.insert(pathtext::withoutExtension(c.op->newPath));
     for (Check &c : checks)
         if (c.verdict == Verdict::remove && photo_files::isSidecarName(QFileInfo(c.op->newPath).fileName())) {
             QString stem = pathtext::withoutExtension(c.op->newPath);  // IMG_1.xmp, or IMG_1.CR2.xmp
-            if (photo_files::isPhotoName(QFileInfo(stem).fileName())) stem = pathtext::withoutExtension(stem);
+            if (photo_files::isMediaName(QFileInfo(stem).fileName())) stem = pathtext::withoutExtension(stem);
             if (photosKept.contains(stem)) {
                 c.verdict = Verdict::kept;
                 c.warning = QStringLiteral("%1 %2: its photo was kept").arg(c.op->newPath, hint);

@@ -132,6 +132,9 @@ public:
     // The name of a new sidecar, for reads and writes (the settings' choice). "IMG_1.xmp" until set.
     void setSidecarName(SidecarName name) { sidecarName_ = name; }
     SidecarName sidecarName() const { return sidecarName_; }
+    // How the QuickTime times of videos are read: as UTC (the format's rule), shown in the
+    // machine's zone, or as the camera's local time. UTC until set.
+    void setVideoTimes(VideoTimes times) { videoTimes_ = times; }
 
     // The names (lower-cased, without group) of the tags the ExifTool at `program` can write,
     // asked once per program ("-listw"). Throws StateError when it cannot tell.
@@ -211,6 +214,10 @@ private:
     // The read's options and tags; the full read's for everything.
     QStringList readArguments(const MetadataRequest &request = {});
     static OrderedMap metadataMap(const nlohmann::ordered_json &object);
+    // The options a read of these files takes for their videos.
+    QStringList videoOptions(const QStringList &paths) const;
+    // A video that records no time of its own takes its thumbnail's (.THM) EXIF times.
+    void takeThumbnailTime(const QString &path, OrderedMap &map);
 
     MetadataTagMapper mapper_;
     Seams seams_;
@@ -226,4 +233,5 @@ private:
     bool perTagWrites_ = false;
     std::atomic<RawMetadata> rawMetadata_ = RawMetadata::sidecar;
     std::atomic<SidecarName> sidecarName_ = SidecarName::base;
+    std::atomic<VideoTimes> videoTimes_ = VideoTimes::utc;
 };

@@ -1,7 +1,9 @@
 #include "services/exiftool/exiftool_service.h"
 
+#include "models/capture_time.h"
 #include "models/photo_files.h"
 #include "platform/errors.h"
+#include "platform/posix_files.h"
 #include "services/exiftool/exiftool_internal.h"
 #include "utils/text.h"
 
@@ -71,12 +73,12 @@ StateError unreadableAnswer(const QString &detail) {
 
 MetadataPlace ExifToolService::metadataPlace(const QString &photoPath, RawMetadata raw, SidecarName name) {
     const QString fileName = QFileInfo(photoPath).fileName();
-    if (!photo_files::isRawName(fileName)) return {photoPath, {}, {}, {}};
     if (photo_files::usesSidecar(fileName, raw))
         return {photo_files::sidecarForWriting(photoPath, name),
                 photo_files::existingSidecar(photoPath, name),
                 photo_files::secondSidecar(photoPath, name),
                 {}};
+    if (!photo_files::isRawName(fileName)) return {photoPath, {}, {}, {}};
     return {photoPath, {}, {}, photo_files::existingSidecar(photoPath, name)};
 }
 
@@ -90,11 +92,34 @@ OrderedMap ExifToolService::readMetadata(const QString &path, const MetadataRequ
             // A sidecar ExifTool cannot read adds nothing: the RAW's own metadata still shows.
         }
     }
+    takeThumbnailTime(path, map);
     return map;
 }
 
+void ExifToolService::takeThumbnailTime(const QString &path, OrderedMap &map) {
+    if (!photo_files::isVideoName(path) || !captureTime(map, path).fromFileTime) return;
+    for (const photo_files::Companion &c : photo_files::companionsOf(path, posix_files::isRegularFile)) {
+        if (!c.suffix.endsWith(QLatin1String("thm"), Qt::CaseInsensitive)) continue;
+        try {
+            const OrderedMap thumbnail =
+                readFile(c.path, readArguments(MetadataRequest::only(captureTimeTags(), {}, false)));
+            for (const auto &[key, value] : thumbnail)
+                if (key.startsWith(QLatin1String("EXIF"), Qt::CaseInsensitive)) map.set(key, value);
+        } catch (const std::exception &) {
+            // A thumbnail that cannot be read gives no time: the file's own is used.
+        }
+    }
+}
+
+QStringList ExifToolService::videoOptions(const QStringList &paths) const {
+    // QuickTime times are UTC by the format's rule: shown in the machine's zone, with it.
+    if (videoTimes_ == VideoTimes::utc && std::any_of(paths.begin(), paths.end(), photo_files::isVideoName))
+        return {QStringLiteral("-api"), QStringLiteral("QuickTimeUTC=1")};
+    return {};
+}
+
 OrderedMap ExifToolService::readFile(const QString &path, const QStringList &arguments) {
-    const ProcessResult result = run(QStringList(arguments) << fileArgument(path), {path});
+    const ProcessResult result = run(videoOptions({path}) + arguments << fileArgument(path), {path});
     if (result.exitCode != 0) throw StateError(QStringLiteral("ExifTool read failed: ") + result.stderrText);
 
     return parseReadAnswer(result.stdoutText);
@@ -140,7 +165,7 @@ std::vector<Outcome<OrderedMap>> ExifToolService::readMetadataBatch(const QStrin
         }
     }
     for (const QString &path : read) files << fileArgument(path);
-    const ProcessResult result = run(readArguments(request) + files, read);
+    const ProcessResult result = run(videoOptions(paths) + readArguments(request) + files, read);
     if (result.timedOut || result.stopped) {
         // No photo is read again: ExifTool would hang or be stopped once more.
         std::vector<Outcome<OrderedMap>> out;
@@ -178,6 +203,7 @@ std::vector<Outcome<OrderedMap>> ExifToolService::readMetadataBatch(const QStrin
         OrderedMap &map = maps[static_cast<size_t>(i)];
         if (const qsizetype s = sidecarOf[static_cast<size_t>(i)]; s >= 0)
             overlaySidecar(map, maps[static_cast<size_t>(s)]);
+        takeThumbnailTime(paths.at(i), map);
         out.push_back({std::move(map), nullptr});
     }
     return out;

@@ -438,12 +438,14 @@ MetadataWriteResult ExifToolService::writeInto(const QString &photoPath, const Q
     const QString program = ensureBinaryReady();  // no ExifTool at all fails the photo
     // A sidecar that is not there yet is made with the template's values alone.
     const bool clear = strategy == MetadataMergeStrategy::replaceAll && (!sidecar || QFileInfo::exists(path));
-    const ClearKind kind = sidecar ? ClearKind::sidecar : ClearKind::file;
+    // A video holds the template as XMP alone, as a sidecar does; its streams are never touched.
+    const bool xmpOnly = sidecar || photo_files::isVideoName(path);
+    const ClearKind kind = xmpOnly ? ClearKind::sidecar : ClearKind::file;
     // The clear goes into the write's own command, so the photo is rewritten once; written tag by
     // tag, it comes first.
     bool clearWithWrite = clear && !perTagWrites_;
-    const bool iptcPlace = !sidecar && holdsIptc(path);
-    const std::vector<PlannedWrite> plan = planWrites(program, path, fields, sidecar, iptcPlace);
+    const bool iptcPlace = !xmpOnly && holdsIptc(path);
+    const std::vector<PlannedWrite> plan = planWrites(program, path, fields, xmpOnly, iptcPlace);
     int writes = 0;
     for (const PlannedWrite &w : plan) writes += w.tag.isEmpty() ? 0 : 1;
     clearWithWrite = clearWithWrite && writes > 0;

@@ -58,9 +58,11 @@ AppSettingsState loadSettingsState(const KeyValueStore &store) {
     // Settings files from before these keys read as the defaults.
     s.rawMetadata = readEnum<RawMetadata>(store, settings_keys::rawMetadata).value_or(RawMetadata::sidecar);
     s.sidecarName = readEnum<SidecarName>(store, settings_keys::sidecarName).value_or(SidecarName::base);
+    s.videoTimes = readEnum<VideoTimes>(store, settings_keys::videoTimes).value_or(VideoTimes::utc);
     s.keepPairsTogether = store.getBool(settings_keys::keepPairsTogether).value_or(true);
     s.renamePreviewHeight = std::clamp(int(store.getDouble(settings_keys::renamePreviewHeight).value_or(0)), 0, 10000);
     s.copyFolder = store.getString(settings_keys::copyFolder).value_or(QString());
+    s.backupFolders = store.getStringList(settings_keys::backupFolders).value_or(QStringList{});
     for (auto &[command, binding] : s.keyboardShortcuts) {
         if (auto text = store.getString(settings_keys::shortcut(command))) {
             if (auto parsed = KeyboardShortcutBinding::tryParse(*text)) binding = *parsed;
@@ -154,6 +156,11 @@ void AppSettingsController::setSidecarName(SidecarName value) {
     checkWrite(store_->setString(settings_keys::sidecarName, enumName(value)), settings_keys::sidecarName);
 }
 
+void AppSettingsController::setVideoTimes(VideoTimes value) {
+    setState(state().copyWith({.videoTimes = value}));
+    checkWrite(store_->setString(settings_keys::videoTimes, enumName(value)), settings_keys::videoTimes);
+}
+
 void AppSettingsController::setKeepPairsTogether(bool value) {
     setState(state().copyWith({.keepPairsTogether = value}));
     checkWrite(store_->setBool(settings_keys::keepPairsTogether, value), settings_keys::keepPairsTogether);
@@ -170,6 +177,12 @@ void AppSettingsController::setCopyFolder(const QString &folder) {
     if (folder == state().copyFolder) return;
     setState(state().copyWith({.copyFolder = folder}));
     checkWrite(store_->setString(settings_keys::copyFolder, folder), settings_keys::copyFolder);
+}
+
+void AppSettingsController::setBackupFolders(const QStringList &folders) {
+    if (folders == state().backupFolders) return;
+    setState(state().copyWith({.backupFolders = folders}));
+    checkWrite(store_->setStringList(settings_keys::backupFolders, folders), settings_keys::backupFolders);
 }
 
 void AppSettingsController::setShowApplyConfirmation(bool value) {

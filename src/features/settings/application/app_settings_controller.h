@@ -25,9 +25,11 @@ inline const QString showFullErrorDetails = QStringLiteral("settings.show_full_e
 inline const QString errorLog = QStringLiteral("settings.error_log");
 inline const QString rawMetadata = QStringLiteral("settings.raw_metadata");
 inline const QString sidecarName = QStringLiteral("settings.sidecar_name");
+inline const QString videoTimes = QStringLiteral("settings.video_times");
 inline const QString keepPairsTogether = QStringLiteral("settings.keep_pairs_together");
 inline const QString renamePreviewHeight = QStringLiteral("settings.rename_preview_height");
 inline const QString copyFolder = QStringLiteral("settings.copy_folder");
+inline const QString backupFolders = QStringLiteral("settings.backup_folders");
 QString shortcut(PhotoShortcutCommand command);
 }  // namespace settings_keys
 
@@ -58,9 +60,11 @@ public:
     void setShowApplyConfirmation(bool value);
     void setRawMetadata(RawMetadata value);
     void setSidecarName(SidecarName value);
+    void setVideoTimes(VideoTimes value);
     void setKeepPairsTogether(bool value);
     void setRenamePreviewHeight(int height);
     void setCopyFolder(const QString &folder);
+    void setBackupFolders(const QStringList &folders);
     void setShowFullErrorDetails(bool value);
     void setKeyboardShortcut(PhotoShortcutCommand command, const KeyboardShortcutBinding &binding);
     void resetKeyboardShortcuts();
