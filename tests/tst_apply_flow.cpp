@@ -596,7 +596,7 @@ private Q_SLOTS:
         const QString card = dir->filePath("card"), archive = dir->filePath("archive");
         testing::writeImage(card + "/DCIM/100CANON/IMG_0001.JPG");
         testing::writeImage(card + "/DCIM/101CANON/IMG_0001.JPG");
-        testing::writeFile(card + "/DCIM/100CANON/MVI_0002.MOV", "not a photo");
+        testing::writeFile(card + "/DCIM/100CANON/NOTES.TXT", "not a photo");
         // Two shots of one name, taken an hour apart.
         testing::exiftool({"-q", "-overwrite_original", "-DateTimeOriginal=2021:06:05 10:00:00",
                            card + "/DCIM/100CANON/IMG_0001.JPG"});
@@ -614,7 +614,7 @@ private Q_SLOTS:
         QTest::mouseClick(find<QToolButton>("AddFolderButton"), Qt::LeftButton);
         QTRY_COMPARE(photos().state().photos.size(), 2);
         QTRY_VERIFY(!photos().state().isLoading);
-        QTRY_COMPARE(notice(), QString("1 files that are not photos were left on the card"));
+        QTRY_COMPARE(notice(), QString("1 files that are not photos or videos stay on the card"));
         photos().selectAllPhotos();
         chooseConvention("Daily");
 
@@ -641,7 +641,17 @@ private Q_SLOTS:
         };
         applyAndAccept("This will copy 2 photo(s) into " + archive +
                        " using \"Daily\" and \"Travel\". The photos themselves are not changed.");
-        QTRY_COMPARE_WITH_TIMEOUT(notice(), "Copied 2 photo(s) into " + archive + ": 2 metadata write(s).", 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(notice(),
+                                  "Copied 2 photo(s) into " + archive + ": 2 metadata write(s).\nAll 2 photos and " +
+                                      "videos of the card are in " + archive +
+                                      ": safe to format (1 other file is only on the card)",
+                                  60000);
+        // The list names what stays on the card.
+        app->window()->noticeHost()->findChild<QPushButton *>("NoticeAction")->click();
+        QTRY_VERIFY(openDialog("ApplyWarningsDialog"));
+        QCOMPARE(openDialog("ApplyWarningsDialog")->findChild<QPlainTextEdit *>()->toPlainText(),
+                 card + "/DCIM/100CANON/NOTES.TXT: only on the card (not a photo or video)");
+        openDialog("ApplyWarningsDialog")->close();
         QCOMPARE(QDir(archive + "/Shoots/" + year).entryList(QDir::Files, QDir::Name),
                  (QStringList{"Harbour_1.JPG", "Harbour_2.JPG"}));
         QCOMPARE(
@@ -654,7 +664,9 @@ private Q_SLOTS:
         applyAndAccept("This will copy 2 photo(s) into " + archive +
                        " using \"Daily\" and \"Travel\". The photos themselves are not changed.");
         QTRY_COMPARE_WITH_TIMEOUT(
-            notice(), "Copied 0 photo(s) into " + archive + ": 0 metadata write(s). 2 photo(s) already imported.",
+            notice(),
+            "Copied 0 photo(s) into " + archive + ": 0 metadata write(s). 2 photo(s) already imported.\nAll 2 photos " +
+                "and videos of the card are in " + archive + ": safe to format (1 other file is only on the card)",
             60000);
         QCOMPARE(QDir(archive + "/Shoots/" + year).entryList(QDir::Files).size(), 2);
 

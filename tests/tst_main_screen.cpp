@@ -26,6 +26,7 @@
 #include <QStackedWidget>
 #include <QThreadPool>
 #include <QToolButton>
+#include <mutex>
 
 namespace {
 
@@ -533,6 +534,53 @@ private Q_SLOTS:
         QStringList names;
         for (const auto &p : photos().state().photos) names << QFileInfo(p.path).fileName();
         QCOMPARE(names, (QStringList{"single.png", "f00.jpg", "f01.jpg", "f02.jpg"}));
+    }
+
+    // A mounted card is offered, never imported on its own; pressed, its photos and videos come
+    // with its subfolders; taken out, the offer goes.
+    void aMountedCardIsOfferedAndImportedOnRequest() {
+        const QString root = dir->filePath("EOS_DIGITAL");
+        testing::writeImage(root + "/DCIM/100CANON/IMG_0001.JPG");
+        QVERIFY(QFile::copy(testing::fixture("video/quicktime.mov"), root + "/DCIM/100CANON/MVI_0002.MOV"));
+        testing::writeFile(root + "/MISC/CANON.CTG", "x");
+        struct Mounts {
+            std::mutex mutex;
+            std::vector<CardVolume> cards;
+        };
+        auto mounts = std::make_shared<Mounts>();
+        screen.reset();
+        waitForBackgroundWork();
+        platform->platform.cards = [mounts] {
+            std::lock_guard lock(mounts->mutex);
+            return mounts->cards;
+        };
+        registry = std::make_unique<Registry>(platform->platform);
+        QCoro::waitFor(settings().loaded());
+        screen = std::make_unique<MainScreen>(*registry, true);
+        show({1300, 900});
+        // The empty window offers it; so does the toolbar once photos are there.
+        auto *offer = screen->findChild<QPushButton *>("EmptyImportCardButton");
+        QVERIFY(offer && !offer->isVisible());
+        {
+            std::lock_guard lock(mounts->mutex);
+            mounts->cards = {{"EOS_DIGITAL", root}};
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(offer->isVisible(), 8000);
+        QCOMPARE(offer->text(), QString("Import from EOS_DIGITAL"));
+        QVERIFY(photos().state().photos.isEmpty());
+        QAccessibleInterface *a = QAccessible::queryAccessibleInterface(offer);
+        QCOMPARE(a->text(QAccessible::Name), QString("Import from EOS_DIGITAL"));
+        a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_COMPARE(photos().state().photos.size(), 2);
+        QCOMPARE(QFileInfo(photos().state().photos.at(1).path).fileName(), QString("MVI_0002.MOV"));
+        offer = screen->findChild<QPushButton *>("ImportCardButton");
+        QTRY_VERIFY(offer->isVisible());
+        QCOMPARE(offer->text(), QString("Import from EOS_DIGITAL"));
+        {
+            std::lock_guard lock(mounts->mutex);
+            mounts->cards.clear();
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!offer->isVisible(), 8000);
     }
 
     // ---- The navigation bar through the accessibility tree ----

@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QStorageInfo>
 #ifdef Q_OS_UNIX
 #include <unistd.h>
 #include <algorithm>
@@ -186,8 +187,22 @@ std::shared_ptr<KeyValueStore> settingsStore(const QString &filePath) {
 std::shared_ptr<ProcessRunner> qprocessRunner() { return std::make_shared<QProcessRunner>(); }
 std::shared_ptr<AssetSource> resourceAssets() { return std::make_shared<ResourceAssets>(); }
 
+std::vector<CardVolume> mountedCards() {
+    std::vector<CardVolume> out;
+    for (const QStorageInfo &volume : QStorageInfo::mountedVolumes()) {
+        if (!volume.isValid() || !volume.isReady() || volume.isRoot()) continue;
+        const QString root = volume.rootPath();
+        if (!QFileInfo(root + QStringLiteral("/DCIM")).isDir() && !QFileInfo(root + QStringLiteral("/dcim")).isDir())
+            continue;
+        const QString label = volume.name();
+        out.push_back({label.isEmpty() ? QFileInfo(root).fileName() : label, root});
+    }
+    return out;
+}
+
 Platform Platform::system() {
     Platform p;
+    p.cards = mountedCards;
     p.directories = standardDirectories();
     p.store = settingsStore();
     p.processes = qprocessRunner();

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 // Seams over the platform. The program uses Platform::system(); tests may replace any part.
 
@@ -95,6 +96,16 @@ public:
     virtual QByteArray load(const QString &name) const = 0;
 };
 
+// A mounted volume that holds a camera's pictures (a DCIM folder at its root): a card in a
+// reader, a camera, a phone as mass storage.
+struct CardVolume {
+    QString name;  // its label, else its folder's name
+    QString root;
+    friend bool operator==(const CardVolume &, const CardVolume &) = default;
+};
+// The mounted volumes with a DCIM folder (QStorageInfo), the system's own left out.
+std::vector<CardVolume> mountedCards();
+
 struct Platform {
     std::shared_ptr<Directories> directories;
     std::shared_ptr<KeyValueStore> store;
@@ -104,6 +115,8 @@ struct Platform {
     std::shared_ptr<AssetSource> assets;
     // Folder of the running executable.
     std::function<QString()> executableDir;
+    // The cards mounted now; asked from time to time, off the UI thread.
+    std::function<std::vector<CardVolume>()> cards;
 
     // The real platform without GUI parts (clipboard and dialogs are left empty).
     static Platform system();

@@ -1,6 +1,7 @@
 #include "services/thumbnail_service.h"
 
 #include "models/photo_files.h"
+#include "platform/posix_files.h"
 #include "services/raw_preview.h"
 #include "utils/priority.h"
 #include "utils/text.h"
@@ -109,6 +110,12 @@ QImage decodeFile(const QString &path, QSize box) {
     const QString extension = pathtext::extension(path).toLower();
     if (extension == QLatin1String(".heic") || extension == QLatin1String(".heif")) return decodeHeif(path, box);
     if (photo_files::isRawName(path)) return rawPreview(path, box);
+    if (photo_files::isVideoName(path)) {
+        // A video shows its camera's thumbnail (.THM, a JPEG) when it has one.
+        for (const photo_files::Companion &c : photo_files::companionsOf(path, posix_files::isRegularFile))
+            if (c.suffix.endsWith(QLatin1String("thm"), Qt::CaseInsensitive)) return decodeFile(c.path, box);
+        return {};
+    }
     QImageReader reader(path);
     reader.setAutoTransform(true);
     const QSize stored = reader.size();

@@ -24,6 +24,7 @@ NoticeHost::NoticeHost(QWidget *parent) : QWidget(parent) {
     label_->setWordWrap(true);
     label_->setMinimumHeight(36);
     actionButton_ = new QPushButton(panel_);
+    actionButton_->setObjectName(QStringLiteral("NoticeAction"));
     actionButton_->setCursor(Qt::PointingHandCursor);
     closeButton_ = new QToolButton(panel_);
     closeButton_->setToolTip(QStringLiteral("Dismiss"));

@@ -50,6 +50,25 @@ void MainScreen::chooseCopyFolder() {
     refresh();
 }
 
+void MainScreen::chooseBackupFolder() {
+    const auto &dialogs = registry_.platform().dialogs;
+    const QStringList backups = settings_.state().backupFolders;
+    const std::optional<QString> folder =
+        dialogs ? dialogs->openFolder(QStringLiteral("Also back up to"),
+                                      backups.isEmpty() ? QDir::homePath() : backups.last())
+                : std::nullopt;
+    if (folder && !folder->isEmpty()) {
+        const QString chosen = QDir::cleanPath(QFileInfo(*folder).absoluteFilePath());
+        if (chosen == copyTo_)
+            showNotice(this, {.text = QStringLiteral("The backup must be another folder than %1.")
+                                          .arg(QDir::toNativeSeparators(copyTo_)),
+                              .durationMs = 4000});
+        else if (!backups.contains(chosen))
+            settings_.setBackupFolders(backups + QStringList{chosen});
+    }
+    refresh();
+}
+
 void MainScreen::cancelApply() {
     if (!applying_ || !stopApply_ || stopApply_->load()) return;
     stopApply_->store(true);
@@ -106,6 +125,12 @@ QCoro::Task<bool> MainScreen::showApplyConfirmationDialog(const RenameConvention
     if (!alive) co_return false;
     const std::vector<RenamePreviewRow> rows = built.value ? std::move(*built.value) : std::vector<RenamePreviewRow>{};
     QStringList notes;
+    if (!copyTo.isEmpty() && !settings_.state().backupFolders.isEmpty()) {
+        QStringList backups;
+        for (const QString &b : settings_.state().backupFolders) backups << QDir::toNativeSeparators(b);
+        notes << QStringLiteral("Each copy is also made in %1, read back and compared there on its own.")
+                     .arg(backups.join(QStringLiteral(", ")));
+    }
     if (clockShift_.seconds != 0)
         notes << QStringLiteral("Capture times are shifted by %1; %2.")
                      .arg(clockShiftText(clockShift_.seconds),
@@ -140,8 +165,13 @@ QCoro::Task<> MainScreen::apply(RenameConvention convention, QList<PhotoItem> ph
     refresh();
 
     auto service = registry_.shared(batchApplyServiceProvider);
-    const ApplyRequest request{convention, metadataTemplate, photos, applySettings(settings_.state()), clockShift_,
-                               copyTo};
+    const ApplyRequest request{convention,
+                               metadataTemplate,
+                               photos,
+                               applySettings(settings_.state()),
+                               clockShift_,
+                               copyTo,
+                               copyTo.isEmpty() ? QStringList() : settings_.state().backupFolders};
     ApplyControl control = request.control(registry_.shared(exifReaderServiceProvider));
     control.stopRequested = [stop = stopApply_] { return stop->load(); };
     // Progress and waiting reach the bar through the UI thread.
@@ -230,6 +260,21 @@ void MainScreen::report(const BatchApplyResult &result, const QString &copyTo) {
         processed.durationMs = 10000;
         processed.actionLabel = QStringLiteral("Undo");
         processed.action = [this] { undoLastApply(registry_, this, false); };
+    }
+    if (result.account) {
+        // Whether the card may be formatted; what is not everywhere, or only on the card, is a
+        // click away (undo stays in Settings).
+        CardAccount account = *result.account;
+        account.addLeft(cardOthers_, cardUnreadable_);
+        processed.text += u'\n' + cardAccountLine(account);
+        processed.durationMs = 10000;
+        if (const QStringList list = cardAccountList(account); !list.isEmpty()) {
+            processed.actionLabel = QStringLiteral("See the list");
+            processed.action = [this, list] {
+                execDialog(new ApplyWarningsDialog(list, registry_.platform().clipboard, window(),
+                                                   QStringLiteral("The card")));
+            };
+        }
     }
     showNotice(this, processed);
     if (result.warnings.isEmpty()) return;

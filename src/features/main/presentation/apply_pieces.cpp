@@ -111,18 +111,25 @@ WorkflowBar::WorkflowBar(QWidget *parent) : QFrame(parent) {
     connect(conventions_, &QComboBox::activated, this,
             [this](int i) { Q_EMIT conventionChosen(conventions_->itemData(i).toString()); });
     connect(clockShift_, &QPushButton::clicked, this, &WorkflowBar::clockShiftRequested);
-    // "Copy to folder..." holds no folder: it asks for one, and the choice shown stays until then.
+    // "Copy to folder..." and "Also back up to..." hold no folder: they ask for one, and the
+    // choice shown stays until then.
     connect(destination_, &QComboBox::activated, this, [this](int i) {
         const QVariant folder = destination_->itemData(i);
-        if (folder.isValid())
+        const QString action = destination_->itemData(i, kActionRole).toString();
+        if (!action.isEmpty()) destination_->setCurrentIndex(chosenDestination_);
+        if (action == QLatin1String("backup"))
+            Q_EMIT backupFolderRequested();
+        else if (action == QLatin1String("noBackup"))
+            Q_EMIT backupsCleared();
+        else if (folder.isValid())
             Q_EMIT destinationChosen(folder.toString());
         else
             Q_EMIT copyFolderRequested();
     });
 }
 
-void WorkflowBar::showDestination(const QString &copyTo, const QString &lastFolder) {
-    const QString key = copyTo + QChar(0) + lastFolder;
+void WorkflowBar::showDestination(const QString &copyTo, const QString &lastFolder, const QStringList &backups) {
+    const QString key = copyTo + QChar(0) + lastFolder + QChar(0) + backups.join(QChar(0));
     if (key == destinationKey_) return;
     destinationKey_ = key;
     const QSignalBlocker quiet(destination_);
@@ -132,14 +139,38 @@ void WorkflowBar::showDestination(const QString &copyTo, const QString &lastFold
     QStringList folders;
     for (const QString &f : {copyTo, lastFolder})
         if (!f.isEmpty() && !folders.contains(f)) folders << f;
+    const auto nameOf = [](const QString &f) {
+        return QFileInfo(f).fileName().isEmpty() ? f : QFileInfo(f).fileName();
+    };
     for (const QString &f : folders) {
-        const QString name = QFileInfo(f).fileName().isEmpty() ? f : QFileInfo(f).fileName();
-        destination_->addItem(QStringLiteral("Copy to %1").arg(name), f);
-        destination_->setItemData(destination_->count() - 1, QStringLiteral("Copy the photos into %1").arg(f),
+        const bool current = f == copyTo && !backups.isEmpty();
+        QStringList shown{nameOf(f)}, paths{QDir::toNativeSeparators(f)};
+        if (current)
+            for (const QString &b : backups) {
+                shown << nameOf(b);
+                paths << QDir::toNativeSeparators(b);
+            }
+        destination_->addItem(QStringLiteral("Copy to %1").arg(shown.join(QStringLiteral(" + "))), f);
+        destination_->setItemData(destination_->count() - 1,
+                                  current ? QStringLiteral("Copy the photos into %1, and back them up to %2")
+                                                .arg(paths.first(), paths.mid(1).join(QStringLiteral(", ")))
+                                          : QStringLiteral("Copy the photos into %1").arg(paths.first()),
                                   Qt::ToolTipRole);
     }
     destination_->addItem(QStringLiteral("Copy to folder..."), QVariant());
-    destination_->setCurrentIndex(copyTo.isEmpty() ? 0 : 1);
+    if (!copyTo.isEmpty()) {
+        destination_->addItem(QStringLiteral("Also back up to..."), QVariant());
+        destination_->setItemData(destination_->count() - 1, QStringLiteral("backup"), kActionRole);
+        destination_->setItemData(destination_->count() - 1,
+                                  QStringLiteral("Copy each photo into a second folder too, checked there on its own"),
+                                  Qt::ToolTipRole);
+        if (!backups.isEmpty()) {
+            destination_->addItem(QStringLiteral("No backup"), QVariant());
+            destination_->setItemData(destination_->count() - 1, QStringLiteral("noBackup"), kActionRole);
+        }
+    }
+    chosenDestination_ = copyTo.isEmpty() ? 0 : 1;
+    destination_->setCurrentIndex(chosenDestination_);
     destination_->setToolTip(destination_->itemData(destination_->currentIndex(), Qt::ToolTipRole).toString());
 }
 
@@ -573,18 +604,18 @@ ConfirmApplyDialog::ConfirmApplyDialog(int photoCount, const std::vector<RenameP
 }
 
 ApplyWarningsDialog::ApplyWarningsDialog(const QStringList &warnings, std::shared_ptr<Clipboard> clipboard,
-                                         QWidget *parent)
+                                         QWidget *parent, const QString &title)
     : QDialog(parent) {
-    setWindowTitle(QStringLiteral("Apply warnings"));
+    setWindowTitle(title);
     setObjectName(QStringLiteral("ApplyWarningsDialog"));
     resize(720, 320);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 16);
     layout->setSpacing(12);
-    layout->addWidget(label(QStringLiteral("Apply warnings"), QStringLiteral("dialogTitle"), this));
+    layout->addWidget(label(title, QStringLiteral("dialogTitle"), this));
     auto *text = new QPlainTextEdit(warnings.join(u'\n'), this);
     text->setObjectName(QStringLiteral("WarningsText"));
-    text->setAccessibleName(QStringLiteral("Warnings"));
+    text->setAccessibleName(title == QLatin1String("Apply warnings") ? QStringLiteral("Warnings") : title);
     text->setReadOnly(true);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -42,9 +42,10 @@ public:
     // The clock shift the next apply uses, on its button: "Clock shift: off", "Clock shift: +2:00".
     void showClockShift(const ClockShift &shift);
     QPushButton *clockShiftButton() const { return clockShift_; }
-    // Where the next apply puts the photos: "Rename in place" or "Copy to <folder>" (`copyTo`),
-    // with the folder last copied into offered, and "Copy to folder..." to choose another.
-    void showDestination(const QString &copyTo, const QString &lastFolder);
+    // Where the next apply puts the photos: "Rename in place" or "Copy to <folder>" (`copyTo`,
+    // "+ <backup>" for each of `backups`), with the folder last copied into offered, "Copy to
+    // folder..." to choose another, and for a copy "Also back up to..." and "No backup".
+    void showDestination(const QString &copyTo, const QString &lastFolder, const QStringList &backups = {});
     QComboBox *destinationSelector() const { return destination_; }
 
 Q_SIGNALS:
@@ -53,6 +54,8 @@ Q_SIGNALS:
     void clockShiftRequested();
     void destinationChosen(const QString &copyTo);  // "" for in place
     void copyFolderRequested();
+    void backupFolderRequested();
+    void backupsCleared();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -66,6 +69,8 @@ private:
     QComboBox *destination_;
     QPushButton *clockShift_;
     QString templatesKey_, conventionsKey_, destinationKey_;
+    int chosenDestination_ = 0;
+    static constexpr int kActionRole = Qt::UserRole + 1;  // an entry that asks rather than chooses
 };
 
 // "Clock shift": moves every capture time of the next applies by a signed amount, for a camera
@@ -174,5 +179,6 @@ private:
 class ApplyWarningsDialog : public QDialog {
     Q_OBJECT
 public:
-    ApplyWarningsDialog(const QStringList &warnings, std::shared_ptr<Clipboard> clipboard, QWidget *parent);
+    ApplyWarningsDialog(const QStringList &warnings, std::shared_ptr<Clipboard> clipboard, QWidget *parent,
+                        const QString &title = QStringLiteral("Apply warnings"));
 };

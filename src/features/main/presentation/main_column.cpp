@@ -157,6 +157,10 @@ EmptyPanel::EmptyPanel(std::function<void()> pick, std::function<void()> addFold
     layout->addSpacing(4);
     layout->addWidget(pick_, 0, Qt::AlignHCenter);
     layout->addWidget(folder, 0, Qt::AlignHCenter);
+    card_ = button(QStringLiteral("Import from a card"), QStringLiteral("tonal"), content, QStringLiteral("sd_card"));
+    card_->setObjectName(QStringLiteral("EmptyImportCardButton"));
+    card_->hide();
+    layout->addWidget(card_, 0, Qt::AlignHCenter);
     auto *row = new QHBoxLayout;
     row->addStretch(1);
     row->addWidget(content, 6);
@@ -170,6 +174,13 @@ EmptyPanel::EmptyPanel(std::function<void()> pick, std::function<void()> addFold
 void EmptyPanel::setDragging(bool dragging) {
     headline_->setText(dragging ? QStringLiteral("Drop photos to import") : QStringLiteral("Start with photos"));
     fade_->setTarget(dragging);
+}
+
+void EmptyPanel::offerCard(const QString &name, const QString &root) {
+    card_->setVisible(!name.isEmpty());
+    card_->setText(QStringLiteral("Import from %1").arg(name));
+    card_->setAccessibleName(card_->text());
+    card_->setToolTip(QStringLiteral("Add the photos and videos of %1, with its subfolders").arg(root));
 }
 
 QString EmptyPanel::headline() const { return headline_->text(); }

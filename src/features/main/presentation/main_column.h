@@ -53,6 +53,9 @@ public:
     void setDragging(bool dragging);
     QString headline() const;
     void refreshIcon();
+    // "Import from <name>" for a mounted card, or none for "".
+    void offerCard(const QString &name, const QString &root);
+    QPushButton *cardButton() const { return card_; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -62,6 +65,7 @@ private:
     QLabel *icon_;
     QLabel *headline_;
     QPushButton *pick_;
+    QPushButton *card_;
 };
 
 // The photo list's error: one line pointing to Settings, or the whole message when full details

@@ -31,6 +31,7 @@
 #include <QCoroFuture>
 #include <QDragEnterEvent>
 #include <QHeaderView>
+#include <QMenu>
 #include <QMimeData>
 #include <QPainter>
 #include <QScopedValueRollback>
@@ -131,6 +132,11 @@ MainScreen::MainScreen(Registry &registry, bool isActive, QWidget *parent)
         refresh();
     });
     connect(workflowBar_, &WorkflowBar::copyFolderRequested, this, &MainScreen::chooseCopyFolder);
+    connect(workflowBar_, &WorkflowBar::backupFolderRequested, this, &MainScreen::chooseBackupFolder);
+    connect(workflowBar_, &WorkflowBar::backupsCleared, this, [this] {
+        settings_.setBackupFolders({});
+        refresh();
+    });
     connect(previewPanel_, &RenamePreviewPanel::toggleRequested, this, [this] {
         previewExpanded_ = !previewExpanded_;
         refresh();
@@ -218,6 +224,19 @@ void MainScreen::buildToolbar() {
     QToolButton *addFolder = tonal(QStringLiteral("folder_open"), QStringLiteral("Add Folder With Subfolders"),
                                    [this] { addFolderWithSubfolders(); });
     addFolder->setObjectName(QStringLiteral("AddFolderButton"));
+    // Its menu offers the cards mounted now, as the import button does.
+    addFolderMenu_ = new QMenu(addFolder);
+    addFolderMenu_->setObjectName(QStringLiteral("AddFolderMenu"));
+    addFolder->setMenu(addFolderMenu_);
+    addFolder->setPopupMode(QToolButton::MenuButtonPopup);
+    importButton_ =
+        button(QStringLiteral("Import from a card"), QStringLiteral("tonal"), toolbar_, QStringLiteral("sd_card"));
+    importButton_->setObjectName(QStringLiteral("ImportCardButton"));
+    importButton_->hide();
+    for (QPushButton *offer : {importButton_, empty_->cardButton()})
+        connect(offer, &QPushButton::clicked, this, [this] {
+            if (!cards_.empty()) importCard(cards_.front());
+        });
     viewToggle_ = new SegmentedButton(toolbar_);
     viewToggle_->setObjectName(QStringLiteral("ViewModeToggle"));
     viewToggle_->addSegment(QStringLiteral("List"), QStringLiteral("view_list"));
@@ -245,11 +264,52 @@ void MainScreen::buildToolbar() {
         const double snapped = kMinPhotoGridSize + 55.0 * std::round((value - kMinPhotoGridSize) / 55.0);
         if (snapped != settings_.state().photoGridSize) settings_.setPhotoGridSize(snapped);
     });
-    for (QWidget *w : std::initializer_list<QWidget *>{countChip_, pickButton_, addFolder, selectAll, clear,
-                                                       removeButton_, viewToggle_, sizeBox_})
+    for (QWidget *w : std::initializer_list<QWidget *>{countChip_, pickButton_, importButton_, addFolder, selectAll,
+                                                       clear, removeButton_, viewToggle_, sizeBox_})
         flow->addWidget(w);
     columnLayout_->addWidget(toolbar_);
+    showCards();
+    // Cards are looked for every few seconds, off the UI thread; nothing starts on its own.
+    if (registry_.platform().cards) {
+        auto *timer = new QTimer(this);
+        timer->setInterval(3000);
+        connect(timer, &QTimer::timeout, this, &MainScreen::lookForCards);
+        timer->start();
+        lookForCards();
+    }
 }
+
+QCoro::Task<> MainScreen::lookForCards() {
+    if (lookingForCards_) co_return;
+    lookingForCards_ = true;
+    QPointer<MainScreen> alive(this);
+    auto looking = runInBackground(registry_.platform().cards);
+    auto found = co_await looking;
+    if (!alive) co_return;
+    lookingForCards_ = false;
+    if (!found.value || *found.value == cards_) co_return;
+    cards_ = std::move(*found.value);
+    showCards();
+}
+
+void MainScreen::showCards() {
+    addFolderMenu_->clear();
+    addFolderMenu_->addAction(QStringLiteral("Add Folder With Subfolders..."), this,
+                              [this] { addFolderWithSubfolders(); });
+    for (const CardVolume &card : cards_)
+        addFolderMenu_->addAction(QStringLiteral("Import from %1").arg(card.name), this,
+                                  [this, card] { importCard(card); });
+    importButton_->setVisible(!cards_.empty());
+    empty_->offerCard(cards_.empty() ? QString() : cards_.front().name,
+                      cards_.empty() ? QString() : QDir::toNativeSeparators(cards_.front().root));
+    if (cards_.empty()) return;
+    importButton_->setText(QStringLiteral("Import from %1").arg(cards_.front().name));
+    importButton_->setAccessibleName(importButton_->text());
+    importButton_->setToolTip(QStringLiteral("Add the photos and videos of %1, with its subfolders")
+                                  .arg(QDir::toNativeSeparators(cards_.front().root)));
+}
+
+void MainScreen::importCard(const CardVolume &card) { addListed({card.root}, true); }
 
 void MainScreen::setClockShift(const ClockShift &shift) {
     clockShift_ = shift;
@@ -380,7 +440,7 @@ void MainScreen::refresh() {
                                   chosenConvention ? std::optional(chosenConvention->id()) : std::nullopt);
         if (!previewGrip_->isDragging()) previewPanel_->setRowsHeight(settings_.state().renamePreviewHeight);
         workflowBar_->showClockShift(clockShift_);
-        workflowBar_->showDestination(copyTo_, settings_.state().copyFolder);
+        workflowBar_->showDestination(copyTo_, settings_.state().copyFolder, settings_.state().backupFolders);
         workflowBar_->destinationSelector()->setEnabled(!isApplying());
         const RenameConvention *convention = chosenConvention ? &*chosenConvention : nullptr;
         previewPanel_->showPreview(
@@ -569,19 +629,25 @@ QCoro::Task<> MainScreen::addListed(QStringList paths, bool recursive) {
     // Folders are listed off the UI thread.
     QPointer<MainScreen> alive(this);
     auto listing = runInBackground([paths, recursive] {
-        int notPhotos = 0;
-        QStringList found = FileSelectionService::photoPathsIn(paths, nullptr, recursive, &notPhotos);
-        return std::pair{found, notPhotos};
+        QStringList others, unreadable;
+        QStringList found = FileSelectionService::photoPathsIn(paths, &unreadable, recursive, &others);
+        return std::tuple{found, others, unreadable};
     });
     auto listed = co_await listing;
     if (!alive || listed.error) co_return;
-    const auto &[found, notPhotos] = *listed.value;
-    // A folder added with its subfolders is a card, often: what is left there is said.
-    if (recursive && notPhotos > 0)
-        showNotice(this, {.text = QStringLiteral("%1 files that are not photos were left on the card").arg(notPhotos),
-                          .durationMs = 5000});
+    const auto &[found, others, unreadable] = *listed.value;
+    // A folder added with its subfolders is a card, often: what stays there is said, and a copy's
+    // account names it.
+    if (recursive) {
+        cardOthers_ << others;
+        cardUnreadable_ << unreadable;
+    }
+    if (const int unrelated = FileSelectionService::unrelatedFiles(others); recursive && unrelated > 0)
+        showNotice(this,
+                   {.text = QStringLiteral("%1 files that are not photos or videos stay on the card").arg(unrelated),
+                    .durationMs = 5000});
     else if (recursive && found.isEmpty())
-        showNotice(this, {.text = QStringLiteral("No photos were found there."), .durationMs = 4000});
+        showNotice(this, {.text = QStringLiteral("No photos or videos were found there."), .durationMs = 4000});
     auto adding = photos_.addPaths(found);
     co_await adding;
 }

@@ -4,6 +4,7 @@
 #include "models/capture_time.h"
 #include "models/photo_item.h"
 #include "models/workflow_records.h"
+#include "platform/platform.h"
 
 #include "services/apply/batch_apply_service.h"
 
@@ -29,6 +30,7 @@ class PhotoListView;
 class ThumbnailService;
 class QBoxLayout;
 class QLabel;
+class QMenu;
 class QSlider;
 class QStackedLayout;
 class QTextBrowser;
@@ -107,6 +109,10 @@ protected:
 
 private:
     void buildToolbar();
+    // The cards mounted now, offered as "Import from <name>" (a button, and the add-folder menu).
+    QCoro::Task<> lookForCards();
+    void showCards();
+    void importCard(const CardVolume &card);
     QCoro::Task<> addListed(QStringList paths, bool recursive);
     // The apply flow (apply_flow.cpp).
     // `copyTo`: the folder the photos are copied into, or "" to apply in place.
@@ -118,6 +124,8 @@ private:
                         QString copyTo);
     // "Copy to folder...": asks for the folder the next applies copy into, remembered for next time.
     void chooseCopyFolder();
+    // "Also back up to...": adds a folder every copy also goes into, remembered for next time.
+    void chooseBackupFolder();
     // Stops the apply after the photos under way.
     void cancelApply();
     QCoro::Task<> showApplyWarningsDialog(QStringList warnings);
@@ -158,6 +166,9 @@ private:
     void showApplyProgress();
     QElapsedTimer applyClock_;  // since the apply started, for the time left
     QString copyTo_;            // where the next apply copies the photos; "": in place
+    // The files of the folders added with their subfolders (cards, often) that are not photos or
+    // videos, and those whose names cannot be read: a copy's account names them.
+    QStringList cardOthers_, cardUnreadable_;
     bool previewExpanded_ = false;
     bool mirroringSelection_ = false;
     std::optional<QString> selectedTemplateId_, selectedConventionId_;
@@ -174,6 +185,10 @@ private:
     Chip *countChip_;
     QPushButton *pickButton_;
     QToolButton *removeButton_;
+    QPushButton *importButton_;
+    QMenu *addFolderMenu_;
+    std::vector<CardVolume> cards_;
+    bool lookingForCards_ = false;
     SegmentedButton *viewToggle_;
     QWidget *sizeBox_;
     QSlider *sizeSlider_;

@@ -1,6 +1,7 @@
 #include "features/main/presentation/photo_delegate.h"
 
 #include "features/main/presentation/photo_list_model.h"
+#include "models/photo_files.h"
 #include "services/thumbnail_service.h"
 #include "utils/widgets/icons.h"
 #include "utils/widgets/theme.h"
@@ -102,7 +103,10 @@ bool PhotoDelegate::paintPreview(QPainter *painter, const QRect &box, const QStr
         painter->fillRect(box, s.surface);
         const bool small = box.height() < 80;
         const int iconSize = small ? 20 : 32;
-        const QPixmap icon = icons::tintedPixmap(QStringLiteral("broken_image"), s.onSurfaceVariant, iconSize, dpr);
+        // A video without a thumbnail is shown as a film.
+        const bool video = photo_files::isVideoName(path);
+        const QPixmap icon = icons::tintedPixmap(video ? QStringLiteral("movie") : QStringLiteral("broken_image"),
+                                                 s.onSurfaceVariant, iconSize, dpr);
         if (small) {
             painter->drawPixmap(box.center() - QPoint(iconSize / 2, iconSize / 2), icon);
         } else {
@@ -114,7 +118,8 @@ bool PhotoDelegate::paintPreview(QPainter *painter, const QRect &box, const QStr
             painter->drawPixmap(QPoint(box.center().x() - iconSize / 2, box.center().y() - iconSize - 2), icon);
             painter->drawText(
                 textRect, Qt::AlignHCenter | Qt::AlignTop,
-                QFontMetrics(font).elidedText(QStringLiteral("Preview unavailable"), Qt::ElideRight, box.width() - 8));
+                QFontMetrics(font).elidedText(video ? QStringLiteral("Video") : QStringLiteral("Preview unavailable"),
+                                              Qt::ElideRight, box.width() - 8));
         }
     }
     painter->restore();

@@ -217,6 +217,14 @@ SettingsScreen::SettingsScreen(Registry &registry, QWidget *parent)
         QStringLiteral("The name a new sidecar gets. A sidecar that exists under either name is the one written."));
     connect(sidecarName_, &QComboBox::activated, this,
             [this](int i) { settings_.setSidecarName(i == 0 ? SidecarName::base : SidecarName::fileName); });
+    videoTimes_ = field(QStringLiteral("Video times"), cards_.last(), body);
+    videoTimes_->addItem(QStringLiteral("UTC, shown in this computer's time zone (phones)"));
+    videoTimes_->addItem(QStringLiteral("The camera's local time"));
+    videoTimes_->setToolTip(QStringLiteral(
+        "How the QuickTime times of MOV and MP4 videos are read: UTC by the format's rule, as phones write them, or "
+        "the local time many cameras write instead."));
+    connect(videoTimes_, &QComboBox::activated, this,
+            [this](int i) { settings_.setVideoTimes(i == 0 ? VideoTimes::utc : VideoTimes::local); });
     keepPairs_ =
         switchRow(QStringLiteral("Keep RAW+JPEG pairs together"),
                   QStringLiteral("Photos of one shot (IMG_0001.CR2 and IMG_0001.JPG) get one name and number."),
@@ -400,6 +408,7 @@ void SettingsScreen::rebuild() {
     writeMode_->setCurrentIndex(s.mergeStrategy == MetadataMergeStrategy::replaceAll ? 0 : 1);
     rawMetadata_->setCurrentIndex(s.rawMetadata == RawMetadata::sidecar ? 0 : 1);
     sidecarName_->setCurrentIndex(s.sidecarName == SidecarName::base ? 0 : 1);
+    videoTimes_->setCurrentIndex(s.videoTimes == VideoTimes::utc ? 0 : 1);
     viewMode_->setCurrent(s.photoViewMode == PhotoViewMode::list ? 0 : 1);
     sizeText_->setText(QStringLiteral("Grid thumbnail size: ") + photoGridSizeLabel(s.photoGridSize));
     {

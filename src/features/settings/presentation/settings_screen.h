@@ -80,6 +80,7 @@ private:
     QComboBox *writeMode_;
     QComboBox *rawMetadata_;
     QComboBox *sidecarName_;
+    QComboBox *videoTimes_;
     SwitchButton *keepPairs_;
     SegmentedButton *viewMode_;
     QLabel *sizeText_;
