@@ -34,6 +34,7 @@
 #include <QThreadPool>
 #include <QTimer>
 #include <QToolButton>
+#include <atomic>
 #include <cstdio>
 #include <functional>
 
@@ -110,6 +111,14 @@ int main(int argc, char **argv) {
     platform.directories =
         fixedDirectories(home.filePath(QStringLiteral("Documents")), home.filePath(QStringLiteral("support")));
     platform.store = settingsStore(home.filePath(QStringLiteral("settings.ini")));
+    // A card put in the reader for one picture of each theme.
+    auto cardIn = std::make_shared<std::atomic<bool>>(false);
+    const QString cardRoot = home.filePath(QStringLiteral("EOS_DIGITAL"));
+    QDir().mkpath(cardRoot + QStringLiteral("/DCIM/100CANON"));
+    platform.cards = [cardIn, cardRoot] {
+        return cardIn->load() ? std::vector<CardVolume>{{QStringLiteral("EOS_DIGITAL"), cardRoot}}
+                              : std::vector<CardVolume>{};
+    };
     const QStringList photoPaths = makePhotos(home.filePath(QStringLiteral("photos")));
     auto writeLibraryFile = [&](const QString &relative, const QByteArray &json) {
         const QString path = home.filePath(QStringLiteral("Documents/") + relative);
@@ -176,6 +185,13 @@ int main(int argc, char **argv) {
             clearNotices();  // each theme starts without the notices the previous one left queued
             window->selectDestination(0);
             shoot("main-empty-" + t, {1300, 900}, [] {});
+            const auto cardOffered = [&](bool offered) {
+                cardIn->store(offered);
+                auto *offer = main->findChild<QPushButton *>(QStringLiteral("EmptyImportCardButton"));
+                for (int i = 0; i < 100 && offer->isVisible() != offered; ++i) settle(50);
+            };
+            shoot("main-card-offered-" + t, {1300, 900}, [&] { cardOffered(true); });
+            cardOffered(false);
             shoot("main-drag-over-" + t, {1300, 900}, [&] { photos.setDragging(true); });
             photos.setDragging(false);
             QCoro::waitFor(photos.addPaths(photoPaths));
@@ -223,6 +239,30 @@ int main(int argc, char **argv) {
                 if (!p.endsWith(QLatin1String("Damaged.jpg"))) photos.toggleSelection(p);
             choose();
             shoot("main-apply-ready-" + t, {1300, 900}, [] {});
+            // A copy into an archive with a backup, as Destination shows it.
+            {
+                settings.setCopyFolder(home.filePath(QStringLiteral("Archive")));
+                settings.setBackupFolders({home.filePath(QStringLiteral("Backup"))});
+                settle();
+                QComboBox *destination = bar->destinationSelector();
+                destination->setCurrentIndex(1);
+                Q_EMIT destination->activated(1);
+                shoot("main-copy-with-backup-" + t, {1300, 900}, [] {});
+                // How a copy's outcome reads with the card's account (the layout of a long line).
+                shoot("main-card-account-" + t, {1300, 900}, [&] {
+                    showNotice(main, {.text = QStringLiteral(
+                                          "Copied 1,198 photo(s) into /home/ann/Archive: 1,198 metadata write(s). 6 "
+                                          "photo(s) already imported.\nNot safe to format: 3 photos or videos are "
+                                          "not in /media/ann/Backup (see the list)"),
+                                      .durationMs = 60000,
+                                      .actionLabel = QStringLiteral("See the list"),
+                                      .action = [] {}});
+                });
+                clearNotices();
+                destination->setCurrentIndex(0);
+                Q_EMIT destination->activated(0);
+                settings.setBackupFolders({});
+            }
             // The clock shift: its dialog, then set (the names follow it).
             {
                 auto *dialog = new ClockShiftDialog(ClockShift{3600, true}, window);

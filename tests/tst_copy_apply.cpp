@@ -1,5 +1,6 @@
 #include "models/capture_time.h"
 #include "platform/errors.h"
+#include "platform/verified_copy.h"
 #include "services/apply/batch_apply_service.h"
 #include "services/apply/file_space.h"
 #include "services/apply/import_index.h"
@@ -16,6 +17,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QtEndian>
 #include <atomic>
 #include <mutex>
 
@@ -736,6 +738,35 @@ private Q_SLOTS:
         QVERIFY2(all.warnings.isEmpty(), qPrintable(all.warnings.join('\n')));
         QVERIFY(!QFileInfo::exists(archive));
         QVERIFY(!QFileInfo::exists(backup));
+    }
+
+    // A video larger than what is held in memory is hashed, copied and read back a piece at a
+    // time: the same bytes in the archive and the backup (its XMP written in each), undone.
+    void aLargeVideoIsCopiedAPieceAtATime() {
+        setReadOnly(card, false);
+        card = dir->filePath("camera");
+        add("video/quicktime.mov", "DCIM/100CANON/MVI_0001.MOV");
+        {
+            QFile movie(card + "/DCIM/100CANON/MVI_0001.MOV");
+            QVERIFY(movie.open(QIODevice::Append));
+            const qint32 size = 40 * 1024 * 1024;
+            QByteArray free(size, '\0');
+            qToBigEndian(size, free.data());
+            free.replace(4, 4, "free");
+            QVERIFY(movie.write(free) == size);
+        }
+        QVERIFY(verified_copy::streamed(card + "/DCIM/100CANON/MVI_0001.MOV"));
+        const QString backup = dir->filePath("backup");
+        const BatchApplyResult result = copy(nullptr, nullptr, false, kRule, {backup});
+        QVERIFY2(result.copied == 1 && result.failedCopies == 0, qPrintable(result.warnings.join('\n')));
+        const QString copied = "2005/2005-08-11/20050811_001.MOV";
+        QCOMPARE(tag(copied, "XMP-dc:Title"), QString("Harbour 11.08"));
+        QVERIFY(testing::readFile(backup + "/" + copied) == testing::readFile(archive + "/" + copied));
+        QCOMPARE(ImportIndex::hashOfFile(archive + "/" + copied),
+                 verified_copy::md5OfFile(archive + "/" + copied).value_or(QByteArray()));
+        const UndoService undo(platform->platform.directories, registry->shared(exifToolServiceProvider));
+        QCOMPARE(undo.undo({}).removedCopies, 2);
+        QVERIFY(!QFileInfo::exists(archive) && !QFileInfo::exists(backup));
     }
 
     void aFolderPatternThatClimbsOutIsRefused() {
