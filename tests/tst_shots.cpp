@@ -69,6 +69,36 @@ private Q_SLOTS:
         QCOMPARE(groupIntoShots(paths, false).size(), size_t(6));
     }
 
+    // A Live Photo whose names differ is one shot by Apple's identifier, in the preview and the
+    // apply alike; stills and videos paired by name, or in other folders, are not asked.
+    void livePhotosPairedByTheirIdentifier() {
+        QCOMPARE(livePhotoCandidates({"/p/IMG_1.HEIC", "/p/IMG_1.MOV", "/p/IMG_2.JPG", "/p/IMG_E3.MOV", "/q/IMG_4.MOV",
+                                      "/p/IMG_5.CR2"}),
+                 (QStringList{"/p/IMG_2.JPG", "/p/IMG_E3.MOV"}));
+        QList<PhotoItem> items;
+        const auto add = [&](const QString &name, const QString &key, const QString &id) {
+            testing::writeFile(photos + "/" + name, name.toUtf8());
+            OrderedMap metadata;
+            metadata.set("Title", "Live");
+            if (!id.isEmpty()) metadata.set(key, id);
+            items << PhotoItem{photos + "/" + name, name, {}, metadata, true};
+        };
+        add("IMG_0007.HEIC", "Apple:MediaGroupUUID", "5A2E");
+        add("IMG_0008.HEIC", "Apple:MediaGroupUUID", "77B1");
+        add("IMG_E0007.MOV", "Keys:ContentIdentifier", "5A2E");
+        add("IMG_0009.MOV", "Keys:ContentIdentifier", "");
+        QCOMPARE(livePhotoPairs(items), (QHash<QString, QString>{{items[2].path, items[0].path}}));
+        const auto rule = RenameConvention("r", "R", "{title}_{sequence:2}", false, "");
+        const auto rows = renamePreviewRows(items, {rule.pattern(), nullptr, QDateTime::currentDateTime()}, true, 10,
+                                            [](const QString &p) { return QFileInfo(p).isFile(); });
+        QStringList previewed;
+        for (const RenamePreviewRow &row : rows) previewed << row.to;
+        QCOMPARE(previewed, (QStringList{"Live_01.HEIC + MOV", "Live_02.HEIC", "Live_03.MOV"}));
+        const BatchApplyResult r = service().apply(rule, MetadataMergeStrategy::mergeOverwrite, {}, items, kNoFields);
+        QCOMPARE(r.warnings, QStringList());
+        QCOMPARE(names(), (QStringList{"Live_01.HEIC", "Live_01.MOV", "Live_02.HEIC", "Live_03.MOV"}));
+    }
+
     // Folders of photos and sidecars: the batch (names), other files present, the names after the
     // apply; undo puts every name back.
     void shotsMoveTogether_data() {

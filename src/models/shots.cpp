@@ -5,14 +5,36 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <algorithm>
 
-std::vector<Shot> groupIntoShots(const QStringList &paths, bool keepPairsTogether) {
+namespace {
+
+// A shot's key: its folder and lower-case base name.
+QString shotKey(const QString &path) {
+    const QFileInfo info(path);
+    return info.path() + u'/' + pathtext::withoutExtension(info.fileName()).toLower();
+}
+
+bool isLiveStill(const QString &name) {
+    static const QStringList stills{".heic", ".heif", ".jpg", ".jpeg"};
+    return stills.contains(pathtext::extension(name).toLower());
+}
+
+bool isLiveVideo(const QString &name) {
+    static const QStringList videos{".mov", ".mp4"};
+    return videos.contains(pathtext::extension(name).toLower());
+}
+
+}  // namespace
+
+std::vector<Shot> groupIntoShots(const QStringList &paths, bool keepPairsTogether,
+                                 const QHash<QString, QString> &livePairs) {
     std::vector<Shot> shots;
     QHash<QString, size_t> byName;  // folder and lower-case base name -> shot
     for (int i = 0; i < int(paths.size()); ++i) {
-        const QFileInfo info(paths.at(i));
-        const QString key = info.path() + u'/' + pathtext::withoutExtension(info.fileName()).toLower();
+        const QString still = livePairs.value(paths.at(i));
+        const QString key = shotKey(still.isEmpty() ? paths.at(i) : still);
         auto it = keepPairsTogether ? byName.constFind(key) : byName.constEnd();
         if (it == byName.constEnd()) {
             if (keepPairsTogether) byName.insert(key, shots.size());
@@ -25,6 +47,64 @@ std::vector<Shot> groupIntoShots(const QStringList &paths, bool keepPairsTogethe
         std::stable_partition(shot.members.begin(), shot.members.end(),
                               [&](int i) { return photo_files::isRawName(QFileInfo(paths.at(i)).fileName()); });
     return shots;
+}
+
+QStringList livePhotoCandidates(const QStringList &paths) {
+    // Per folder, the base names of its stills and of its videos.
+    QHash<QString, QSet<QString>> stills, videos;
+    for (const QString &path : paths) {
+        const QString name = pathtext::baseName(path);
+        const QString folder = QFileInfo(path).path();
+        if (isLiveStill(name)) stills[folder].insert(shotKey(path));
+        if (isLiveVideo(name)) videos[folder].insert(shotKey(path));
+    }
+    QStringList out;
+    for (const QString &path : paths) {
+        const QString name = pathtext::baseName(path);
+        const QString folder = QFileInfo(path).path();
+        if (!stills.contains(folder) || !videos.contains(folder)) continue;
+        if ((isLiveStill(name) && !videos.value(folder).contains(shotKey(path))) ||
+            (isLiveVideo(name) && !stills.value(folder).contains(shotKey(path))))
+            out << path;
+    }
+    return out;
+}
+
+QString livePhotoIdentifier(const OrderedMap &metadata) {
+    for (const auto &[key, value] : metadata)
+        if (key.endsWith(QLatin1String(":MediaGroupUUID"), Qt::CaseInsensitive) ||
+            key.endsWith(QLatin1String(":ContentIdentifier"), Qt::CaseInsensitive))
+            if (!value.trimmed().isEmpty()) return value.trimmed();
+    return {};
+}
+
+QHash<QString, QString> livePhotoPairs(const QStringList &candidates,
+                                       const std::function<QString(const QString &)> &identifierOf) {
+    QHash<QString, QString> stillOf;  // folder and identifier -> still
+    QHash<QString, QString> out;
+    for (const QString &path : candidates)
+        if (isLiveStill(pathtext::baseName(path)))
+            if (const QString id = identifierOf(path); !id.isEmpty())
+                stillOf.insert(QFileInfo(path).path() + u'\n' + id, path);
+    for (const QString &path : candidates)
+        if (isLiveVideo(pathtext::baseName(path)))
+            if (const QString id = identifierOf(path); !id.isEmpty())
+                if (const QString still = stillOf.value(QFileInfo(path).path() + u'\n' + id); !still.isEmpty())
+                    out.insert(path, still);
+    return out;
+}
+
+QHash<QString, QString> livePhotoPairs(const QList<PhotoItem> &photos) {
+    QStringList paths;
+    QHash<QString, const PhotoItem *> byPath;
+    for (const PhotoItem &p : photos) {
+        paths << p.path;
+        byPath.insert(p.path, &p);
+    }
+    const QStringList candidates = livePhotoCandidates(paths);
+    if (candidates.isEmpty()) return {};
+    return livePhotoPairs(candidates,
+                          [&](const QString &path) { return livePhotoIdentifier(byPath.value(path)->fullMetadata); });
 }
 
 QString shotLabel(const QStringList &memberNames) {

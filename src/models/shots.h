@@ -1,5 +1,10 @@
 #pragma once
 
+#include "models/ordered_map.h"
+#include "models/photo_item.h"
+
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -13,8 +18,24 @@ struct Shot {
     int first = 0;             // the smallest index: shots are numbered in this order
 };
 
-// The shots of a batch of photo paths, in the order of their first photos.
-std::vector<Shot> groupIntoShots(const QStringList &paths, bool keepPairsTogether);
+// The shots of a batch of photo paths, in the order of their first photos. `livePairs` joins a
+// video to the still of its folder it was taken with (livePhotoPairs), whatever their names.
+std::vector<Shot> groupIntoShots(const QStringList &paths, bool keepPairsTogether,
+                                 const QHash<QString, QString> &livePairs = {});
+
+// A phone's Live Photo whose still and video are named apart (IMG_1234.HEIC, IMG_E1234.MOV): the
+// stills (HEIC, HEIF, JPEG) and videos (MOV, MP4) of a folder that holds both kinds, each with no
+// partner of the other kind under its base name. Only these are asked for their identifier.
+QStringList livePhotoCandidates(const QStringList &paths);
+// Apple's identifier of a Live Photo in a file's metadata: a still's MediaGroupUUID (formerly
+// read as ContentIdentifier), a video's ContentIdentifier; "" for none.
+QString livePhotoIdentifier(const OrderedMap &metadata);
+// Each candidate video with the candidate still of its folder that carries the same identifier
+// (`identifierOf` a path).
+QHash<QString, QString> livePhotoPairs(const QStringList &candidates,
+                                       const std::function<QString(const QString &)> &identifierOf);
+// The same for photos whose metadata was read (a photo not read yet pairs with nothing).
+QHash<QString, QString> livePhotoPairs(const QList<PhotoItem> &photos);
 
 // How a shot is marked: its photos' kinds joined by "+", the RAW as "RAW" and first ("RAW+JPG",
 // "RAW+JPG+HEIC"); given its members' file names, RAW first.

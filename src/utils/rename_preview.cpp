@@ -9,7 +9,7 @@ std::vector<RenamePreviewRow> renamePreviewRows(const QList<PhotoItem> &photos, 
     QStringList paths;
     for (const PhotoItem &p : photos) paths << p.path;
     std::vector<RenamePreviewRow> rows;
-    const std::vector<Shot> shots = groupIntoShots(paths, keepPairsTogether);
+    const std::vector<Shot> shots = groupIntoShots(paths, keepPairsTogether, livePhotoPairs(photos));
     for (size_t s = 0; s < shots.size() && int(s) < maxShots; ++s) {
         const PhotoItem &first = photos.at(shots[s].members.front());
         const ShotName named = shotName(inputs, first, qint64(s) + 1);

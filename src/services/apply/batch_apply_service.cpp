@@ -135,10 +135,44 @@ std::optional<std::vector<FolderLock>> BatchApplyService::lockAndRecover(const Q
     return locks;
 }
 
+namespace {
+
+// The control with the batch's Live Photos paired: from what was read of the photos, else asked
+// of the reader for the few stills and videos whose names do not pair them.
+ApplyControl withLivePairs(const ApplyControl &given, const QList<PhotoItem> &photos) {
+    ApplyControl control = given;
+    if (!control.keepPairsTogether) return control;
+    QStringList paths;
+    for (const PhotoItem &p : photos) paths << p.path;
+    const QStringList candidates = livePhotoCandidates(paths);
+    if (candidates.isEmpty()) return control;
+    QHash<QString, QString> ids;
+    QStringList unread;
+    for (const PhotoItem &p : photos) {
+        if (!candidates.contains(p.path)) continue;
+        if (p.fullMetadata.isEmpty())
+            unread << p.path;
+        else
+            ids.insert(p.path, livePhotoIdentifier(p.fullMetadata));
+    }
+    if (!unread.isEmpty() && control.readMetadata) {
+        const auto answers = control.readMetadata(
+            unread,
+            MetadataRequest::only({QStringLiteral("MediaGroupUUID"), QStringLiteral("ContentIdentifier")}, {}, false));
+        for (size_t i = 0; i < answers.size() && i < size_t(unread.size()); ++i)
+            if (answers[i].value) ids.insert(unread.at(qsizetype(i)), livePhotoIdentifier(*answers[i].value));
+    }
+    control.livePairs = livePhotoPairs(candidates, [&](const QString &path) { return ids.value(path); });
+    return control;
+}
+
+}  // namespace
+
 BatchApplyResult BatchApplyService::apply(const RenameConvention &convention, MetadataMergeStrategy strategy,
                                           const ProgressCallback &progress, const QList<PhotoItem> &photos,
-                                          const MetadataTemplate &metadataTemplate, const ApplyControl &control) {
+                                          const MetadataTemplate &metadataTemplate, const ApplyControl &given) {
     refuseBadPatterns(convention);
+    const ApplyControl control = withLivePairs(given, photos);
     QStringList engineWarnings;
     bool writeMetadata = true;
     try {
@@ -203,6 +237,7 @@ BatchApplyResult BatchApplyService::plan(const RenameConvention &convention, con
     refuseBadPatterns(convention);
     PlannedSpace planned;
     ApplyControl reading;
+    reading.livePairs = withLivePairs(control, photos).livePairs;
     reading.readMetadata = control.readMetadata;
     reading.readFailed = control.readFailed;
     reading.keepPairsTogether = control.keepPairsTogether;

@@ -88,6 +88,9 @@ struct ApplyControl {
     // The copy run's other destinations: each gets the same copies under the same names, checked
     // as the first's are.
     QStringList backupTo;
+    // The videos (by path) that join the still they were taken with although their names differ
+    // (a phone's Live Photo); the apply finds them itself.
+    QHash<QString, QString> livePairs;
 };
 
 using ApplyProgress = std::function<void(const BatchApplyProgress &)>;

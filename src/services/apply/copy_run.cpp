@@ -216,7 +216,7 @@ public:
         for (const QString &f : madeAbove_) record({f, f, ApplyOperation::Kind::createdFolder});
         for (const Backup &b : backups_)
             for (const QString &f : b.madeAbove) record({f, f, ApplyOperation::Kind::createdFolder});
-        shots_ = groupIntoShots(cards, control_.keepPairsTogether);
+        shots_ = groupIntoShots(cards, control_.keepPairsTogether, control_.livePairs);
         for (const PhotoItem &photo : batch_) {
             sizes_.push_back(std::max<qint64>(0, QFileInfo(photo.path).size()));
             bytesTotal_ += sizes_.back();

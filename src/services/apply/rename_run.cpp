@@ -30,7 +30,7 @@ public:
           naming_(runNaming(inputs)) {
         QStringList paths;
         for (int i = 0; i < pipeline_.size(); ++i) paths << pipeline_.path(i);
-        shots_ = groupIntoShots(paths, control_.keepPairsTogether);
+        shots_ = groupIntoShots(paths, control_.keepPairsTogether, control_.livePairs);
         shotOf_.assign(size_t(pipeline_.size()), 0);
         for (size_t s = 0; s < shots_.size(); ++s)
             for (int i : shots_[s].members) shotOf_[size_t(i)] = int(s);

@@ -348,7 +348,8 @@ QList<std::pair<QString, QString>> MainScreen::templateValuesFor(const PhotoItem
     QStringList paths;
     for (const PhotoItem &p : selected) paths << p.path;
     if (const qsizetype at = paths.indexOf(photo.path); at >= 0) {
-        const std::vector<Shot> shots = groupIntoShots(paths, settings_.state().keepPairsTogether);
+        const std::vector<Shot> shots =
+            groupIntoShots(paths, settings_.state().keepPairsTogether, livePhotoPairs(selected));
         for (size_t s = 0; s < shots.size(); ++s) {
             const auto &members = shots[s].members;
             if (std::find(members.begin(), members.end(), int(at)) == members.end()) continue;

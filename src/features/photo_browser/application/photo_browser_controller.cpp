@@ -173,7 +173,7 @@ QSet<QString> PhotoBrowserController::withShots(const QStringList &paths) const 
     if (!keepPairsTogether_ || !keepPairsTogether_()) return out;
     QStringList listed;
     for (const PhotoItem &p : state().photos) listed << p.path;
-    for (const Shot &shot : groupIntoShots(listed, true)) {
+    for (const Shot &shot : groupIntoShots(listed, true, livePhotoPairs(state().photos))) {
         if (shot.members.size() < 2) continue;
         const bool touched =
             std::any_of(shot.members.begin(), shot.members.end(), [&](int i) { return out.contains(listed.at(i)); });
