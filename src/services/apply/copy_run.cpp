@@ -667,9 +667,12 @@ private:
         }
         for (const ShotCopy::Fill &fill : shot.fills) backUpFromArchive(fill);
         // Why what is not everywhere is not: the shot's first failure.
-        if (!shot.warnings.isEmpty())
+        const auto failure = std::find_if(shot.warnings.begin(), shot.warnings.end(), [](const QString &w) {
+            return w.startsWith(QLatin1String("Copy failed")) || w.startsWith(QLatin1String("File not found"));
+        });
+        if (failure != shot.warnings.end())
             for (int i : shots_[s].members)
-                if (!why_.contains(batch_[size_t(i)].path)) why_.insert(batch_[size_t(i)].path, shot.warnings.first());
+                if (!why_.contains(batch_[size_t(i)].path)) why_.insert(batch_[size_t(i)].path, *failure);
         // Every photo of the shot that is neither copied nor found imported could not be copied.
         result_.failedCopies += int(shots_[s].members.size()) - placedMembers - shot.imported;
         if (in_.progress)
