@@ -736,6 +736,8 @@ private Q_SLOTS:
         QCOMPARE(tree(archive).keys(), copies);
         const UndoResult all = undo.undo({});
         QVERIFY2(all.warnings.isEmpty(), qPrintable(all.warnings.join('\n')));
+        QVERIFY2(all.apply.description().contains(" into " + archive + " and " + backup + " ("),
+                 qPrintable(all.apply.description()));
         QVERIFY(!QFileInfo::exists(archive));
         QVERIFY(!QFileInfo::exists(backup));
     }

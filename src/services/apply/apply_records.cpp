@@ -328,8 +328,9 @@ QString UndoLog::description() const {
                : timestampUtc;
     const QStringList shown = folders.isEmpty() ? foldersOf(operations) : folders;
     auto named = [](const QString &name) { return name.isEmpty() ? QStringLiteral("(unknown)") : u'"' + name + u'"'; };
-    const QString where = !copyTo.isEmpty() ? QStringLiteral(" copying from ") + shown.join(QStringLiteral(", ")) +
-                                                  QStringLiteral(" into ") + copyTo
+    const QString where = !copyTo.isEmpty()
+                              ? QStringLiteral(" copying from ") + shown.join(QStringLiteral(", ")) +
+                                    QStringLiteral(" into ") + destinations().join(QStringLiteral(" and "))
                           : shown.isEmpty() ? QString()
                                             : QStringLiteral(" in ") + shown.join(QStringLiteral(", "));
     return QStringLiteral("%1%2 (template %3, rule %4)%5")
