@@ -615,6 +615,12 @@ private Q_SLOTS:
         QTRY_COMPARE(photos().state().photos.size(), 2);
         QTRY_VERIFY(!photos().state().isLoading);
         QTRY_COMPARE(notice(), QString("1 files that are not photos or videos stay on the card"));
+        // Another folder added alone, with no photo the copy takes: its files are not the card's.
+        testing::writeFile(dir->filePath("notes/todo.txt"), "x");
+        platform->dialogs->folderAnswers.push_back(dir->filePath("notes"));
+        QTest::mouseClick(find<QToolButton>("AddFolderButton"), Qt::LeftButton);
+        QTRY_VERIFY(platform->dialogs->folderAnswers.empty());
+        QTRY_VERIFY(!photos().state().isLoading);
         photos().selectAllPhotos();
         chooseConvention("Daily");
 

@@ -265,7 +265,11 @@ void MainScreen::report(const BatchApplyResult &result, const QString &copyTo) {
         // Whether the card may be formatted; what is not everywhere, or only on the card, is a
         // click away (undo stays in Settings).
         CardAccount account = *result.account;
-        account.addLeft(cardOthers_, cardUnreadable_);
+        // The files left on the cards this copy took photos from.
+        for (auto card = addedCards_.cbegin(); card != addedCards_.cend(); ++card)
+            if (std::any_of(account.files.begin(), account.files.end(),
+                            [&](const CardFile &f) { return f.path.startsWith(card.key()); }))
+                account.addLeft(card->others, card->unreadable);
         processed.text += u'\n' + cardAccountLine(account);
         processed.durationMs = 10000;
         if (const QStringList list = cardAccountList(account); !list.isEmpty()) {

@@ -639,10 +639,18 @@ QCoro::Task<> MainScreen::addListed(QStringList paths, bool recursive) {
     const auto &[found, others, unreadable] = *listed.value;
     // A folder added with its subfolders is a card, often: what stays there is said, and a copy's
     // account names it.
-    if (recursive) {
-        cardOthers_ << others;
-        cardUnreadable_ << unreadable;
-    }
+    if (recursive)
+        for (const QString &folder : paths)
+            if (QFileInfo(folder).isDir()) {
+                const QString root = QDir::cleanPath(QFileInfo(folder).absoluteFilePath()) + u'/';
+                const auto under = [&](const QStringList &files) {
+                    QStringList out;
+                    for (const QString &f : files)
+                        if (f.startsWith(root)) out << f;
+                    return out;
+                };
+                addedCards_.insert(root, {under(others), under(unreadable)});
+            }
     if (const int unrelated = FileSelectionService::unrelatedFiles(others); recursive && unrelated > 0)
         showNotice(this,
                    {.text = QStringLiteral("%1 files that are not photos or videos stay on the card").arg(unrelated),

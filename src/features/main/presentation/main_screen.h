@@ -10,6 +10,7 @@
 
 #include <QCoroTask>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -166,9 +167,12 @@ private:
     void showApplyProgress();
     QElapsedTimer applyClock_;  // since the apply started, for the time left
     QString copyTo_;            // where the next apply copies the photos; "": in place
-    // The files of the folders added with their subfolders (cards, often) that are not photos or
-    // videos, and those whose names cannot be read: a copy's account names them.
-    QStringList cardOthers_, cardUnreadable_;
+    // Each folder added with its subfolders (a card, often), with its files that are not photos or
+    // videos and those whose names cannot be read: the account of a copy from it names them.
+    struct AddedCard {
+        QStringList others, unreadable;
+    };
+    QHash<QString, AddedCard> addedCards_;
     bool previewExpanded_ = false;
     bool mirroringSelection_ = false;
     std::optional<QString> selectedTemplateId_, selectedConventionId_;
