@@ -140,4 +140,11 @@ std::vector<Companion> companionsOf(const QString &path, const std::function<boo
     return out;
 }
 
+QString videoThumbnail(const QString &videoPath) {
+    if (!isVideoName(videoPath)) return {};
+    for (const Companion &c : companionsOf(videoPath, posix_files::isRegularFile))
+        if (c.suffix.endsWith(QLatin1String("thm"), Qt::CaseInsensitive)) return c.path;
+    return {};
+}
+
 }  // namespace photo_files

@@ -63,5 +63,7 @@ struct Companion {
     QString suffix;
 };
 std::vector<Companion> companionsOf(const QString &path, const std::function<bool(const QString &)> &isFile);
+// A video's camera thumbnail (its .THM, a JPEG) on the disk; "" for none.
+QString videoThumbnail(const QString &videoPath);
 
 }  // namespace photo_files

@@ -1,7 +1,6 @@
 #include "services/thumbnail_service.h"
 
 #include "models/photo_files.h"
-#include "platform/posix_files.h"
 #include "services/raw_preview.h"
 #include "utils/priority.h"
 #include "utils/text.h"
@@ -111,10 +110,9 @@ QImage decodeFile(const QString &path, QSize box) {
     if (extension == QLatin1String(".heic") || extension == QLatin1String(".heif")) return decodeHeif(path, box);
     if (photo_files::isRawName(path)) return rawPreview(path, box);
     if (photo_files::isVideoName(path)) {
-        // A video shows its camera's thumbnail (.THM, a JPEG) when it has one.
-        for (const photo_files::Companion &c : photo_files::companionsOf(path, posix_files::isRegularFile))
-            if (c.suffix.endsWith(QLatin1String("thm"), Qt::CaseInsensitive)) return decodeFile(c.path, box);
-        return {};
+        // A video shows its camera's thumbnail when it has one.
+        const QString thumbnail = photo_files::videoThumbnail(path);
+        return thumbnail.isEmpty() ? QImage() : decodeFile(thumbnail, box);
     }
     QImageReader reader(path);
     reader.setAutoTransform(true);

@@ -3,7 +3,6 @@
 #include "models/capture_time.h"
 #include "models/photo_files.h"
 #include "platform/errors.h"
-#include "platform/posix_files.h"
 #include "services/exiftool/exiftool_internal.h"
 #include "utils/text.h"
 
@@ -98,16 +97,14 @@ OrderedMap ExifToolService::readMetadata(const QString &path, const MetadataRequ
 
 void ExifToolService::takeThumbnailTime(const QString &path, OrderedMap &map) {
     if (!photo_files::isVideoName(path) || !captureTime(map, path).fromFileTime) return;
-    for (const photo_files::Companion &c : photo_files::companionsOf(path, posix_files::isRegularFile)) {
-        if (!c.suffix.endsWith(QLatin1String("thm"), Qt::CaseInsensitive)) continue;
-        try {
-            const OrderedMap thumbnail =
-                readFile(c.path, readArguments(MetadataRequest::only(captureTimeTags(), {}, false)));
-            for (const auto &[key, value] : thumbnail)
-                if (key.startsWith(QLatin1String("EXIF"), Qt::CaseInsensitive)) map.set(key, value);
-        } catch (const std::exception &) {
-            // A thumbnail that cannot be read gives no time: the file's own is used.
-        }
+    const QString thumbnail = photo_files::videoThumbnail(path);
+    if (thumbnail.isEmpty()) return;
+    try {
+        for (const auto &[key, value] :
+             readFile(thumbnail, readArguments(MetadataRequest::only(captureTimeTags(), {}, false))))
+            if (key.startsWith(QLatin1String("EXIF"), Qt::CaseInsensitive)) map.set(key, value);
+    } catch (const std::exception &) {
+        // A thumbnail that cannot be read gives no time: the file's own is used.
     }
 }
 
