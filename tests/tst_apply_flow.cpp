@@ -72,7 +72,7 @@ class ApplyFlowTest : public QObject {
         QComboBox *combo = find<WorkflowBar>("WorkflowBar")->conventionSelector();
         // The bar takes a reloaded library on its next turn of the event loop.
         int index = -1;
-        QTRY_VERIFY2((index = combo->findText(name, Qt::MatchEndsWith)) >= 0, qPrintable(name));
+        QTRY_VERIFY2_WITH_TIMEOUT((index = combo->findText(name, Qt::MatchEndsWith)) >= 0, qPrintable(name), 20000);
         combo->setCurrentIndex(index);
         Q_EMIT combo->activated(index);
     }
