@@ -1,7 +1,9 @@
 #include "models/capture_time.h"
 #include "platform/errors.h"
 #include "platform/verified_copy.h"
+#include "services/apply/apply_request.h"
 #include "services/apply/batch_apply_service.h"
+#include "services/apply/copy_run.h"
 #include "services/apply/file_space.h"
 #include "services/apply/import_index.h"
 #include "services/apply/undo_service.h"
@@ -342,7 +344,7 @@ private Q_SLOTS:
         QCOMPARE(undo.undo({}).removedCopies, 1);
         QCOMPARE(tree(archive).keys(), copies);
         const UndoResult all = undo.undo({});
-        QCOMPARE(all.summary(), QString("Removed 6 copies."));
+        QCOMPARE(all.summary(), QString("Removed the copies of 5 photo(s) and 1 sidecar(s)."));
         QVERIFY(!QFileInfo::exists(archive));
         QCOMPARE(tree(card).size(), before.size() + 1);
     }
@@ -391,23 +393,37 @@ private Q_SLOTS:
     }
 
     // Two photos of the card with the same bytes are copied once: the first in the batch, the
-    // other named as its double, whichever of them was read first.
+    // other named as its double, whichever of them was read first; not counted as imported before.
     void identicalPhotosAreCopiedOnce() {
         setReadOnly(card, false);
         add("camera/canon-rebel-t3i-makernotes-base.jpg", "DCIM/101CANON/IMG_0009.JPG");
         setReadOnly(card, true);
         const BatchApplyResult result = copy();
         QCOMPARE(result.copied, 5);
-        QCOMPARE(result.alreadyImported, 1);
+        QCOMPARE(result.alreadyImported, 0);
+        QCOMPARE(result.sameOnCard, 1);
         QCOMPARE(result.failedCopies, 0);
-        QVERIFY2(result.warnings.contains(QString("Skipped %1/DCIM/101CANON/IMG_0009.JPG: it is the same photo as "
-                                                  "%1/DCIM/100CANON/IMG_0001.JPG, copied by this run")
-                                              .arg(card)),
+        QVERIFY2(result.warnings.contains(
+                     QString("Skipped %1/DCIM/101CANON/IMG_0009.JPG: same as IMG_0001.JPG on this card").arg(card)),
                  qPrintable(result.warnings.join('\n')));
+        QVERIFY(
+            applySummaryText(result, archive).contains("1 photo(s) skipped: the same as another photo on this card"));
         QVERIFY(result.pathUpdates.contains(card + "/DCIM/100CANON/IMG_0001.JPG"));
         QVERIFY(!result.pathUpdates.contains(card + "/DCIM/101CANON/IMG_0009.JPG"));
         QCOMPARE(tree(archive).keys().filter("20140305").size(), 1);
         for (const QString &path : tree(archive).keys()) QVERIFY2(!path.contains("/."), qPrintable(path));
+    }
+
+    // A RAW+JPEG shot whose JPEG has the bytes of a lone photo copied before it keeps its JPEG.
+    void aShotKeepsAJpegTwinOfALonePhoto() {
+        setReadOnly(card, false);
+        add("camera/gopro-makernotes.jpg", "DCIM/100CANON/IMG_0002.JPG");
+        setReadOnly(card, true);
+        const BatchApplyResult result = copy();
+        QCOMPARE(result.copied, 6);
+        QCOMPARE(result.sameOnCard, 0);
+        for (const char *name : {"IMG_0002.JPG", "IMG_0005.JPG", "IMG_0005.CR2"})
+            QVERIFY2(result.pathUpdates.contains(card + "/DCIM/100CANON/" + name), name);
     }
 
     // A copy that does not read back as the photo never gets a name; the rest go on.
@@ -451,11 +467,13 @@ private Q_SLOTS:
         const QString warning = edited + " was kept: it was changed since it was copied (undo --force removes it)";
         const UndoResult dry = undo.undo({.dryRun = true});
         QCOMPARE(dry.warnings, QStringList{QString(warning).replace("was kept", "would be kept")});
-        QCOMPARE(dry.summary(), QString("Would remove 5 copies; would keep 1 (see the warnings)."));
+        QCOMPARE(dry.summary(),
+                 QString("Would remove the copies of 4 photo(s) and 1 sidecar(s); would keep 1 (see the warnings)."));
         const UndoResult kept = undo.undo({});
         QCOMPARE(kept.removedCopies, 5);  // the other photos and the shot's sidecar
         QCOMPARE(kept.warnings, QStringList{warning});
-        QCOMPARE(kept.summary(), QString("Removed 5 copies; kept 1 (see the warnings)."));
+        QCOMPARE(kept.summary(),
+                 QString("Removed the copies of 4 photo(s) and 1 sidecar(s); kept 1 (see the warnings)."));
         QCOMPARE(tree(archive).keys(), QStringList{"2014/2014-03-05/20140305_001.JPG"});
         // Right after, --force takes that run again for what it kept.
         const UndoResult forced = undo.undo({.force = true});
@@ -767,8 +785,25 @@ private Q_SLOTS:
         QCOMPARE(ImportIndex::hashOfFile(archive + "/" + copied),
                  verified_copy::md5OfFile(archive + "/" + copied).value_or(QByteArray()));
         const UndoService undo(platform->platform.directories, registry->shared(exifToolServiceProvider));
-        QCOMPARE(undo.undo({}).removedCopies, 2);
+        const UndoResult undone = undo.undo({});
+        QCOMPARE(undone.removedCopies, 2);
+        QCOMPARE(undone.summary(), QString("Removed the copies of 1 photo(s)."));  // from both
         QVERIFY(!QFileInfo::exists(archive) && !QFileInfo::exists(backup));
+    }
+
+    // The time left comes from the pace once photos flow: a slow start (ExifTool starting) is
+    // not taken for the pace, and nothing is told before a few photos and a second.
+    void timeLeftFromThePaceOfTheCopies() {
+        CopyPace pace;
+        constexpr qint64 total = 60'000'000;
+        // The first photo (2 MB) after 3 s of start, then 2 MB every 200 ms: 6 s in all.
+        QCOMPARE(pace.text(2'000'000, total, 1, 3000), QString("2.0 MB of 60.0 MB"));
+        QCOMPARE(pace.text(8'000'000, total, 4, 3600), QString("8.0 MB of 60.0 MB"));  // under a second
+        QCOMPARE(pace.text(22'000'000, total, 11, 5000), QString("22.0 MB of 60.0 MB, about 3 s left"));
+        QCOMPARE(pace.text(total, total, 30, 8800), QString("60.0 MB of 60.0 MB"));
+        CopyPace slow;
+        slow.text(1'000'000, 200'000'000, 1, 500);
+        QCOMPARE(slow.text(5'000'000, 200'000'000, 5, 4500), QString("5.0 MB of 200.0 MB, about 3 min left"));
     }
 
     void aFolderPatternThatClimbsOutIsRefused() {

@@ -316,6 +316,13 @@ private Q_SLOTS:
         const UndoResult undone =
             UndoService(fixedDirectories(dir->filePath("Documents"), dir->filePath("support"))).undo({});
         QCOMPARE(undone.warnings, QStringList());
+        // A sidecar the apply made is told as removed, not as restored.
+        QCOMPARE(undone.summary(),
+                 existing.isEmpty()
+                     ? QString("Restored 1 photo(s); removed the sidecar the apply created; put back the metadata of "
+                               "1 photo(s).")
+                     : QString("Restored 1 photo(s) and %1 sidecar(s); put back the metadata of 1 photo(s).")
+                           .arg(existing.size()));
         for (const QString &name : existing) QCOMPARE(testing::readFile(dir->filePath(name)), before[name]);
         QCOMPARE(QDir(dir->path()).entryList({"*.xmp"}, QDir::Files, QDir::Name).size(), existing.size());
     }

@@ -23,7 +23,6 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QSet>
@@ -154,7 +153,8 @@ const char *const kUndoHelp =
     "Undo of a copy run removes a copy only while it is as it was written and its original is still\n"
     "where it was copied from, as it was; any other copy is kept, with a warning.\n"
     "Prints which apply it undoes, one \"<new path> -> <original path>\" line per photo put back, then\n"
-    "\"Restored <p> photo(s) and <s> sidecar(s); put back the metadata of <m> photo(s).\" and the warnings.\n"
+    "\"Restored <p> photo(s) and <s> sidecar(s); put back the metadata of <m> photo(s).\" (of a copy\n"
+    "run: \"Removed the copies of <p> photo(s) and <s> sidecar(s).\") and the warnings.\n"
     "\n"
     "  --names-only  Put back the names only; the metadata stays as the apply wrote it\n"
     "  --force       Put the metadata back also in photos changed since the apply, and remove copies\n"
@@ -162,8 +162,9 @@ const char *const kUndoHelp =
     "                kept such files, takes that apply again\n"
     "  --dry-run     Change nothing on disk; print what would happen, with each photo's tags that\n"
     "                would change (now -> before)\n"
-    "  --json        One JSON object: apply, restored, restoredSidecars, restoredMetadata,\n"
-    "                removedCopies (a copy run), kept, operations, metadata (with --dry-run:\n"
+    "  --json        One JSON object: apply, restored, restoredSidecars, removedSidecars (made by\n"
+    "                the apply), restoredMetadata, removedCopies and copiesOf {photos, sidecars,\n"
+    "                companions} (a copy run), kept, operations, metadata (with --dry-run:\n"
     "                [{path, tags: {TAG: [now, before]}}]), warnings\n"
     "\n"
     "Exit codes: 0 it ran (warnings included), 1 nothing can be undone, a record cannot be used, or\n"
@@ -525,12 +526,10 @@ int applyCommand(Registry &registry, const QStringList &args, Output &io) {
                 complete << companions.members;
                 QStringList names;
                 for (const QString &p : companions.members + companions.sidecars) names << pathtext::baseName(p);
-                const QString last = names.takeLast();
-                io.note(
-                    QStringLiteral("%1 %2 with %3")
-                        .arg(names.isEmpty() ? last : names.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last,
-                             names.isEmpty() ? QStringLiteral("comes") : QStringLiteral("come"),
-                             pathtext::baseName(path)));
+                io.note(QStringLiteral("%1 %2 with %3")
+                            .arg(text::listed(names),
+                                 names.size() == 1 ? QStringLiteral("comes") : QStringLiteral("come"),
+                                 pathtext::baseName(path)));
             }
         }
         paths = complete;
@@ -577,18 +576,16 @@ int applyCommand(Registry &registry, const QStringList &args, Output &io) {
                 io.out().flush();
             };
         }
-        QElapsedTimer clock;
-        clock.start();
+        CopyPace pace;
         try {
             result = request.run(
                 service,
-                [&io, &clock](const BatchApplyProgress &p) {
+                [&io, &pace](const BatchApplyProgress &p) {
                     QString line =
                         QStringLiteral("[%1/%2] %3")
                             .arg(QString::number(p.position), QString::number(p.total), pathtext::baseName(p.path));
                     if (p.bytesTotal > 0)
-                        line +=
-                            QStringLiteral(" (%1)").arg(copyProgressText(p.bytesDone, p.bytesTotal, clock.elapsed()));
+                        line += QStringLiteral(" (%1)").arg(pace.text(p.bytesDone, p.bytesTotal, p.position));
                     io.note(line);
                 },
                 control);
@@ -657,7 +654,13 @@ int undoCommand(Registry &registry, const QStringList &args, Output &io) {
         out["restored"] = result.restored;
         out["restoredSidecars"] = result.restoredSidecars;
         out["restoredMetadata"] = result.restoredMetadata;
-        if (!result.apply.copyTo.isEmpty()) out["removedCopies"] = result.removedCopies;
+        out["removedSidecars"] = result.removedSidecars;
+        if (!result.apply.copyTo.isEmpty()) {
+            out["removedCopies"] = result.removedCopies;
+            out["copiesOf"] = {{"photos", result.copiesOf.photos},
+                               {"sidecars", result.copiesOf.sidecars},
+                               {"companions", result.copiesOf.companions}};
+        }
         Json kept = Json::array();
         for (const QString &path : result.kept) kept.push_back(toStdString(path));
         out["kept"] = std::move(kept);

@@ -48,6 +48,12 @@ QString sanitizeNamePart(const QString &s) {
     return out;
 }
 
+QString listed(QStringList items) {
+    if (items.size() < 2) return items.value(0);
+    const QString last = items.takeLast();
+    return items.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+}
+
 bool naturalLess(const QString &a, const QString &b) {
     qsizetype i = 0, j = 0;
     while (i < a.size() && j < b.size()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <chrono>
 
 namespace text {
@@ -16,6 +17,9 @@ QString sanitizeNamePart(const QString &s);
 // Natural order, as file managers list names: runs of digits compare by their value ("IMG_9"
 // before "IMG_10"), the rest ignoring case ("broken" before "IMG"); names equal so compare as text.
 bool naturalLess(const QString &a, const QString &b);
+
+// "a", "a and b", "a, b and c".
+QString listed(QStringList items);
 
 // ISO 8601 extended form with milliseconds, plus three digits of microseconds when those are
 // not zero: local time without a zone designator, or UTC followed by "Z".

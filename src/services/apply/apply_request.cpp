@@ -34,6 +34,9 @@ QString applySummaryText(const BatchApplyResult &result, const QString &copyTo) 
                             QString::number(result.metadataWrites));
     if (result.alreadyImported > 0)
         text += QStringLiteral(" %1 photo(s) already imported.").arg(result.alreadyImported);
+    if (result.sameOnCard > 0)
+        text += QStringLiteral(" %1 photo(s) skipped: the same as another photo on this card (see the warnings).")
+                    .arg(result.sameOnCard);
     if (result.failedCopies > 0) text += QStringLiteral(" %1 photo(s) could not be copied.").arg(result.failedCopies);
     return text;
 }
@@ -46,6 +49,7 @@ Json applySummaryJson(const BatchApplyResult &result, const QString &copyTo) {
         out["copyTo"] = text(copyTo);
         out["copied"] = result.copied;
         out["alreadyImported"] = result.alreadyImported;
+        out["sameOnCard"] = result.sameOnCard;
         out["failedCopies"] = result.failedCopies;
     }
     out["metadataWrites"] = result.metadataWrites;

@@ -35,7 +35,7 @@ struct ApplyRequest {
 // write(s), 3 rename(s)." or "Copied 2 photo(s) into /archive: 2 metadata write(s). 1 photo(s)
 // already imported. 1 photo(s) could not be copied."
 QString applySummaryText(const BatchApplyResult &result, const QString &copyTo);
-// The same as the command line's JSON object: processed, (copyTo, copied, alreadyImported,
+// The same as the command line's JSON object: processed, (copyTo, copied, alreadyImported, sameOnCard,
 // failedCopies,) metadataWrites, renames, operations, fields (each photo's path, its fields and,
 // when the rule or the template looks anything up, tagsFound: the tag each {metadata:<key>} found,
 // or null), warnings, and stopped when it was.

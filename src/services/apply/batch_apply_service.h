@@ -43,9 +43,10 @@ struct BatchApplyResult {
     // photo's shot ("" for none), so that a user can write the exact name.
     std::vector<std::pair<QString, OrderedMap>> tagsFound;
     bool stopped = false;  // asked to stop before the last photo
-    // A copy run: the photos copied, those found already imported, and those whose copy failed
+    // A copy run: the photos copied, those found already imported (by an earlier run), those with
+    // the bytes of another photo of the card that this run copied, and those whose copy failed
     // (each named in the warnings).
-    int copied = 0, alreadyImported = 0, failedCopies = 0;
+    int copied = 0, alreadyImported = 0, sameOnCard = 0, failedCopies = 0;
     // A copy run: where each photo and video of the batch (and what travelled with it) is now.
     std::optional<CardAccount> account;
 };

@@ -15,9 +15,7 @@ QString count(qsizetype n) { return QLocale(QLocale::English).toString(qlonglong
 // "/Archive", "/Archive and /Backup", "/A, /B and /C"
 QString joined(QStringList paths) {
     for (QString &p : paths) p = QDir::toNativeSeparators(p);
-    if (paths.size() < 2) return paths.value(0);
-    const QString last = paths.takeLast();
-    return paths.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+    return text::listed(paths);
 }
 
 bool copiedKind(const CardFile &f) { return f.kind != CardFile::Kind::other; }

@@ -428,9 +428,14 @@ private:
         }
     }
 
-    // A photo is already imported while a copy of it is there as written: it is not copied again,
-    // and a backup that lacks it is filled from that copy. (Two photos of the card with the same
-    // bytes are both copied here; the placement keeps one.)
+    // A photo is already imported while a copy an earlier run made of it is there as written: it
+    // is not copied again, and a backup that lacks it is filled from that copy. (Two photos of the
+    // card with the same bytes are both copied here; the placement keeps one when their whole
+    // shots are alike, so a RAW+JPEG shot keeps a JPEG that is the twin of a lone one.)
+    bool copiedHere(const QByteArray &hash) {
+        std::lock_guard lock(copiedMutex_);
+        return copiedHere_.contains(hash);
+    }
     void claim(Read &read, ShotCopy &out) {
         for (size_t k = read.photos.size(); k-- > 0;) {
             Member &m = read.photos[k].first;
@@ -441,7 +446,8 @@ private:
                 else
                     m.backups << b;
             }
-            const std::optional<ImportIndex::Entry> archived = index_->find(m.hash);
+            std::optional<ImportIndex::Entry> archived = index_->find(m.hash);
+            if (archived && copiedHere(m.hash)) archived.reset();
             if (archived) held.prepend(0);
             if (!held.isEmpty()) out.heldBefore.push_back({m.source, held});
             if (!archived) continue;
@@ -595,12 +601,13 @@ private:
         if (!shot.members.empty() && std::all_of(shot.members.begin(), shot.members.end(),
                                                  [&](const Member &m) { return copiedHere_.contains(m.hash); })) {
             for (const Member &m : shot.members) {
-                result_.warnings << QStringLiteral("Skipped %1: it is the same photo as %2, copied by this run")
-                                        .arg(m.source, copiedHere_.value(m.hash));
-                held_[m.source] = held_.value(copiedHere_.value(m.hash));
+                const QString twin = copiedHere_.value(m.hash);
+                result_.warnings
+                    << QStringLiteral("Skipped %1: same as %2 on this card").arg(m.source, QFileInfo(twin).fileName());
+                held_[m.source] = held_.value(twin);
             }
             shot.imported += int(shot.members.size());
-            result_.alreadyImported += int(shot.members.size());
+            result_.sameOnCard += int(shot.members.size());
             for (const Member &m : shot.members) QFile::remove(m.temp);
             for (const SidecarCopy &c : shot.sidecars) QFile::remove(c.temp);
             shot.members.clear();
@@ -650,7 +657,10 @@ private:
                     } catch (const std::exception &e) {
                         result_.warnings << errorText(e);
                     }
-                    copiedHere_.insert(op.sourceHash, op.originalPath);
+                    {
+                        std::lock_guard lock(copiedMutex_);
+                        copiedHere_.insert(op.sourceHash, op.originalPath);
+                    }
                     ++placedMembers;
                     ++result_.copied;
                     ++result_.processed;
@@ -853,6 +863,7 @@ private:
     std::vector<QStringList> bothSidecars_;
     QSet<QString> finalFolders_;
     QHash<QByteArray, QString> copiedHere_;  // each photo copied by this run, by its bytes' hash
+    std::mutex copiedMutex_;                 // for the workers' reads of copiedHere_
     bool stopping_ = false;
     // Shared with the workers.
     std::mutex journalMutex_, folderMutex_;
@@ -882,11 +893,21 @@ BatchApplyResult copyInto(const RunInputs &inputs, const CopyContext &context, c
     return CopyRun(inputs, context).run(photos);
 }
 
-QString copyProgressText(qint64 bytesDone, qint64 bytesTotal, qint64 elapsedMs) {
+QString CopyPace::text(qint64 bytesDone, qint64 bytesTotal, int photosDone, qint64 elapsedMs) {
     const auto mb = [](qint64 bytes) { return QString::number(double(bytes) / 1e6, 'f', 1); };
     QString text = QStringLiteral("%1 MB of %2 MB").arg(mb(bytesDone), mb(bytesTotal));
-    if (bytesDone > 0 && bytesDone < bytesTotal && elapsedMs >= 1000) {
-        const qint64 seconds = qint64(double(elapsedMs) * double(bytesTotal - bytesDone) / double(bytesDone) / 1000.0);
+    if (firstBytes_ < 0) {
+        if (bytesDone > 0) {
+            firstBytes_ = bytesDone;
+            firstMs_ = elapsedMs;
+            firstPhotos_ = photosDone;
+        }
+        return text;
+    }
+    constexpr int kPhotosForAPace = 3;
+    const qint64 ms = elapsedMs - firstMs_, bytes = bytesDone - firstBytes_;
+    if (photosDone - firstPhotos_ >= kPhotosForAPace && ms >= 1000 && bytes > 0 && bytesDone < bytesTotal) {
+        const qint64 seconds = qint64(double(ms) * double(bytesTotal - bytesDone) / double(bytes) / 1000.0);
         text += seconds < 60 ? QStringLiteral(", about %1 s left").arg(std::max<qint64>(1, seconds))
                              : QStringLiteral(", about %1 min left").arg((seconds + 30) / 60);
     }

@@ -5,6 +5,7 @@
 #include "platform/folder_lock.h"
 #include "services/apply/batch_apply_service.h"
 
+#include <QElapsedTimer>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -30,6 +31,19 @@ struct CopyContext {
 // destination cannot be made or written, or the run cannot be recorded.
 BatchApplyResult copyInto(const RunInputs &inputs, const CopyContext &context, const QList<PhotoItem> &photos);
 
-// "12.3 MB of 220.0 MB, about 8 s left": a copy run's bytes, and the time left at the pace so far
-// (once there is one).
-QString copyProgressText(qint64 bytesDone, qint64 bytesTotal, qint64 elapsedMs);
+// "12.3 MB of 220.0 MB, about 8 s left": a copy run's bytes, and the time left. The pace is taken
+// from the first photo done on, once a few more are and a second has passed: the run's start
+// (ExifTool starting, the first reads) says nothing of the pace, so no time is told before then.
+class CopyPace {
+public:
+    CopyPace() { clock_.start(); }
+    QString text(qint64 bytesDone, qint64 bytesTotal, int photosDone) {
+        return text(bytesDone, bytesTotal, photosDone, clock_.elapsed());
+    }
+    QString text(qint64 bytesDone, qint64 bytesTotal, int photosDone, qint64 elapsedMs);
+
+private:
+    QElapsedTimer clock_;
+    qint64 firstBytes_ = -1, firstMs_ = 0;
+    int firstPhotos_ = 0;
+};

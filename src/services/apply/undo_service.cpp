@@ -94,8 +94,12 @@ QString shown(const std::optional<QString> &value) {
 
 QString UndoResult::summary() const {
     if (!apply.copyTo.isEmpty()) {
-        QString text = (dryRun ? QStringLiteral("Would remove %1 copies") : QStringLiteral("Removed %1 copies"))
-                           .arg(removedCopies);
+        QStringList what{QStringLiteral("%1 photo(s)").arg(copiesOf.photos)};
+        if (copiesOf.sidecars > 0) what << QStringLiteral("%1 sidecar(s)").arg(copiesOf.sidecars);
+        if (copiesOf.companions > 0) what << QStringLiteral("%1 companion file(s)").arg(copiesOf.companions);
+        QString text =
+            (dryRun ? QStringLiteral("Would remove the copies of %1") : QStringLiteral("Removed the copies of %1"))
+                .arg(text::listed(what));
         if (!kept.isEmpty())
             text += (dryRun ? QStringLiteral("; would keep %1 (see the warnings)")
                             : QStringLiteral("; kept %1 (see the warnings)"))
@@ -107,6 +111,11 @@ QString UndoResult::summary() const {
                        ? QStringLiteral("%1 %2 photo(s)").arg(restore).arg(restored)
                        : QStringLiteral("%1 %2 photo(s) and %3 sidecar(s)")
                              .arg(restore, QString::number(restored), QString::number(restoredSidecars));
+    if (removedSidecars > 0)
+        text += QStringLiteral("; %1 %2 the apply created")
+                    .arg(dryRun ? QStringLiteral("would remove") : QStringLiteral("removed"),
+                         removedSidecars == 1 ? QStringLiteral("the sidecar")
+                                              : QStringLiteral("the %1 sidecars").arg(removedSidecars));
     if (!namesOnly)
         text += (dryRun ? QStringLiteral("; would put back the metadata of %1 photo(s)")
                         : QStringLiteral("; put back the metadata of %1 photo(s)"))
@@ -372,7 +381,7 @@ void UndoService::removeCopies(const UndoOptions &options, UndoResult &result) c
                 c.warning = QStringLiteral("%1 %2: its photo was kept").arg(c.op->newPath, hint);
             }
         }
-    QSet<QString> removed;
+    QSet<QString> removed, photos, sidecars, companions;  // the originals of what was removed
     for (const Check &c : checks) {
         if (!c.warning.isEmpty()) result.warnings << c.warning;
         if (c.verdict == Verdict::kept) result.kept << c.op->newPath;
@@ -383,8 +392,14 @@ void UndoService::removeCopies(const UndoOptions &options, UndoResult &result) c
         }
         removed.insert(c.op->newPath);
         ++result.removedCopies;
+        const QString name = QFileInfo(c.op->newPath).fileName();
+        (photo_files::isMediaName(name)     ? photos
+         : photo_files::isSidecarName(name) ? sidecars
+                                            : companions)
+            .insert(c.op->originalPath);
         result.operations.push_back(*c.op);
     }
+    result.copiesOf = {int(photos.size()), int(sidecars.size()), int(companions.size())};
     if (options.dryRun) return;
     try {
         ImportIndex::forget(directories_->documentsDir(), removed);
@@ -588,7 +603,7 @@ void UndoService::restoreMetadata(const UndoOptions &options, const undo_data::C
     std::vector<Outcome> outcomes(order.size());
     onWorkers(order.size(), [&](size_t i) { outcomes[i] = restoreOne(*order[i]); });
 
-    QSet<QString> touchedFolders;
+    QSet<QString> touchedFolders, createdGone;
     for (size_t i = 0; i < order.size(); ++i) {
         Outcome &out = outcomes[i];
         result.warnings << out.warnings;
@@ -596,9 +611,16 @@ void UndoService::restoreMetadata(const UndoOptions &options, const undo_data::C
         if (out.failed) failedPhotos.insert(order[i]->photo);
         if (out.kept) keptPhotos.insert(whereNow(order[i]->target));
         if (out.restored) restoredPhotos.insert(order[i]->photo);
+        if (out.restored && order[i]->kind == undo_data::Kept::Kind::created) createdGone.insert(order[i]->target);
         if (out.restored && !options.dryRun) touchedFolders.insert(QFileInfo(order[i]->target).absolutePath());
     }
     for (const QString &folder : touchedFolders) syncFolder(folder);
+    // A sidecar the apply created was moved back above only to be removed here: it is told as removed.
+    result.removedSidecars = int(createdGone.size());
+    for (const ApplyOperation &op : result.operations)
+        if (op.kind == ApplyOperation::Kind::sidecar &&
+            (createdGone.contains(op.originalPath) || createdGone.contains(op.newPath)))
+            --result.restoredSidecars;
     restoredPhotos.subtract(failedPhotos);
     result.restoredMetadata = int(restoredPhotos.size());
     result.failed = damaged || !failedPhotos.isEmpty();

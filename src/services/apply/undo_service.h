@@ -20,17 +20,23 @@ struct TagChange {
 };
 
 struct UndoResult {
-    // "Restored 39 photo(s) and 5 sidecar(s); put back the metadata of 39 photo(s)." (the sidecars
-    // only when some moved, the metadata unless only names were undone); for a copy run "Removed
-    // 39 copies." and "; kept 2 (see the warnings)" when some were kept. A dry run says "Would
-    // restore", "would put back", "Would remove".
+    // "Restored 39 photo(s) and 5 sidecar(s); removed the sidecar the apply created; put back the
+    // metadata of 39 photo(s)." (the sidecars only when some moved or went, the metadata unless
+    // only names were undone); for a copy run "Removed the copies of 39 photo(s) and 2 sidecar(s)."
+    // and "; kept 2 (see the warnings)" when some were kept. A dry run says "Would restore",
+    // "would remove", "would put back", "Would remove".
     QString summary() const;
 
     UndoLog apply;             // the apply undone
     int restored = 0;          // photos given back their names
-    int restoredSidecars = 0;  // sidecars moved back with them
+    int restoredSidecars = 0;  // sidecars moved back with them (not those removed)
+    int removedSidecars = 0;   // sidecars the apply created, removed
     int restoredMetadata = 0;  // photos given back their metadata
-    int removedCopies = 0;     // a copy run's copies removed (sidecars included)
+    int removedCopies = 0;     // a copy run's files removed, in every destination
+    // Their originals: photos and videos, sidecars, and companions (THM, WAV...).
+    struct {
+        int photos = 0, sidecars = 0, companions = 0;
+    } copiesOf;
     bool namesOnly = false;
     bool dryRun = false;
     bool failed = false;  // some photo's metadata could not be put back
