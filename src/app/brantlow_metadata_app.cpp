@@ -12,6 +12,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPropertyAnimation>
+#include <QScreen>
 #include <QStyleFactory>
 #include <QStyleHints>
 
@@ -49,7 +50,11 @@ BrantlowMetadataApp::BrantlowMetadataApp(Registry &registry, std::function<bool(
     window_ = new RootScaffold(registry_);
     window_->setWindowTitle(QStringLiteral("Brantlow Metadata"));
     window_->setWindowIcon(QIcon(QStringLiteral(":/icons/brantlow-metadata.svg")));
-    window_->resize(1300, 900);
+    // At most the screen's free area, its frame included.
+    QSize size(1300, 900);
+    if (const QScreen *screen = window_->screen())
+        size = size.boundedTo(screen->availableSize() - QSize(16, 48)).expandedTo(QSize(720, 560));
+    window_->resize(size);
     window_->setMinimumSize(720, 560);
     build();
 #if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)

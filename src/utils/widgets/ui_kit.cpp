@@ -14,8 +14,12 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -464,6 +468,97 @@ void ElidedLabel::refresh() {
     setToolTip(shown != full_ ? full_ : QString());
 }
 
+// ---- Elided combo boxes and buttons ----
+
+ElidedComboBox::ElidedComboBox(Qt::TextElideMode mode, QWidget *parent) : QComboBox(parent), mode_(mode) {
+    connect(this, &QComboBox::currentIndexChanged, this, &ElidedComboBox::refreshTip);
+}
+
+QRect ElidedComboBox::textRect() const {
+    QStyleOptionComboBox opt;
+    initStyleOption(&opt);
+    QRect r = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
+    if (!opt.currentIcon.isNull()) r.setLeft(r.left() + opt.iconSize.width() + 4);
+    return r;
+}
+
+QString ElidedComboBox::shownText() const {
+    return fontMetrics().elidedText(currentText(), mode_, std::max(0, textRect().width()));
+}
+
+void ElidedComboBox::paintEvent(QPaintEvent *) {
+    QStylePainter p(this);
+    p.setPen(palette().color(QPalette::Text));
+    QStyleOptionComboBox opt;
+    initStyleOption(&opt);
+    p.drawComplexControl(QStyle::CC_ComboBox, opt);
+    opt.currentText = shownText();
+    p.drawControl(QStyle::CE_ComboBoxLabel, opt);
+}
+
+void ElidedComboBox::resizeEvent(QResizeEvent *event) {
+    QComboBox::resizeEvent(event);
+    refreshTip();
+}
+
+void ElidedComboBox::refreshTip() {
+    const QString own = itemData(currentIndex(), Qt::ToolTipRole).toString();
+    setToolTip(!own.isEmpty() ? own : shownText() != currentText() ? currentText() : QString());
+}
+
+ElidedButton::ElidedButton(const QString &text, const QString &variant, QWidget *parent, const QString &iconName)
+    : QPushButton(text, parent) {
+    setProperty("variant", variant);
+    setCursor(Qt::PointingHandCursor);
+    setAccessibleName(text);
+    if (!iconName.isEmpty()) setThemedIcon(this, iconName, 18);
+}
+
+void ElidedButton::setFullText(const QString &text) {
+    setText(text);
+    setAccessibleName(text);
+    refreshTip();
+}
+
+void ElidedButton::setTip(const QString &tip) {
+    tip_ = tip;
+    refreshTip();
+}
+
+void ElidedButton::refreshTip() {
+    setToolTip(shownText() == text() ? tip_ : tip_.isEmpty() ? text() : text() + u'\n' + tip_);
+}
+
+int ElidedButton::textRoom() const {
+    QStyleOptionButton opt;
+    initStyleOption(&opt);
+    int room = style()->subElementRect(QStyle::SE_PushButtonContents, &opt, this).width();
+    if (!icon().isNull()) room -= iconSize().width() + 4;
+    return std::max(0, room);
+}
+
+QString ElidedButton::shownText() const { return fontMetrics().elidedText(text(), Qt::ElideRight, textRoom()); }
+
+QSize ElidedButton::minimumSizeHint() const {
+    // Room for the icon and a few letters; the rest elides.
+    const QSize full = sizeHint();
+    const int few = fontMetrics().horizontalAdvance(text().left(6) + QChar(0x2026));
+    return {std::min(full.width(), full.width() - fontMetrics().horizontalAdvance(text()) + few), full.height()};
+}
+
+void ElidedButton::paintEvent(QPaintEvent *) {
+    QStylePainter p(this);
+    QStyleOptionButton opt;
+    initStyleOption(&opt);
+    opt.text = shownText();
+    p.drawControl(QStyle::CE_PushButton, opt);
+}
+
+void ElidedButton::resizeEvent(QResizeEvent *event) {
+    QPushButton::resizeEvent(event);
+    refreshTip();
+}
+
 // ---- Scroll bars ----
 
 namespace {
@@ -564,6 +659,15 @@ private:
 };
 
 }  // namespace
+
+void fitDialog(QDialog *dialog, QSize wanted) {
+    constexpr int kMargin = 24;
+    QSize room = wanted;
+    if (QWidget *parent = dialog->parentWidget())
+        room = room.boundedTo(parent->window()->size() - QSize(kMargin, kMargin));
+    if (QScreen *screen = dialog->screen()) room = room.boundedTo(screen->availableSize() - QSize(kMargin, kMargin));
+    dialog->resize(room.expandedTo(dialog->minimumSizeHint().boundedTo(room)));
+}
 
 QCoro::Task<int> execDialog(QDialog *dialog) {
     dialog->setAttribute(Qt::WA_DeleteOnClose, false);

@@ -208,9 +208,55 @@ private:
     QString full_;
 };
 
+// A combo box that elides its current text to the room it has (at `mode`: the middle for paths)
+// rather than cutting it; the full text stays its accessible value and, when cut, its tooltip
+// (an item's own tooltip, when it has one, is shown instead).
+class ElidedComboBox : public QComboBox {
+    Q_OBJECT
+public:
+    explicit ElidedComboBox(Qt::TextElideMode mode, QWidget *parent = nullptr);
+    // The text as painted now.
+    QString shownText() const;
+    // After items changed with signals blocked.
+    void refreshTip();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QRect textRect() const;
+    Qt::TextElideMode mode_;
+};
+
+// A push button whose text elides to its width, icon kept, rather than being cut at both ends;
+// its accessible name is the full text, which the tooltip shows (above `tip`) when cut.
+class ElidedButton : public QPushButton {
+    Q_OBJECT
+public:
+    ElidedButton(const QString &text, const QString &variant, QWidget *parent, const QString &iconName = {});
+    void setFullText(const QString &text);
+    void setTip(const QString &tip);
+    QString shownText() const;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    int textRoom() const;
+    void refreshTip();
+    QString tip_;
+};
+
 // The scroll bar of `area` shows only while the content is being scrolled, or always (as a
 // plain scroll bar) when `always` is set.
 void setScrollThumbAlwaysVisible(QAbstractScrollArea *area, bool always);
+
+// Sizes a dialog to `wanted`, within its parent's window (less a margin) and the screen's free
+// area: at the smallest window a dialog scrolls inside rather than running past it.
+void fitDialog(QDialog *dialog, QSize wanted);
 
 // What execDialog yields for a dialog destroyed before it closed (its window went): the waiting
 // code then runs while the dialog's ancestors are being destroyed, and must touch none of them.
@@ -240,6 +286,7 @@ void fillSelector(QComboBox *combo, QString &key, const std::vector<Record> &ite
         combo->addItem((r.isFavorite() ? QStringLiteral("\u2605 ") : QString()) + r.name(), r.id());
     }
     combo->setCurrentIndex(current);
+    if (auto *elided = qobject_cast<ElidedComboBox *>(combo)) elided->refreshTip();
 }
 
 // One answer of a question: its button's text and variant, and the code the question yields.

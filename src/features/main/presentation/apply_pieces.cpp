@@ -68,13 +68,14 @@ private:
 };
 
 // A labelled drop-down: the label above the field.
-QComboBox *selector(const QString &labelText, QWidget *parent, QBoxLayout *into) {
+QComboBox *selector(const QString &labelText, QWidget *parent, QBoxLayout *into,
+                    Qt::TextElideMode elide = Qt::ElideRight) {
     auto *box = new QWidget(parent);
     auto *layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
     auto *caption = label(labelText, QStringLiteral("muted"), box);
-    auto *combo = new QComboBox(box);
+    auto *combo = new ElidedComboBox(elide, box);
     combo->setAccessibleName(labelText);
     combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     combo->setMinimumContentsLength(8);
@@ -99,12 +100,13 @@ WorkflowBar::WorkflowBar(QWidget *parent) : QFrame(parent) {
     layout_->setSpacing(10);
     templates_ = selector(QStringLiteral("Metadata template"), this, layout_);
     conventions_ = selector(QStringLiteral("Naming convention"), this, layout_);
-    destination_ = selector(QStringLiteral("Destination"), this, layout_);
+    destination_ = selector(QStringLiteral("Destination"), this, layout_, Qt::ElideMiddle);
     destination_->setObjectName(QStringLiteral("DestinationSelector"));
-    clockShift_ =
-        button(QStringLiteral("Clock shift: off"), QStringLiteral("outlined"), this, QStringLiteral("update"));
-    clockShift_->setObjectName(QStringLiteral("ClockShiftButton"));
-    clockShift_->setToolTip(QStringLiteral("Shift the capture times of the photos, for a camera clock that was wrong"));
+    auto *clockShift = new ElidedButton(QStringLiteral("Clock shift: off"), QStringLiteral("outlined"), this,
+                                        QStringLiteral("update"));
+    clockShift->setObjectName(QStringLiteral("ClockShiftButton"));
+    clockShift->setTip(QStringLiteral("Shift the capture times of the photos, for a camera clock that was wrong"));
+    clockShift_ = clockShift;
     layout_->addWidget(clockShift_, 0, Qt::AlignBottom);
     connect(templates_, &QComboBox::activated, this,
             [this](int i) { Q_EMIT templateChosen(templates_->itemData(i).toString()); });
@@ -171,7 +173,13 @@ void WorkflowBar::showDestination(const QString &copyTo, const QString &lastFold
     }
     chosenDestination_ = copyTo.isEmpty() ? 0 : 1;
     destination_->setCurrentIndex(chosenDestination_);
-    destination_->setToolTip(destination_->itemData(destination_->currentIndex(), Qt::ToolTipRole).toString());
+    static_cast<ElidedComboBox *>(destination_)->refreshTip();
+}
+
+void WorkflowBar::focusDestination() {
+    if (!destination_->isVisible()) return;
+    destination_->activateWindow();
+    destination_->setFocus(Qt::OtherFocusReason);
 }
 
 void WorkflowBar::showClockShift(const ClockShift &shift) {
@@ -180,8 +188,7 @@ void WorkflowBar::showClockShift(const ClockShift &shift) {
         text = QStringLiteral("Clock shift: %1%2")
                    .arg(clockShiftText(shift.seconds),
                         shift.correctDates ? QStringLiteral(", dates corrected") : QString());
-    clockShift_->setText(text);
-    clockShift_->setAccessibleName(text);
+    static_cast<ElidedButton *>(clockShift_)->setFullText(text);
 }
 
 void WorkflowBar::showChoices(const std::vector<MetadataTemplate> &templates,
@@ -536,7 +543,7 @@ ConfirmApplyDialog::ConfirmApplyDialog(int photoCount, const std::vector<RenameP
     : QDialog(parent) {
     setWindowTitle(QStringLiteral("Confirm Apply"));
     setObjectName(QStringLiteral("ConfirmApplyDialog"));
-    resize(760, 420);
+    fitDialog(this, {760, 420});
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 16);
     layout->setSpacing(12);
@@ -608,7 +615,7 @@ ApplyWarningsDialog::ApplyWarningsDialog(const QStringList &warnings, std::share
     : QDialog(parent) {
     setWindowTitle(title);
     setObjectName(QStringLiteral("ApplyWarningsDialog"));
-    resize(720, 320);
+    fitDialog(this, {720, 320});
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 16);
     layout->setSpacing(12);

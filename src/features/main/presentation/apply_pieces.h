@@ -46,6 +46,8 @@ public:
     // "+ <backup>" for each of `backups`), with the folder last copied into offered, "Copy to
     // folder..." to choose another, and for a copy "Also back up to..." and "No backup".
     void showDestination(const QString &copyTo, const QString &lastFolder, const QStringList &backups = {});
+    // The focus back on Destination, after a folder was asked for.
+    void focusDestination();
     QComboBox *destinationSelector() const { return destination_; }
 
 Q_SIGNALS:
@@ -67,7 +69,7 @@ private:
     QComboBox *templates_;
     QComboBox *conventions_;
     QComboBox *destination_;
-    QPushButton *clockShift_;
+    QPushButton *clockShift_;  // an ElidedButton
     QString templatesKey_, conventionsKey_, destinationKey_;
     int chosenDestination_ = 0;
     static constexpr int kActionRole = Qt::UserRole + 1;  // an entry that asks rather than chooses

@@ -141,7 +141,7 @@ RenameRuleEditorDialog::RenameRuleEditorDialog(const std::optional<RenameConvent
     layout->setContentsMargins(24, 20, 24, 16);
     layout->addWidget(label(title, QStringLiteral("dialogTitle"), this));
     auto *content = new QWidget(this);
-    content->setFixedSize(920, 560);
+    // Both columns scroll: the dialog fits even the smallest window.
     auto *columns = new QHBoxLayout(content);
     columns->setContentsMargins(0, 8, 0, 0);
     columns->setSpacing(14);
@@ -237,8 +237,9 @@ RenameRuleEditorDialog::RenameRuleEditorDialog(const std::optional<RenameConvent
     leftScroll->setWidget(left);
     columns->addWidget(leftScroll, 5);
     preview_ = previewCard(content, columns, QStringLiteral("Live preview"), QStringLiteral("drive_file_rename"), 4);
-    layout->addWidget(content);
+    layout->addWidget(content, 1);
     layout->addLayout(actionRow(QStringLiteral("Save Rule"), [this] { save(); }));
+    fitDialog(this, {968, 690});
 
     connect(name_, &QLineEdit::textChanged, this, [this] { setError(nameError_, {}); });
     connect(pattern_, &QLineEdit::textChanged, this, &RenameRuleEditorDialog::refreshPreview);
@@ -419,7 +420,7 @@ MetadataTemplateEditorDialog::MetadataTemplateEditorDialog(const std::optional<M
     layout->setContentsMargins(24, 20, 24, 16);
     layout->addWidget(label(title, QStringLiteral("dialogTitle"), this));
     auto *content = new QWidget(this);
-    content->setFixedSize(920, 620);
+    // Both columns scroll: the dialog fits even the smallest window.
     auto *contentLayout = new QVBoxLayout(content);
     contentLayout->setContentsMargins(0, 8, 0, 0);
     contentLayout->setSpacing(4);
@@ -508,8 +509,9 @@ MetadataTemplateEditorDialog::MetadataTemplateEditorDialog(const std::optional<M
     preview->addLayout(previewRows_);
     preview->addStretch(1);
     contentLayout->addLayout(columns, 1);
-    layout->addWidget(content);
+    layout->addWidget(content, 1);
     layout->addLayout(actionRow(QStringLiteral("Save Template"), [this] { save(); }));
+    fitDialog(this, {968, 750});
     connect(name_, &QLineEdit::textChanged, this, [this] { setError(nameError_, {}); });
     refresh();
 }
@@ -557,14 +559,19 @@ QToolButton *MetadataTemplateEditorDialog::tokenMenuButton(QLineEdit *field, con
         {"{newname}", "Name after the apply"},
         {"{title}", "Title"},
         {"{sequence}", "Sequence number"},
+        {"{sequence:3}", "Sequence number, 3 digits (any width)"},
         {"{taken:year}", "Year taken"},
         {"{taken:month}", "Month taken"},
         {"{taken:day}", "Day taken"},
         {"{taken:hour}", "Hour taken"},
         {"{taken:minute}", "Minute taken"},
+        {"{taken:second}", "Second taken"},
         {"{year}", "Year applied"},
         {"{month}", "Month applied"},
         {"{day}", "Day applied"},
+        {"{hour}", "Hour applied"},
+        {"{minute}", "Minute applied"},
+        {"{second}", "Second applied"},
         {"{metadata:model}", "A value of the photo's metadata"},
     };
     auto *insert = new QToolButton(parent);
@@ -572,9 +579,11 @@ QToolButton *MetadataTemplateEditorDialog::tokenMenuButton(QLineEdit *field, con
     insert->setObjectName(QStringLiteral("InsertToken"));
     insert->setToolTip(QStringLiteral("Insert a token: the value is filled in for each photo"));
     insert->setAccessibleName(QStringLiteral("Insert token into %1").arg(key));
-    insert->setPopupMode(QToolButton::InstantPopup);
     insert->setFocusPolicy(Qt::TabFocus);
+    // Opened without waiting for it (as a menu of its own loop would make a screen reader wait).
     auto *menu = new QMenu(insert);
+    menu->setObjectName(QStringLiteral("TokenMenu"));
+    menu->setAccessibleName(QStringLiteral("Tokens"));
     for (const auto &[token, meaning] : tokens) {
         QAction *action = menu->addAction(QStringLiteral("%1\t%2").arg(token, meaning));
         connect(action, &QAction::triggered, field, [field, token] {
@@ -582,7 +591,8 @@ QToolButton *MetadataTemplateEditorDialog::tokenMenuButton(QLineEdit *field, con
             field->setFocus(Qt::OtherFocusReason);
         });
     }
-    insert->setMenu(menu);
+    connect(insert, &QToolButton::clicked, menu,
+            [insert, menu] { menu->popup(insert->mapToGlobal(QPoint(0, insert->height()))); });
     return insert;
 }
 
