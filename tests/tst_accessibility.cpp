@@ -228,7 +228,7 @@ private Q_SLOTS:
                          qPrintable(what + " " + action));
                 QCOMPARE(action == QAccessibleActionInterface::toggleAction(), b->isCheckable());
                 act(b);
-                QVERIFY2(!b || clicked.count() == 1, qPrintable(what));
+                QTRY_VERIFY2(!b || clicked.count() == 1, qPrintable(what));
                 ++pressed;
                 if (root != window()) continue;
                 closeDialogs();
@@ -485,6 +485,89 @@ private Q_SLOTS:
         card->setFocus();
         QTest::keyClick(card, Qt::Key_Return);
         QTRY_VERIFY(openDialog("MetadataTemplateEditor"));
+    }
+
+    // At the smallest window, by keys: Destination keeps the focus through "Copy to folder...";
+    // its choices and the clock shift elide rather than cut, their full texts kept.
+    void smallestWindowByKeys() {
+        window()->resize(720, 560);
+        window()->activateWindow();
+        QTRY_VERIFY(window()->isActiveWindow());
+        auto *bar = mainScreen()->findChild<WorkflowBar *>("WorkflowBar");
+        QComboBox *destination = bar->destinationSelector();
+        destination->setFocus();
+        platform->dialogs->folderAnswers.push_back(dir->filePath("Archive of the long summer trip"));
+        QTest::keyClick(destination, Qt::Key_Space);
+        QTRY_VERIFY(destination->view()->isVisible());
+        QTest::keyClick(destination->view(), Qt::Key_End);
+        QCOMPARE(destination->view()->currentIndex().data().toString(), QString("Copy to folder..."));
+        QTest::keyClick(destination->view(), Qt::Key_Return);
+        QTRY_COMPARE(destination->currentText(), QString("Copy to Archive of the long summer trip"));
+        QTRY_COMPARE(QApplication::focusWidget(), destination);
+        QTest::keyClick(destination, Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() && QApplication::focusWidget() != destination);
+
+        auto *shown = static_cast<ElidedComboBox *>(destination);
+        destination->setFixedWidth(220);  // as narrow as beside the other selectors
+        QVERIFY2(shown->shownText() != shown->currentText() && shown->shownText().contains(QChar(0x2026)),
+                 qPrintable(shown->shownText()));
+        QVERIFY(shown->shownText().startsWith("Copy to") && shown->shownText().endsWith("trip"));  // the middle goes
+        QVERIFY(destination->toolTip().contains(dir->filePath("Archive of the long summer trip")));
+        QCOMPARE(iface(destination)->text(QAccessible::Value), destination->currentText());
+
+        mainScreen()->setClockShift({-(30 * 60 + 15), true});
+        auto *clock = mainScreen()->findChild<ElidedButton *>("ClockShiftButton");
+        QTRY_VERIFY(clock->width() > 0);
+        QCOMPARE(name(clock), QString("Clock shift: -0:30:15, dates corrected"));
+        if (clock->shownText() != clock->text()) {
+            QVERIFY2(clock->shownText().startsWith("Clock shift") && clock->shownText().endsWith(QChar(0x2026)),
+                     qPrintable(clock->shownText()));
+            QVERIFY(clock->toolTip().startsWith(clock->text()));
+        }
+
+        // The confirmation and the editors fit the window.
+        for (QDialog *dialog : std::initializer_list<QDialog *>{
+                 new MetadataTemplateEditorDialog(std::nullopt, window()),
+                 new RenameRuleEditorDialog(std::nullopt, window()),
+                 new ConfirmApplyDialog(3, {}, "Trip", "Travel", {}, {"A note that is long enough to wrap"}, {},
+                                        window())}) {
+            dialog->show();
+            QVERIFY2(
+                dialog->width() <= 720 && dialog->height() <= 560,
+                qPrintable(QString("%1 %2x%3").arg(dialog->objectName()).arg(dialog->width()).arg(dialog->height())));
+            delete dialog;
+        }
+    }
+
+    // Menus and dialogs open after the call that asked for them is answered; the token menu's
+    // items are in the tree and offer every token.
+    void menusAndDialogsAnswerAtOnce() {
+        QToolButton *addFolder = mainScreen()->findChild<QToolButton *>("AddFolderButton");
+        platform->dialogs->folderAnswers.push_back(dir->filePath("photos"));
+        act(addFolder);
+        QCOMPARE(platform->dialogs->folderAnswers.size(), size_t(1));  // not yet asked
+        QTRY_VERIFY(platform->dialogs->folderAnswers.empty());
+
+        MetadataTemplateEditorDialog editor(std::nullopt, window());
+        editor.show();
+        act(named<SectionToggle>(&editor, "EXIF"));
+        act(named<SwitchButton>(&editor, "EXIF.ISO"));
+        QToolButton *insert = named<QToolButton>(&editor, "Insert token into EXIF.ISO");
+        QVERIFY(insert);
+        act(insert);
+        QTRY_VERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
+        QAccessibleInterface *menu = iface(QApplication::activePopupWidget());
+        QStringList tokens;
+        QAccessibleInterface *second = nullptr;
+        for (int i = 0; i < menu->childCount(); ++i) {
+            tokens << menu->child(i)->text(QAccessible::Name).section('\t', 0, 0);
+            if (tokens.last() == "{taken:second}") second = menu->child(i);
+        }
+        for (const char *t : {"{taken:second}", "{hour}", "{minute}", "{second}", "{sequence:3}", "{filename}"})
+            QVERIFY2(tokens.contains(t), qPrintable(tokens.join(' ')));
+        QVERIFY(second);
+        second->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_VERIFY(named<QLineEdit>(&editor, "EXIF.ISO value")->text().endsWith("{taken:second}"));
     }
 };
 

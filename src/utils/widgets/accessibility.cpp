@@ -12,6 +12,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
+#include <QToolButton>
 #include <QWindow>
 #include <vector>
 
@@ -70,16 +72,27 @@ public:
     QStringList actionNames() const override {
         QStringList names;
         if (widget()->isEnabled()) names << primaryAction();
+        // A split button: its own action, and a menu beside it.
+        if (auto *tb = qobject_cast<QToolButton *>(button()); tb && tb->menu() && widget()->isEnabled())
+            names << showMenuAction();
         return names + QAccessibleWidget::actionNames();
     }
 
+    // Press and Show Menu answer at once and act right after: a dialog or menu the button opens
+    // runs an event loop of its own, which would hold the screen reader's call until it closed.
     void doAction(const QString &name) override {
-        if (name != primaryAction()) return QAccessibleWidget::doAction(name);
+        if (name != primaryAction() && name != showMenuAction()) return QAccessibleWidget::doAction(name);
         if (!widget()->isEnabled()) return;
-        if (auto *pb = qobject_cast<QPushButton *>(button()); pb && pb->menu())
-            pb->showMenu();
-        else
-            button()->click();
+        QAbstractButton *b = button();
+        if (b->isCheckable() && name == primaryAction()) return b->click();  // its state reads changed at once
+        QTimer::singleShot(0, b, [b, menu = name == showMenuAction()] {
+            if (auto *pb = qobject_cast<QPushButton *>(b); pb && pb->menu())
+                pb->showMenu();
+            else if (auto *tb = qobject_cast<QToolButton *>(b); tb && tb->menu() && menu)
+                tb->showMenu();
+            else
+                b->click();
+        });
     }
 
     QStringList keyBindingsForAction(const QString &) const override { return {}; }

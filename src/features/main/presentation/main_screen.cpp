@@ -126,13 +126,16 @@ MainScreen::MainScreen(Registry &registry, bool isActive, QWidget *parent)
         selectedConventionId_ = id;
         refresh();
     });
-    connect(workflowBar_, &WorkflowBar::clockShiftRequested, this, &MainScreen::chooseClockShift);
+    // A dialog opens once the choice that asked for it is done (the combo box's popup closed, a
+    // screen reader's Press answered).
+    connect(workflowBar_, &WorkflowBar::clockShiftRequested, this, &MainScreen::chooseClockShift, Qt::QueuedConnection);
     connect(workflowBar_, &WorkflowBar::destinationChosen, this, [this](const QString &copyTo) {
         copyTo_ = copyTo;
         refresh();
     });
-    connect(workflowBar_, &WorkflowBar::copyFolderRequested, this, &MainScreen::chooseCopyFolder);
-    connect(workflowBar_, &WorkflowBar::backupFolderRequested, this, &MainScreen::chooseBackupFolder);
+    connect(workflowBar_, &WorkflowBar::copyFolderRequested, this, &MainScreen::chooseCopyFolder, Qt::QueuedConnection);
+    connect(workflowBar_, &WorkflowBar::backupFolderRequested, this, &MainScreen::chooseBackupFolder,
+            Qt::QueuedConnection);
     connect(workflowBar_, &WorkflowBar::backupsCleared, this, [this] {
         settings_.setBackupFolders({});
         refresh();
@@ -294,8 +297,9 @@ QCoro::Task<> MainScreen::lookForCards() {
 
 void MainScreen::showCards() {
     addFolderMenu_->clear();
+    // The dialog opens once the menu's call is answered.
     addFolderMenu_->addAction(QStringLiteral("Add Folder With Subfolders..."), this,
-                              [this] { addFolderWithSubfolders(); });
+                              [this] { QTimer::singleShot(0, this, [this] { addFolderWithSubfolders(); }); });
     for (const CardVolume &card : cards_)
         addFolderMenu_->addAction(QStringLiteral("Import from %1").arg(card.name), this,
                                   [this, card] { importCard(card); });
@@ -599,6 +603,12 @@ bool MainScreen::eventFilter(QObject *watched, QEvent *event) {
     auto *qwindow = qobject_cast<QWindow *>(watched);
     if (widget ? widget->window() != window() : (!qwindow || qwindow != window()->windowHandle()))
         return QWidget::eventFilter(watched, event);
+    // Escape stops a running apply, as its Cancel button does.
+    if (const auto *key = static_cast<QKeyEvent *>(event);
+        applying_ && key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+        cancelApply();
+        return true;
+    }
     const auto press = KeyPress::fromQKeyEvent(*static_cast<QKeyEvent *>(event));
     if (!press) return false;
     const auto command = shortcuts::match(settings_.state().keyboardShortcuts, *press);

@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
@@ -74,8 +75,10 @@ QHBoxLayout *cardHeader(QWidget *card, const QString &name, bool favorite, std::
         menu->addSeparator();
         menu->addAction(icons::tinted(QStringLiteral("delete"), s.onSurface, 18), QStringLiteral("Delete"))
             ->setData(int(CardAction::remove));
-        QObject::connect(menu, &QMenu::triggered, more,
-                         [act](QAction *chosen) { act(CardAction(chosen->data().toInt())); });
+        // An item acts once the menu's call is answered (Export opens a file dialog of its own loop).
+        QObject::connect(menu, &QMenu::triggered, more, [act, more](QAction *chosen) {
+            QTimer::singleShot(0, more, [act, chosen = CardAction(chosen->data().toInt())] { act(chosen); });
+        });
         menu->popup(more->mapToGlobal(QPoint(0, more->height())));
     });
     row->addWidget(star);
