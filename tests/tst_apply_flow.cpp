@@ -353,6 +353,7 @@ private Q_SLOTS:
         QStringList texts;
         for (QLabel *l : dialog->findChildren<QLabel *>()) texts << l->text();
         QVERIFY(texts.contains("This will change 2 photo(s) using \"Trip\" and \"Travel\"."));
+        QVERIFY2(texts.filter("Replace all metadata").isEmpty(), qPrintable(texts.join('|')));
         QVERIFY(texts.contains("b.jpg"));
         QVERIFY(texts.contains("Harbour.jpg"));
         // Cancelling with "Don't show again" checked changes nothing.
@@ -363,10 +364,18 @@ private Q_SLOTS:
         QVERIFY(!screen()->isApplying());
         QCOMPARE(names(), (QStringList{"Harbour.jpg", "b.jpg"}));
 
-        // Accepting with it checked turns the confirmation off before the batch.
+        // Accepting with it checked turns the confirmation off before the batch. Replacing all, it
+        // says what is cleared, what is kept, and that undo puts it back.
+        settings().setMergeStrategy(MetadataMergeStrategy::replaceAll);
         QTest::mouseClick(find<ApplyActionBar>("ApplyActionBar")->applyButton(), Qt::LeftButton);
         QTRY_VERIFY(openDialog("ConfirmApplyDialog"));
         dialog = openDialog("ConfirmApplyDialog");
+        texts.clear();
+        for (QLabel *l : dialog->findChildren<QLabel *>()) texts << l->text();
+        const QString replacing = texts.filter("Replace all metadata").value(0);
+        for (const char *said : {"keywords", "are cleared before the template is written", "GPS", "are kept",
+                                 "Undo puts back what was cleared"})
+            QVERIFY2(replacing.contains(said), qPrintable(texts.join('|')));
         dialog->findChild<QCheckBox *>()->setChecked(true);
         QTest::mouseClick(buttonOf(dialog, "Accept"), Qt::LeftButton);
         QVERIFY(!settings().state().showApplyConfirmation);
@@ -631,7 +640,7 @@ private Q_SLOTS:
         const int choose = destination->findText("Copy to folder...");
         destination->setCurrentIndex(choose);
         Q_EMIT destination->activated(choose);
-        QCOMPARE(destination->currentText(), QString("Copy to archive"));
+        QTRY_COMPARE(destination->currentText(), QString("Copy to archive"));
         QCOMPARE(settings().state().copyFolder, archive);
         // The preview shows the folders the copies go into.
         const auto rows = find<RenamePreviewPanel>("RenamePreviewPanel")->rows();
@@ -684,7 +693,7 @@ private Q_SLOTS:
         QVERIFY2(texts.join(' ').contains(" made 2 file(s) in " + archive + ". The copies will be removed"),
                  qPrintable(texts.join('|')));
         QTest::mouseClick(buttonOf(openDialog("ConfirmUndoDialog"), "Undo"), Qt::LeftButton);
-        QTRY_COMPARE(notice(), QString("Removed 2 copies."));
+        QTRY_COMPARE(notice(), QString("Removed the copies of 2 photo(s)."));
         QVERIFY(!QFileInfo::exists(archive + "/Shoots"));
         for (const auto &[f, bytes] : before.asKeyValueRange()) QCOMPARE(testing::readFile(card + f), bytes);
 
@@ -696,22 +705,41 @@ private Q_SLOTS:
     }
 
     // Cancel finishes the photo under way; what is done stays done and is recorded.
+    // Cancel, or Escape, stops the run; the outcome takes the focus (its Undo), and Ctrl+Z undoes
+    // while it shows.
+    void cancelStopsAfterThePhotoUnderWay_data() {
+        QTest::addColumn<bool>("byEscape");
+        QTest::newRow("Cancel") << false;
+        QTest::newRow("Escape") << true;
+    }
     void cancelStopsAfterThePhotoUnderWay() {
+        QFETCH(bool, byEscape);
         numberedPhotosReady("k");
         auto *bar = find<ApplyActionBar>("ApplyActionBar");
         QVERIFY(!bar->cancelButton()->isVisible());
-        QTest::mouseClick(bar->applyButton(), Qt::LeftButton);
+        bar->applyButton()->setFocus();
+        QTest::keyClick(bar->applyButton(), Qt::Key_Space);
         QTRY_VERIFY(bar->progressBar()->maximum() > 0);
         QVERIFY(bar->cancelButton()->isVisible());
-        QTest::mouseClick(bar->cancelButton(), Qt::LeftButton);
+        if (byEscape)
+            QTest::keyClick(app->window(), Qt::Key_Escape);
+        else
+            QTest::mouseClick(bar->cancelButton(), Qt::LeftButton);
         QCOMPARE(bar->cancelButton()->text(), QString("Cancelling..."));
         QVERIFY(!bar->cancelButton()->isEnabled());
         waitForApply();
         QVERIFY(!bar->cancelButton()->isVisible());
         QTRY_VERIFY2(notice().startsWith("Cancelled. Processed "), qPrintable(notice()));
+        QPushButton *undo = buttonOf(app->window()->noticeHost(), "Undo");
+        QTRY_COMPARE(QApplication::focusWidget(), undo);
         const QStringList renamed = names().filter("n_");
         QVERIFY2(!renamed.isEmpty() && renamed.size() < 40, qPrintable(QString::number(renamed.size())));
         QCOMPARE(undo_log::read(platform->documents).operations.size(), size_t(renamed.size()));
+        QVERIFY(bar->applyButton()->isEnabled());
+        QTest::keyClick(undo, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(QApplication::focusWidget(), bar->applyButton());  // back where the run started
+        QTRY_VERIFY_WITH_TIMEOUT(notice().startsWith("Restored "), 20000);
+        QVERIFY2(names().filter("n_").isEmpty(), qPrintable(names().join(' ')));
     }
 
     void closingDuringAnApplyFinishesThePhotosUnderWay() {

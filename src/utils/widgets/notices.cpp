@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -35,8 +36,10 @@ NoticeHost::NoticeHost(QWidget *parent) : QWidget(parent) {
     timer_ = new QTimer(this);
     timer_->setSingleShot(true);
     connect(timer_, &QTimer::timeout, this, [this] {
-        // Not while the notice's button has the focus: it goes once the focus has left it.
-        if (QWidget *focus = QApplication::focusWidget(); focus && (focus == actionButton_ || focus == closeButton_))
+        // Not while the user brought the focus to the notice's button: it goes once the focus has
+        // left it. The focus the notice took itself does not hold it (the notices behind it wait).
+        if (QWidget *focus = QApplication::focusWidget();
+            !tookFocus_ && focus && (focus == actionButton_ || focus == closeButton_))
             return;
         dismiss();
     });
@@ -46,6 +49,7 @@ NoticeHost::NoticeHost(QWidget *parent) : QWidget(parent) {
         if (action) action();
     });
     connect(closeButton_, &QToolButton::clicked, this, &NoticeHost::dismiss);
+
     // A notice whose button has the focus stays until the focus leaves it.
     actionButton_->installEventFilter(this);
     closeButton_->installEventFilter(this);
@@ -62,6 +66,16 @@ void NoticeHost::dismiss() {
     if (!current_) return;
     timer_->stop();
     current_.reset();
+    qApp->removeEventFilter(this);
+    // The focus the notice took goes back where it was (else it would fall to whatever is next).
+    if (panel_->isAncestorOf(QApplication::focusWidget())) {
+        if (focusBefore_ && focusBefore_->isVisible() && focusBefore_->isEnabled())
+            focusBefore_->setFocus(Qt::OtherFocusReason);
+        else
+            parentWidget()->setFocus(Qt::OtherFocusReason);
+    }
+    focusBefore_.clear();
+    tookFocus_ = false;
     hide();
     // Let the window repaint without the old notice before the next one appears.
     QTimer::singleShot(150, this, [this] {
@@ -77,12 +91,23 @@ void NoticeHost::showNext() {
     label_->setText(current_->text);
     actionButton_->setVisible(!current_->actionLabel.isEmpty());
     actionButton_->setText(current_->actionLabel);
+    actionButton_->setAccessibleDescription(current_->text);
     closeButton_->setVisible(current_->persistent);
     closeButton_->setIcon(icons::tinted(QStringLiteral("close"), palette().color(QPalette::ToolTipText), 18));
     panel_->setAccessibleName(current_->text);
     reposition();
     QWidget::show();
     raise();
+    if (current_->undo) qApp->installEventFilter(this);  // for the Undo key
+    QWidget *focus = !current_->focus                   ? nullptr
+                     : actionButton_->isVisibleTo(this) ? static_cast<QWidget *>(actionButton_)
+                     : closeButton_->isVisibleTo(this)  ? closeButton_
+                                                        : nullptr;
+    if (focus) {
+        focusBefore_ = window()->focusWidget();
+        tookFocus_ = true;
+        focus->setFocus(Qt::OtherFocusReason);
+    }
     // Screen readers announce it as it appears.
     QAccessibleEvent announce(panel_, QAccessible::Alert);
     QAccessible::updateAccessibility(&announce);
@@ -105,11 +130,26 @@ void NoticeHost::reposition() {
 }
 
 bool NoticeHost::eventFilter(QObject *watched, QEvent *event) {
+    // The Undo key anywhere in the window, but in a field that undoes its own typing.
+    if (event->type() == QEvent::KeyPress && current_ && current_->undo &&
+        static_cast<QKeyEvent *>(event)->matches(QKeySequence::Undo)) {
+        auto *target = qobject_cast<QWidget *>(watched);
+        if (target && target->window() == window() && !target->inherits("QLineEdit") &&
+            !target->inherits("QAbstractSpinBox") && !target->inherits("QTextEdit") &&
+            !target->inherits("QPlainTextEdit")) {
+            auto undo = current_->undo;
+            dismiss();
+            undo();
+            return true;
+        }
+    }
     if (watched == parentWidget() && event->type() == QEvent::Resize && current_) reposition();
     if ((watched == actionButton_ || watched == closeButton_) && current_ && !current_->persistent) {
-        if (event->type() == QEvent::FocusIn) timer_->stop();
-        if (event->type() == QEvent::FocusOut && !actionButton_->hasFocus() && !closeButton_->hasFocus())
+        if (event->type() == QEvent::FocusIn && !tookFocus_) timer_->stop();
+        if (event->type() == QEvent::FocusOut && !actionButton_->hasFocus() && !closeButton_->hasFocus()) {
+            tookFocus_ = false;
             timer_->start(current_->durationMs);
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -19,6 +19,11 @@ struct Notice {
     bool persistent = false;
     QString actionLabel;
     std::function<void()> action;
+    // Takes the keyboard focus (its button) as it shows, and gives it back as it goes: the outcome
+    // of what the user just started.
+    bool focus = false;
+    // Run by the Undo key (Ctrl+Z) while the notice shows.
+    std::function<void()> undo;
 };
 
 // Shows notices one at a time at the bottom of its parent; a second notice waits until the
@@ -48,6 +53,8 @@ private:
     QPushButton *actionButton_;
     QToolButton *closeButton_;
     QTimer *timer_;
+    QPointer<QWidget> focusBefore_;  // where the focus was when the notice took it
+    bool tookFocus_ = false;         // the focus is on the notice because it took it
 };
 
 // Shows a notice in the window that holds `context`. Does nothing when the widget has gone or

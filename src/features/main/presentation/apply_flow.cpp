@@ -19,6 +19,7 @@
 #include "utils/widgets/notices.h"
 #include "utils/widgets/ui_kit.h"
 
+#include <QApplication>
 #include <QCoroFuture>
 #include <QDir>
 #include <QFileInfo>
@@ -32,6 +33,7 @@ void MainScreen::applySelection() {
                           .durationMs = 4000});
         return;
     }
+    focusAtApply_ = window()->focusWidget();  // before the Apply button is disabled under it
     preparing_ = true;
     refresh();
     confirmAndApply(*chosenConvention, selected, *chosenTemplate, copyTo_);
@@ -48,6 +50,7 @@ void MainScreen::chooseCopyFolder() {
         settings_.setCopyFolder(copyTo_);
     }
     refresh();
+    workflowBar_->focusDestination();
 }
 
 void MainScreen::chooseBackupFolder() {
@@ -67,6 +70,7 @@ void MainScreen::chooseBackupFolder() {
             settings_.setBackupFolders(backups + QStringList{chosen});
     }
     refresh();
+    workflowBar_->focusDestination();
 }
 
 void MainScreen::cancelApply() {
@@ -131,6 +135,16 @@ QCoro::Task<bool> MainScreen::showApplyConfirmationDialog(const RenameConvention
         notes << QStringLiteral("Each copy is also made in %1, read back and compared there on its own.")
                      .arg(backups.join(QStringLiteral(", ")));
     }
+    if (settings_.state().mergeStrategy == MetadataMergeStrategy::replaceAll)
+        notes << (copyTo.isEmpty() ? QStringLiteral("Replace all metadata: the titles, descriptions, keywords, "
+                                                    "creators and rights in the photos are cleared before the "
+                                                    "template is written. Capture times, camera and exposure "
+                                                    "data, GPS and other programs' edits are kept. Undo puts "
+                                                    "back what was cleared.")
+                                   : QStringLiteral("Replace all metadata: the copies keep none of the titles, "
+                                                    "descriptions, keywords, creators and rights of the photos, "
+                                                    "only the template's. Capture times, camera and exposure "
+                                                    "data, GPS and other programs' edits are kept."));
     if (clockShift_.seconds != 0)
         notes << QStringLiteral("Capture times are shifted by %1; %2.")
                      .arg(clockShiftText(clockShift_.seconds),
@@ -160,7 +174,7 @@ QCoro::Task<> MainScreen::apply(RenameConvention convention, QList<PhotoItem> ph
     applying_ = true;
     applyProgress_ = 0;
     currentApplyFile_.reset();
-    applyClock_.start();
+    applyPace_.emplace();
     stopApply_ = std::make_shared<std::atomic<bool>>(false);
     refresh();
 
@@ -206,7 +220,8 @@ QCoro::Task<> MainScreen::apply(RenameConvention convention, QList<PhotoItem> ph
         applyProgress_ = 0;
         currentApplyFile_.reset();
         refresh();
-        showNotice(this, {.text = message, .durationMs = 6000, .persistent = true});
+        restoreFocusAfterApply();
+        showNotice(this, {.text = message, .durationMs = 6000, .persistent = true, .focus = true});
         settings_.recordError(message);
         if (closeWhenApplied_) window()->close();
         co_return;
@@ -229,6 +244,7 @@ QCoro::Task<> MainScreen::apply(RenameConvention convention, QList<PhotoItem> ph
     currentApplyFile_.reset();
     pendingProgress_.reset();
     refresh();
+    restoreFocusAfterApply();
     report(result, copyTo);
     if (closeWhenApplied_) window()->close();
 }
@@ -243,7 +259,7 @@ void MainScreen::showApplyProgress() {
         applyProgress_ = double(p.bytesDone) / double(p.bytesTotal);
         currentApplyFile_ = QStringLiteral("%1 of %2: %3, %4")
                                 .arg(QString::number(p.position), QString::number(p.total), *currentApplyFile_,
-                                     copyProgressText(p.bytesDone, p.bytesTotal, applyClock_.elapsed()));
+                                     applyPace_->text(p.bytesDone, p.bytesTotal, p.position));
     }
     const auto &photos = photos_.state().photos;
     const int selected =
@@ -251,15 +267,27 @@ void MainScreen::showApplyProgress() {
     applyBar_->showState(false, true, applyProgress_, currentApplyFile_, selected, false);
 }
 
+// Where the run was started from (the Apply button, most often, disabled while it ran), so that
+// the outcome's notice gives the focus back there.
+void MainScreen::restoreFocusAfterApply() {
+    QWidget *back = focusAtApply_ && focusAtApply_->isVisible() && focusAtApply_->isEnabled()
+                        ? focusAtApply_.data()
+                        : applyBar_->applyButton();
+    if (back->isVisible() && back->isEnabled()) back->setFocus(Qt::OtherFocusReason);
+    focusAtApply_.clear();
+}
+
 void MainScreen::report(const BatchApplyResult &result, const QString &copyTo) {
     QString text = applySummaryText(result, copyTo);
     if (result.stopped) text = QStringLiteral("Cancelled. ") + text;
-    Notice processed{.text = text, .durationMs = 4000};
+    // The outcome takes the focus (the Apply button was disabled under it).
+    Notice processed{.text = text, .durationMs = 4000, .focus = true};
     if (result.renames > 0 || result.metadataWrites > 0 || result.copied > 0) {
         // The names and the metadata can be put back from here, for a while.
         processed.durationMs = 10000;
         processed.actionLabel = QStringLiteral("Undo");
         processed.action = [this] { undoLastApply(registry_, this, false); };
+        processed.undo = processed.action;
     }
     if (result.account) {
         // Whether the card may be formatted; what is not everywhere, or only on the card, is a

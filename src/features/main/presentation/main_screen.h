@@ -7,9 +7,9 @@
 #include "platform/platform.h"
 
 #include "services/apply/batch_apply_service.h"
+#include "services/apply/copy_run.h"
 
 #include <QCoroTask>
-#include <QElapsedTimer>
 #include <QHash>
 #include <QPointer>
 #include <QTimer>
@@ -141,6 +141,7 @@ private:
                                                          const MetadataTemplate &metadataTemplate,
                                                          OrderedMap *tagsFound = nullptr) const;
     void report(const BatchApplyResult &result, const QString &copyTo);
+    void restoreFocusAfterApply();
     void refresh();
     void relayout();
     void requestVisiblePreviews();
@@ -165,8 +166,9 @@ private:
     std::optional<BatchApplyProgress> pendingProgress_;
     QTimer *progressTimer_ = nullptr;
     void showApplyProgress();
-    QElapsedTimer applyClock_;  // since the apply started, for the time left
-    QString copyTo_;            // where the next apply copies the photos; "": in place
+    std::optional<CopyPace> applyPace_;  // since the apply started, for the time left
+    QPointer<QWidget> focusAtApply_;
+    QString copyTo_;  // where the next apply copies the photos; "": in place
     // Each folder added with its subfolders (a card, often), with its files that are not photos or
     // videos and those whose names cannot be read: the account of a copy from it names them.
     struct AddedCard {
