@@ -248,6 +248,12 @@ int main(int argc, char **argv) {
                 destination->setCurrentIndex(1);
                 Q_EMIT destination->activated(1);
                 shoot("main-copy-with-backup-" + t, {1300, 900}, [] {});
+                // The same at the smallest window, a clock shift set: the texts elide, none is cut.
+                main->setClockShift({-(30 * 60 + 15), true});
+                shoot("main-copy-with-backup-smallest-" + t, {720, 560}, [] {});
+                main->setClockShift({});
+                window->resize(1300, 900);
+                settle();
                 // How a copy's outcome reads with the card's account (the layout of a long line).
                 shoot("main-card-account-" + t, {1300, 900}, [&] {
                     showNotice(main, {.text = QStringLiteral(
@@ -442,6 +448,27 @@ int main(int argc, char **argv) {
                                   {"Custom.Field", "kept"}}),
                 window);
             shootDialog(templateEditor, "editor-template-editing");
+            // At the smallest window the editors and the confirmation fit it, scrolling inside.
+            window->resize(720, 560);
+            settle();
+            shootDialog(new MetadataTemplateEditorDialog(std::nullopt, window), "editor-template-smallest");
+            shootDialog(new RenameRuleEditorDialog(std::nullopt, window), "editor-rule-smallest");
+            {
+                std::vector<RenamePreviewRow> rows;
+                for (int i = 1; i <= 12; ++i)
+                    rows.push_back({QStringLiteral("IMG_%1.JPG").arg(i, 4, 10, QChar(u'0')),
+                                    QStringLiteral("2026-05-01_%1.JPG").arg(i, 3, 10, QChar(u'0'))});
+                shootDialog(new ConfirmApplyDialog(
+                                12, rows, QStringLiteral("Trip by date"), QStringLiteral("Travel"), QString(),
+                                {QStringLiteral("Replace all metadata: the titles, descriptions, keywords, creators "
+                                                "and rights in the photos are cleared before the template is "
+                                                "written. Capture times, camera and exposure data, GPS and other "
+                                                "programs' edits are kept. Undo puts back what was cleared.")},
+                                {}, window),
+                            "dialog-confirm-apply-smallest");
+            }
+            window->resize(1300, 900);
+            settle();
             library->setKind(WorkflowLibraryScreen::Kind::metadata);
             clearNotices();
         }
