@@ -448,6 +448,10 @@ private Q_SLOTS:
             order << (w->accessibleName().isEmpty() ? name(w) : w->accessibleName());
         }
         const QStringList expected{"Pick Photos",
+                                   "Add Folder With Subfolders",
+                                   "Select all photos",
+                                   "Clear selection",
+                                   "Remove selected photos",
                                    "Grid",
                                    "Metadata template",
                                    "Naming convention",
@@ -462,7 +466,13 @@ private Q_SLOTS:
             QVERIFY2(found > at, qPrintable(e + " in " + order.join(", ")));
             at = found;
         }
-        QVERIFY(order.contains("Settings"));  // and on to the navigation
+        // On to the navigation: Tab reaches its chosen destination, the arrows the others.
+        QVERIFY2(order.contains("Main"), qPrintable(order.join(", ")));
+        window()->navigationButton(0)->setFocus();
+        QTest::keyClick(window()->navigationButton(0), Qt::Key_Right);
+        QCOMPARE(window()->selectedIndex(), 1);
+        QCOMPARE(QApplication::focusWidget(), window()->navigationButton(1));
+        window()->selectDestination(0);
 
         photos().clearSelection();
         auto *view = mainScreen()->photoView();
@@ -478,6 +488,12 @@ private Q_SLOTS:
         QVERIFY(photos().state().selectedPhotos().first().fileName == "IMG_1.jpg");
         QTest::keyClick(view, Qt::Key_Space);
         QCOMPARE(photos().state().selectedPhotos().size(), 0);
+
+        // Enter presses a focused button, as Space does.
+        QWidget *selectAll = named(mainScreen(), "Select all photos");
+        selectAll->setFocus();
+        QTest::keyClick(selectAll, Qt::Key_Return);
+        QTRY_COMPARE(photos().state().selectedPhotos().size(), 3);
 
         window()->selectDestination(1);
         QWidget *card = named<TapFrame>(workflows(), "Travel");

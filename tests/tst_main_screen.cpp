@@ -593,10 +593,18 @@ private Q_SLOTS:
         QAccessibleInterface *nav = QAccessible::queryAccessibleInterface(shell.window()->navigationButton(2));
         QVERIFY(nav && nav->actionInterface());
         QCOMPARE(nav->text(QAccessible::Name), QString("Settings"));
+        // The focus, in the screen that goes, comes along to the toggled destination.
+        shell.window()->activateWindow();
+        QTRY_VERIFY(shell.window()->isActiveWindow());
+        // The keys start at the screen's first control.
+        QTRY_VERIFY(QApplication::focusWidget());
+        QCOMPARE(QApplication::focusWidget()->accessibleName(), QString("Pick Photos"));
+        QVERIFY(shell.window()->mainScreen()->isAncestorOf(QApplication::focusWidget()));
         nav->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
         QCOMPARE(shell.window()->selectedIndex(), 2);
         QVERIFY(shell.window()->settingsScreen()->isVisible());
         QVERIFY(!shell.window()->mainScreen()->isActive());
+        QCOMPARE(QApplication::focusWidget(), shell.window()->navigationButton(2));
         // Every toolbar control has a name a screen reader can read.
         const QStringList paths = makePhotos(2);
         addPhotos(paths);

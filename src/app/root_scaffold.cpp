@@ -11,6 +11,7 @@
 #include "utils/widgets/notices.h"
 #include "utils/widgets/web_page.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -130,8 +131,14 @@ RootScaffold::RootScaffold(Registry &registry, QWidget *parent) : QWidget(parent
     for (int i = 0; i < 3; ++i) {
         auto *button = new NavigationButton(destinationLabels().at(i), QString::fromLatin1(kIcons[i]), nav);
         // However a destination is chosen (pointer, keyboard, accessibility), the page follows.
-        connect(button, &QAbstractButton::toggled, this, [this, i](bool checked) {
-            if (checked) selectDestination(i);
+        // The focus, when it was in the screen that goes, comes to the destination's button
+        // (toggled by a screen reader, it would be left in a hidden screen).
+        connect(button, &QAbstractButton::toggled, this, [this, i, button](bool checked) {
+            if (!checked) return;
+            const QWidget *before = stack_->currentWidget();
+            const bool focusInScreen = before->isAncestorOf(QApplication::focusWidget());
+            selectDestination(i);
+            if (focusInScreen && stack_->currentWidget() != before) button->setFocus(Qt::OtherFocusReason);
         });
         navButtons_.append(button);
         navLayout->addWidget(button);
@@ -174,7 +181,22 @@ void RootScaffold::closeEvent(QCloseEvent *event) {
     QWidget::closeEvent(event);
 }
 
+void RootScaffold::focusScreen() {
+    QWidget *screen = stack_->currentWidget();
+    for (QWidget *w = screen->nextInFocusChain(); w != screen; w = w->nextInFocusChain()) {
+        if (!screen->isAncestorOf(w)) continue;
+        if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
 void RootScaffold::changeEvent(QEvent *event) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !focusedOnce_) {
+        focusedOnce_ = true;
+        if (!focusWidget() || focusWidget() == docsButton_) focusScreen();
+    }
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) refreshIcons();
     QWidget::changeEvent(event);
 }

@@ -59,6 +59,10 @@ protected:
 
 private:
     void refreshIcons();
+    // The keys start in the screen: its first control takes the focus when the window first
+    // comes up (Qt would give it to the documentation button, last in the Tab order).
+    void focusScreen();
+    bool focusedOnce_ = false;
 
     Registry &registry_;
     int selectedIndex_ = 0;

@@ -4,10 +4,13 @@
 
 #include <QAbstractButton>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QListView>
 #include <QPointer>
 #include <QPushButton>
@@ -354,6 +357,24 @@ QAccessibleInterface *factory(const QString &className, QObject *object) {
     return nullptr;
 }
 
+// Enter presses a focused button as Space does. In a dialog, Enter stays the dialog's: its
+// default button, or the focused one that may be default.
+class EnterPresses : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
+            (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        auto *b = qobject_cast<QAbstractButton *>(watched);
+        if (!b || !b->hasFocus() || !b->isEnabled() || qobject_cast<QDialog *>(b->window())) return false;
+        if (!key->isAutoRepeat()) b->animateClick();
+        return true;
+    }
+};
+
 }  // namespace
 
 void installAccessibility() {
@@ -361,4 +382,5 @@ void installAccessibility() {
     if (installed) return;
     installed = true;
     QAccessible::installFactory(factory);
+    qApp->installEventFilter(new EnterPresses(qApp));
 }

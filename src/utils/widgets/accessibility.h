@@ -7,4 +7,5 @@
 // Tap frames (cards) press like buttons, and resize grips read as sliders that step with Increase
 // and Decrease. A combo box lists its choices as children that Press chooses; the photo list's cells
 // toggle, say what they show, and are shown only while the list is; notices are notifications.
+// Enter presses a focused button outside dialogs, as Space does.
 void installAccessibility();

@@ -270,6 +270,10 @@ void MainScreen::buildToolbar() {
     for (QWidget *w : std::initializer_list<QWidget *>{countChip_, pickButton_, importButton_, addFolder, selectAll,
                                                        clear, removeButton_, viewToggle_, sizeBox_})
         flow->addWidget(w);
+    // Tab goes as the toolbar is drawn (the buttons were made in another order).
+    const std::initializer_list<QWidget *> drawn{pickButton_, importButton_, addFolder,
+                                                 selectAll,   clear,         removeButton_};
+    for (auto it = drawn.begin(); it + 1 != drawn.end(); ++it) QWidget::setTabOrder(*it, *(it + 1));
     columnLayout_->addWidget(toolbar_);
     showCards();
     // Cards are looked for every few seconds, off the UI thread; nothing starts on its own.
