@@ -429,13 +429,21 @@ QToolButton *iconButton(const QString &iconName, const QString &tooltip, QWidget
     return b;
 }
 
-QPushButton *button(const QString &text, const QString &variant, QWidget *parent, const QString &iconName) {
-    auto *b = new QPushButton(text, parent);
+namespace {
+
+// A push button of the kit: its variant's look, its icon, its text as its name.
+QPushButton *dressed(QPushButton *b, const QString &variant, const QString &iconName) {
     b->setProperty("variant", variant);
     b->setCursor(Qt::PointingHandCursor);
-    b->setAccessibleName(text);
+    b->setAccessibleName(b->text());
     if (!iconName.isEmpty()) setThemedIcon(b, iconName, 18);
     return b;
+}
+
+}  // namespace
+
+QPushButton *button(const QString &text, const QString &variant, QWidget *parent, const QString &iconName) {
+    return dressed(new QPushButton(text, parent), variant, iconName);
 }
 
 QLabel *label(const QString &text, const QString &role, QWidget *parent) {
@@ -508,10 +516,7 @@ void ElidedComboBox::refreshTip() {
 
 ElidedButton::ElidedButton(const QString &text, const QString &variant, QWidget *parent, const QString &iconName)
     : QPushButton(text, parent) {
-    setProperty("variant", variant);
-    setCursor(Qt::PointingHandCursor);
-    setAccessibleName(text);
-    if (!iconName.isEmpty()) setThemedIcon(this, iconName, 18);
+    dressed(this, variant, iconName);
 }
 
 void ElidedButton::setFullText(const QString &text) {
@@ -666,7 +671,7 @@ void fitDialog(QDialog *dialog, QSize wanted) {
     if (QWidget *parent = dialog->parentWidget())
         room = room.boundedTo(parent->window()->size() - QSize(kMargin, kMargin));
     if (QScreen *screen = dialog->screen()) room = room.boundedTo(screen->availableSize() - QSize(kMargin, kMargin));
-    dialog->resize(room.expandedTo(dialog->minimumSizeHint().boundedTo(room)));
+    dialog->resize(room);
 }
 
 QCoro::Task<int> execDialog(QDialog *dialog) {
