@@ -356,8 +356,10 @@ private Q_SLOTS:
     }
 
     void stopRequestFinishesThePhotoUnderWayAndLogsIt() {
+        // More photos than ExifTool runs processes, so that some are still to start at the stop.
+        const int count = registry->get(exifToolServiceProvider).processCount() + 4;
         QList<PhotoItem> batch;
-        for (int i = 0; i < 6; ++i) batch << photo(QString("s%1.jpg").arg(i));
+        for (int i = 0; i < count; ++i) batch << photo(QString("s%1.jpg").arg(i));
         std::vector<ApplyOperation> done;
         ApplyControl control;
         control.photoDone = [&](const ApplyOperation &op) { done.push_back(op); };
@@ -366,7 +368,7 @@ private Q_SLOTS:
                                                    batch, kTemplate, control);
         QVERIFY(r.stopped);
         // Photos already being written when the stop came are finished too, never left half-done.
-        QVERIFY2(r.processed >= 2 && r.processed < 6, qPrintable(QString::number(r.processed)));
+        QVERIFY2(r.processed >= 2 && r.processed < count, qPrintable(QString::number(r.processed)));
         QCOMPARE(r.operations, done);
         QCOMPARE(r.metadataWrites, r.processed);
         for (const auto &op : r.operations) {
