@@ -25,6 +25,7 @@
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTimer>
+#include <QTreeWidget>
 
 using testing::openDialog;
 
@@ -193,13 +194,59 @@ private Q_SLOTS:
             // Every widget that takes the focus from the keyboard is in the tree with a name.
             for (QWidget *w : root->findChildren<QWidget *>()) {
                 if (!w->isVisible() || !(w->focusPolicy() & Qt::TabFocus) || w->focusProxy()) continue;
-                if (qobject_cast<QScrollArea *>(w) || w->inherits("QScrollBar") || w->objectName() == "MainColumn")
-                    continue;
+                if (qobject_cast<QScrollArea *>(w)) continue;
                 QVERIFY2(!name(w).trimmed().isEmpty(),
                          qPrintable(state + ": " + w->metaObject()->className() + " " + w->objectName()));
             }
+            // So is everything a screen reader is told may take the focus (cells included), and
+            // every scroll bar.
+            for (QAccessibleInterface *a : shown(iface(root))) {
+                if (!a->state().focusable && a->role() != QAccessible::ScrollBar) continue;
+                QObject *o = a->object() ? a->object() : a->parent()->object();
+                QVERIFY2(!a->text(QAccessible::Name).trimmed().isEmpty(),
+                         qPrintable(state + ": role " + QString::number(a->role()) + " in " +
+                                    o->metaObject()->className() + " " + o->objectName()));
+            }
             closeDialogs();
         }
+    }
+
+    // One object at a time says it has the focus (a list that has it, and its current row): the
+    // metadata list's current row only while the list has it. A destination of the navigation can
+    // still be given the focus once another has had it.
+    void oneObjectHasTheFocus() {
+        const auto focusedObjects = [this] {
+            QStringList out;
+            for (QAccessibleInterface *a : shown(iface(window())))
+                if (QAccessibleInterface *child = a->focusChild();
+                    a->state().focused && !(child && child != a && child->state().focused))
+                    out << a->text(QAccessible::Name);
+            return out;
+        };
+        mainScreen()->photoView()->setFocus();
+        QTest::keyClick(mainScreen()->photoView(), Qt::Key_Home);
+        auto *tree = mainScreen()->findChild<QTreeWidget *>("MetadataList");
+        QTRY_VERIFY(tree && tree->isVisible() && tree->topLevelItemCount() > 1);
+        tree->setFocus();
+        tree->setCurrentItem(tree->topLevelItem(1));
+        QCOMPARE(focusedObjects().size(), 1);
+        QVERIFY(focusedObjects().first().startsWith(tree->topLevelItem(1)->text(0)));
+
+        auto *nav = window()->navigationButton(0);
+        nav->setFocus(Qt::TabFocusReason);
+        QCOMPARE(focusedObjects(), QStringList{"Main"});
+        tree->setFocus();  // the row it was on comes back with the focus
+        QCOMPARE(tree->currentItem(), tree->topLevelItem(1));
+
+        nav->setFocus(Qt::TabFocusReason);
+        for (int i = 1; i < 3; ++i) {
+            auto *other = window()->navigationButton(i);
+            QVERIFY(iface(other)->state().focusable);
+            iface(other)->actionInterface()->doAction(QAccessibleActionInterface::setFocusAction());
+            QVERIFY(other->hasFocus());
+            nav->setFocus(Qt::TabFocusReason);
+        }
+        QCOMPARE(window()->selectedIndex(), 0);  // the focus alone chooses nothing
     }
 
     // Each button's action, run through the accessibility interface, emits clicked as a click
@@ -268,6 +315,27 @@ private Q_SLOTS:
         QCOMPARE(photos().state().selectedPhotos().size(), 0);
         photos().selectAllPhotos();  // and the other way: the cells follow the photos
         QVERIFY(cell->state().selected);
+
+        // The list's selection is the picked photos: rows of a one-column table.
+        QAccessibleTableInterface *table = list->tableInterface();
+        QVERIFY(table);
+        QCOMPARE(table->selectedRowCount(), 3);
+        QVERIFY(table->isColumnSelected(0));
+        const int row = list->indexOfChild(cell);
+        QCOMPARE(table->cellAt(row, 0), cell);
+        QCOMPARE(cell->tableCellInterface()->rowIndex(), row);
+        QVERIFY(table->unselectRow(row));
+        QCOMPARE(photos().state().selectedPhotos().size(), 2);
+        QVERIFY(!table->isRowSelected(row) && !cell->state().selected);
+        QVERIFY(!table->selectedRows().contains(row));
+        QVERIFY(table->unselectColumn(0));
+        QCOMPARE(photos().state().selectedPhotos().size(), 0);
+        QVERIFY(table->selectRow(row));
+        QCOMPARE(photos().state().selectedPhotos().first().fileName, QString("IMG_1.jpg"));
+        QCOMPARE(table->selectedCells(), QList<QAccessibleInterface *>{cell});
+        QVERIFY(!table->selectRow(list->childCount()));
+        QVERIFY(table->selectColumn(0));
+        QCOMPARE(photos().state().selectedPhotos().size(), 3);
 
         act(named(mainScreen(), "List"));
         QCOMPARE(settings().state().photoViewMode, PhotoViewMode::list);
@@ -535,8 +603,9 @@ private Q_SLOTS:
         auto *clock = mainScreen()->findChild<ElidedButton *>("ClockShiftButton");
         QTRY_VERIFY(clock->width() > 0);
         QCOMPARE(name(clock), QString("Clock shift: -0:30:15, dates corrected"));
-        if (clock->shownText() != clock->text()) {
-            QVERIFY2(clock->shownText().startsWith("Clock shift") && clock->shownText().endsWith(QChar(0x2026)),
+        if (clock->shownText() != clock->text()) {  // the shift alone, the clock icon saying the rest
+            QVERIFY2(clock->shownText() == "-0:30:15, dates" ||
+                         (clock->shownText().startsWith("-") && clock->shownText().endsWith(QChar(0x2026))),
                      qPrintable(clock->shownText()));
             QVERIFY(clock->toolTip().startsWith(clock->text()));
         }

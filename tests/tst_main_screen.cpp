@@ -600,6 +600,13 @@ private Q_SLOTS:
         QTRY_VERIFY(QApplication::focusWidget());
         QCOMPARE(QApplication::focusWidget()->accessibleName(), QString("Pick Photos"));
         QVERIFY(shell.window()->mainScreen()->isAncestorOf(QApplication::focusWidget()));
+        // The first photos take the empty panel's place, and its focus goes to their toolbar's
+        // first control, not out of the screen; so it does the other way.
+        addPhotos(makePhotos(1));
+        QTRY_COMPARE(QApplication::focusWidget()->accessibleName(), QString("Pick"));
+        photos().selectAllPhotos();
+        photos().removeSelectedPhotos();
+        QTRY_COMPARE(QApplication::focusWidget()->accessibleName(), QString("Pick Photos"));
         nav->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
         QCOMPARE(shell.window()->selectedIndex(), 2);
         QVERIFY(shell.window()->settingsScreen()->isVisible());

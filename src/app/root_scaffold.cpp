@@ -9,6 +9,7 @@
 #include "utils/links.h"
 #include "utils/widgets/icons.h"
 #include "utils/widgets/notices.h"
+#include "utils/widgets/ui_kit.h"
 #include "utils/widgets/web_page.h"
 
 #include <QApplication>
@@ -32,7 +33,9 @@ NavigationButton::NavigationButton(const QString &label, const QString &iconName
     setCheckable(true);
     setAutoExclusive(true);
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::TabFocus);
+    // Tab reaches the chosen destination, the arrow keys the others (Qt takes Tab from the buttons
+    // not chosen); every one can still be given the focus, by a click or a screen reader.
+    setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(label);
 }
 
@@ -181,21 +184,13 @@ void RootScaffold::closeEvent(QCloseEvent *event) {
     QWidget::closeEvent(event);
 }
 
-void RootScaffold::focusScreen() {
-    QWidget *screen = stack_->currentWidget();
-    for (QWidget *w = screen->nextInFocusChain(); w != screen; w = w->nextInFocusChain()) {
-        if (!screen->isAncestorOf(w)) continue;
-        if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
-            w->setFocus(Qt::TabFocusReason);
-            return;
-        }
-    }
-}
-
 void RootScaffold::changeEvent(QEvent *event) {
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && !focusedOnce_) {
         focusedOnce_ = true;
-        if (!focusWidget() || focusWidget() == docsButton_) focusScreen();
+        // Qt gives it to the first control of the chain outside the screens (the documentation
+        // button, a destination): the keys start in the screen.
+        if (!focusWidget() || !stack_->currentWidget()->isAncestorOf(focusWidget()))
+            focusFirstControl(stack_->currentWidget());
     }
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) refreshIcons();
     QWidget::changeEvent(event);

@@ -61,7 +61,6 @@ private:
     void refreshIcons();
     // The keys start in the screen: its first control takes the focus when the window first
     // comes up (Qt would give it to the documentation button, last in the Tab order).
-    void focusScreen();
     bool focusedOnce_ = false;
 
     Registry &registry_;

@@ -3,6 +3,7 @@
 #include "utils/widgets/ui_kit.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QButtonGroup>
@@ -15,9 +16,11 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -265,10 +268,23 @@ private:
 };
 
 // A cell of the photo list: its name says what the cell shows, Toggle picks or drops the photo (as
-// a click does), and it shows only while the list is on screen and the cell in view.
-class CellAccessible : public ItemAccessible {
+// a click does), and it shows only while the list is on screen and the cell in view. As a cell of
+// a one-column table it tells its row.
+class CellAccessible : public ItemAccessible, public QAccessibleTableCellInterface {
 public:
     using ItemAccessible::ItemAccessible;
+    void *interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TableCellInterface) return static_cast<QAccessibleTableCellInterface *>(this);
+        return ItemAccessible::interface_cast(type);
+    }
+    bool isSelected() const override { return owner_ && view()->selectionModel()->isSelected(index()); }
+    QList<QAccessibleInterface *> columnHeaderCells() const override { return {}; }
+    QList<QAccessibleInterface *> rowHeaderCells() const override { return {}; }
+    int columnIndex() const override { return 0; }
+    int rowIndex() const override { return row_; }
+    int columnExtent() const override { return 1; }
+    int rowExtent() const override { return 1; }
+    QAccessibleInterface *table() const override { return parent(); }
     QString text(QAccessible::Text t) const override {
         if (!owner_ || t != QAccessible::Name) return {};
         const QModelIndex index = this->index();
@@ -310,10 +326,80 @@ private:
     QModelIndex index() const { return view()->model()->index(row_, 0); }
 };
 
-// The photo list, with a cell per photo.
-class PhotoListAccessible : public QAccessibleWidget {
+// The photo list, with a cell per photo. Picking and dropping photos is its selection: as a
+// one-column table's rows (what Qt's AT-SPI bridge offers before Qt 6.5) and, where Qt has it, as
+// the Selection interface.
+class PhotoListAccessible : public QAccessibleWidget,
+                            public QAccessibleTableInterface
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+    ,
+                            public QAccessibleSelectionInterface
+#endif
+{
 public:
     explicit PhotoListAccessible(QListView *v) : QAccessibleWidget(v, QAccessible::List) {}
+    void *interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TableInterface) return static_cast<QAccessibleTableInterface *>(this);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+        if (type == QAccessible::SelectionInterface) return static_cast<QAccessibleSelectionInterface *>(this);
+#endif
+        return QAccessibleWidget::interface_cast(type);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.multiSelectable = true;
+        return s;
+    }
+
+    // The table of one column.
+    QAccessibleInterface *caption() const override { return nullptr; }
+    QAccessibleInterface *summary() const override { return nullptr; }
+    QAccessibleInterface *cellAt(int row, int column) const override {
+        return column == 0 && row >= 0 ? child(row) : nullptr;
+    }
+    int columnCount() const override { return 1; }
+    int rowCount() const override { return childCount(); }
+    QString columnDescription(int) const override { return {}; }
+    QString rowDescription(int) const override { return {}; }
+    bool isColumnSelected(int column) const override {
+        return column == 0 && rowCount() > 0 && selectedRowCount() == rowCount();
+    }
+    bool isRowSelected(int row) const override { return row >= 0 && row < rowCount() && isPicked(row); }
+    int selectedColumnCount() const override { return isColumnSelected(0) ? 1 : 0; }
+    QList<int> selectedColumns() const override { return isColumnSelected(0) ? QList<int>{0} : QList<int>{}; }
+    int selectedRowCount() const override { return int(pickedRows().size()); }
+    QList<int> selectedRows() const override { return pickedRows(); }
+    int selectedCellCount() const override { return selectedRowCount(); }
+    QList<QAccessibleInterface *> selectedCells() const override {
+        QList<QAccessibleInterface *> cells;
+        for (int row : pickedRows()) cells << child(row);
+        return cells;
+    }
+    bool selectRow(int row) override { return pick(row, QItemSelectionModel::Select); }
+    bool unselectRow(int row) override { return pick(row, QItemSelectionModel::Deselect); }
+    bool selectColumn(int column) override {
+        if (column != 0 || !view()->isEnabled()) return false;
+        view()->selectAll();
+        return true;
+    }
+    bool unselectColumn(int column) override {
+        if (column != 0 || !view()->isEnabled()) return false;
+        view()->clearSelection();
+        return true;
+    }
+    void modelChange(QAccessibleTableModelChangeEvent *) override {}
+
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+    int selectedItemCount() const override { return selectedRowCount(); }
+    QList<QAccessibleInterface *> selectedItems() const override { return selectedCells(); }
+    bool isSelected(QAccessibleInterface *item) const override {
+        return item && item->parent() == this && isRowSelected(indexOfChild(item));
+    }
+    bool select(QAccessibleInterface *item) override { return item && selectRow(indexOfChild(item)); }
+    bool unselect(QAccessibleInterface *item) override { return item && unselectRow(indexOfChild(item)); }
+    bool selectAll() override { return selectColumn(0); }
+    bool clear() override { return unselectColumn(0); }
+#endif
     int childCount() const override { return view()->model() ? view()->model()->rowCount() : 0; }
     QAccessibleInterface *child(int index) const override {
         return index < childCount() ? cells_.at(view(), index) : nullptr;
@@ -333,6 +419,18 @@ public:
 
 private:
     QListView *view() const { return static_cast<QListView *>(widget()); }
+    bool isPicked(int row) const { return view()->selectionModel()->isSelected(view()->model()->index(row, 0)); }
+    QList<int> pickedRows() const {
+        QList<int> rows;
+        for (const QModelIndex &index : view()->selectionModel()->selectedIndexes()) rows << index.row();
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    }
+    bool pick(int row, QItemSelectionModel::SelectionFlag how) {
+        if (row < 0 || row >= rowCount() || !view()->isEnabled()) return false;
+        view()->selectionModel()->select(view()->model()->index(row, 0), how);
+        return true;
+    }
     mutable ItemCache<CellAccessible> cells_;
 };
 
@@ -346,6 +444,15 @@ QAccessibleInterface *factory(const QString &className, QObject *object) {
     // Asked per class of the object's ancestry, most derived first, before Qt's own factory:
     // every button is taken here; other widgets (combo boxes, sliders, item views) stay Qt's.
     if (!object || !object->isWidgetType()) return nullptr;
+    // A scroll bar is named for what it scrolls; Qt's own interface serves it.
+    if (auto *bar = qobject_cast<QScrollBar *>(object); bar && bar->accessibleName().isEmpty()) {
+        for (QWidget *w = bar->parentWidget(); w; w = w->parentWidget())
+            if (auto *area = qobject_cast<QAbstractScrollArea *>(w)) {
+                if (!area->accessibleName().isEmpty()) bar->setAccessibleName(area->accessibleName());
+                break;
+            }
+        return nullptr;
+    }
     if (auto *b = qobject_cast<QAbstractButton *>(object)) return new ButtonAccessible(b);
     if (className == QLatin1String("TapFrame")) return new TapFrameAccessible(static_cast<TapFrame *>(object));
     if (className == QLatin1String("ResizeGrip")) return new GripAccessible(static_cast<ResizeGrip *>(object));
@@ -376,6 +483,29 @@ public:
 };
 
 }  // namespace
+
+void currentCellOnlyWhileFocused(QAbstractItemView *view) {
+    class Filter : public QObject {
+    public:
+        explicit Filter(QAbstractItemView *view) : QObject(view), view_(view) {}
+        bool eventFilter(QObject *, QEvent *event) override {
+            QItemSelectionModel *model = view_->selectionModel();
+            if (!model) return false;
+            if (event->type() == QEvent::FocusOut && model->currentIndex().isValid()) {
+                kept_ = model->currentIndex();
+                model->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+            } else if (event->type() == QEvent::FocusIn && kept_.isValid() && !model->currentIndex().isValid()) {
+                model->setCurrentIndex(kept_, QItemSelectionModel::NoUpdate);
+            }
+            return false;
+        }
+
+    private:
+        QAbstractItemView *view_;
+        QPersistentModelIndex kept_;
+    };
+    view->installEventFilter(new Filter(view));
+}
 
 void installAccessibility() {
     static bool installed = false;

@@ -9,3 +9,10 @@
 // toggle, say what they show, and are shown only while the list is; notices are notifications.
 // Enter presses a focused button outside dialogs, as Space does.
 void installAccessibility();
+
+class QAbstractItemView;
+
+// Qt's own cells of an item view report the current cell as focused even while the view has no
+// focus, so two objects would say they have it. The view keeps its current cell only while it has
+// the focus, and gets it back with the focus.
+void currentCellOnlyWhileFocused(QAbstractItemView *view);

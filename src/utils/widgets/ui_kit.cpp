@@ -491,7 +491,9 @@ QRect ElidedComboBox::textRect() const {
 }
 
 QString ElidedComboBox::shownText() const {
-    return fontMetrics().elidedText(currentText(), mode_, std::max(0, textRect().width()));
+    const QVariant own = itemData(currentIndex(), kElideRole);
+    const auto mode = own.isValid() ? Qt::TextElideMode(own.toInt()) : mode_;
+    return fontMetrics().elidedText(currentText(), mode, std::max(0, textRect().width()));
 }
 
 void ElidedComboBox::paintEvent(QPaintEvent *) {
@@ -519,9 +521,11 @@ ElidedButton::ElidedButton(const QString &text, const QString &variant, QWidget 
     dressed(this, variant, iconName);
 }
 
-void ElidedButton::setFullText(const QString &text) {
+void ElidedButton::setFullText(const QString &text, const QString &shortText) {
+    short_ = shortText;
     setText(text);
     setAccessibleName(text);
+    updateGeometry();
     refreshTip();
 }
 
@@ -542,13 +546,19 @@ int ElidedButton::textRoom() const {
     return std::max(0, room);
 }
 
-QString ElidedButton::shownText() const { return fontMetrics().elidedText(text(), Qt::ElideRight, textRoom()); }
+QString ElidedButton::shownText() const {
+    const int room = textRoom();
+    if (short_.isEmpty() || fontMetrics().horizontalAdvance(text()) <= room)
+        return fontMetrics().elidedText(text(), Qt::ElideRight, room);
+    return fontMetrics().elidedText(short_, Qt::ElideRight, room);
+}
 
 QSize ElidedButton::minimumSizeHint() const {
-    // Room for the icon and a few letters; the rest elides.
+    // Room for the icon and the short text, or a few letters; the rest elides.
     const QSize full = sizeHint();
-    const int few = fontMetrics().horizontalAdvance(text().left(6) + QChar(0x2026));
-    return {std::min(full.width(), full.width() - fontMetrics().horizontalAdvance(text()) + few), full.height()};
+    const int least = short_.isEmpty() ? fontMetrics().horizontalAdvance(text().left(6) + QChar(0x2026))
+                                       : fontMetrics().horizontalAdvance(short_);
+    return {std::min(full.width(), full.width() - fontMetrics().horizontalAdvance(text()) + least), full.height()};
 }
 
 void ElidedButton::paintEvent(QPaintEvent *) {
@@ -562,6 +572,17 @@ void ElidedButton::paintEvent(QPaintEvent *) {
 void ElidedButton::resizeEvent(QResizeEvent *event) {
     QPushButton::resizeEvent(event);
     refreshTip();
+}
+
+bool focusFirstControl(QWidget *area) {
+    for (QWidget *w = area->nextInFocusChain(); w != area; w = w->nextInFocusChain()) {
+        if (!area->isAncestorOf(w)) continue;
+        if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
+    return false;
 }
 
 // ---- Scroll bars ----

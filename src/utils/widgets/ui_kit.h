@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QToolButton>
+#include <algorithm>
 
 #include "utils/widgets/theme.h"
 
@@ -208,15 +209,17 @@ private:
     QString full_;
 };
 
-// A combo box that elides its current text to the room it has (at `mode`: the middle for paths)
-// rather than cutting it; the full text stays its accessible value and, when cut, its tooltip
-// (an item's own tooltip, when it has one, is shown instead).
+// A combo box that elides its current text to the room it has (at `mode`, or at an item's own
+// kElideRole: the middle for paths) rather than cutting it; the full text stays its accessible
+// value and, when cut, its tooltip (an item's own tooltip, when it has one, is shown instead).
 class ElidedComboBox : public QComboBox {
     Q_OBJECT
 public:
+    static constexpr int kElideRole = Qt::UserRole + 40;
     explicit ElidedComboBox(Qt::TextElideMode mode, QWidget *parent = nullptr);
-    // The text as painted now.
+    // The text as painted now, and the room it has.
     QString shownText() const;
+    int textRoom() const { return std::max(0, textRect().width()); }
     // After items changed with signals blocked.
     void refreshTip();
 
@@ -230,12 +233,13 @@ private:
 };
 
 // A push button whose text elides to its width, icon kept, rather than being cut at both ends;
-// its accessible name is the full text, which the tooltip shows (above `tip`) when cut.
+// where the full text has no room it shows `shortText` (elided in turn). Its accessible name is the
+// full text, which the tooltip shows (above `tip`) when cut.
 class ElidedButton : public QPushButton {
     Q_OBJECT
 public:
     ElidedButton(const QString &text, const QString &variant, QWidget *parent, const QString &iconName = {});
-    void setFullText(const QString &text);
+    void setFullText(const QString &text, const QString &shortText = {});
     void setTip(const QString &tip);
     QString shownText() const;
     QSize minimumSizeHint() const override;
@@ -248,7 +252,11 @@ private:
     int textRoom() const;
     void refreshTip();
     QString tip_;
+    QString short_;
 };
+
+// Gives the focus to the first control inside `area` that Tab reaches; false when there is none.
+bool focusFirstControl(QWidget *area);
 
 // The scroll bar of `area` shows only while the content is being scrolled, or always (as a
 // plain scroll bar) when `always` is set.

@@ -100,7 +100,7 @@ WorkflowBar::WorkflowBar(QWidget *parent) : QFrame(parent) {
     layout_->setSpacing(10);
     templates_ = selector(QStringLiteral("Metadata template"), this, layout_);
     conventions_ = selector(QStringLiteral("Naming convention"), this, layout_);
-    destination_ = selector(QStringLiteral("Destination"), this, layout_, Qt::ElideMiddle);
+    destination_ = selector(QStringLiteral("Destination"), this, layout_);
     destination_->setObjectName(QStringLiteral("DestinationSelector"));
     auto *clockShift = new ElidedButton(QStringLiteral("Clock shift: off"), QStringLiteral("outlined"), this,
                                         QStringLiteral("update"));
@@ -153,6 +153,8 @@ void WorkflowBar::showDestination(const QString &copyTo, const QString &lastFold
                 paths << QDir::toNativeSeparators(b);
             }
         destination_->addItem(QStringLiteral("Copy to %1").arg(shown.join(QStringLiteral(" + "))), f);
+        // The end names the folders: a cut takes the middle.
+        destination_->setItemData(destination_->count() - 1, int(Qt::ElideMiddle), ElidedComboBox::kElideRole);
         destination_->setItemData(destination_->count() - 1,
                                   current ? QStringLiteral("Copy the photos into %1, and back them up to %2")
                                                 .arg(paths.first(), paths.mid(1).join(QStringLiteral(", ")))
@@ -174,6 +176,7 @@ void WorkflowBar::showDestination(const QString &copyTo, const QString &lastFold
     chosenDestination_ = copyTo.isEmpty() ? 0 : 1;
     destination_->setCurrentIndex(chosenDestination_);
     static_cast<ElidedComboBox *>(destination_)->refreshTip();
+    arrange();
 }
 
 void WorkflowBar::focusDestination() {
@@ -183,12 +186,16 @@ void WorkflowBar::focusDestination() {
 }
 
 void WorkflowBar::showClockShift(const ClockShift &shift) {
-    QString text = QStringLiteral("Clock shift: off");
-    if (shift.seconds != 0)
+    // Where the bar is narrow, the clock icon says what the shift is of.
+    QString text = QStringLiteral("Clock shift: off"), shortText = QStringLiteral("Off");
+    if (shift.seconds != 0) {
+        shortText = clockShiftText(shift.seconds) + (shift.correctDates ? QStringLiteral(", dates") : QString());
         text = QStringLiteral("Clock shift: %1%2")
                    .arg(clockShiftText(shift.seconds),
                         shift.correctDates ? QStringLiteral(", dates corrected") : QString());
-    static_cast<ElidedButton *>(clockShift_)->setFullText(text);
+    }
+    static_cast<ElidedButton *>(clockShift_)->setFullText(text, shortText);
+    arrange();
 }
 
 void WorkflowBar::showChoices(const std::vector<MetadataTemplate> &templates,
@@ -196,6 +203,7 @@ void WorkflowBar::showChoices(const std::vector<MetadataTemplate> &templates,
                               const std::optional<QString> &templateId, const std::optional<QString> &conventionId) {
     fillSelector(templates_, templatesKey_, templates, templateId);
     fillSelector(conventions_, conventionsKey_, conventions, conventionId);
+    arrange();
 }
 
 void WorkflowBar::setSideBySideFrom(int width) {
@@ -213,6 +221,17 @@ void WorkflowBar::arrange() {
     layout_->setDirection(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     layout_->setSpacing(wide ? 10 : 8);
     layout_->setAlignment(clockShift_, wide ? Qt::AlignBottom : Qt::AlignLeft);
+    // Side by side, the selectors' choices come first: where they would be cut beside the whole
+    // clock shift text, the button keeps its short text only.
+    int selectorsNeed = 0;
+    for (const QComboBox *c : {templates_, conventions_, destination_}) {
+        const int chrome = c->width() - static_cast<const ElidedComboBox *>(c)->textRoom();
+        selectorsNeed = std::max(selectorsNeed, c->fontMetrics().horizontalAdvance(c->currentText()) + chrome);
+    }
+    const QMargins m = layout_->contentsMargins();
+    const int room = width() - m.left() - m.right() - 3 * layout_->spacing();
+    const bool tight = wide && (room - clockShift_->sizeHint().width()) / 3 < selectorsNeed;
+    clockShift_->setMaximumWidth(tight ? clockShift_->minimumSizeHint().width() : QWIDGETSIZE_MAX);
 }
 
 // ---- Clock shift ----

@@ -73,6 +73,8 @@ DropColumn::DropColumn(PhotoBrowserController &photos, QWidget *parent)
     setObjectName(QStringLiteral("MainColumn"));
     setAcceptDrops(true);
     setFocusPolicy(Qt::ClickFocus);  // a click on the background leaves the fields; Tab passes by
+    setAccessibleName(QStringLiteral("Photos and their workflow"));
+    setAccessibleDescription(QStringLiteral("Drop photos or folders here to add them"));
 }
 
 void DropColumn::setDragging(bool dragging) {
@@ -102,6 +104,7 @@ void DropColumn::dropEvent(QDropEvent *event) {
 
 ColumnScroll::ColumnScroll(QWidget *column, QWidget *parent) : QScrollArea(parent) {
     setObjectName(QStringLiteral("MainColumnScroll"));
+    setAccessibleName(QStringLiteral("Main"));
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFocusPolicy(Qt::NoFocus);

@@ -397,6 +397,9 @@ void MainScreen::refresh() {
     }
     mirrorSelection(state.photos);
 
+    // When the empty panel and the photos trade places, a focus in the one that goes comes to the
+    // first control of the one that comes (below), not to whatever follows in the window.
+    const bool focusInColumn = column_->isAncestorOf(QApplication::focusWidget());
     empty_->setVisible(!hasPhotos);
     empty_->setDragging(state.isDragging);
     column_->setDragging(state.isDragging);
@@ -472,6 +475,7 @@ void MainScreen::refresh() {
         shortcutActions_[PhotoShortcutCommand::pickPhotos] = [this] { photos_.pickPhotos(); };
     }
     requestVisiblePreviews();
+    if (focusInColumn && !column_->isAncestorOf(QApplication::focusWidget())) focusFirstControl(column_);
 }
 
 std::optional<MetadataTemplate> MainScreen::effectiveTemplate() const {

@@ -1,6 +1,7 @@
 #include "features/main/presentation/metadata_panel.h"
 
 #include "utils/text.h"
+#include "utils/widgets/accessibility.h"
 #include "utils/widgets/theme.h"
 #include "utils/widgets/ui_kit.h"
 
@@ -110,6 +111,7 @@ MetadataPanel::MetadataPanel(QWidget *parent) : QFrame(parent) {
     tree_->setSelectionMode(QAbstractItemView::SingleSelection);
     tree_->header()->setStretchLastSection(true);
     tree_->header()->setSectionResizeMode(0, QHeaderView::Interactive);
+    currentCellOnlyWhileFocused(tree_);
     layout->addWidget(placeholder_, 1);
     layout->addWidget(title_);
     layout->addWidget(fileName_);
@@ -240,9 +242,12 @@ void MetadataPanel::setEntries(const PhotoItem &photo) {
         entry->setToolTip(1, value);
         entry->setData(0, Qt::AccessibleTextRole, tag + QStringLiteral(": ") + value);
     }
-    for (QTreeWidgetItem *group : groups)
+    for (QTreeWidgetItem *group : groups) {
         group->setText(0,
                        QStringLiteral("%1 (%2)").arg(group->data(0, Qt::UserRole).toString()).arg(group->childCount()));
+        // The group's row spans both columns; a screen reader still meets its second cell.
+        group->setData(1, Qt::AccessibleTextRole, QStringLiteral("%1 tags").arg(group->childCount()));
+    }
     tree_->addTopLevelItems(groups);
     for (QTreeWidgetItem *group : groups) group->setFirstColumnSpanned(true);
     tree_->setColumnWidth(0, std::max(90, tree_->viewport()->width() * 2 / 5));

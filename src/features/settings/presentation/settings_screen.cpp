@@ -169,6 +169,7 @@ SettingsScreen::SettingsScreen(Registry &registry, QWidget *parent)
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto *scroll = new QScrollArea(this);
+    scroll->setAccessibleName(QStringLiteral("Settings"));
     scroll->setFocusPolicy(Qt::NoFocus);  // the controls inside take the focus, and scroll into view
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);

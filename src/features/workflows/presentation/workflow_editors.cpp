@@ -147,6 +147,7 @@ RenameRuleEditorDialog::RenameRuleEditorDialog(const std::optional<RenameConvent
     columns->setSpacing(14);
 
     auto *leftScroll = new QScrollArea(content);
+    leftScroll->setAccessibleName(QStringLiteral("Rule"));
     leftScroll->setWidgetResizable(true);
     leftScroll->setFrameShape(QFrame::NoFrame);
     leftScroll->setFocusPolicy(Qt::NoFocus);  // the fields inside take the focus, and scroll into view
@@ -435,6 +436,7 @@ MetadataTemplateEditorDialog::MetadataTemplateEditorDialog(const std::optional<M
     columns->setSpacing(14);
 
     auto *groupsScroll = new QScrollArea(content);
+    groupsScroll->setAccessibleName(QStringLiteral("Fields"));
     groupsScroll->setWidgetResizable(true);
     groupsScroll->setFrameShape(QFrame::NoFrame);
     groupsScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -165,6 +165,7 @@ WorkflowLibraryScreen::WorkflowLibraryScreen(Registry &registry, QWidget *parent
     paneLayout->addWidget(header);
 
     scroll_ = new QScrollArea(pane_);
+    scroll_->setAccessibleName(QStringLiteral("Library"));
     scroll_->setFocusPolicy(Qt::NoFocus);  // the cards take the focus, and scroll into view
     scroll_->setWidgetResizable(true);
     scroll_->setFrameShape(QFrame::NoFrame);
