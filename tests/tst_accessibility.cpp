@@ -448,7 +448,13 @@ private Q_SLOTS:
         QVERIFY(more);
         act(more);
         QTRY_VERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
+        // The open menu is in the tree, a child of the application, as it says.
         QAccessibleInterface *menu = iface(QApplication::activePopupWidget());
+        QAccessibleInterface *application = iface(qApp);
+        QCOMPARE(menu->parent(), application);
+        QVERIFY(application->indexOfChild(menu) >= 0);
+        QCOMPARE(application->child(application->indexOfChild(menu)), menu);
+        QCOMPARE(application->focusChild(), menu);
         QAccessibleInterface *duplicate = nullptr;
         for (int i = 0; i < menu->childCount(); ++i)
             if (menu->child(i)->text(QAccessible::Name) == "Duplicate") duplicate = menu->child(i);
@@ -641,7 +647,9 @@ private Q_SLOTS:
         QVERIFY(insert);
         act(insert);
         QTRY_VERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
+        // The open menu is in the tree, with its tokens.
         QAccessibleInterface *menu = iface(QApplication::activePopupWidget());
+        QVERIFY(iface(qApp)->indexOfChild(menu) >= 0);
         QStringList tokens;
         QAccessibleInterface *second = nullptr;
         for (int i = 0; i < menu->childCount(); ++i) {

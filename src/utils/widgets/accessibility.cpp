@@ -13,6 +13,7 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QListView>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -440,7 +441,55 @@ public:
     explicit NoticeAccessible(QWidget *w) : QAccessibleWidget(w, QAccessible::Notification) {}
 };
 
+// The application, whose children are its windows as Qt lists them, and the menus that show:
+// Qt leaves every popup out of the tree, though a menu says the application is its parent.
+class ApplicationAccessible : public QAccessibleInterface {
+public:
+    bool isValid() const override { return qApp != nullptr; }
+    QObject *object() const override { return qApp; }
+    QWindow *window() const override { return nullptr; }
+    QAccessibleInterface *parent() const override { return nullptr; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    int childCount() const override { return int(children().size()); }
+    QAccessibleInterface *child(int index) const override {
+        const QObjectList all = children();
+        return index >= 0 && index < all.size() ? QAccessible::queryAccessibleInterface(all.at(index)) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override {
+        return child ? int(children().indexOf(child->object())) : -1;
+    }
+    QAccessibleInterface *focusChild() const override {
+        if (QWidget *popup = QApplication::activePopupWidget(); qobject_cast<QMenu *>(popup))
+            return QAccessible::queryAccessibleInterface(popup);
+        QWindow *focus = QGuiApplication::focusWindow();
+        return focus ? focus->accessibleRoot() : nullptr;
+    }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name) return QGuiApplication::applicationName();
+        if (t == QAccessible::Description) return QGuiApplication::applicationVersion();
+        return {};
+    }
+    void setText(QAccessible::Text, const QString &) override {}
+    QRect rect() const override { return {}; }
+    QAccessible::Role role() const override { return QAccessible::Application; }
+    QAccessible::State state() const override { return {}; }
+
+private:
+    static QObjectList children() {
+        QObjectList list;
+        for (QWindow *w : QGuiApplication::topLevelWindows()) {
+            if (w->type() == Qt::Desktop) continue;
+            QAccessibleInterface *root = w->accessibleRoot();
+            if (!root || !root->object()) continue;
+            if (w->type() == Qt::Popup && !(qobject_cast<QMenu *>(root->object()) && w->isVisible())) continue;
+            list << root->object();
+        }
+        return list;
+    }
+};
+
 QAccessibleInterface *factory(const QString &className, QObject *object) {
+    if (object && object == qApp) return new ApplicationAccessible;
     // Asked per class of the object's ancestry, most derived first, before Qt's own factory:
     // every button is taken here; other widgets (combo boxes, sliders, item views) stay Qt's.
     if (!object || !object->isWidgetType()) return nullptr;
