@@ -362,6 +362,70 @@ private Q_SLOTS:
         QCOMPARE(testing::exiftool({"-s3", "-EXIF:DateTimeOriginal", moved}).trimmed(), QString("2014:03:06 00:30:00"));
     }
 
+    // Geotagging from the command line: its options checked, the dry run saying per photo the
+    // instant used and where the track puts it, the apply writing it, places in the values.
+    void geotagsFromTheCommandLine() {
+        writeLibraryFile("metadata_templates/Default/Where.json",
+                         R"({"name": "Where", "fields": {"XMP.City": "{place:city}", "XMP.Country": "{place:country}",
+                             "XMP.Description": "Near {place:city|nowhere}"}})");
+        testing::writeFile(dir->filePath("t.gpx"),
+                           "<?xml version=\"1.0\"?><gpx version=\"1.1\"><trk><trkseg>"
+                           "<trkpt lat=\"38.7169\" lon=\"-9.1399\"><time>2024-05-01T09:00:00Z</time></trkpt>"
+                           "<trkpt lat=\"38.7269\" lon=\"-9.1299\"><time>2024-05-01T09:10:00Z</time></trkpt>"
+                           "</trkseg></trk></gpx>");
+        for (const char *name : {"IMG_1.jpg", "IMG_2.jpg"}) testing::writeImage(photos + "/" + name);
+        testing::exiftool(
+            {"-q", "-overwrite_original", "-DateTimeOriginal=2024:05:01 10:05:00", photos + "/IMG_1.jpg"});
+        testing::exiftool(
+            {"-q", "-overwrite_original", "-DateTimeOriginal=2024:05:01 13:00:00", photos + "/IMG_2.jpg"});
+        const QStringList args{"apply", "--template", "Where", "--convention", "Default Pattern"};
+
+        const Run zone = run(QStringList(args) << "--geotag" << dir->filePath("t.gpx") << "--camera-zone"
+                                               << "Lisbon" << photos);
+        QVERIFY2(zone.code == 2 && zone.err.contains("IANA time zone"), qPrintable(zone.err));
+        QCOMPARE(run(QStringList(args) << "--camera-zone"
+                                       << "Europe/Lisbon" << photos)
+                     .code,
+                 2);
+        QCOMPARE(run(QStringList(args) << "--geotag" << dir->filePath("t.gpx") << "--max-gap"
+                                       << "soon" << photos)
+                     .code,
+                 2);
+        const Run missing = run(QStringList(args) << "--geotag" << dir->filePath("gone.gpx") << photos);
+        QCOMPARE(missing.code, 1);
+        QVERIFY2(missing.err.contains("No GPS track file"), qPrintable(missing.err));
+
+        // 10:05 in Lisbon's summer time is 09:05 UTC, half way along the track.
+        const QStringList geotag = QStringList(args) << "--geotag" << dir->filePath("t.gpx") << "--camera-zone"
+                                                     << "Europe/Lisbon"
+                                                     << "--max-gap"
+                                                     << "10m";
+        const Run dry = run(QStringList(geotag) << "--dry-run" << photos);
+        QCOMPARE(dry.code, 0);
+        QVERIFY2(dry.out.contains("geotag: IMG_1.jpg: 2024-05-01 10:05:00 (Europe/Lisbon, +01:00) = 2024-05-01 "
+                                  "09:05:00 UTC -> 38.72190, -9.13490"),
+                 qPrintable(dry.out));
+        QVERIFY2(dry.out.contains("geotag: IMG_2.jpg") && dry.out.contains("after the track"), qPrintable(dry.out));
+        QVERIFY(testing::exiftool({"-s3", "-GPSLatitude", photos + "/IMG_1.jpg"}).trimmed().isEmpty());
+
+        const Run applied = run(QStringList(geotag) << "--json" << photos);
+        QCOMPARE(applied.code, 0);
+        const auto out = nlohmann::ordered_json::parse(applied.out.toStdString());
+        QCOMPARE(out["geotags"].size(), size_t(2));
+        QCOMPARE(str(out["geotags"][0]["status"]), QString("tagged"));
+        QCOMPARE(str(out["geotags"][0]["utc"]), QString("2024-05-01T09:05:00Z"));
+        QVERIFY(std::abs(out["geotags"][0]["latitude"].get<double>() - 38.7219) < 1e-9);
+        QCOMPARE(str(out["geotags"][1]["status"]), QString("unmatched"));
+        QVERIFY(str(out["geotags"][1]["reason"]).startsWith("after the track"));
+        QCOMPARE(str(out["fields"][0]["fields"]["XMP.City"]), QString("Lisbon"));
+        QCOMPARE(str(out["fields"][1]["fields"]["XMP.Description"]), QString("Near nowhere"));
+        const QString tagged = str(out["operations"][0]["newPath"]);
+        QVERIFY(std::abs(testing::exiftool({"-n", "-s3", "-GPSLatitude", tagged}).toDouble() - 38.7219) < 1e-6);
+        QCOMPARE(testing::exiftool({"-s3", "-XMP-photoshop:City", tagged}).trimmed(), QString("Lisbon"));
+        QCOMPARE(testing::exiftool({"-s3", "-IPTC:Country-PrimaryLocationName", tagged}).trimmed(),
+                 QString("Portugal"));
+    }
+
     void twoAppliesAtOnceNeverDestroyAPhoto() {
         writeLibraryFile(
             "metadata_templates/Default/A.json",

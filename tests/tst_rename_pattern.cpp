@@ -113,6 +113,42 @@ private Q_SLOTS:
                  QString("05.03.2014 23:59 01"));
     }
 
+    // Where a photo was taken: made file-name safe in names, as it is in values; without a place,
+    // nothing or the text after "|", which may hold tokens.
+    void places_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("known");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("each part") << "{place:city}, {place:region}, {place:country} ({place:countrycode})" << true
+                                   << "São_Paulo, São_Paulo___SP, Brazil (BR)"
+                                   << "São Paulo, São Paulo / SP, Brazil (BR)";
+        QTest::newRow("no place, no text") << "x{place:city}y" << false << "xy"
+                                           << "xy";
+        QTest::newRow("no place, its text") << "{place:city|Unknown place}" << false << "Unknown_place"
+                                            << "Unknown place";
+        QTest::newRow("a token in the text") << "{place:city|{metadata:author}}" << false << "tobin_brantlow"
+                                             << "tobin_brantlow";
+        QTest::newRow("a place ignores the text") << "{place:countrycode|--}" << true << "BR"
+                                                  << "BR";
+        QTest::newRow("a lookup's text may be a place") << "{metadata:city|{place:city}}" << true << "São_Paulo"
+                                                        << "São Paulo";
+        QTest::newRow("a part not known stays") << "{place:street}" << true << "{place:street}"
+                                                << "{place:street}";
+    }
+    void places() {
+        QFETCH(QString, text);
+        QFETCH(bool, known);
+        const Place place{"São Paulo", "São Paulo / SP", "Brazil", "BR"};
+        QTEST(applyRenamePattern(text, rename_samples::date(0), "", 1, rename_samples::metadata(), "",
+                                 rename_samples::taken(), known ? &place : nullptr),
+              "name");
+        ValueTokens tokens = rename_samples::valueTokens();
+        if (known) tokens.place = place;
+        QTEST(resolveValueTokens(text, tokens), "value");
+        QCOMPARE(tokensUsed(text).place, text != "{place:street}");
+    }
+
     void values_data() {
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("expected");

@@ -14,6 +14,7 @@
 #include "services/exiftool/exiftool_service.h"
 #include "services/file_selection_service.h"
 #include "services/library/library_storage.h"
+#include "services/places/track_loader.h"
 #include "state/providers.h"
 #include "utils/background.h"
 #include "utils/rename_pattern.h"
@@ -28,6 +29,7 @@
 #include <QSet>
 #include <QTextStream>
 #include <QThreadPool>
+#include <QTimeZone>
 #include <atomic>
 #include <csignal>
 #include <deque>
@@ -90,7 +92,9 @@ const char *const kApplyHelp =
     "Usage: brantlow-metadata apply --template T --convention C [--mode replaceAll|mergeOverwrite]\n"
     "                               [--raw-metadata sidecar|file] [--no-pairs] [--time-shift SHIFT\n"
     "                               [--correct-dates]] [--video-times utc|local] [--copy-to DIR\n"
-    "                               [--backup-to DIR2]...] [--recursive] [--dry-run] [--json] PATH...\n"
+    "                               [--backup-to DIR2]...] [--geotag TRACK]... [--camera-zone ZONE]\n"
+    "                               [--max-gap TIME] [--replace-gps] [--recursive] [--dry-run] [--json]\n"
+    "                               PATH...\n"
     "\n"
     "Writes the metadata template T into each photo and renames it by the rename rule C, never replacing\n"
     "another file. T and C name a library item by <folder>/<id>, by id, else by name (exactly, then\n"
@@ -125,16 +129,34 @@ const char *const kApplyHelp =
     "                       format\"), and each file that is not, with why\n"
     "  --video-times ZONE   utc (QuickTime times are UTC, as phones write them; shown in this machine's\n"
     "                       zone) or local (the camera's own clock); default: the settings'\n"
+    "  --geotag TRACK       Write where each photo was taken from a GPS track (GPX, KML, NMEA, IGC, Garmin\n"
+    "                       XML or TCX, and ExifTool's other track formats; repeatable, the tracks are\n"
+    "                       joined), ExifTool interpolating between the fixes around the photo's instant\n"
+    "                       in UTC: the photo's OffsetTimeOriginal where it records one, else its time\n"
+    "                       in --camera-zone, then the --time-shift. GPS goes into the EXIF and the XMP\n"
+    "                       of a file, into a sidecar's XMP, and is undone with the rest. A photo farther\n"
+    "                       than --max-gap from the track keeps no GPS and is named in a warning\n"
+    "  --camera-zone ZONE   With --geotag: the IANA time zone the camera's clock was set to\n"
+    "                       (Europe/Lisbon; daylight saving by the date); default: this machine's\n"
+    "  --max-gap TIME       With --geotag: how far from a track point a photo may be (300, 90s, 5m, 1h,\n"
+    "                       1:30); default 5 minutes\n"
+    "  --replace-gps        With --geotag: also photos that have GPS take the track's (they keep theirs)\n"
     "  --recursive          A folder brings the photos of its subfolders too (never those of DIR)\n"
     "  --dry-run            Change nothing; print the operations an apply would make\n"
     "  --json               One JSON object: processed, metadataWrites, renames, operations (each with\n"
     "                       its kind, photo or sidecar), fields (each photo's path, the template\n"
     "                       fields it gets, tokens filled in, and tagsFound: the tag each\n"
     "                       {metadata:KEY} read, or null), warnings; with --copy-to, account (safeToFormat,\n"
-    "                       line, destinations, files: each with path, kind, in, missing and why)\n"
+    "                       line, destinations, files: each with path, kind, in, missing and why); with\n"
+    "                       --geotag, geotags (each shot's path, taken, zone, utc, status: tagged,\n"
+    "                       keptOwn or unmatched, latitude, longitude, altitude, secondsToNearest, reason)\n"
     "\n"
     "Capture times: a photo's DateTimeOriginal, else its CreateDate, else its file's modification time\n"
     "(with a warning); the photos of a shot take the RAW's.\n"
+    "\n"
+    "Where a photo was taken: {place:city}, {place:region}, {place:country} and {place:countrycode} in\n"
+    "names, folders and template values give the GeoNames town (1,000 inhabitants or more) nearest its\n"
+    "GPS, within 50 km, or the text after \"|\" ({place:city|Unknown}).\n"
     "\n"
     "Progress goes to stderr as \"[p/n] <file name>\"; each \"<old path> -> <new path>\" line is printed as\n"
     "its file is done. Each folder is locked against other applies while this one runs: a second\n"
@@ -450,6 +472,10 @@ int applyCommand(Registry &registry, const QStringList &args, Output &io) {
     parser.addOption({"backup-to", "also copy into this folder", "DIR"});
     parser.addOption({"video-times", "how QuickTime times are read", "ZONE"});
     parser.addOption({"recursive", "folders with their subfolders"});
+    parser.addOption({"geotag", "GPS track", "TRACK"});
+    parser.addOption({"camera-zone", "the camera's time zone", "ZONE"});
+    parser.addOption({"max-gap", "how far from a track point", "TIME"});
+    parser.addOption({"replace-gps", "replace a photo's own GPS"});
     parser.addOption({"dry-run", "dry run"});
     parser.addOption({"json", "JSON output"});
     if (auto code = parse(parser, args, kApplyHelp, io)) return *code;
@@ -483,6 +509,30 @@ int applyCommand(Registry &registry, const QStringList &args, Output &io) {
     if (parser.isSet("correct-dates")) {
         if (!parser.isSet("time-shift")) return io.usage(QStringLiteral("--correct-dates needs --time-shift"));
         shift.correctDates = true;
+    }
+    std::shared_ptr<GeotagPlan> geotag;
+    if (parser.isSet("geotag")) {
+        geotag = std::make_shared<GeotagPlan>();
+        if (parser.isSet("camera-zone")) {
+            const QByteArray zone = parser.value("camera-zone").toUtf8();
+            // (Qt reads a name it does not know as a rule of its own, of no offset.)
+            if (QTimeZone::isTimeZoneIdAvailable(zone)) geotag->cameraZone = QTimeZone(zone);
+            if (!QTimeZone::isTimeZoneIdAvailable(zone) || !geotag->cameraZone.isValid())
+                return io.usage(QStringLiteral("--camera-zone takes an IANA time zone such as Europe/Lisbon or "
+                                               "America/New_York (not '%1')")
+                                    .arg(parser.value("camera-zone")));
+        }
+        if (parser.isSet("max-gap")) {
+            const std::optional<qint64> seconds = parseDurationSeconds(parser.value("max-gap"));
+            if (!seconds || *seconds <= 0)
+                return io.usage(QStringLiteral("--max-gap takes a time such as 300, 90s, 5m, 1h or 1:30 (not '%1')")
+                                    .arg(parser.value("max-gap")));
+            geotag->maxGapSeconds = *seconds;
+        }
+        geotag->replaceGps = parser.isSet("replace-gps");
+    } else {
+        for (const char *option : {"camera-zone", "max-gap", "replace-gps"})
+            if (parser.isSet(option)) return io.usage(QStringLiteral("--%1 needs --geotag").arg(option));
     }
     const ApplySettings run = applySettings(loadSettingsState(*registry.platform().store), overrides);
     LibraryCatalogState catalog;
@@ -534,6 +584,15 @@ int applyCommand(Registry &registry, const QStringList &args, Output &io) {
         }
         paths = complete;
     }
+    if (geotag) {
+        QStringList problems;
+        try {
+            geotag->track = loadGpsTracks(registry.get(exifToolServiceProvider), parser.values("geotag"), &problems);
+        } catch (const std::exception &e) {
+            return io.failure(errorText(e));
+        }
+        for (const QString &problem : problems) io.note(problem);
+    }
     auto &service = registry.get(batchApplyServiceProvider);
     const bool json = parser.isSet("json");
     // The photos are read as the photo list reads them, when their names can depend on what they
@@ -545,7 +604,7 @@ int applyCommand(Registry &registry, const QStringList &args, Output &io) {
                            OrderedMap{{QStringLiteral("Status"), PhotoBrowserController::kPlaceholderStatus}},
                            {},
                            true};
-    const ApplyRequest request{convention, metadataTemplate, batch, run, shift, copyTo, backupTo};
+    const ApplyRequest request{convention, metadataTemplate, batch, run, shift, copyTo, backupTo, geotag};
     ApplyControl control = request.control(registry.shared(exifReaderServiceProvider));
     control.readFailed = [&io](const QString &path, const QString &error) {
         io.note(QStringLiteral("Failed to read metadata for %1: %2").arg(pathtext::baseName(path), error));
@@ -556,9 +615,13 @@ int applyCommand(Registry &registry, const QStringList &args, Output &io) {
     BatchApplyResult result;
     if (parser.isSet("dry-run")) {
         result = service.plan(convention, batch, metadataTemplate, control);
-        if (!json)
+        if (!json) {
             for (const auto &op : result.operations)
                 if (op.newPath != op.originalPath) io.out() << op.originalPath << " -> " << op.newPath << "\n";
+            // Per shot, the instant used and where the track puts it, before anything is written.
+            for (const GeotagOutcome &g : result.geotags)
+                io.out() << "geotag: " << geotagLine(geotag->track, g) << "\n";
+        }
     } else {
         // INT, TERM and HUP finish the photos under way, write the undo log and report; a second
         // one ends the program at once (the journal still records what was done).

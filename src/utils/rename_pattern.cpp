@@ -89,18 +89,34 @@ QString datePart(const QDateTime &when, QStringView part) {
 const QRegularExpression &tokenPattern() {
     static const QRegularExpression re(QStringLiteral(
         "\\{(?:(year|month|day|hour|minute|second|title|sequence|filename|newname)|taken:(year|month|day|hour|"
-        "minute|second)|sequence:([0-9]+)|[Mm][Ee][Tt][Aa][Dd][Aa][Tt][Aa]:((?:[^{}]|\\{[^{}]*\\})+))\\}"));
+        "minute|second)|sequence:([0-9]+)|[Mm][Ee][Tt][Aa][Dd][Aa][Tt][Aa]:((?:[^{}]|\\{[^{}]*\\})+)|place:("
+        "city|region|countrycode|country)(?:\\|((?:[^{}]|\\{[^{}]*\\})*))?)\\}"));
     return re;
+}
+
+// The part of a place a {place:<part>} token names, or none without a place.
+std::optional<QString> placePart(const Place *place, QStringView part) {
+    if (!place) return std::nullopt;
+    const QString &value = part == u"city"          ? place->city
+                           : part == u"region"      ? place->region
+                           : part == u"countrycode" ? place->countryCode
+                                                    : place->country;
+    if (value.isEmpty()) return std::nullopt;
+    return value;
 }
 
 // The pattern with every token replaced; `lookUp` gives the value of each "{metadata:<key>}".
 template <class LookUp>
 QString fillPattern(const QString &pattern, const QDateTime &dateTime, const QDateTime &taken, const QString &title,
-                    qint64 sequence, LookUp lookUp, const QString &extension) {
+                    qint64 sequence, LookUp lookUp, const QString &extension, const Place *place) {
     static const QRegularExpression sequenceWidth(QStringLiteral("\\{sequence:([0-9]+)\\}"));
-    // A fallback may hold tokens of its own, one level deep.
-    static const QRegularExpression metadataToken(QStringLiteral("\\{metadata:((?:[^{}]|\\{[^{}]*\\})+)\\}"),
-                                                  QRegularExpression::CaseInsensitiveOption);
+    // A fallback may hold tokens of its own, one level deep. Looked-up values and places go in in
+    // one pass: neither is read again.
+    static const QRegularExpression lookupToken(
+        QStringLiteral(
+            "\\{(?:metadata:((?:[^{}]|\\{[^{}]*\\})+)|place:(city|region|countrycode|country)(?:\\|((?:[^{}]|"
+            "\\{[^{}]*\\})*))?)\\}"),
+        QRegularExpression::CaseInsensitiveOption);
 
     QString name = pattern;
     for (const char *part : {"year", "month", "hour", "minute", "second", "day"})
@@ -113,11 +129,14 @@ QString fillPattern(const QString &pattern, const QDateTime &dateTime, const QDa
         return padded(sequence, parseWidth(m.capturedView(1)));
     });
     name.replace(QStringLiteral("{sequence}"), QString::number(sequence));
-    name = replaceMatches(name, metadataToken, [&](const QRegularExpressionMatch &m) {
-        return lookUp(m.captured(1), [&](const QString &fallback) {
-            return fallback.contains(u'{') ? fillPattern(fallback, dateTime, taken, title, sequence, lookUp, {})
-                                           : fallback;
-        });
+    const auto fillFallback = [&](const QString &fallback) {
+        return fallback.contains(u'{') ? fillPattern(fallback, dateTime, taken, title, sequence, lookUp, {}, place)
+                                       : fallback;
+    };
+    name = replaceMatches(name, lookupToken, [&](const QRegularExpressionMatch &m) {
+        if (m.capturedLength(1) > 0) return lookUp(m.captured(1), fillFallback);
+        if (const auto value = placePart(place, m.captured(2).toLower())) return text::sanitizeNamePart(*value);
+        return m.capturedLength(3) > 0 ? text::sanitizeNamePart(fillFallback(m.captured(3))) : QString();
     });
     if (!extension.isEmpty() && !extension.startsWith(u'.')) name += u'.';
     return name + extension;
@@ -126,10 +145,11 @@ QString fillPattern(const QString &pattern, const QDateTime &dateTime, const QDa
 }  // namespace
 
 QString applyRenamePattern(const QString &pattern, const QDateTime &dateTime, const QString &title, qint64 sequence,
-                           const OrderedMap &metadata, const QString &extension, const QDateTime &taken) {
+                           const OrderedMap &metadata, const QString &extension, const QDateTime &taken,
+                           const Place *place) {
     return fillPattern(
         pattern, dateTime, taken, title, sequence,
-        [&](const QString &key, auto fillFallback) { return lookUp(metadata, key, fillFallback); }, extension);
+        [&](const QString &key, auto fillFallback) { return lookUp(metadata, key, fillFallback); }, extension, place);
 }
 
 namespace {
@@ -178,13 +198,13 @@ QString folderPatternProblem(const QString &pattern) {
 }
 
 QString applyFolderPattern(const QString &pattern, const QDateTime &dateTime, const QString &title, qint64 sequence,
-                           const OrderedMap &metadata, const QDateTime &taken) {
+                           const OrderedMap &metadata, const QDateTime &taken, const Place *place) {
     if (!folderPatternProblem(pattern).isEmpty()) return {};
     QStringList levels;
     for (const QString &level : pattern.split(u'/')) {
         const QString filled = safeFolderLevel(fillPattern(
             level, dateTime, taken, title, sequence,
-            [&](const QString &key, auto fillFallback) { return lookUp(metadata, key, fillFallback); }, {}));
+            [&](const QString &key, auto fillFallback) { return lookUp(metadata, key, fillFallback); }, {}, place));
         if (!filled.isEmpty() && !dotLevel(filled)) levels << filled;
     }
     return levels.join(u'/');
@@ -200,6 +220,11 @@ QString resolveValueTokens(const QString &value, const ValueTokens &tokens, QStr
         if (!word.isEmpty()) return datePart(tokens.clock, word);
         if (m.capturedLength(2) > 0) return datePart(tokens.taken, m.capturedView(2));
         if (m.capturedLength(3) > 0) return padded(tokens.sequence, parseWidth(m.capturedView(3)));
+        if (m.capturedLength(5) > 0) {
+            if (const auto part = placePart(tokens.place ? &*tokens.place : nullptr, m.capturedView(5))) return *part;
+            const QString fallback = m.captured(6);
+            return fallback.contains(u'{') ? resolveValueTokens(fallback, tokens, missing) : fallback;
+        }
         const auto [key, fallback] = splitLookup(m.captured(4));
         const QString name = text::trim(key).toLower();
         const std::optional<QString> found =
@@ -229,7 +254,10 @@ TokenUse tokensUsed(const QString &text) {
             use.clock = true;
         else if (m.capturedLength(2) > 0)
             use.taken = true;
-        else {
+        else if (m.capturedLength(5) > 0) {
+            use.place = true;
+            if (m.capturedLength(6) > 0) use += tokensUsed(m.captured(6));
+        } else {
             const auto [key, fallback] = splitLookup(m.captured(4));
             use.metadataKeys << text::trim(key);
             if (fallback) use += tokensUsed(*fallback);
@@ -245,6 +273,7 @@ TokenUse &TokenUse::operator+=(const TokenUse &other) {
     sequence = sequence || other.sequence;
     fileName = fileName || other.fileName;
     newName = newName || other.newName;
+    place = place || other.place;
     for (const QString &key : other.metadataKeys)
         if (!metadataKeys.contains(key)) metadataKeys << key;
     return *this;
@@ -269,7 +298,7 @@ bool renamePatternLooksUpMetadata(const QString &pattern, const QString &title) 
             looksUp = true;
             return QString();
         },
-        QString());
+        QString(), nullptr);
     return looksUp;
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "models/geo.h"
 #include "models/ordered_map.h"
 
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // Widths of "{sequence:<width>}" above this pad to this many digits, so no pattern can make the
 // engine build a longer number than a file name can hold.
@@ -23,11 +25,13 @@ QDateTime taken();
 // Turns a naming pattern into a file name. Tokens: {year} {month} {day} {hour} {minute} {second}
 // (the clock), {taken:year} ... {taken:second} (when the photo was taken), {title}
 // {sequence:<width>} {sequence} {metadata:<key>} and {metadata:<key>|<text>} (the text when the key
-// finds nothing; it may hold tokens, one level deep); anything else stays as written. The title and inserted values are
-// made safe for a file name; the static text is not. Never fails and never touches the disk.
+// finds nothing; it may hold tokens, one level deep), {place:city} {place:region} {place:country}
+// {place:countrycode} (where the photo was taken: nothing, or the text after "|", without a place);
+// anything else stays as written. The title and inserted values are made safe for a file name; the
+// static text is not. Never fails and never touches the disk.
 QString applyRenamePattern(const QString &pattern, const QDateTime &dateTime, const QString &title, qint64 sequence,
                            const OrderedMap &metadata, const QString &extension,
-                           const QDateTime &taken = rename_samples::taken());
+                           const QDateTime &taken = rename_samples::taken(), const Place *place = nullptr);
 
 // Why a pattern's tokens cannot be read as written, or "": a token inside a fallback that holds
 // another token.
@@ -40,7 +44,8 @@ QString folderPatternProblem(const QString &pattern);
 // pattern, each filled in like a name and made file-name safe; a level that comes out empty is
 // left out. Empty for an empty pattern, and for one with a problem.
 QString applyFolderPattern(const QString &pattern, const QDateTime &dateTime, const QString &title, qint64 sequence,
-                           const OrderedMap &metadata, const QDateTime &taken = rename_samples::taken());
+                           const OrderedMap &metadata, const QDateTime &taken = rename_samples::taken(),
+                           const Place *place = nullptr);
 
 // What the tokens of a template value are filled with.
 struct ValueTokens {
@@ -49,8 +54,9 @@ struct ValueTokens {
     QString title;
     qint64 sequence = 1;
     const OrderedMap *metadata = nullptr;
-    QString fileName;  // {filename}: the photo's name before the apply, without extension
-    QString newName;   // {newname}: its name after the apply, without extension
+    QString fileName;            // {filename}: the photo's name before the apply, without extension
+    QString newName;             // {newname}: its name after the apply, without extension
+    std::optional<Place> place;  // the {place:...} tokens: where it was taken, when known
 };
 
 namespace rename_samples {
@@ -74,8 +80,11 @@ struct TokenUse {
     bool sequence = false;
     bool fileName = false;
     bool newName = false;
+    bool place = false;
     QStringList metadataKeys;  // trimmed, as written
-    bool any() const { return clock || taken || title || sequence || fileName || newName || !metadataKeys.isEmpty(); }
+    bool any() const {
+        return clock || taken || title || sequence || fileName || newName || place || !metadataKeys.isEmpty();
+    }
     TokenUse &operator+=(const TokenUse &other);
 };
 TokenUse tokensUsed(const QString &text);

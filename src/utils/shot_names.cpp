@@ -20,18 +20,34 @@ struct Named {
     CaptureTime taken;
     QString title;
     QString folder;
+    std::optional<GeotagOutcome> geotag;
+    std::optional<Place> place;
 };
 
 Named name(const NamingInputs &inputs, const PhotoItem &photo, qint64 sequence) {
     const OrderedMap resolved = resolveTemplateMetadata(photo.fullMetadata, inputs.fields, inputs.variant);
     const QString title = previewTitle(resolved, photo.metadataSummary, photo.fileName, inputs.variant);
     const CaptureTime taken = shiftedCaptureTime(photo, inputs.clockShift, inputs.raw);
-    return {applyRenamePattern(inputs.pattern, inputs.clock, title, sequence, resolved,
-                               pathtext::extension(photo.fileName), taken.when),
-            taken, title,
-            inputs.folderPattern.isEmpty()
-                ? QString()
-                : applyFolderPattern(inputs.folderPattern, inputs.clock, title, sequence, resolved, taken.when)};
+    Named named{{}, taken, title, {}, {}, {}};
+    // Where it was taken: the track's word for its instant, else its own GPS.
+    if (inputs.geotag || inputs.placeOf) {
+        const std::optional<GeoPoint> own = photoPosition(photo.fullMetadata);
+        std::optional<GeoPoint> position = own;
+        if (inputs.geotag) {
+            CaptureTime unshifted = taken;
+            unshifted.when = taken.when.addSecs(-inputs.clockShift);
+            named.geotag = geotagPhoto(*inputs.geotag, photo.path, unshifted, inputs.clockShift, own);
+            position = named.geotag->position();
+        }
+        if (position && inputs.placeOf) named.place = inputs.placeOf(*position);
+    }
+    const Place *place = named.place ? &*named.place : nullptr;
+    named.name = applyRenamePattern(inputs.pattern, inputs.clock, title, sequence, resolved,
+                                    pathtext::extension(photo.fileName), taken.when, place);
+    if (!inputs.folderPattern.isEmpty())
+        named.folder =
+            applyFolderPattern(inputs.folderPattern, inputs.clock, title, sequence, resolved, taken.when, place);
+    return named;
 }
 
 }  // namespace
@@ -47,13 +63,15 @@ ShotName shotName(const NamingInputs &inputs, const PhotoItem &first, qint64 seq
                   named.name.endsWith(extension) ? named.name.left(named.name.size() - extension.size()) : named.name,
                   named.taken,
                   {},
-                  named.folder};
+                  named.folder,
+                  named.geotag};
     shot.tokens.clock = inputs.clock;
     shot.tokens.taken = named.taken.when;
     shot.tokens.title = named.title;
     shot.tokens.sequence = sequence;
     shot.tokens.metadata = &first.fullMetadata;
     shot.tokens.fileName = pathtext::withoutExtension(first.fileName);
+    shot.tokens.place = named.place;
     return shot;
 }
 
@@ -71,6 +89,12 @@ QString missingKeyWarning(const QString &fileName, const QString &key) {
     return QStringLiteral("no \"%1\" in the metadata of %2; {metadata:%1} was left empty").arg(key, fileName);
 }
 
+QString noPlaceWarning(const QString &fileName) {
+    return QStringLiteral(
+               "%1 has no GPS position, or no town within 50 km of it; its {place:...} tokens were left empty")
+        .arg(fileName);
+}
+
 RunNaming::RunNaming(NamingInputs inputs, bool correctDates)
     : inputs_(std::move(inputs)), shiftDates_(correctDates && inputs_.clockShift != 0) {
     TokenUse values;
@@ -80,6 +104,8 @@ RunNaming::RunNaming(NamingInputs inputs, bool correctDates)
     takenUsed_ = names.taken || values.taken;
     newNameUsed_ = values.newName;
     looksUp_ = !names.metadataKeys.isEmpty() || !values.metadataKeys.isEmpty();
+    placeUsed_ = names.place || values.place;
+    if (!placeUsed_) inputs_.placeOf = nullptr;  // no lookup where nothing shows a place
 }
 
 OrderedMap RunNaming::tagsFound(const PhotoItem &first) const {
@@ -111,7 +137,8 @@ ShotName RunNaming::name(const PhotoItem &first, qint64 sequence, const QDateTim
     inputs.clock = clock;
     ShotName shot = shotName(inputs, first, sequence);
     if (!warnings) return shot;
-    if (takenUsed_ && shot.taken.fromFileTime) *warnings << fileTimeWarning(first.fileName);
+    if ((takenUsed_ || inputs_.geotag) && shot.taken.fromFileTime) *warnings << fileTimeWarning(first.fileName);
+    if (placeUsed_ && !shot.tokens.place) *warnings << noPlaceWarning(first.fileName);
     if (inputs_.fields) {
         QStringList missing;
         resolvedFields(*inputs_.fields, shot.tokens, &missing);
@@ -129,6 +156,13 @@ OrderedMap RunNaming::fields(const PhotoItem &photo, const ShotName &shot, const
         for (const auto &[key, value] : shiftedDateFields(photo.fullMetadata, inputs_.clockShift,
                                                           photo_files::usesSidecar(photo.fileName, inputs_.raw)))
             out.set(key, value);
+    return out;
+}
+
+PhotoWrite RunNaming::write(const PhotoItem &photo, const ShotName &shot, const QString &newBase) const {
+    PhotoWrite out{fields(photo, shot, newBase), std::nullopt};
+    if (inputs_.geotag && shot.geotag)
+        out.geotag = geotagWrite(inputs_.geotag->track, *shot.geotag, inputs_.geotag->maxGapSeconds);
     return out;
 }
 

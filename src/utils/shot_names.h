@@ -2,6 +2,7 @@
 
 #include "models/app_settings.h"
 #include "models/capture_time.h"
+#include "models/geotag.h"
 #include "models/photo_item.h"
 #include "utils/rename_pattern.h"
 #include "utils/template_resolution.h"
@@ -9,6 +10,8 @@
 #include <QDateTime>
 #include <QStringList>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <vector>
 
 // The names and template values an apply gives, made in one place for the apply, its dry run, the
@@ -23,6 +26,10 @@ struct NamingInputs {
     RawMetadata raw = RawMetadata::sidecar;
     ResolutionVariant variant = ResolutionVariant::batchApply;
     QString folderPattern;  // the rule's, or none
+    // Geotagging from a track, or none; and where a position's place name is found, when names,
+    // folders or values need one.
+    std::shared_ptr<const GeotagPlan> geotag;
+    std::function<std::optional<Place>(const GeoPoint &)> placeOf;
 };
 
 // When a photo was taken, with the clock shift: a RAW kept in sidecar mode believes its sidecar.
@@ -40,8 +47,9 @@ struct ShotName {
     QString name;
     QString base;
     CaptureTime taken;
-    ValueTokens tokens;  // points into `first`'s metadata
-    QString folder;      // by the folder pattern, relative ("" without one)
+    ValueTokens tokens;                   // points into `first`'s metadata; its place is the shot's
+    QString folder;                       // by the folder pattern, relative ("" without one)
+    std::optional<GeotagOutcome> geotag;  // with a geotagging run
 };
 ShotName shotName(const NamingInputs &inputs, const PhotoItem &first, qint64 sequence);
 
@@ -50,6 +58,14 @@ ShotName shotName(const NamingInputs &inputs, const PhotoItem &first, qint64 seq
 OrderedMap resolvedFields(const OrderedMap &fields, const ValueTokens &tokens, QStringList *missing = nullptr);
 // "no "lens" in the metadata of IMG_1.jpg; {metadata:lens} was left empty"
 QString missingKeyWarning(const QString &fileName, const QString &key);
+// "IMG_1.jpg has no GPS position (or no place within 50 km of it); its {place:...} tokens were left empty"
+QString noPlaceWarning(const QString &fileName);
+
+// What a photo is written with: the template's fields, and its GPS from the track.
+struct PhotoWrite {
+    OrderedMap fields;
+    std::optional<GeotagWrite> geotag;
+};
 
 // How one run names its shots and fills the fields of their photos, with what the rule and the
 // template use of the photos worked out once: for the apply in place, the copy run and the side
@@ -67,16 +83,21 @@ public:
     // A photo's fields as the run writes them: the template's values with the shot's tokens and
     // its new base name for {newname}, and its capture dates moved when asked.
     OrderedMap fields(const PhotoItem &photo, const ShotName &shot, const QString &newBase) const;
+    // Those fields and, in a geotagging run, the GPS the shot's instant finds on the track.
+    PhotoWrite write(const PhotoItem &photo, const ShotName &shot, const QString &newBase) const;
     // The tag each {metadata:<key>} of the rule and of the template finds in the shot's first photo
     // (the rule's in its metadata after the template: "the template's XMP.Creator" for a value of
     // the template), by key as written: "" for none. Empty when neither looks anything up.
     OrderedMap tagsFound(const PhotoItem &first) const;
     // True when a value holds {newname}: a photo can be written only once its free name is known.
     bool valuesNeedNewName() const { return newNameUsed_; }
+    // True when names or values use where a photo was taken, or the run geotags: its position is read.
+    bool usesPosition() const { return placeUsed_ || inputs_.geotag != nullptr; }
+    const GeotagPlan *geotag() const { return inputs_.geotag.get(); }
 
 private:
     NamingInputs inputs_;
-    bool takenUsed_ = false, newNameUsed_ = false, shiftDates_ = false, looksUp_ = false;
+    bool takenUsed_ = false, newNameUsed_ = false, shiftDates_ = false, looksUp_ = false, placeUsed_ = false;
 };
 
 // A file of a shot and where it goes.

@@ -49,15 +49,15 @@ void ApplyPipeline::advance(int i, bool startWrites, const Writable &writable) {
     if (!tool_ || !startWrites) return;
     for (int j = i; j < std::min(size(), i + width_); ++j) {
         if (writes_.count(target(j)) || !isRead(j)) continue;
-        if (std::optional<OrderedMap> fields = writable(j)) startWrite(j, std::move(*fields));
+        if (std::optional<PhotoWrite> what = writable(j)) startWrite(j, std::move(*what));
     }
 }
 
-ApplyPipeline::WriteOutcome ApplyPipeline::takeWrite(int i, const OrderedMap &fields) {
+ApplyPipeline::WriteOutcome ApplyPipeline::takeWrite(int i, const PhotoWrite &what) {
     auto it = writes_.find(target(i));
     if (it == writes_.end()) {
         std::promise<WriteOutcome> done;
-        done.set_value(write(photo(i), place_.at(size_t(i)), fields));
+        done.set_value(write(photo(i), place_.at(size_t(i)), what));
         it = writes_.emplace(target(i), Write{i, done.get_future().share()}).first;
     }
     const WriteOutcome &outcome = it->second.outcome.get();
@@ -102,16 +102,16 @@ bool ApplyPipeline::readDone(int i, bool wait) {
     return true;
 }
 
-void ApplyPipeline::startWrite(int i, OrderedMap fields) {
+void ApplyPipeline::startWrite(int i, PhotoWrite what) {
     writes_.emplace(target(i),
                     Write{i, std::async(std::launch::async, [this, photo = photos_.at(size_t(i)),
-                                                             place = place_.at(size_t(i)), fields = std::move(fields)] {
-                                 return write(photo, place, fields);
+                                                             place = place_.at(size_t(i)), what = std::move(what)] {
+                                 return write(photo, place, what);
                              }).share()});
 }
 
 ApplyPipeline::WriteOutcome ApplyPipeline::write(const PhotoItem &photo, const MetadataPlace &place,
-                                                 const OrderedMap &fields) const {
+                                                 const PhotoWrite &what) const {
     WriteOutcome out;
     QStringList written{place.writeTo};
     if (!place.alsoWriteTo.isEmpty()) written << place.alsoWriteTo;
@@ -127,7 +127,8 @@ ApplyPipeline::WriteOutcome ApplyPipeline::write(const PhotoItem &photo, const M
         }
     }
     try {
-        const MetadataWriteResult result = tool_->writeMetadata(photo.path, strategy_, fields, control_.rawMetadata);
+        const MetadataWriteResult result = tool_->writeMetadata(
+            photo.path, strategy_, what.fields, control_.rawMetadata, false, what.geotag ? &*what.geotag : nullptr);
         out.wrote = result.writes > 0;
         out.warnings = result.warnings;
         out.bothSidecars = result.bothSidecars;

@@ -4,6 +4,7 @@
 #include "models/photo_item.h"
 #include "services/apply/batch_apply_service.h"
 #include "services/exiftool/exiftool_service.h"
+#include "utils/shot_names.h"
 
 #include <QString>
 #include <QStringList>
@@ -27,8 +28,8 @@ public:
         QStringList warnings;
         QStringList bothSidecars;  // a RAW's two sidecars, both written
     };
-    // A photo's fields, once it may be written; none while they cannot be known yet.
-    using Writable = std::function<std::optional<OrderedMap>(int)>;
+    // What a photo is written with, once it may be written; none while it cannot be known yet.
+    using Writable = std::function<std::optional<PhotoWrite>(int)>;
 
     // `tool` is null when nothing is written (no ExifTool, or a plan). With a `request`, the photos
     // that came without their metadata are read through the control's `readMetadata`.
@@ -59,10 +60,10 @@ public:
         return it != writes_.end() && it->second.photo == i;
     }
 
-    // The outcome of photo i's write: the one started ahead, or one made now with `fields`. Photos
+    // The outcome of photo i's write: the one started ahead, or one made now with `what`. Photos
     // whose metadata lives in one file (two RAWs of a shot sharing a sidecar) write it once: the
     // later ones share the first one's outcome, without its warnings.
-    WriteOutcome takeWrite(int i, const OrderedMap &fields);
+    WriteOutcome takeWrite(int i, const PhotoWrite &what);
 
     // Drops the outcome of a write that no longer counts, once it has ended.
     void discardWrite(int i);
@@ -83,11 +84,11 @@ private:
     // The file photo i's metadata is written into.
     const QString &target(int i) const { return place_.at(size_t(i)).writeTo; }
 
-    void startWrite(int i, OrderedMap fields);
+    void startWrite(int i, PhotoWrite what);
 
-    // Writes the photo's fields where its place says (the photo, or its sidecars), once what they
-    // replace is kept for undo.
-    WriteOutcome write(const PhotoItem &photo, const MetadataPlace &place, const OrderedMap &fields) const;
+    // Writes the photo's fields (and GPS) where its place says (the photo, or its sidecars), once
+    // what they replace is kept for undo.
+    WriteOutcome write(const PhotoItem &photo, const MetadataPlace &place, const PhotoWrite &what) const;
 
     ExifToolService *tool_;
     undo_data::Writer *undo_;

@@ -1,6 +1,7 @@
 #include "services/apply/apply_request.h"
 
 #include "services/exif_reader_service.h"
+#include "services/places/place_index.h"
 
 #include <QDir>
 #include <QHash>
@@ -16,6 +17,9 @@ ApplyControl ApplyRequest::control(std::shared_ptr<ExifReaderService> reader) co
     control.correctDates = shift.correctDates;
     control.copyTo = copyTo;
     control.backupTo = backupTo;
+    control.geotag = geotag;
+    // The place names are loaded at the first lookup, which only a run that shows a place makes.
+    control.placeOf = [](const GeoPoint &point) { return PlaceIndex::packaged()->nearest(point); };
     return control;
 }
 
@@ -24,11 +28,28 @@ BatchApplyResult ApplyRequest::run(BatchApplyService &service, const ApplyProgre
     return service.apply(convention, settings.strategy, progress, photos, metadataTemplate, control);
 }
 
+QString geotagSummaryText(const BatchApplyResult &result) {
+    if (result.geotags.empty()) return {};
+    int tagged = 0, kept = 0, left = 0;
+    for (const GeotagOutcome &g : result.geotags) {
+        if (g.status == GeotagOutcome::Status::tagged) ++tagged;
+        if (g.status == GeotagOutcome::Status::keptOwn) ++kept;
+        if (g.status == GeotagOutcome::Status::unmatched) ++left;
+    }
+    QString text = QStringLiteral("Geotagged %1 photo(s)").arg(tagged);
+    if (kept > 0) text += QStringLiteral("; %1 kept their own GPS").arg(kept);
+    if (left > 0) text += QStringLiteral("; %1 left without GPS (see the warnings)").arg(left);
+    return text + u'.';
+}
+
 QString applySummaryText(const BatchApplyResult &result, const QString &copyTo) {
+    const QString geotags = geotagSummaryText(result);
+    const QString after = geotags.isEmpty() ? QString() : u' ' + geotags;
     if (copyTo.isEmpty())
         return QStringLiteral("Processed %1 photo(s): %2 metadata write(s), %3 rename(s).")
-            .arg(QString::number(result.processed), QString::number(result.metadataWrites),
-                 QString::number(result.renames));
+                   .arg(QString::number(result.processed), QString::number(result.metadataWrites),
+                        QString::number(result.renames)) +
+               after;
     QString text = QStringLiteral("Copied %1 photo(s) into %2: %3 metadata write(s).")
                        .arg(QString::number(result.copied), QDir::toNativeSeparators(copyTo),
                             QString::number(result.metadataWrites));
@@ -38,7 +59,33 @@ QString applySummaryText(const BatchApplyResult &result, const QString &copyTo) 
         text += QStringLiteral(" %1 photo(s) skipped: the same as another photo on this card (see the warnings).")
                     .arg(result.sameOnCard);
     if (result.failedCopies > 0) text += QStringLiteral(" %1 photo(s) could not be copied.").arg(result.failedCopies);
-    return text;
+    return text + after;
+}
+
+Json geotagsJson(const BatchApplyResult &result) {
+    const auto text = [](const QString &s) { return s.toStdString(); };
+    Json out = Json::array();
+    for (const GeotagOutcome &g : result.geotags) {
+        Json item = Json::object();
+        item["path"] = text(g.path);
+        item["taken"] = text(g.taken.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")));
+        item["zone"] = text(g.time.zone);
+        item["utc"] = text(g.time.utc.toString(Qt::ISODate));
+        const char *status = g.status == GeotagOutcome::Status::tagged    ? "tagged"
+                             : g.status == GeotagOutcome::Status::keptOwn ? "keptOwn"
+                                                                          : "unmatched";
+        item["status"] = status;
+        if (const std::optional<GeoPoint> at = g.position()) {
+            item["latitude"] = at->latitude;
+            item["longitude"] = at->longitude;
+            item["altitude"] = at->altitude ? Json(*at->altitude) : Json(nullptr);
+        }
+        if (g.status != GeotagOutcome::Status::keptOwn) item["secondsToNearest"] = double(g.match.msToNearest) / 1000.0;
+        if (g.status == GeotagOutcome::Status::unmatched && result.geotagPlan)
+            item["reason"] = text(unmatchedReason(result.geotagPlan->track, g.match));
+        out.push_back(std::move(item));
+    }
+    return out;
 }
 
 Json applySummaryJson(const BatchApplyResult &result, const QString &copyTo) {
@@ -73,6 +120,7 @@ Json applySummaryJson(const BatchApplyResult &result, const QString &copyTo) {
         fields.push_back(std::move(photo));
     }
     out["fields"] = std::move(fields);
+    if (!result.geotags.empty()) out["geotags"] = geotagsJson(result);
     Json warnings = Json::array();
     for (const QString &w : result.warnings) warnings.push_back(text(w));
     out["warnings"] = std::move(warnings);

@@ -20,8 +20,9 @@ struct ApplyRequest {
     QList<PhotoItem> photos;  // photos given without their metadata are read as the run needs
     ApplySettings settings;
     ClockShift shift;
-    QString copyTo;        // "" to apply in place
-    QStringList backupTo;  // the copy's other destinations
+    QString copyTo;                            // "" to apply in place
+    QStringList backupTo;                      // the copy's other destinations
+    std::shared_ptr<const GeotagPlan> geotag;  // GPS from a track, or none
 
     // The control the run starts from: the settings, the clock shift and the destination, with
     // the photos read through `reader` for what their names and values use. A front end adds
@@ -38,5 +39,11 @@ QString applySummaryText(const BatchApplyResult &result, const QString &copyTo);
 // The same as the command line's JSON object: processed, (copyTo, copied, alreadyImported, sameOnCard,
 // failedCopies,) metadataWrites, renames, operations, fields (each photo's path, its fields and,
 // when the rule or the template looks anything up, tagsFound: the tag each {metadata:<key>} found,
-// or null), warnings, and stopped when it was.
+// or null), (geotags,) warnings, and stopped when it was.
 Json applySummaryJson(const BatchApplyResult &result, const QString &copyTo);
+// A geotagging run's outcomes as JSON: per shot its path, taken (the camera's wall clock), zone,
+// utc, status (tagged, keptOwn, unmatched), latitude, longitude, altitude (or null), and
+// secondsToNearest (a track point) and reason (why it was not matched) where they apply.
+Json geotagsJson(const BatchApplyResult &result);
+// "Geotagged 5 photo(s); 1 kept its own GPS; 2 left without GPS (see the warnings)." or "".
+QString geotagSummaryText(const BatchApplyResult &result);

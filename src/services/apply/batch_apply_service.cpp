@@ -62,11 +62,15 @@ std::optional<MetadataRequest> BatchApplyService::metadataNeeded(const RenameCon
     TokenUse values;
     for (const auto &[key, value] : metadataTemplate.fields()) values += tokensUsed(value);
     const bool namesLookUp = batchNamesUsePhotoMetadata(pattern, metadataTemplate.fields());
-    const bool taken = names.taken || values.taken || (control.correctDates && control.clockShift != 0);
-    if (!namesLookUp && !taken && !values.title && values.metadataKeys.isEmpty()) return std::nullopt;
+    // Geotagging needs each photo's time and its own GPS; a place, its GPS.
+    const bool position = control.geotag || ((names.place || values.place) && control.placeOf);
+    const bool taken =
+        names.taken || values.taken || (control.correctDates && control.clockShift != 0) || control.geotag;
+    if (!namesLookUp && !taken && !position && !values.title && values.metadataKeys.isEmpty()) return std::nullopt;
     // A lookup that the title completes is not in the pattern's own tokens.
     if (namesLookUp && names.metadataKeys.isEmpty() && !names.title) return MetadataRequest{};
     QStringList tags = taken ? captureTimeTags() : QStringList();
+    if (position) tags << positionTags();
     // Without ExifTool, the built-in reader's description becomes the title.
     if (names.title || values.title) tags << QStringLiteral("ImageDescription");
     QStringList lookups;
@@ -89,7 +93,9 @@ RunNaming runNaming(const RunInputs &inputs) {
                       control.clockShift,
                       control.rawMetadata,
                       ResolutionVariant::batchApply,
-                      inputs.convention.folderPattern()},
+                      inputs.convention.folderPattern(),
+                      control.geotag,
+                      control.placeOf},
                      control.correctDates);
 }
 
@@ -244,6 +250,8 @@ BatchApplyResult BatchApplyService::plan(const RenameConvention &convention, con
     reading.rawMetadata = control.rawMetadata;
     reading.clockShift = control.clockShift;
     reading.correctDates = control.correctDates;
+    reading.geotag = control.geotag;
+    reading.placeOf = control.placeOf;
     ApplyPipeline pipeline(nullptr, MetadataMergeStrategy::mergeOverwrite, photos, reading,
                            metadataNeeded(convention, metadataTemplate, reading));
     return renameInPlace({convention, metadataTemplate, reading, {}, clock_}, planned, pipeline, nullptr);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/app_settings.h"
+#include "models/geotag.h"
 #include "models/metadata_request.h"
 #include "models/photo_item.h"
 #include "models/workflow_records.h"
@@ -49,6 +50,10 @@ struct BatchApplyResult {
     int copied = 0, alreadyImported = 0, sameOnCard = 0, failedCopies = 0;
     // A copy run: where each photo and video of the batch (and what travelled with it) is now.
     std::optional<CardAccount> account;
+    // A geotagging run: each shot's instant, its match and what became of its GPS, by its first
+    // photo, in the order of the batch; with the plan they were made by.
+    std::vector<GeotagOutcome> geotags;
+    std::shared_ptr<const GeotagPlan> geotagPlan;
 };
 
 // What a caller may follow and steer while an apply runs. Every callback runs on the applying
@@ -92,6 +97,10 @@ struct ApplyControl {
     // The videos (by path) that join the still they were taken with although their names differ
     // (a phone's Live Photo); the apply finds them itself.
     QHash<QString, QString> livePairs;
+    // Geotagging from a track, or none: each photo's GPS is written with its template.
+    std::shared_ptr<const GeotagPlan> geotag;
+    // Where a position's place name is found, for the {place:...} tokens; none gives no place.
+    std::function<std::optional<Place>(const GeoPoint &)> placeOf;
 };
 
 using ApplyProgress = std::function<void(const BatchApplyProgress &)>;

@@ -141,6 +141,7 @@ struct ShotCopy {
     bool failed = false;
     QStringList warnings;
     std::vector<std::pair<QString, OrderedMap>> fields, tagsFound;
+    std::optional<GeotagOutcome> geotag;
     std::vector<QStringList> bothSidecars;  // of a photo with a sidecar under each name
     // Photos found in the first destination that a backup lacks: filled from the copy there.
     struct Fill {
@@ -328,6 +329,9 @@ private:
         const ShotName named = naming_.name(namer, qint64(s) + 1, in_.clock(), &out.warnings);
         out.namerName = namer.fileName;
         out.base = named.base;
+        out.geotag = named.geotag;
+        if (named.geotag && named.geotag->status == GeotagOutcome::Status::unmatched)
+            out.warnings << geotagWarning(control_.geotag->track, *named.geotag);
         out.folder = named.folder.isEmpty() ? destination_ : destination_ + u'/' + named.folder;
         claim(read, out);
         if (read.photos.empty()) return out;
@@ -540,15 +544,16 @@ private:
         const OrderedMap found = naming_.tagsFound(batch_[size_t(read.photos.front().first.index)]);
         for (auto &[m, bytes] : read.photos) {
             const PhotoItem &photo = batch_[size_t(m.index)];
-            const OrderedMap fields = naming_.fields(photo, named, named.base);
-            out.fields.emplace_back(photo.path, fields);
+            const PhotoWrite what = naming_.write(photo, named, named.base);
+            out.fields.emplace_back(photo.path, what.fields);
             if (!found.isEmpty()) out.tagsFound.emplace_back(photo.path, found);
             if (!context_.tool) continue;
             const QString asPhoto = pathtext::withoutExtension(photo.path);
             try {
                 // The temporary copy is ours alone: replaced by the written one.
                 MetadataWriteResult written =
-                    context_.tool->writeMetadata(m.temp, context_.strategy, fields, control_.rawMetadata, true);
+                    context_.tool->writeMetadata(m.temp, context_.strategy, what.fields, control_.rawMetadata, true,
+                                                 what.geotag ? &*what.geotag : nullptr);
                 if (written.writes > 0) ++out.writes;
                 for (QString w : written.warnings) out.warnings << w.replace(tempBase, asPhoto);
                 if (!written.bothSidecars.isEmpty())
@@ -592,6 +597,10 @@ private:
         result_.metadataWrites += shot.writes;
         for (auto &f : shot.fields) result_.fields.push_back(std::move(f));
         for (auto &f : shot.tagsFound) result_.tagsFound.push_back(std::move(f));
+        if (shot.geotag && !shot.members.empty()) {  // (a shot already imported is not written)
+            result_.geotags.push_back(*shot.geotag);
+            result_.geotagPlan = control_.geotag;
+        }
         bothSidecars_.insert(bothSidecars_.end(), shot.bothSidecars.begin(), shot.bothSidecars.end());
         bytesDone_ += shot.bytes;
         position_ += int(shots_[s].members.size());

@@ -75,6 +75,7 @@ private:
         for (int i : ranked) shot.members << pipeline_.photo(i).path;
         shot.namer = &pipeline_.photo(ranked.front());
         shot.naming = &shotNamed(s, ranked.front());
+        noteGeotag(*shot.naming);
         const std::vector<ApplyOperation> moved = place(shot);
         // A shot that keeps its names is written all the same.
         writeShot(shot, pathtext::withoutExtension(shot.namer->fileName));
@@ -114,12 +115,12 @@ private:
         shot.written = true;
         const OrderedMap found = naming_.tagsFound(*shot.namer);
         for (int i : shot.inOrder) {
-            const OrderedMap fields = naming_.fields(pipeline_.photo(i), *shot.naming, newBase);
-            result_.fields.emplace_back(pipeline_.path(i), fields);
+            const PhotoWrite what = naming_.write(pipeline_.photo(i), *shot.naming, newBase);
+            result_.fields.emplace_back(pipeline_.path(i), what.fields);
             if (!found.isEmpty()) result_.tagsFound.emplace_back(pipeline_.path(i), found);
             if (in_.progress) in_.progress({++handled_, pipeline_.size(), pipeline_.path(i)});
             if (!pipeline_.writes()) continue;
-            ApplyPipeline::WriteOutcome outcome = pipeline_.takeWrite(i, fields);
+            ApplyPipeline::WriteOutcome outcome = pipeline_.takeWrite(i, what);
             if (outcome.wrote) ++result_.metadataWrites;
             result_.warnings << outcome.warnings;
             if (!outcome.bothSidecars.isEmpty()) bothSidecars_.push_back(outcome.bothSidecars);
@@ -192,14 +193,22 @@ private:
 
     // A photo is written ahead of its rename once its shot's first photo there is read, unless its
     // values hold the new name.
-    std::optional<OrderedMap> writableAhead(int j) {
+    std::optional<PhotoWrite> writableAhead(int j) {
         if (naming_.valuesNeedNewName() || !isPhoto(j)) return std::nullopt;
         const size_t s = size_t(shotOf_[size_t(j)]);
         const auto &members = shots_[s].members;
         const auto namer = std::find_if(members.begin(), members.end(), [&](int i) { return isPhoto(i); });
         if (namer == members.end() || !pipeline_.isRead(*namer)) return std::nullopt;
         const ShotName &shot = shotNamed(s, *namer);
-        return naming_.fields(pipeline_.photo(j), shot, shot.base);
+        return naming_.write(pipeline_.photo(j), shot, shot.base);
+    }
+
+    void noteGeotag(const ShotName &shot) {
+        if (!shot.geotag) return;
+        result_.geotags.push_back(*shot.geotag);
+        result_.geotagPlan = control_.geotag;
+        if (shot.geotag->status == GeotagOutcome::Status::unmatched)
+            result_.warnings << geotagWarning(control_.geotag->track, *shot.geotag);
     }
 
     // Makes the folders from the photo's own down to `target`, each recorded before it is made.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/app_settings.h"
+#include "models/geotag.h"
 #include "models/metadata_request.h"
 #include "models/ordered_map.h"
 #include "platform/platform.h"
@@ -119,8 +120,13 @@ public:
     //
     // The file is rewritten in place, unless `replaceFile`: a file of the caller's own that nothing
     // else refers to may be replaced by the rewritten one, which is cheaper.
+    //
+    // With `geotag`, ExifTool's -geotag writes the GPS of the instant from the track in the same
+    // command: into the EXIF and the XMP of a file (the XMP alone of a PNG or a video), into the
+    // exif:GPS* of a sidecar.
     MetadataWriteResult writeMetadata(const QString &path, MetadataMergeStrategy strategy, const OrderedMap &fields,
-                                      RawMetadata raw = RawMetadata::file, bool replaceFile = false);
+                                      RawMetadata raw = RawMetadata::file, bool replaceFile = false,
+                                      const GeotagWrite *geotag = nullptr);
     // Where a photo's metadata is written and read: a RAW (not DNG) in sidecar mode is written into
     // its sidecar (photo_files::sidecarForWriting, named as `name` says when new; both when it has
     // one under each name) and read with the sidecar's XMP over its own; every other photo, and a
@@ -194,7 +200,7 @@ private:
     int timeLimitFor(const QStringList &files) const;
 
     MetadataWriteResult writeInto(const QString &photoPath, const QString &path, MetadataMergeStrategy strategy,
-                                  const OrderedMap &fields, bool replaceFile);
+                                  const OrderedMap &fields, bool replaceFile, const GeotagWrite *geotag);
     OrderedMap readFile(const QString &path, const QStringList &arguments);
     QSet<QString> listing(const QString &program, const QString &option, const QString &cacheName,
                           std::optional<QSet<QString>> (*parse)(const QString &), const QString &what);

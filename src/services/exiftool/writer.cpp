@@ -24,6 +24,7 @@ struct ExifToolService::PlannedWrite {
     QStringList values;  // the whole value, or a list tag's items
     bool isList = false;
     QString skipWarning;
+    QStringList arguments;  // what is sent for it, when it is no plain assignment (geotagging)
 };
 
 namespace {
@@ -76,6 +77,18 @@ public:
 private:
     std::vector<std::unique_ptr<QTemporaryFile>> files_;
 };
+
+// The write of a photo's GPS from the fixes around its instant: into the EXIF and the XMP of a file
+// (the XMP alone where EXIF would be a block readers do not expect), the XMP alone of a sidecar or a
+// video. ExifTool decides with the run's limit, beyond its own default.
+QStringList geotagArguments(const GeotagWrite &geotag, const QString &path, bool xmpOnly) {
+    const QString limit = QString::number(geotag.maxGapSeconds);
+    QStringList arguments{QStringLiteral("-api"), QStringLiteral("GeoMaxIntSecs=") + limit, QStringLiteral("-api"),
+                          QStringLiteral("GeoMaxExtSecs=") + limit, QStringLiteral("-Geotag=") + geotag.track};
+    const bool exif = !xmpOnly && pathtext::extension(QFileInfo(path).fileName()).toLower() != QLatin1String(".png");
+    if (exif) arguments << QStringLiteral("-EXIF:Geotime=") + geotag.utc;
+    return arguments << QStringLiteral("-XMP:Geotime=") + geotag.utc;
+}
 
 // ExifTool's option for rewriting a file. In place keeps the file itself (its other names, links
 // to it); a file of our own that nothing else refers to is replaced by the rewritten one, which
@@ -364,7 +377,7 @@ void ExifToolService::writeTagByTag(const QString &path, const std::vector<Plann
                 arguments << (iptcWritten ? iptc.second : iptc.first);
                 iptcWritten = true;
             }
-            arguments << values.assignment(w.tag, w.values, w.isList) << file;
+            arguments << (w.arguments.isEmpty() ? values.assignment(w.tag, w.values, w.isList) : w.arguments) << file;
             const ProcessResult written = run(arguments, {path});
             // (A tag ExifTool refused is said in a warning of its own: the IPTC's marking, sent
             // with it, may still have been written.)
@@ -393,13 +406,14 @@ void ExifToolService::writeTagByTag(const QString &path, const std::vector<Plann
 }
 
 MetadataWriteResult ExifToolService::writeMetadata(const QString &photoPath, MetadataMergeStrategy strategy,
-                                                   const OrderedMap &fields, RawMetadata raw, bool replaceFile) {
+                                                   const OrderedMap &fields, RawMetadata raw, bool replaceFile,
+                                                   const GeotagWrite *geotag) {
     const MetadataPlace place = metadataPlace(photoPath, raw, sidecarName_);
     const bool existed = posix_files::occupied(place.writeTo);
-    MetadataWriteResult result = writeInto(photoPath, place.writeTo, strategy, fields, replaceFile);
+    MetadataWriteResult result = writeInto(photoPath, place.writeTo, strategy, fields, replaceFile, geotag);
     if (!place.alsoWriteTo.isEmpty()) {
         // Other programs read one name or the other: both get the template.
-        MetadataWriteResult also = writeInto(photoPath, place.alsoWriteTo, strategy, fields, replaceFile);
+        MetadataWriteResult also = writeInto(photoPath, place.alsoWriteTo, strategy, fields, replaceFile, geotag);
         result.writes = std::min(result.writes, also.writes);
         result.warnings << also.warnings;
         if (result.writes > 0) result.bothSidecars = {place.writeTo, place.alsoWriteTo};
@@ -418,7 +432,7 @@ MetadataWriteResult ExifToolService::writeMetadata(const QString &photoPath, Met
 
 MetadataWriteResult ExifToolService::writeInto(const QString &photoPath, const QString &path,
                                                MetadataMergeStrategy strategy, const OrderedMap &fields,
-                                               bool replaceFile) {
+                                               bool replaceFile, const GeotagWrite *geotag) {
     MetadataWriteResult result;
     const bool sidecar = path != photoPath;
     // ExifTool given a folder would rewrite every image inside it, and a pipe would hold it up. A
@@ -445,7 +459,8 @@ MetadataWriteResult ExifToolService::writeInto(const QString &photoPath, const Q
     // tag, it comes first.
     bool clearWithWrite = clear && !perTagWrites_;
     const bool iptcPlace = !xmpOnly && holdsIptc(path);
-    const std::vector<PlannedWrite> plan = planWrites(program, path, fields, xmpOnly, iptcPlace);
+    std::vector<PlannedWrite> plan = planWrites(program, path, fields, xmpOnly, iptcPlace);
+    if (geotag) plan.push_back({QStringLiteral("Geotag"), {}, false, {}, geotagArguments(*geotag, path, xmpOnly)});
     int writes = 0;
     for (const PlannedWrite &w : plan) writes += w.tag.isEmpty() ? 0 : 1;
     clearWithWrite = clearWithWrite && writes > 0;
@@ -499,7 +514,9 @@ MetadataWriteResult ExifToolService::writeInto(const QString &photoPath, const Q
                 arguments << iptc.first;
                 for (size_t i = 0; i < plan.size(); ++i)
                     if (!plan[i].tag.isEmpty() && !replacedLater[i])
-                        arguments << values.assignment(plan[i].tag, plan[i].values, plan[i].isList);
+                        arguments << (plan[i].arguments.isEmpty()
+                                          ? values.assignment(plan[i].tag, plan[i].values, plan[i].isList)
+                                          : plan[i].arguments);
                 written = run(arguments << file, {path});
                 clean = written.exitCode == 0 && onlyFileWarnings(written.stderrText, file);
             } catch (const std::exception &) {}
