@@ -3,6 +3,7 @@
 #include "app/brantlow_metadata_app.h"
 #include "app/root_scaffold.h"
 #include "features/main/presentation/apply_pieces.h"
+#include "features/main/presentation/geotag_dialog.h"
 #include "features/main/presentation/main_screen.h"
 #include "features/main/presentation/photo_view.h"
 #include "features/photo_browser/application/photo_browser_controller.h"
@@ -11,6 +12,8 @@
 #include "features/workflows/presentation/workflow_editors.h"
 #include "features/workflows/presentation/workflow_library_screen.h"
 #include "platform/widgets/gui_platform.h"
+#include "services/places/track_loader.h"
+#include "services/places/world_map.h"
 #include "services/thumbnail_service.h"
 #include "state/providers.h"
 #include "state/registry.h"
@@ -32,9 +35,11 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QThreadPool>
+#include <QTimeZone>
 #include <QTimer>
 #include <QToolButton>
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 
@@ -77,6 +82,16 @@ QStringList makePhotos(const QString &dir) {
     }
     QProcess::execute("exiftool", {"-q", "-overwrite_original", "-Artist=Ann Lee", "-Make=Canon", "-Model=Canon EOS R6",
                                    "-DateTimeOriginal=2026:05:01 10:30:22", "-XMP-dc:Title=Evening light", dir});
+    // A walk through Lisbon (see lisbonTrack): the photos a few minutes apart, the last after it,
+    // and the lighthouse with its own GPS.
+    for (int k = 0; k < paths.size(); ++k)
+        QProcess::execute("exiftool", {"-q", "-overwrite_original",
+                                       QStringLiteral("-DateTimeOriginal=2026:05:01 %1:%2:22")
+                                           .arg(k == paths.size() - 1 ? 13 : 10)
+                                           .arg(k * 5 % 60, 2, 10, QLatin1Char('0')),
+                                       paths.at(k)});
+    QProcess::execute("exiftool", {"-q", "-overwrite_original", "-GPSLatitude=38.7804", "-GPSLatitudeRef=N",
+                                   "-GPSLongitude=9.4989", "-GPSLongitudeRef=W", dir + "/Lighthouse.jpg"});
     QFile broken(dir + "/Damaged.jpg");
     broken.open(QIODevice::WriteOnly);
     broken.write("not really a JPEG");
@@ -91,6 +106,24 @@ QStringList makePhotos(const QString &dir) {
     sidecar.close();
     paths.insert(paths.indexOf(dir + "/IMG_2041.jpg"), dir + "/IMG_2041.dng");
     return paths;
+}
+
+// A GPX track of a morning's walk along the river in Lisbon, 09:00 to 10:00 UTC.
+QString lisbonTrack(const QString &dir) {
+    QByteArray gpx = "<?xml version=\"1.0\"?><gpx version=\"1.1\"><trk><trkseg>\n";
+    for (int m = 0; m <= 60; ++m)
+        gpx += QStringLiteral("<trkpt lat=\"%1\" lon=\"%2\"><ele>%3</ele><time>2026-05-01T09:%4:00Z</time></trkpt>\n")
+                   .arg(38.6916 + 0.016 * m / 60 + 0.002 * std::sin(m / 6.0), 0, 'f', 6)
+                   .arg(-9.2160 + 0.0795 * m / 60, 0, 'f', 6)
+                   .arg(5 + m % 7)
+                   .arg(m == 60 ? 59 : m, 2, 10, QLatin1Char('0'))
+                   .toUtf8();
+    gpx += "</trkseg></trk></gpx>\n";
+    const QString path = dir + "/lisbon-walk.gpx";
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(gpx);
+    return path;
 }
 
 }  // namespace
@@ -239,6 +272,44 @@ int main(int argc, char **argv) {
                 if (!p.endsWith(QLatin1String("Damaged.jpg"))) photos.toggleSelection(p);
             choose();
             shoot("main-apply-ready-" + t, {1300, 900}, [] {});
+            // Geotagging from a track: the bar, its dialog with the map, the confirmation's list
+            // and map; a photo's own position and place in the side panel.
+            {
+                auto plan = std::make_shared<GeotagPlan>();
+                plan->track = loadGpsTracks(registry.get(exifToolServiceProvider), {lisbonTrack(home.path())}, nullptr);
+                plan->cameraZone = QTimeZone("Europe/Lisbon");
+                main->setGeotag(plan);
+                shoot("main-geotag-" + t, {1300, 900}, [] {});
+                const auto grabDialog = [&](const QString &name, QSize size) {
+                    window->resize(size);
+                    settle();
+                    auto *dialog = new GeotagDialog(*plan, photos.state().selectedPhotos(), 0,
+                                                    settings.state().rawMetadata, packagedWorldOutlines(), window);
+                    dialog->show();
+                    settle(400);
+                    const QString file = QStringLiteral("%1/%2-%3.png").arg(outDir, name, t);
+                    if (!dialog->grab().save(file)) rc = 1;
+                    std::printf("%s\n", qPrintable(file));
+                    delete dialog;
+                };
+                grabDialog("dialog-geotag", {1300, 900});
+                grabDialog("dialog-geotag-smallest", {720, 560});
+                window->resize(1300, 900);
+                settle();
+                main->applySelection();
+                settle(800);
+                for (QWidget *w : QApplication::topLevelWidgets()) {
+                    if (w->objectName() != QLatin1String("ConfirmApplyDialog") || !w->isVisible()) continue;
+                    const QString file = QStringLiteral("%1/dialog-confirm-geotag-%2.png").arg(outDir, t);
+                    if (!w->grab().save(file)) rc = 1;
+                    std::printf("%s\n", qPrintable(file));
+                    static_cast<QDialog *>(w)->reject();
+                }
+                settle();
+                main->setGeotag(nullptr);
+                shoot("main-photo-place-" + t, {1300, 900},
+                      [&] { photos.focusPhoto(home.filePath(QStringLiteral("photos/Lighthouse.jpg"))); });
+            }
             // A copy into an archive with a backup, as Destination shows it.
             {
                 settings.setCopyFolder(home.filePath(QStringLiteral("Archive")));

@@ -4,6 +4,7 @@
 #include "app/root_scaffold.h"
 #include "features/library/application/library_catalog_controller.h"
 #include "features/main/presentation/apply_pieces.h"
+#include "features/main/presentation/geotag_dialog.h"
 #include "features/main/presentation/main_screen.h"
 #include "features/main/presentation/photo_view.h"
 #include "features/photo_browser/application/photo_browser_controller.h"
@@ -134,6 +135,19 @@ class AccessibilityTest : public QObject {
                  editor->show();
                  return editor;
              }},
+            {"GPS tracks",
+             [this] {
+                 GeotagPlan plan;
+                 plan.track = parseTrackLoad(
+                     "Loaded 2 points from XML-format GPS track log file '/t.gpx'\n"
+                     "    2024:05:01 09:00:00.000 UTC - lat=38.71 lon=-9.14\n"
+                     "    2024:05:01 09:10:00.000 UTC - lat=38.72 lon=-9.13\n");
+                 auto *dialog = new GeotagDialog(plan, photos().state().selectedPhotos(), 0, RawMetadata::sidecar,
+                                                 nullptr, window());
+                 dialog->setAttribute(Qt::WA_DeleteOnClose);
+                 dialog->show();
+                 return dialog;
+             }},
         };
     }
 
@@ -259,13 +273,28 @@ private Q_SLOTS:
         });
         closer.start();
         for (const auto &[state, show] : states()) {
-            QWidget *root = show();
+            QPointer<QWidget> root = show();
             QApplication::processEvents();
             QList<QPointer<QAbstractButton>> buttons;
+            QStringList names;
             for (QAbstractButton *b : root->findChildren<QAbstractButton *>())
-                if (!qobject_cast<NavigationButton *>(b) && name(b) != "Open documentation") buttons << b;
+                if (!qobject_cast<NavigationButton *>(b) && name(b) != "Open documentation") {
+                    buttons << b;
+                    names << name(b);
+                }
             int pressed = 0;
-            for (const QPointer<QAbstractButton> &b : buttons) {
+            for (qsizetype i = 0; i < buttons.size(); ++i) {
+                // A dialog that a button closed opens again, for its next button.
+                if (!root || !root->isVisible()) {
+                    const QString next = names[i];
+                    closeDialogs();
+                    root = show();
+                    QApplication::processEvents();
+                    buttons[i] = nullptr;
+                    for (QAbstractButton *b : root->findChildren<QAbstractButton *>())
+                        if (b->isVisible() && name(b) == next) buttons[i] = b;
+                }
+                const QPointer<QAbstractButton> b = buttons[i];
                 if (!b || !b->isVisible() || !b->isEnabled()) continue;
                 QSignalSpy clicked(b.data(), &QAbstractButton::clicked);
                 const QString what = state + ": " + name(b);

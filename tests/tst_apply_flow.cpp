@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include "features/main/presentation/photo_list_model.h"
 
@@ -29,6 +30,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
+#include <QSpinBox>
 #include <QToolButton>
 
 using testing::buttonOf;
@@ -113,6 +115,70 @@ private Q_SLOTS:
         app.reset();
         waitForBackgroundWork();
         registry.reset();
+    }
+
+    // Geotagging in the window: "Add GPS track..." reads the track and opens its choices with a
+    // map; the zone chosen there makes the instants; the confirmation lists each photo on the
+    // track or why not; the apply writes the GPS; the side panel shows where a photo was taken.
+    void geotagsFromTheWindow() {
+        const QString track = dir->filePath("walk.gpx");
+        testing::writeFile(track,
+                           "<?xml version=\"1.0\"?><gpx version=\"1.1\"><trk><trkseg>"
+                           "<trkpt lat=\"38.7169\" lon=\"-9.1399\"><time>2024-05-01T09:00:00Z</time></trkpt>"
+                           "<trkpt lat=\"38.7269\" lon=\"-9.1299\"><time>2024-05-01T09:10:00Z</time></trkpt>"
+                           "</trkseg></trk></gpx>");
+        const QStringList paths = addPhotos({"on.jpg", "late.jpg"}, false);
+        testing::exiftool({"-q", "-overwrite_original", "-DateTimeOriginal=2024:05:01 10:05:00", paths[0]});
+        testing::exiftool({"-q", "-overwrite_original", "-DateTimeOriginal=2024:05:01 13:00:00", paths[1]});
+        QCoro::waitFor(photos().refreshAllMetadata());
+        photos().setSelected(paths, true);
+        chooseConvention("Trip");
+
+        auto *bar = find<WorkflowBar>("WorkflowBar");
+        QCOMPARE(bar->gpsButton()->accessibleName(), QString("Add GPS track..."));
+        platform->dialogs->openAnswers.push_back({track});
+        bar->gpsButton()->click();
+        QTRY_VERIFY(openDialog("GeotagDialog"));
+        auto *dialog = openDialog("GeotagDialog");
+        QVERIFY(dialog->findChild<QLabel *>("GeotagTracks")->text().contains("walk.gpx (2 points)"));
+        auto *zone = dialog->findChild<QComboBox *>("CameraZone");
+        zone->setCurrentText("Europe/Lisbon");
+        // The track's points are 10 minutes apart: a line is drawn between them from that gap on.
+        dialog->findChild<QSpinBox *>("MaxGap")->setValue(10);
+        // 10:05 in Lisbon's summer time is on the track; 13:00 is after it.
+        QTRY_COMPARE(dialog->findChild<QLabel *>("GeotagSummary")->text(),
+                     QString("1 of 2 selected photo(s) are on the track."));
+        QVERIFY(
+            dialog->findChild<QWidget *>("MapView")->accessibleDescription().contains("1 photo(s) not on the track"));
+        QVERIFY(buttonOf(dialog, "Done"));
+        buttonOf(dialog, "Done")->click();
+        QTRY_VERIFY(!openDialog("GeotagDialog"));
+        QTRY_COMPARE(QString::fromUtf8(screen()->geotag()->cameraZone.id()), QString("Europe/Lisbon"));
+        QCOMPARE(bar->gpsButton()->accessibleName(), QString("GPS: walk.gpx"));
+
+        screen()->applySelection();
+        QTRY_VERIFY(openDialog("ConfirmApplyDialog"));
+        auto *confirm = openDialog("ConfirmApplyDialog");
+        auto *list = confirm->findChild<QListWidget *>("GeotagList");
+        QVERIFY(list);
+        QCOMPARE(list->count(), 2);
+        QVERIFY2(list->item(0)->text().contains("(Europe/Lisbon, +01:00) = 2024-05-01 09:05:00 UTC -> 38.72190, "
+                                                "-9.13490"),
+                 qPrintable(list->item(0)->text()));
+        QVERIFY(list->item(1)->text().contains("not geotagged: after the track"));
+        buttonOf(confirm, "Accept")->click();
+        QTRY_VERIFY(notice().contains("Geotagged 1 photo(s); 1 left without GPS"));
+        waitForApply();
+        const QString placed = photos().state().photos.at(0).path;
+        QVERIFY(std::abs(testing::exiftool({"-n", "-s3", "-GPSLatitude", placed}).toDouble() - 38.7219) < 1e-6);
+        QVERIFY(testing::exiftool({"-s3", "-GPSLatitude", photos().state().photos.at(1).path}).trimmed().isEmpty());
+
+        // The side panel: the photo's position and its place, and a map of it.
+        photos().focusPhoto(placed);
+        auto *summary = screen()->findChild<QLabel *>("MetadataSummary");
+        QTRY_VERIFY(summary->text().contains("38.72190, -9.13490"));
+        QTRY_VERIFY2(summary->text().contains("Lisbon, Portugal"), qPrintable(summary->text()));
+        QVERIFY(screen()->findChild<QWidget *>("PhotoMap")->isVisible());
     }
 
     void previewRowsAndMore_data() {

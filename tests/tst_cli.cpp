@@ -71,9 +71,11 @@ class CliTest : public QObject {
         if (!path.isNull()) env.insert("PATH", path);
         return env;
     }
-    // Starts the program without waiting for it.
-    void start(QProcess &p, const QStringList &args) {
-        p.setProcessEnvironment(environment());
+    // Starts the program without waiting for it (with `processes` ExifTools at most, when given).
+    void start(QProcess &p, const QStringList &args, int processes = 0) {
+        QProcessEnvironment env = environment();
+        if (processes > 0) env.insert("BRANTLOW_EXIFTOOL_PROCESSES", QString::number(processes));
+        p.setProcessEnvironment(env);
         p.start(program(), args);
         QVERIFY(p.waitForStarted());
     }
@@ -170,7 +172,11 @@ private Q_SLOTS:
         QCOMPARE(items.size(), 1);
         QCOMPARE(items[0]["path"].toString(), tagged);
         QCOMPARE(items[0]["metadata"]["IFD0:Artist"].toString(), QString("Ann Lee"));
-        QCOMPARE(items[0]["summary"].toObject().keys(), QStringList{"Tags"});
+        // Where it was taken, as degrees and as the GeoNames town nearest it.
+        const QJsonObject summary = items[0]["summary"].toObject();
+        QCOMPARE(summary["Position"].toString(), QString("48.50000, 2.25000"));
+        QVERIFY2(summary["Place"].toString().endsWith(", France"), qPrintable(summary["Place"].toString()));
+        QVERIFY(summary.contains("Tags"));
 
         QTemporaryDir emptyBin;
         const Run fallback = run({"read", tagged, photos + "/junk.jpg", photos + "/missing.jpg"}, emptyBin.path());
@@ -558,7 +564,8 @@ exec sleep 120)");
         writeLibraryFile("rename_conventions/Default/K.json", R"({"name": "K", "pattern": "k_{sequence:3}"})");
         for (int i = 0; i < 40; ++i) testing::writeImage(photos + QString("/p%1.jpg").arg(i, 2, 10, QChar('0')));
         QProcess p;
-        start(p, {"apply", "--template", "T", "--convention", "K", photos});
+        // Two ExifTools: on a machine of many cores, all 40 photos could be under way at the signal.
+        start(p, {"apply", "--template", "T", "--convention", "K", photos}, 2);
         QByteArray out;
         QTRY_VERIFY_WITH_TIMEOUT((out += p.readAllStandardOutput()).count(" -> ") >= 3, 60000);
         ::kill(pid_t(p.processId()), signal);

@@ -51,8 +51,9 @@ QByteArray gpx(const QList<Run> &runs) {
 
 // The same points as a KML gx:Track, times in a zone of their own.
 QByteArray kml(const Run &r, const QString &zoneSuffix, int offsetSeconds) {
-    QByteArray out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kml xmlns=\"http://www.opengis.net/kml/2.2\" "
-                     "xmlns:gx=\"http://www.google.com/kml/ext/2.2\"><Document><Placemark><gx:Track>\n";
+    QByteArray out =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kml xmlns=\"http://www.opengis.net/kml/2.2\" "
+        "xmlns:gx=\"http://www.google.com/kml/ext/2.2\"><Document><Placemark><gx:Track>\n";
     for (int m = 0; m <= r.minutes; ++m)
         out += QStringLiteral("<when>%1%2</when><gx:coord>%3 %4 %5</gx:coord>\n")
                    .arg(utc(r.start).addSecs(60 * m + offsetSeconds).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")),
@@ -108,8 +109,10 @@ class GeotagTest : public QObject {
     // Photos given bare, read as the command line reads them.
     ApplyControl control(std::shared_ptr<GeotagPlan> plan) {
         ApplyControl c;
-        c.readMetadata = [this](const QStringList &paths, const MetadataRequest &request) {
-            return registry->get(exifReaderServiceProvider).readAllMetadataBatch(paths, nullptr, request);
+        // (Made here: the reads run on several threads at once.)
+        c.readMetadata = [reader = registry->shared(exifReaderServiceProvider)](const QStringList &paths,
+                                                                                const MetadataRequest &request) {
+            return reader->readAllMetadataBatch(paths, nullptr, request);
         };
         c.geotag = std::move(plan);
         c.placeOf = [](const GeoPoint &p) { return PlaceIndex::packaged()->nearest(p); };
@@ -145,14 +148,15 @@ private Q_SLOTS:
     void tracksAsExifToolReadsThem() {
         QStringList warnings;
         const QString notATrack = file("notes.txt", "just some words\nand more\n");
-        const GpsTrack track =
-            loadGpsTracks(tool(),
-                          {testing::fixture("tracks/exiftool-geotag.gpx"), testing::fixture("tracks/exiftool-geotag.kml"),
-                           testing::fixture("tracks/exiftool-geotag.nmea"), notATrack},
-                          &warnings);
+        const GpsTrack track = loadGpsTracks(
+            tool(),
+            {testing::fixture("tracks/exiftool-geotag.gpx"), testing::fixture("tracks/exiftool-geotag.kml"),
+             testing::fixture("tracks/exiftool-geotag.nmea"), notATrack},
+            &warnings);
         QCOMPARE(track.files.size(), 4);
         QMap<QString, int> counts;
-        for (qsizetype i = 0; i < track.files.size(); ++i) counts[QFileInfo(track.files[i]).fileName()] = track.counts[size_t(i)];
+        for (qsizetype i = 0; i < track.files.size(); ++i)
+            counts[QFileInfo(track.files[i]).fileName()] = track.counts[size_t(i)];
         QCOMPARE(counts, (QMap<QString, int>{{"exiftool-geotag.gpx", 9},
                                              {"exiftool-geotag.kml", 3},
                                              {"exiftool-geotag.nmea", 12},
@@ -177,8 +181,9 @@ private Q_SLOTS:
         const QString message = testing::failureText([&] { loadGpsTracks(tool(), {notATrack}, &none); });
         QVERIFY2(message.contains("No GPS points could be read from") && message.contains("notes.txt"),
                  qPrintable(message));
-        QVERIFY(testing::failureText([&] { loadGpsTracks(tool(), {dir->filePath("gone.gpx")}); })
-                    .contains("No GPS track file"));
+        QVERIFY(testing::failureText([&] {
+                    loadGpsTracks(tool(), {dir->filePath("gone.gpx")});
+                }).contains("No GPS track file"));
     }
 
     // ExifTool's rules, with the run's limit between fixes and beyond the ends.
@@ -232,16 +237,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
         QTest::newRow("recorded offset wins over the zone")
             << "2024-06-01T12:00:00" << 2 * 3600 << "America/New_York" << qint64(0) << "2024-06-01T10:00:00Z";
-        QTest::newRow("winter in Lisbon") << "2024-03-30T12:00:00" << -1 << "Europe/Lisbon" << qint64(0)
-                                          << "2024-03-30T12:00:00Z";
-        QTest::newRow("summer in Lisbon, the next day") << "2024-03-31T12:00:00" << -1 << "Europe/Lisbon" << qint64(0)
-                                                        << "2024-03-31T11:00:00Z";
-        QTest::newRow("New York before the change") << "2024-03-10T01:30:00" << -1 << "America/New_York" << qint64(0)
-                                                    << "2024-03-10T06:30:00Z";
-        QTest::newRow("New York after the change") << "2024-03-10T03:30:00" << -1 << "America/New_York" << qint64(0)
-                                                   << "2024-03-10T07:30:00Z";
-        QTest::newRow("shift after the zone") << "2024-03-10T01:30:00" << -1 << "America/New_York" << qint64(3600)
-                                              << "2024-03-10T07:30:00Z";
+        QTest::newRow("winter in Lisbon")
+            << "2024-03-30T12:00:00" << -1 << "Europe/Lisbon" << qint64(0) << "2024-03-30T12:00:00Z";
+        QTest::newRow("summer in Lisbon, the next day")
+            << "2024-03-31T12:00:00" << -1 << "Europe/Lisbon" << qint64(0) << "2024-03-31T11:00:00Z";
+        QTest::newRow("New York before the change")
+            << "2024-03-10T01:30:00" << -1 << "America/New_York" << qint64(0) << "2024-03-10T06:30:00Z";
+        QTest::newRow("New York after the change")
+            << "2024-03-10T03:30:00" << -1 << "America/New_York" << qint64(0) << "2024-03-10T07:30:00Z";
+        QTest::newRow("shift after the zone")
+            << "2024-03-10T01:30:00" << -1 << "America/New_York" << qint64(3600) << "2024-03-10T07:30:00Z";
         QTest::newRow("half-hour zone") << "2024-01-01T00:00:00" << -1 << "Asia/Kolkata" << qint64(-90)
                                         << "2023-12-31T18:28:30Z";
     }
@@ -264,27 +269,28 @@ private Q_SLOTS:
     // interpolation of the whole track puts each photo, in the EXIF and the XMP alike; photos
     // left without GPS stay so; undo takes it all back.
     void geotagsATripAndUndoesIt() {
-        const QString track = file("morning.gpx", gpx({{"2024-03-10T06:00:00Z", 50, 40.70, -74.00},
-                                                        {"2024-03-10T08:00:00Z", 30, 40.80, -73.90}}));
+        const QString track =
+            file("morning.gpx",
+                 gpx({{"2024-03-10T06:00:00Z", 50, 40.70, -74.00}, {"2024-03-10T08:00:00Z", 30, 40.80, -73.90}}));
         const QString evening =
             file("evening.kml", kml({"2024-03-10T20:00:00Z", 20, 41.00, -73.80}, "-04:00", -4 * 3600));
         auto plan = std::make_shared<GeotagPlan>();
         plan->track = loadGpsTracks(tool(), {track, evening});
         plan->cameraZone = QTimeZone("America/New_York");
         QList<PhotoItem> batch{
-            photo("before_change.jpg", {"-DateTimeOriginal=2024:03:10 01:30:30"}),       // 06:30:30Z
-            photo("after_change.jpg", {"-DateTimeOriginal=2024:03:10 03:45:00"}),        // 07:45Z, 15 min in gap edge
+            photo("before_change.jpg", {"-DateTimeOriginal=2024:03:10 01:30:30"}),  // 06:30:30Z
+            photo("after_change.jpg", {"-DateTimeOriginal=2024:03:10 03:45:00"}),   // 07:45Z, 15 min in gap edge
             photo("phone.jpg", {"-DateTimeOriginal=2024:03:10 10:10:20", "-OffsetTimeOriginal=+02:00"}),  // 08:10:20Z
-            photo("in_gap.jpg", {"-DateTimeOriginal=2024:03:10 12:00:00"}),              // 16:00Z
-            photo("evening.jpg", {"-DateTimeOriginal=2024:03:10 16:05:30"}),             // 20:05:30Z (EDT)
-            photo("too_early.jpg", {"-DateTimeOriginal=2024:03:09 22:00:00"}),           // 03:00Z
+            photo("in_gap.jpg", {"-DateTimeOriginal=2024:03:10 12:00:00"}),                               // 16:00Z
+            photo("evening.jpg", {"-DateTimeOriginal=2024:03:10 16:05:30"}),    // 20:05:30Z (EDT)
+            photo("too_early.jpg", {"-DateTimeOriginal=2024:03:09 22:00:00"}),  // 03:00Z
             photo("own_gps.jpg", {"-DateTimeOriginal=2024:03:10 01:40:00", "-GPSLatitude=10.5", "-GPSLatitudeRef=N",
                                   "-GPSLongitude=20.25", "-GPSLongitudeRef=E"}),
         };
         const QByteArray untouched = testing::readFile(batch[3].path);
         const BatchApplyResult r =
-            service().apply(rule("{sequence}_{place:city|somewhere}"), MetadataMergeStrategy::mergeOverwrite, {},
-                            batch, kTemplate, control(plan));
+            service().apply(rule("{sequence}_{place:city|somewhere}"), MetadataMergeStrategy::mergeOverwrite, {}, batch,
+                            kTemplate, control(plan));
         QCOMPARE(r.processed, 7);
         QCOMPARE(r.geotags.size(), size_t(7));
         QStringList status;
@@ -319,8 +325,8 @@ private Q_SLOTS:
             // Exiv2 and Exempi read the same.
             const OrderedMap exiv2 = exiv2_reader::readFile(now);
             QVERIFY2(exiv2.contains("GPS GPSLatitude"), qPrintable(now));
-            const auto latitude = parseCoordinate(exiv2.value("GPS GPSLatitude"),
-                                                  exiv2.value("GPS GPSLatitudeRef").startsWith('S'));
+            const auto latitude =
+                parseCoordinate(exiv2.value("GPS GPSLatitude"), exiv2.value("GPS GPSLatitudeRef").startsWith('S'));
             QVERIFY(latitude && std::abs(*latitude - own.latitude) < 1e-4);
             QProcess exempi;
             exempi.start("exempi", {"-x", now});
@@ -338,8 +344,7 @@ private Q_SLOTS:
 
         const UndoResult undone = undo();
         QCOMPARE(undone.restored, 7);
-        for (const PhotoItem &p : batch)
-            QCOMPARE(QFileInfo::exists(p.path), true);
+        for (const PhotoItem &p : batch) QCOMPARE(QFileInfo::exists(p.path), true);
         QVERIFY(testing::exiftool({"-s3", "-GPSLatitude", batch[0].path}).trimmed().isEmpty());
         QVERIFY(testing::exiftool({"-s3", "-XMP:GPSLatitude", batch[2].path}).trimmed().isEmpty());
         QCOMPARE(testing::readFile(batch[3].path), untouched);
@@ -358,7 +363,8 @@ private Q_SLOTS:
                                                    kTemplate, control(plan));
         QCOMPARE(int(r.geotags.at(0).status), int(GeotagOutcome::Status::tagged));
         QVERIFY(std::abs(number("GPS:GPSLatitude", r.pathUpdates.value(p.path)) - 38.705) < 1e-6);
-        QCOMPARE(testing::exiftool({"-s3", "-GPSLongitudeRef", r.pathUpdates.value(p.path)}).trimmed(), QString("West"));
+        QCOMPARE(testing::exiftool({"-s3", "-GPSLongitudeRef", r.pathUpdates.value(p.path)}).trimmed(),
+                 QString("West"));
     }
 
     // A RAW's GPS goes where its metadata lives: its sidecar's XMP (the RAW untouched), or the RAW.
@@ -382,9 +388,8 @@ private Q_SLOTS:
         const QByteArray before = testing::readFile(path);
         ApplyControl c = control(plan);
         c.rawMetadata = RawMetadata(raw);
-        const BatchApplyResult r =
-            service().apply(rule("{sequence}_trip"), MetadataMergeStrategy::mergeOverwrite, {},
-                            {PhotoItem{path, "DSCF0001.RAF", {}, {}, true}}, kTemplate, c);
+        const BatchApplyResult r = service().apply(rule("{sequence}_trip"), MetadataMergeStrategy::mergeOverwrite, {},
+                                                   {PhotoItem{path, "DSCF0001.RAF", {}, {}, true}}, kTemplate, c);
         QCOMPARE(int(r.geotags.at(0).status), int(GeotagOutcome::Status::tagged));
         const QString now = r.pathUpdates.value(path);
         if (RawMetadata(raw) == RawMetadata::sidecar) {
@@ -407,13 +412,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("region");
         QTest::addColumn<QString>("country");
         QTest::addColumn<QString>("code");
-        QTest::newRow("a city centre") << 38.7169 << -9.1399 << "Lisbon" << "Lisbon" << "Portugal" << "PT";
-        QTest::newRow("across the river from Spain") << 42.035 << -8.640 << "Valença" << "Viana do Castelo"
-                                                     << "Portugal" << "PT";
-        QTest::newRow("across the Rhine from France") << 48.575 << 7.785 << "Kehl" << "Baden-Wurttemberg"
-                                                      << "Germany" << "DE";
-        QTest::newRow("across the antimeridian") << 66.33 << 179.95 << "Egvekinot" << "Chukotka" << "Russia" << "RU";
-        QTest::newRow("the open Atlantic") << 30.0 << -40.0 << "" << "" << "" << "";
+        QTest::newRow("a city centre") << 38.7169 << -9.1399 << "Lisbon"
+                                       << "Lisbon"
+                                       << "Portugal"
+                                       << "PT";
+        QTest::newRow("across the river from Spain") << 42.035 << -8.640 << "Valença"
+                                                     << "Viana do Castelo"
+                                                     << "Portugal"
+                                                     << "PT";
+        QTest::newRow("across the Rhine from France") << 48.575 << 7.785 << "Kehl"
+                                                      << "Baden-Wurttemberg"
+                                                      << "Germany"
+                                                      << "DE";
+        QTest::newRow("across the antimeridian") << 66.33 << 179.95 << "Egvekinot"
+                                                 << "Chukotka"
+                                                 << "Russia"
+                                                 << "RU";
+        QTest::newRow("the open Atlantic") << 30.0 << -40.0 << ""
+                                           << ""
+                                           << ""
+                                           << "";
     }
     void placesOffline() {
         QFETCH(double, lat);

@@ -506,6 +506,35 @@ private Q_SLOTS:
         QCOMPARE(editor.result()->id(), QString("Sun"));
     }
 
+    // "Fill City, State, Country from GPS" sets the four location fields to their place tokens,
+    // and says so only while they hold them.
+    void templateEditorFillsTheLocationFromGps() {
+        MetadataTemplateEditorDialog editor(std::nullopt);
+        auto *fill = editor.findChild<SwitchButton *>("FillLocationFromGps");
+        QVERIFY(fill && !fill->isChecked());
+        fill->click();
+        QCOMPARE(editor.selectedFields(), (QStringList{"XMP.City", "XMP.State", "XMP.Country", "XMP.CountryCode"}));
+        QCOMPARE(editor.previewRows(),
+                 (QList<std::pair<QString, QString>>{{"XMP.City", "{place:city}"},
+                                                     {"XMP.State", "{place:region}"},
+                                                     {"XMP.Country", "{place:country}"},
+                                                     {"XMP.CountryCode", "{place:countrycode}"}}));
+        QCOMPARE(editor.countLine(), QString("4 field(s) will be written."));
+        editor.setFieldValue("XMP.City", "Porto");
+        QVERIFY(!fill->isChecked());
+        // Off takes away what it set, and leaves a value typed by hand.
+        editor.setFieldValue("XMP.City", "{place:city}");
+        QVERIFY(fill->isChecked());
+        editor.setFieldValue("XMP.Country", "Portugal");
+        fill->click();  // on again: all four hold their tokens
+        QCOMPARE(editor.previewRows().at(2).second, QString("{place:country}"));
+        editor.setFieldValue("XMP.State", "Norte");
+        QVERIFY(!fill->isChecked());
+        fill->click();
+        fill->click();
+        QCOMPARE(editor.selectedFields(), QStringList());
+    }
+
     void templateEditorKeepsKeysOutsideItsGroups() {
         MetadataTemplateEditorDialog editor(
             MetadataTemplate("P", "Portrait", true, "Clients", {{"Custom.Field", "x"}, {"XMP.Title", "t"}}));

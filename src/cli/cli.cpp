@@ -14,6 +14,7 @@
 #include "services/exiftool/exiftool_service.h"
 #include "services/file_selection_service.h"
 #include "services/library/library_storage.h"
+#include "services/places/place_index.h"
 #include "services/places/track_loader.h"
 #include "state/providers.h"
 #include "utils/background.h"
@@ -62,7 +63,8 @@ const char *const kUsage =
     "  read [--json] PATH...                 Show each photo's metadata and its summary\n"
     "  apply --template T --convention C [--mode replaceAll|mergeOverwrite] [--dry-run] [--json] [--raw-metadata "
     "sidecar|file] [--no-pairs] [--time-shift SHIFT [--correct-dates]] [--video-times utc|local] [--copy-to DIR "
-    "[--backup-to DIR2]...] [--recursive] PATH...\n"
+    "[--backup-to DIR2]...] [--geotag TRACK]... [--camera-zone ZONE] [--max-gap TIME] [--replace-gps] [--recursive] "
+    "PATH...\n"
     "                                        Write a template into photos and rename them\n"
     "  undo [--dry-run] [--json]             Put back the names the newest apply not yet undone gave\n"
     "\n"
@@ -85,7 +87,8 @@ const char *const kReadHelp =
     "\n"
     "Reads every metadata tag of each photo (through ExifTool, or the built-in EXIF reader when ExifTool\n"
     "cannot be used) and its summary. A photo that cannot be read is reported on stderr and the command\n"
-    "goes on; the exit code is then 1.\n"
+    "goes on; the exit code is then 1. A photo with GPS has its Position (degrees north and east) and\n"
+    "its Place (the GeoNames town nearest it, within 50 km) in the summary.\n"
     "--json: an array of objects with \"path\", \"metadata\" and \"summary\".\n";
 
 const char *const kApplyHelp =
@@ -379,7 +382,13 @@ int readCommand(Registry &registry, const QStringList &args, Output &io) {
             continue;
         }
         const OrderedMap &metadata = *read.value;
-        const OrderedMap summary = ExifReaderService::buildSummary(metadata);
+        OrderedMap summary = ExifReaderService::buildSummary(metadata);
+        // Where it was taken, as degrees and as a place name (GeoNames, offline).
+        if (const std::optional<GeoPoint> at = photoPosition(metadata)) {
+            summary.set(QStringLiteral("Position"), positionText(*at));
+            if (const std::optional<Place> place = PlaceIndex::packaged()->nearest(*at))
+                summary.set(QStringLiteral("Place"), placeText(*place));
+        }
         if (json) {
             Json item = Json::object();
             item["path"] = toStdString(path);

@@ -77,10 +77,10 @@ std::optional<double> parseCoordinate(const QString &text, bool negative) {
 }
 
 const QStringList &positionTags() {
-    static const QStringList tags{"GPS:GPSLatitude",       "GPS:GPSLatitudeRef", "GPS:GPSLongitude",
-                                  "GPS:GPSLongitudeRef",   "GPS:GPSAltitude",    "GPS:GPSAltitudeRef",
-                                  "XMP:GPSLatitude",       "XMP:GPSLongitude",   "XMP:GPSAltitude",
-                                  "XMP:GPSAltitudeRef",    "QuickTime:GPSCoordinates"};
+    static const QStringList tags{"GPS:GPSLatitude",     "GPS:GPSLatitudeRef",      "GPS:GPSLongitude",
+                                  "GPS:GPSLongitudeRef", "GPS:GPSAltitude",         "GPS:GPSAltitudeRef",
+                                  "XMP:GPSLatitude",     "XMP:GPSLongitude",        "XMP:GPSAltitude",
+                                  "XMP:GPSAltitudeRef",  "QuickTime:GPSCoordinates"};
     return tags;
 }
 
@@ -103,19 +103,30 @@ QString positionText(const GeoPoint &point) {
     return QStringLiteral("%1, %2").arg(point.latitude, 0, 'f', 5).arg(point.longitude, 0, 'f', 5);
 }
 
+QString placeText(const Place &place) {
+    QStringList parts;
+    for (const QString &part : {place.city, place.region, place.country})
+        if (!part.isEmpty() && (parts.isEmpty() || parts.last() != part)) parts << part;
+    return parts.join(QStringLiteral(", "));
+}
+
 double distanceMetres(const GeoPoint &a, const GeoPoint &b) {
     constexpr double kEarthRadius = 6371008.8;
     constexpr double kRad = M_PI / 180.0;
     const double dLat = (b.latitude - a.latitude) * kRad, dLon = (b.longitude - a.longitude) * kRad;
-    const double h = std::sin(dLat / 2) * std::sin(dLat / 2) +
-                     std::cos(a.latitude * kRad) * std::cos(b.latitude * kRad) * std::sin(dLon / 2) * std::sin(dLon / 2);
+    const double h = std::sin(dLat / 2) * std::sin(dLat / 2) + std::cos(a.latitude * kRad) *
+                                                                   std::cos(b.latitude * kRad) * std::sin(dLon / 2) *
+                                                                   std::sin(dLon / 2);
     return 2 * kEarthRadius * std::asin(std::min(1.0, std::sqrt(h)));
 }
 
 QString utcOffsetText(int seconds) {
     const QChar sign = seconds < 0 ? u'-' : u'+';
     const int rest = std::abs(seconds) / 60;
-    return QStringLiteral("%1%2:%3").arg(sign).arg(rest / 60, 2, 10, QLatin1Char('0')).arg(rest % 60, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1%2:%3")
+        .arg(sign)
+        .arg(rest / 60, 2, 10, QLatin1Char('0'))
+        .arg(rest % 60, 2, 10, QLatin1Char('0'));
 }
 
 Geotime geotime(const CaptureTime &taken, const QTimeZone &cameraZone, qint64 clockShift) {

@@ -19,7 +19,7 @@ struct GeoPoint {
 // The populated place nearest a point, as names and folders and the location fields take it.
 struct Place {
     QString city;
-    QString region;       // the first-level division (a state, a province, a district)
+    QString region;  // the first-level division (a state, a province, a district)
     QString country;
     QString countryCode;  // ISO 3166-1 alpha-2
     friend bool operator==(const Place &, const Place &) = default;
@@ -40,6 +40,9 @@ std::optional<double> parseCoordinate(const QString &text, bool negative = false
 
 // "38.70500, -9.13500"
 QString positionText(const GeoPoint &point);
+// "Lisbon, Portugal", "Kehl, Baden-Wurttemberg, Germany": city, region and country, a part that
+// repeats the one before left out.
+QString placeText(const Place &place);
 
 // The distance between two points along the earth's surface, in metres.
 double distanceMetres(const GeoPoint &a, const GeoPoint &b);

@@ -21,8 +21,8 @@ GeotagOutcome geotagPhoto(const GeotagPlan &plan, const QString &path, const Cap
         return out;
     }
     out.match = matchTrack(plan.track, out.time.utc.toMSecsSinceEpoch(), plan.maxGapSeconds * 1000);
-    out.status = out.match.kind == TrackMatch::Kind::matched ? GeotagOutcome::Status::tagged
-                                                              : GeotagOutcome::Status::unmatched;
+    out.status =
+        out.match.kind == TrackMatch::Kind::matched ? GeotagOutcome::Status::tagged : GeotagOutcome::Status::unmatched;
     return out;
 }
 
@@ -32,13 +32,12 @@ QString geotagLine(const GpsTrack &track, const GeotagOutcome &outcome) {
                              .arg(outcome.taken.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), outcome.time.zone,
                                   utcText(outcome.time.utc));
     switch (outcome.status) {
-    case GeotagOutcome::Status::tagged:
-        return QStringLiteral("%1: %2 -> %3 (%4 from a track point)")
-            .arg(name, when, positionText(outcome.match.position), durationText(outcome.match.msToNearest));
-    case GeotagOutcome::Status::keptOwn:
-        return QStringLiteral("%1: keeps its own GPS %2").arg(name, positionText(*outcome.own));
-    case GeotagOutcome::Status::unmatched:
-        break;
+        case GeotagOutcome::Status::tagged:
+            return QStringLiteral("%1: %2 -> %3 (%4 from a track point)")
+                .arg(name, when, positionText(outcome.match.position), durationText(outcome.match.msToNearest));
+        case GeotagOutcome::Status::keptOwn:
+            return QStringLiteral("%1: keeps its own GPS %2").arg(name, positionText(*outcome.own));
+        case GeotagOutcome::Status::unmatched: break;
     }
     return QStringLiteral("%1: %2 -> not geotagged: %3").arg(name, when, unmatchedReason(track, outcome.match));
 }

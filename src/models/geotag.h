@@ -24,7 +24,7 @@ struct GeotagOutcome {
     Geotime time;     // its instant, with the zone it was read through
     TrackMatch match;
     std::optional<GeoPoint> own;  // the GPS the photo already had
-    bool fromFileTime = false;     // the photo holds no capture time: its file's was used
+    bool fromFileTime = false;    // the photo holds no capture time: its file's was used
     // The position the photo has after the run: the match, its own, or none.
     std::optional<GeoPoint> position() const {
         if (status == Status::tagged) return match.position;

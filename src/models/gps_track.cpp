@@ -47,10 +47,9 @@ GpsTrack parseTrackLoad(const QString &verbose) {
         }
         const auto m = fix.match(line);
         if (!m.hasMatch()) continue;
-        const QDateTime when(QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt()),
-                             QTime(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt(),
-                                   m.captured(7).toInt()),
-                             Qt::UTC);
+        const QDateTime when(
+            QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt()),
+            QTime(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt(), m.captured(7).toInt()), Qt::UTC);
         if (!when.isValid()) continue;
         TrackFix f;
         f.ms = when.toMSecsSinceEpoch();
@@ -125,8 +124,10 @@ QString trackExcerpt(const GpsTrack &track, const TrackMatch &match) {
         for (const auto &[key, element] : elements)
             if (auto it = f.values.find(QString::fromLatin1(key)); it != f.values.end())
                 gpx += QStringLiteral("<%1>%2</%1>").arg(QLatin1String(element), xmlText(it->second));
-        gpx += QStringLiteral("<time>%1</time></trkpt>")
-                   .arg(QDateTime::fromMSecsSinceEpoch(f.ms, Qt::UTC).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ")));
+        gpx +=
+            QStringLiteral("<time>%1</time></trkpt>")
+                .arg(
+                    QDateTime::fromMSecsSinceEpoch(f.ms, Qt::UTC).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ")));
     }
     return gpx + QStringLiteral("</trkseg></trk></gpx>");
 }
@@ -145,18 +146,17 @@ QString durationText(qint64 ms) {
 
 QString unmatchedReason(const GpsTrack &track, const TrackMatch &match) {
     switch (match.kind) {
-    case TrackMatch::Kind::beforeTrack:
-        return QStringLiteral("before the track (it starts %1, %2 later)")
-            .arg(utcText(track.fixes.front().ms), durationText(match.msToNearest));
-    case TrackMatch::Kind::afterTrack:
-        return QStringLiteral("after the track (it ends %1, %2 earlier)")
-            .arg(utcText(track.fixes.back().ms), durationText(match.msToNearest));
-    case TrackMatch::Kind::inGap:
-        return QStringLiteral("in a gap of the track (%1 from the nearest point)").arg(durationText(match.msToNearest));
-    case TrackMatch::Kind::noTrack:
-        return QStringLiteral("the track has no points");
-    case TrackMatch::Kind::matched:
-        break;
+        case TrackMatch::Kind::beforeTrack:
+            return QStringLiteral("before the track (it starts %1, %2 later)")
+                .arg(utcText(track.fixes.front().ms), durationText(match.msToNearest));
+        case TrackMatch::Kind::afterTrack:
+            return QStringLiteral("after the track (it ends %1, %2 earlier)")
+                .arg(utcText(track.fixes.back().ms), durationText(match.msToNearest));
+        case TrackMatch::Kind::inGap:
+            return QStringLiteral("in a gap of the track (%1 from the nearest point)")
+                .arg(durationText(match.msToNearest));
+        case TrackMatch::Kind::noTrack: return QStringLiteral("the track has no points");
+        case TrackMatch::Kind::matched: break;
     }
     return {};
 }

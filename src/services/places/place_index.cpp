@@ -1,8 +1,11 @@
 #include "services/places/place_index.h"
 
+#include "utils/background.h"
+
 #include <QFile>
 #include <QHash>
 #include <QLocale>
+#include <atomic>
 #include <cmath>
 #include <mutex>
 
@@ -38,14 +41,25 @@ void eachLine(const QByteArray &data, Each each) {
 
 }  // namespace
 
+namespace {
+std::once_flag built;
+std::shared_ptr<const PlaceIndex> packagedIndex;
+std::atomic<bool> ready = false;
+}  // namespace
+
 std::shared_ptr<const PlaceIndex> PlaceIndex::packaged() {
-    static std::once_flag once;
-    static std::shared_ptr<const PlaceIndex> index;
-    std::call_once(once, [] {
-        index = std::make_shared<PlaceIndex>(resource(QStringLiteral(":/places/cities.tsv")),
-                                             resource(QStringLiteral(":/places/regions.tsv")));
+    std::call_once(built, [] {
+        packagedIndex = std::make_shared<PlaceIndex>(resource(QStringLiteral(":/places/cities.tsv")),
+                                                     resource(QStringLiteral(":/places/regions.tsv")));
+        ready = true;
     });
-    return index;
+    return packagedIndex;
+}
+
+std::shared_ptr<const PlaceIndex> PlaceIndex::ifLoaded() { return ready ? packagedIndex : nullptr; }
+
+void PlaceIndex::preload() {
+    if (!ready) backgroundPool().start([] { packaged(); });
 }
 
 int PlaceIndex::cellOf(double latitude, double longitude) {

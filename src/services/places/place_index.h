@@ -15,8 +15,13 @@ public:
     // The nearest place within this distance of a point; none beyond it (the open sea, a desert).
     static constexpr double kMaxDistanceMetres = 50000;
 
-    // From the packaged data (":/places/cities.tsv", ":/places/regions.tsv"), made once and shared.
+    // From the packaged data (":/places/cities.tsv", ":/places/regions.tsv"), made once and shared;
+    // the first call builds it (a fifth of a second), and others wait for it.
     static std::shared_ptr<const PlaceIndex> packaged();
+    // The same once built, else none (for the UI thread, which never waits); `preload` builds it
+    // in the background.
+    static std::shared_ptr<const PlaceIndex> ifLoaded();
+    static void preload();
     // From data in the same form; for tests.
     PlaceIndex(const QByteArray &cities, const QByteArray &regions);
 

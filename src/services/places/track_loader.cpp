@@ -15,7 +15,8 @@ GpsTrack loadGpsTracks(ExifToolService &tool, const QStringList &files, QStringL
     QStringList absolute;
     for (const QString &file : files) {
         const QFileInfo info(file);
-        if (!info.isFile()) throw StateError(QStringLiteral("No GPS track file %1").arg(QDir::toNativeSeparators(file)));
+        if (!info.isFile())
+            throw StateError(QStringLiteral("No GPS track file %1").arg(QDir::toNativeSeparators(file)));
         absolute << info.absoluteFilePath();
         // The tag's form takes the name as it is (the option's would expand wildcards in it).
         arguments << QStringLiteral("-Geotag=") + absolute.last();
@@ -23,7 +24,8 @@ GpsTrack loadGpsTracks(ExifToolService &tool, const QStringList &files, QStringL
     // A time no track holds, and nothing written anywhere but into a file of a folder of our own
     // that goes: only the load is wanted, which ExifTool describes fix by fix.
     QTemporaryDir scratch;
-    if (!scratch.isValid()) throw IoError(QStringLiteral("Cannot make a temporary folder: %1").arg(scratch.errorString()));
+    if (!scratch.isValid())
+        throw IoError(QStringLiteral("Cannot make a temporary folder: %1").arg(scratch.errorString()));
     arguments << QStringLiteral("-XMP:Geotime=1900:01:01 00:00:00Z") << QStringLiteral("-o")
               << scratch.filePath(QStringLiteral("probe.xmp"));
     const ProcessResult result = tool.run(arguments, absolute);
@@ -50,8 +52,9 @@ GpsTrack loadGpsTracks(ExifToolService &tool, const QStringList &files, QStringL
     }
     if (warnings) *warnings << problems;
     if (track.isEmpty())
-        throw StateError(problems.isEmpty()
-                             ? QStringLiteral("No GPS points could be read from %1").arg(files.join(QStringLiteral(", ")))
-                             : problems.join(QStringLiteral("; ")));
+        throw StateError(
+            problems.isEmpty()
+                ? QStringLiteral("No GPS points could be read from %1").arg(files.join(QStringLiteral(", ")))
+                : problems.join(QStringLiteral("; ")));
     return track;
 }

@@ -1,6 +1,9 @@
 // The apply flow of the main screen: from Apply to the report of the outcome.
 #include "features/main/presentation/main_screen.h"
 
+#include "features/main/presentation/geotag_dialog.h"
+#include "services/places/world_map.h"
+
 #include "features/library/application/library_catalog_controller.h"
 #include "features/main/presentation/apply_pieces.h"
 #include "features/main/presentation/undo_flow.h"
@@ -163,6 +166,10 @@ QCoro::Task<bool> MainScreen::showApplyConfirmationDialog(const RenameConvention
     auto *dialog = new ConfirmApplyDialog(
         int(photos.size()), rows, convention.name(), metadataTemplate.name(), copyTo, notes,
         [this] { settings_.setShowApplyConfirmation(false); }, window());
+    if (geotag_)
+        dialog->showGeotags(*geotag_,
+                            geotagPreview(*geotag_, photos, clockShift_.seconds, settings_.state().rawMetadata),
+                            packagedWorldOutlines());
     auto closing = execDialog(dialog);
     const int result = co_await closing;
     co_return result == QDialog::Accepted;
@@ -185,7 +192,8 @@ QCoro::Task<> MainScreen::apply(RenameConvention convention, QList<PhotoItem> ph
                                applySettings(settings_.state()),
                                clockShift_,
                                copyTo,
-                               copyTo.isEmpty() ? QStringList() : settings_.state().backupFolders};
+                               copyTo.isEmpty() ? QStringList() : settings_.state().backupFolders,
+                               geotag_};
     ApplyControl control = request.control(registry_.shared(exifReaderServiceProvider));
     control.stopRequested = [stop = stopApply_] { return stop->load(); };
     // Progress and waiting reach the bar through the UI thread.

@@ -1,9 +1,12 @@
 #include "features/main/presentation/apply_pieces.h"
 
+#include "features/main/presentation/geotag_dialog.h"
+
 #include "platform/platform.h"
 #include "utils/template_resolution.h"
 #include "utils/text.h"
 #include "utils/widgets/icons.h"
+#include "utils/widgets/map_view.h"
 #include "utils/widgets/notices.h"
 #include "utils/widgets/theme.h"
 #include "utils/widgets/ui_kit.h"
@@ -17,6 +20,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -108,6 +112,13 @@ WorkflowBar::WorkflowBar(QWidget *parent) : QFrame(parent) {
     clockShift->setTip(QStringLiteral("Shift the capture times of the photos, for a camera clock that was wrong"));
     clockShift_ = clockShift;
     layout_->addWidget(clockShift_, 0, Qt::AlignBottom);
+    auto *gps =
+        new ElidedButton(QStringLiteral("Add GPS track..."), QStringLiteral("outlined"), this, QStringLiteral("route"));
+    gps->setObjectName(QStringLiteral("GpsButton"));
+    gps->setTip(QStringLiteral("Write where each photo was taken, from a GPS track of the trip"));
+    gps_ = gps;
+    layout_->addWidget(gps_, 0, Qt::AlignBottom);
+    connect(gps_, &QPushButton::clicked, this, &WorkflowBar::gpsRequested);
     connect(templates_, &QComboBox::activated, this,
             [this](int i) { Q_EMIT templateChosen(templates_->itemData(i).toString()); });
     connect(conventions_, &QComboBox::activated, this,
@@ -198,6 +209,18 @@ void WorkflowBar::showClockShift(const ClockShift &shift) {
     arrange();
 }
 
+void WorkflowBar::showGeotag(const GeotagPlan *plan) {
+    QString text = QStringLiteral("Add GPS track..."), shortText = QStringLiteral("GPS");
+    if (plan) {
+        const QStringList &files = plan->track.files;
+        shortText = files.size() == 1 ? QStringLiteral("GPS") : QStringLiteral("GPS: %1").arg(files.size());
+        text = files.size() == 1 ? QStringLiteral("GPS: %1").arg(QFileInfo(files.first()).fileName())
+                                 : QStringLiteral("GPS: %1 tracks").arg(files.size());
+    }
+    static_cast<ElidedButton *>(gps_)->setFullText(text, shortText);
+    arrange();
+}
+
 void WorkflowBar::showChoices(const std::vector<MetadataTemplate> &templates,
                               const std::vector<RenameConvention> &conventions,
                               const std::optional<QString> &templateId, const std::optional<QString> &conventionId) {
@@ -229,9 +252,11 @@ void WorkflowBar::arrange() {
         selectorsNeed = std::max(selectorsNeed, c->fontMetrics().horizontalAdvance(c->currentText()) + chrome);
     }
     const QMargins m = layout_->contentsMargins();
-    const int room = width() - m.left() - m.right() - 3 * layout_->spacing();
-    const bool tight = wide && (room - clockShift_->sizeHint().width()) / 3 < selectorsNeed;
-    clockShift_->setMaximumWidth(tight ? clockShift_->minimumSizeHint().width() : QWIDGETSIZE_MAX);
+    const int room = width() - m.left() - m.right() - 4 * layout_->spacing();
+    const bool tight = wide && (room - clockShift_->sizeHint().width() - gps_->sizeHint().width()) / 3 < selectorsNeed;
+    for (QPushButton *b : {clockShift_, gps_})
+        b->setMaximumWidth(tight ? b->minimumSizeHint().width() : QWIDGETSIZE_MAX);
+    layout_->setAlignment(gps_, wide ? Qt::AlignBottom : Qt::AlignLeft);
 }
 
 // ---- Clock shift ----
@@ -564,6 +589,7 @@ ConfirmApplyDialog::ConfirmApplyDialog(int photoCount, const std::vector<RenameP
     setObjectName(QStringLiteral("ConfirmApplyDialog"));
     fitDialog(this, {760, 420});
     auto *layout = new QVBoxLayout(this);
+    layout_ = layout;
     layout->setContentsMargins(24, 20, 24, 16);
     layout->setSpacing(12);
     layout->addWidget(label(QStringLiteral("Confirm Apply"), QStringLiteral("dialogTitle"), this));
@@ -627,6 +653,48 @@ ConfirmApplyDialog::ConfirmApplyDialog(int photoCount, const std::vector<RenameP
     buttons->addWidget(cancel);
     buttons->addWidget(accept);
     layout->addLayout(buttons);
+}
+
+void ConfirmApplyDialog::showGeotags(const GeotagPlan &plan, const std::vector<GeotagOutcome> &outcomes,
+                                     std::shared_ptr<const WorldOutlines> outlines) {
+    int placed = 0, kept = 0, left = 0;
+    QStringList lines;
+    for (const GeotagOutcome &g : outcomes) {
+        placed += g.status == GeotagOutcome::Status::tagged;
+        kept += g.status == GeotagOutcome::Status::keptOwn;
+        left += g.status == GeotagOutcome::Status::unmatched;
+        lines << geotagLine(plan.track, g);
+    }
+    QString text = QStringLiteral("GPS from the track: %1 photo(s) placed").arg(placed);
+    if (kept > 0) text += QStringLiteral(", %1 keep their own").arg(kept);
+    if (left > 0) text += QStringLiteral(", %1 stay without GPS").arg(left);
+    auto *summary = label(text + u'.', QStringLiteral("supporting"), this);
+    summary->setObjectName(QStringLiteral("GeotagSummary"));
+    summary->setWordWrap(true);
+    auto *section = new QWidget(this);
+    auto *row = new QHBoxLayout(section);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    auto *map = new MapView(section);
+    map->setAccessibleName(QStringLiteral("Map of the track and the photos"));
+    map->setOutlines(std::move(outlines));
+    map->setMinimumHeight(150);
+    showGeotagsOnMap(map, plan, outcomes);
+    row->addWidget(map, 1);
+    // The list is the map's words: each photo, when and where.
+    auto *list = new QListWidget(section);
+    list->setObjectName(QStringLiteral("GeotagList"));
+    list->setAccessibleName(QStringLiteral("Where each photo goes"));
+    list->setWordWrap(true);
+    list->setTextElideMode(Qt::ElideMiddle);
+    list->setSpacing(2);
+    list->addItems(lines);
+    row->addWidget(list, 1);
+    // Above the name changes.
+    const int at = layout_->indexOf(findChild<QScrollArea *>(QStringLiteral("NamePairs")));
+    layout_->insertWidget(at, summary);
+    layout_->insertWidget(at + 1, section, 2);
+    fitDialog(this, {760, 640});
 }
 
 ApplyWarningsDialog::ApplyWarningsDialog(const QStringList &warnings, std::shared_ptr<Clipboard> clipboard,

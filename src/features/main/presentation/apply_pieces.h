@@ -1,7 +1,9 @@
 #pragma once
 
+#include "models/geotag.h"
 #include "models/photo_item.h"
 #include "models/workflow_records.h"
+#include "models/world_outlines.h"
 #include "utils/rename_preview.h"
 
 #include <QDialog>
@@ -42,6 +44,10 @@ public:
     // The clock shift the next apply uses, on its button: "Clock shift: off", "Clock shift: +2:00".
     void showClockShift(const ClockShift &shift);
     QPushButton *clockShiftButton() const { return clockShift_; }
+    // The GPS tracks the next apply geotags from, on their button: "Add GPS track...", "GPS:
+    // morning.gpx", "GPS: 3 tracks".
+    void showGeotag(const GeotagPlan *plan);
+    QPushButton *gpsButton() const { return gps_; }
     // Where the next apply puts the photos: "Rename in place" or "Copy to <folder>" (`copyTo`,
     // "+ <backup>" for each of `backups`), with the folder last copied into offered, "Copy to
     // folder..." to choose another, and for a copy "Also back up to..." and "No backup".
@@ -54,6 +60,7 @@ Q_SIGNALS:
     void templateChosen(const QString &id);
     void conventionChosen(const QString &id);
     void clockShiftRequested();
+    void gpsRequested();
     void destinationChosen(const QString &copyTo);  // "" for in place
     void copyFolderRequested();
     void backupFolderRequested();
@@ -70,6 +77,7 @@ private:
     QComboBox *conventions_;
     QComboBox *destination_;
     QPushButton *clockShift_;  // an ElidedButton
+    QPushButton *gps_;         // an ElidedButton
     QString templatesKey_, conventionsKey_, destinationKey_;
     int chosenDestination_ = 0;
     static constexpr int kActionRole = Qt::UserRole + 1;  // an entry that asks rather than chooses
@@ -172,9 +180,14 @@ public:
     ConfirmApplyDialog(int photoCount, const std::vector<RenamePreviewRow> &rows, const QString &conventionName,
                        const QString &templateName, const QString &copyTo, const QStringList &notes,
                        std::function<void()> dontShowAgain, QWidget *parent);
+    // Where the photos go on the track: per photo the time used with its zone, the position and
+    // the distance to a track point, or why it stays without GPS; and a map of them.
+    void showGeotags(const GeotagPlan &plan, const std::vector<GeotagOutcome> &outcomes,
+                     std::shared_ptr<const WorldOutlines> outlines);
 
 private:
     QCheckBox *dontShow_;
+    QVBoxLayout *layout_;
 };
 
 // "Apply warnings": every warning, selectable, and "Copy all".

@@ -2,6 +2,7 @@
 
 #include "features/library/application/library_catalog_controller.h"
 #include "features/main/presentation/apply_pieces.h"
+#include "features/main/presentation/geotag_dialog.h"
 #include "features/main/presentation/main_column.h"
 #include "features/main/presentation/metadata_panel.h"
 #include "features/main/presentation/photo_delegate.h"
@@ -14,6 +15,9 @@
 #include "platform/errors.h"
 #include "services/apply/batch_apply_service.h"
 #include "services/file_selection_service.h"
+#include "services/places/place_index.h"
+#include "services/places/track_loader.h"
+#include "services/places/world_map.h"
 #include "services/thumbnail_service.h"
 #include "state/providers.h"
 #include "utils/background.h"
@@ -75,6 +79,7 @@ MainScreen::MainScreen(Registry &registry, bool isActive, QWidget *parent)
     empty_ = new EmptyPanel([this] { photos_.pickPhotos(); }, [this] { addFolderWithSubfolders(); }, column_);
     columnLayout_->addWidget(empty_, 1);
     buildToolbar();
+    loadPlaces();
     error_ = new ErrorNotice([this] { photos_.clearError(); }, column_);
     columnLayout_->addWidget(error_);
     workflowBar_ = new WorkflowBar(column_);
@@ -129,6 +134,7 @@ MainScreen::MainScreen(Registry &registry, bool isActive, QWidget *parent)
     // A dialog opens once the choice that asked for it is done (the combo box's popup closed, a
     // screen reader's Press answered).
     connect(workflowBar_, &WorkflowBar::clockShiftRequested, this, &MainScreen::chooseClockShift, Qt::QueuedConnection);
+    connect(workflowBar_, &WorkflowBar::gpsRequested, this, &MainScreen::chooseGps, Qt::QueuedConnection);
     connect(workflowBar_, &WorkflowBar::destinationChosen, this, [this](const QString &copyTo) {
         copyTo_ = copyTo;
         refresh();
@@ -286,6 +292,18 @@ void MainScreen::buildToolbar() {
     }
 }
 
+QCoro::Task<> MainScreen::loadPlaces() {
+    QPointer<MainScreen> alive(this);
+    // The place names and the map outlines, read once in the background: names, values and maps
+    // show places as soon as they are in.
+    auto loading = runInBackground([] {
+        PlaceIndex::packaged();
+        packagedWorldOutlines();
+    });
+    co_await loading;
+    if (alive) refresh();
+}
+
 QCoro::Task<> MainScreen::lookForCards() {
     if (lookingForCards_) co_return;
     lookingForCards_ = true;
@@ -324,6 +342,68 @@ void MainScreen::setClockShift(const ClockShift &shift) {
     refresh();
 }
 
+void MainScreen::setGeotag(std::shared_ptr<const GeotagPlan> plan) {
+    geotag_ = std::move(plan);
+    refresh();
+}
+
+QCoro::Task<bool> MainScreen::addGpsTracks() {
+    QPointer<MainScreen> alive(this);
+    const auto &dialogs = registry_.platform().dialogs;
+    const QStringList chosen =
+        dialogs ? dialogs->openFiles(QStringLiteral("Add GPS track"),
+                                     {"gpx", "GPX", "kml", "KML", "nmea", "NMEA", "log", "LOG", "igc", "IGC", "tcx",
+                                      "TCX", "xml", "XML", "csv", "CSV", "txt", "TXT"})
+                : QStringList();
+    if (chosen.isEmpty()) co_return false;
+    QStringList files = geotag_ ? geotag_->track.files : QStringList();
+    for (const QString &f : chosen)
+        if (const QString path = QFileInfo(f).absoluteFilePath(); !files.contains(path)) files << path;
+    auto tool = registry_.shared(exifToolServiceProvider);
+    auto loading = runInBackground([tool, files] {
+        QStringList problems;
+        GpsTrack track = loadGpsTracks(*tool, files, &problems);
+        return std::pair{std::move(track), problems};
+    });
+    auto loaded = co_await loading;
+    if (!alive) co_return false;
+    if (loaded.error) {
+        showNotice(this, {.text = errorText(loaded.error), .durationMs = 6000});
+        co_return false;
+    }
+    auto plan = std::make_shared<GeotagPlan>(geotag_ ? *geotag_ : GeotagPlan());
+    plan->track = std::move(loaded.value->first);
+    if (!loaded.value->second.isEmpty())
+        showNotice(this, {.text = loaded.value->second.join(QStringLiteral("; ")), .durationMs = 6000});
+    setGeotag(std::move(plan));
+    co_return true;
+}
+
+QCoro::Task<> MainScreen::chooseGps() {
+    QPointer<MainScreen> alive(this);
+    if (!geotag_) {
+        auto adding = addGpsTracks();
+        const bool added = co_await adding;
+        if (!alive || !added) co_return;
+    }
+    while (geotag_) {
+        auto *dialog = new GeotagDialog(*geotag_, photos_.state().selectedPhotos(), clockShift_.seconds,
+                                        settings_.state().rawMetadata, packagedWorldOutlines(), window());
+        auto closing = execDialog(dialog);
+        const int result = co_await closing;
+        if (!alive) co_return;
+        if (result == QDialog::Accepted) setGeotag(std::make_shared<GeotagPlan>(dialog->chosen()));
+        if (result == GeotagDialog::kRemove) setGeotag(nullptr);
+        if (result != GeotagDialog::kAddTrack) break;
+        // Tracks added (or not), then the choices again with the map.
+        setGeotag(std::make_shared<GeotagPlan>(dialog->chosen()));
+        auto adding = addGpsTracks();
+        co_await adding;
+        if (!alive) co_return;
+    }
+    workflowBar_->gpsButton()->setFocus(Qt::OtherFocusReason);
+}
+
 QCoro::Task<> MainScreen::chooseClockShift() {
     QPointer<MainScreen> alive(this);
     auto *dialog = new ClockShiftDialog(clockShift_, window());
@@ -335,13 +415,15 @@ QCoro::Task<> MainScreen::chooseClockShift() {
 
 NamingInputs MainScreen::naming(const RenameConvention *convention, const MetadataTemplate *metadataTemplate,
                                 ResolutionVariant variant) const {
-    return {convention ? convention->pattern() : QString(),
-            metadataTemplate ? &metadataTemplate->fields() : nullptr,
-            QDateTime::currentDateTime(),
-            clockShift_.seconds,
-            settings_.state().rawMetadata,
-            variant,
-            convention ? convention->folderPattern() : QString()};
+    return {convention ? convention->pattern() : QString(), metadataTemplate ? &metadataTemplate->fields() : nullptr,
+            QDateTime::currentDateTime(), clockShift_.seconds, settings_.state().rawMetadata, variant,
+            convention ? convention->folderPattern() : QString(), geotag_,
+            // Place names show once they are loaded (in the background, at start): the screen
+            // never waits for them.
+            [](const GeoPoint &point) {
+                const auto places = PlaceIndex::ifLoaded();
+                return places ? places->nearest(point) : std::nullopt;
+            }};
 }
 
 QList<std::pair<QString, QString>> MainScreen::templateValuesFor(const PhotoItem &photo,
@@ -452,6 +534,7 @@ void MainScreen::refresh() {
                                   chosenConvention ? std::optional(chosenConvention->id()) : std::nullopt);
         if (!previewGrip_->isDragging()) previewPanel_->setRowsHeight(settings_.state().renamePreviewHeight);
         workflowBar_->showClockShift(clockShift_);
+        workflowBar_->showGeotag(geotag_.get());
         workflowBar_->showDestination(copyTo_, settings_.state().copyFolder, settings_.state().backupFolders);
         workflowBar_->destinationSelector()->setEnabled(!isApplying());
         const RenameConvention *convention = chosenConvention ? &*chosenConvention : nullptr;

@@ -101,6 +101,9 @@ public:
     // The clock shift of the next applies and of the previews: off at start, kept until the
     // program quits.
     const ClockShift &clockShift() const { return clockShift_; }
+    // The next applies' geotagging (until changed or the program quits), or none.
+    void setGeotag(std::shared_ptr<const GeotagPlan> plan);
+    const GeotagPlan *geotag() const { return geotag_.get(); }
     void setClockShift(const ClockShift &shift);
 
 protected:
@@ -112,6 +115,7 @@ private:
     void buildToolbar();
     // The cards mounted now, offered as "Import from <name>" (a button, and the add-folder menu).
     QCoro::Task<> lookForCards();
+    QCoro::Task<> loadPlaces();
     void showCards();
     void importCard(const CardVolume &card);
     QCoro::Task<> addListed(QStringList paths, bool recursive);
@@ -131,6 +135,11 @@ private:
     void cancelApply();
     QCoro::Task<> showApplyWarningsDialog(QStringList warnings);
     QCoro::Task<> chooseClockShift();
+    // "Add GPS track...", then the tracks' choices and map; with tracks, the choices first.
+    QCoro::Task<> chooseGps();
+    // Reads the tracks chosen in a file dialog, joined to those loaded; false when none were
+    // chosen or none could be read (said in a notice).
+    QCoro::Task<bool> addGpsTracks();
     // What names and values are made from, for the chosen convention (none: the names stay) and template.
     NamingInputs naming(const RenameConvention *convention, const MetadataTemplate *metadataTemplate,
                         ResolutionVariant variant) const;
@@ -181,6 +190,7 @@ private:
     std::shared_ptr<std::atomic<bool>> stopApply_;
     bool closeWhenApplied_ = false;
     ClockShift clockShift_;
+    std::shared_ptr<const GeotagPlan> geotag_;
 
     QBoxLayout *outer_;
     DropColumn *column_;

@@ -1,7 +1,10 @@
 #include "features/main/presentation/metadata_panel.h"
 
+#include "services/places/place_index.h"
+#include "services/places/world_map.h"
 #include "utils/text.h"
 #include "utils/widgets/accessibility.h"
+#include "utils/widgets/map_view.h"
 #include "utils/widgets/theme.h"
 #include "utils/widgets/ui_kit.h"
 
@@ -70,7 +73,7 @@ QList<std::pair<QString, QString>> photoSummary(const OrderedMap &metadata) {
     add(QStringLiteral("Title"), first({"Title", "ObjectName", "ImageDescription"}));
     add(QStringLiteral("Creator"), first({"Creator", "Artist", "By-line"}));
     add(QStringLiteral("Keywords"), first({"Subject", "Keywords"}));
-    add(QStringLiteral("GPS"), first({"GPSPosition"}));
+    if (const std::optional<GeoPoint> at = photoPosition(metadata)) add(QStringLiteral("Position"), positionText(*at));
     return out;
 }
 
@@ -119,6 +122,12 @@ MetadataPanel::MetadataPanel(QWidget *parent) : QFrame(parent) {
     layout->addWidget(summary_);
     layout->addSpacing(6);
     layout->addWidget(templateValues_);
+    map_ = new MapView(this);
+    map_->setObjectName(QStringLiteral("PhotoMap"));
+    map_->setAccessibleName(QStringLiteral("Where the photo was taken"));
+    map_->setFixedHeight(150);
+    map_->hide();
+    layout->addWidget(map_);
     layout->addWidget(tree_, 1);
     showPhoto(std::nullopt);
 }
@@ -126,14 +135,20 @@ MetadataPanel::MetadataPanel(QWidget *parent) : QFrame(parent) {
 void MetadataPanel::showPhoto(const std::optional<PhotoItem> &photo) {
     placeholder_->setVisible(!photo);
     for (QWidget *w : std::initializer_list<QWidget *>{title_, fileName_, summary_, tree_}) w->setVisible(bool(photo));
+    if (!photo) map_->hide();
     if (!photo) {
         shown_.reset();
         return;
     }
     fileName_->setFullText(photo->fileName);
-    if (shown_ && shown_->path == photo->path && shown_->fullMetadata == photo->fullMetadata && !themeChanged_) return;
+    // (Shown again once the place names and the map are in.)
+    const bool withPlaces = PlaceIndex::ifLoaded() && worldOutlinesIfLoaded();
+    if (shown_ && shown_->path == photo->path && shown_->fullMetadata == photo->fullMetadata && !themeChanged_ &&
+        withPlaces_ == withPlaces)
+        return;
     shown_ = photo;
     themeChanged_ = false;
+    withPlaces_ = withPlaces;
     setEntries(*photo);
 }
 
@@ -210,6 +225,10 @@ void MetadataPanel::setEntries(const PhotoItem &photo) {
         if (std::none_of(summaryRows_.begin(), summaryRows_.end(), [&](const auto &r) { return r.first == shown; }))
             summaryRows_.append({shown, value});
     }
+    if (const std::optional<GeoPoint> at = photoPosition(metadata))
+        if (const auto places = PlaceIndex::ifLoaded())
+            if (const std::optional<Place> place = places->nearest(*at))
+                summaryRows_.append({QStringLiteral("Place"), placeText(*place)});
     const ColorScheme &s = theme::current();
     QString html = QStringLiteral("<table cellspacing=\"0\" cellpadding=\"1\">");
     for (const auto &[label, value] : summaryRows_)
@@ -218,6 +237,13 @@ void MetadataPanel::setEntries(const PhotoItem &photo) {
     html += QStringLiteral("</table>");
     summary_->setText(summaryRows_.isEmpty() ? QString() : html);
     summary_->setVisible(!summaryRows_.isEmpty());
+    // Where it was taken, on a map.
+    const std::optional<GeoPoint> at = photoPosition(metadata);
+    map_->setVisible(at.has_value());
+    if (at) {
+        map_->setOutlines(worldOutlinesIfLoaded());
+        map_->setMarkers({{*at, photo.fileName, true}});
+    }
     summary_->setAccessibleName(QStringLiteral("Summary"));
 
     tree_->clear();

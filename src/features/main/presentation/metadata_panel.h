@@ -7,11 +7,12 @@
 #include <optional>
 
 class ElidedLabel;
+class MapView;
 class QLabel;
 class QTreeWidget;
 
 // What the metadata panel leads with, from a photo's metadata (any group): date taken, camera,
-// lens, exposure, size, title, creator, keywords, GPS; each when the photo has it.
+// lens, exposure, size, title, creator, keywords, position; each when the photo has it.
 QList<std::pair<QString, QString>> photoSummary(const OrderedMap &metadata);
 
 // The focused photo's metadata beside the photos: what a photographer reads first, then every tag
@@ -40,6 +41,7 @@ private:
     QLabel *summary_;
     QLabel *templateValues_;
     QTreeWidget *tree_;
+    MapView *map_;
     QList<std::pair<QString, QString>> summaryRows_;
     QString templateName_;
     QList<std::pair<QString, QString>> templateRows_;
@@ -48,4 +50,5 @@ private:
     QStringList foundLines() const;
     std::optional<PhotoItem> shown_;
     bool themeChanged_ = false;
+    bool withPlaces_ = false;
 };

@@ -350,6 +350,13 @@ SettingsScreen::SettingsScreen(Registry &registry, QWidget *parent)
     cards_ << settingsCard(QStringLiteral("Support"), QStringLiteral("support_agent"), content_, &body);
     body->addWidget(label(QStringLiteral("Brantlow Metadata"), QString(), cards_.last()));
     body->addWidget(label(QStringLiteral("Version " BRANTLOW_VERSION), QStringLiteral("muted"), cards_.last()));
+    auto *credits = label(QStringLiteral("Metadata is read and written by ExifTool (Phil Harvey). Place names: "
+                                         "GeoNames (geonames.org), CC BY 4.0. Map outlines: Natural Earth, public "
+                                         "domain."),
+                          QStringLiteral("muted"), cards_.last());
+    credits->setObjectName(QStringLiteral("Credits"));
+    credits->setWordWrap(true);
+    body->addWidget(credits);
     auto *supportWrap = new QWidget(cards_.last());
     auto *support = new FlowLayout(supportWrap, 8, 8);
     QPushButton *updates =

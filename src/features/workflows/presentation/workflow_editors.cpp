@@ -206,6 +206,10 @@ RenameRuleEditorDialog::RenameRuleEditorDialog(const std::optional<RenameConvent
                         "its file time); the photos of a RAW+JPEG shot take the RAW's."),
          {"{taken:year}", "{taken:month}", "{taken:day}", "{taken:hour}", "{taken:minute}", "{taken:second}"}},
         {QStringLiteral("Sequence tokens"), {}, {"{sequence}", "{sequence:2}", "{sequence:3}"}},
+        {QStringLiteral("Place tokens"),
+         QStringLiteral("Where taken: the town nearest each photo's GPS (its own, or the GPS track's), its region "
+                        "and country; {place:city|text} gives the text for a photo without GPS."),
+         {"{place:city}", "{place:region}", "{place:country}", "{place:countrycode}"}},
         {QStringLiteral("Metadata tokens"),
          QStringLiteral("A value of the photo's metadata; {metadata:key|text} gives the text when the photo has none."),
          {"{metadata:author}", "{metadata:camera model}", "{metadata:iso}", "{metadata:lensmodel}",
@@ -457,6 +461,20 @@ MetadataTemplateEditorDialog::MetadataTemplateEditorDialog(const std::optional<M
         auto *bodyLayout = new QVBoxLayout(body);
         bodyLayout->setContentsMargins(0, 6, 0, 0);
         bodyLayout->setSpacing(4);
+        if (keys.contains(QStringLiteral("XMP.City"))) {
+            // The location fields from where each photo was taken, as their place tokens.
+            auto *row = new QHBoxLayout;
+            row->addWidget(label(QStringLiteral("Fill City, State, Country from GPS"), QString(), body), 1);
+            fillFromGps_ = new SwitchButton(body);
+            fillFromGps_->setObjectName(QStringLiteral("FillLocationFromGps"));
+            fillFromGps_->setAccessibleName(QStringLiteral("Fill City, State, Country from GPS"));
+            fillFromGps_->setToolTip(
+                QStringLiteral("City, State, Country and Country code of each photo from the "
+                               "town nearest its GPS"));
+            row->addWidget(fillFromGps_);
+            bodyLayout->addLayout(row);
+            connect(fillFromGps_, &SwitchButton::toggled, this, &MetadataTemplateEditorDialog::setFillFromGps);
+        }
         for (const QString &key : keys) {
             auto *row = new QHBoxLayout;
             row->addWidget(label(key, QString(), body), 1);
@@ -518,6 +536,33 @@ MetadataTemplateEditorDialog::MetadataTemplateEditorDialog(const std::optional<M
     refresh();
 }
 
+const QList<std::pair<QString, QString>> &MetadataTemplateEditorDialog::locationFromGps() {
+    static const QList<std::pair<QString, QString>> fields{{"XMP.City", "{place:city}"},
+                                                           {"XMP.State", "{place:region}"},
+                                                           {"XMP.Country", "{place:country}"},
+                                                           {"XMP.CountryCode", "{place:countrycode}"}};
+    return fields;
+}
+
+bool MetadataTemplateEditorDialog::fillsFromGps() const {
+    const auto &fields = locationFromGps();
+    return std::all_of(fields.begin(), fields.end(), [this](const auto &f) {
+        return selected_.contains(f.first) && values_.value(f.first) == f.second;
+    });
+}
+
+void MetadataTemplateEditorDialog::setFillFromGps(bool on) {
+    for (const auto &[key, token] : locationFromGps()) {
+        if (on) {
+            values_.insert(key, token);
+            setFieldSelected(key, true);
+        } else if (values_.value(key) == token) {
+            values_.insert(key, QString());
+            setFieldSelected(key, false);
+        }
+    }
+}
+
 void MetadataTemplateEditorDialog::setFieldSelected(const QString &key, bool on) {
     selected_.removeAll(key);
     if (on) selected_.append(key);
@@ -574,6 +619,10 @@ QToolButton *MetadataTemplateEditorDialog::tokenMenuButton(QLineEdit *field, con
         {"{hour}", "Hour applied"},
         {"{minute}", "Minute applied"},
         {"{second}", "Second applied"},
+        {"{place:city}", "Town where it was taken (from its GPS)"},
+        {"{place:region}", "Region where it was taken"},
+        {"{place:country}", "Country where it was taken"},
+        {"{place:countrycode}", "Country code where it was taken"},
         {"{metadata:model}", "A value of the photo's metadata"},
     };
     auto *insert = new QToolButton(parent);
@@ -638,6 +687,10 @@ void MetadataTemplateEditorDialog::refresh() {
         groupHeaders_.value(group)->setSubtitle(QStringLiteral("%1 selected").arg(count));
     }
     nothingChosen_->setVisible(selected_.isEmpty());
+    if (fillFromGps_ && fillFromGps_->isChecked() != fillsFromGps()) {
+        const QSignalBlocker block(fillFromGps_);
+        fillFromGps_->setChecked(fillsFromGps());
+    }
     clearLayout(previewRows_);
     for (const auto &[key, value] : previewRows()) {
         auto *row = new QWidget;

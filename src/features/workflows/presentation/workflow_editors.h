@@ -125,6 +125,10 @@ private:
     // The fields as saving would store them.
     OrderedMap fields() const;
 
+    // The location fields as the place tokens give them ("Fill City, State, Country from GPS").
+    static const QList<std::pair<QString, QString>> &locationFromGps();
+    bool fillsFromGps() const;
+    void setFillFromGps(bool on);
     std::optional<MetadataTemplate> existing_;
     std::optional<MetadataTemplate> result_;
     QStringList selected_;
@@ -134,6 +138,7 @@ private:
     QMap<QString, SectionToggle *> groupHeaders_;
     QMap<QString, QWidget *> groupBodies_;
     QMap<QString, SwitchButton *> switches_;
+    SwitchButton *fillFromGps_ = nullptr;
     QMap<QString, QLineEdit *> valueFields_;
     QLabel *countLine_;
     QLabel *nothingChosen_;
