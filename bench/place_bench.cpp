@@ -1,6 +1,6 @@
 // Builds the packaged place index and looks up points spread over the world between 60 S and 70 N
-// (most of them at sea, which searches every cell within reach). Prints, as one line of "key=value" pairs: the time to build the index, the time of
-// the lookups, how many found a place, and the lookups per second.
+// (most of them at sea, which searches every cell within reach). Prints, as one line of "key=value" pairs: the time to
+// build the index, the time of the lookups, how many found a place, and the lookups per second.
 //   place_bench [POINTS]   (10,000 by default)
 #include "services/places/place_index.h"
 

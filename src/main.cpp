@@ -2,11 +2,14 @@
 #include "app/root_scaffold.h"
 #include "cli/cli.h"
 #include "features/main/presentation/main_screen.h"
+#include "features/settings/application/app_settings_controller.h"
+#include "platform/language.h"
 #include "platform/widgets/gui_platform.h"
 #include "services/exiftool/exiftool_service.h"
 #include "state/providers.h"
 #include "state/registry.h"
 #include "utils/background.h"
+#include "utils/tr.h"
 #include "utils/widgets/notices.h"
 
 #include <QApplication>
@@ -35,10 +38,11 @@ int main(int argc, char **argv) {
     if (cli::wantsCommandLine(args)) return cli::run(argc, argv);
 
     if (!hasDisplay(args)) {
-        std::fputs(
-            "No display is available for the window: start it with `xvfb-run ./run`, "
-            "or use the command line (`./run --help`).\n",
-            stderr);
+        //: Do not translate the commands in backticks
+        std::fprintf(stderr, "%s\n",
+                     qPrintable(trc("Startup",
+                                    "No display is available for the window: start it with `xvfb-run ./run`, "
+                                    "or use the command line (`./run --help`).")));
         return 1;
     }
 
@@ -48,9 +52,13 @@ int main(int argc, char **argv) {
     QApplication::setApplicationVersion(QStringLiteral(BRANTLOW_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("brantlow-metadata"));
 
+    // The language chosen in Settings, else the desktop's, from the first text on.
+    Platform platform = guiPlatform();
+    speak(languageFor(enumName(loadSettingsState(*platform.store).language)));
+
     int rc = 0;
     {
-        Registry registry(guiPlatform());
+        Registry registry(std::move(platform));
         BrantlowMetadataApp shell(registry);
         shell.show();
         // So the first apply of the session does not wait for ExifTool to list its writable tags.
@@ -60,9 +68,10 @@ int main(int argc, char **argv) {
         QStringList paths, missing;
         for (const QString &path : cli::windowPaths(args)) (QFileInfo::exists(path) ? paths : missing) << path;
         for (const QString &path : missing)
-            std::fprintf(stderr, "brantlow-metadata: skipped: %s (no such file)\n", qPrintable(path));
+            std::fprintf(stderr, "brantlow-metadata: %s\n",
+                         qPrintable(trc("Startup", "skipped: %1 (no such file)").arg(path)));
         if (!missing.isEmpty())
-            showNotice(shell.window(), {.text = QStringLiteral("Not found: %1").arg(missing.join(QStringLiteral(", "))),
+            showNotice(shell.window(), {.text = trc("Startup", "Not found: %1").arg(missing.join(QStringLiteral(", "))),
                                         .durationMs = 6000});
         if (!paths.isEmpty()) shell.window()->mainScreen()->openPaths(paths);
         rc = QApplication::exec();

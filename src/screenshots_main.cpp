@@ -11,6 +11,7 @@
 #include "features/settings/presentation/settings_screen.h"
 #include "features/workflows/presentation/workflow_editors.h"
 #include "features/workflows/presentation/workflow_library_screen.h"
+#include "platform/language.h"
 #include "platform/widgets/gui_platform.h"
 #include "services/places/track_loader.h"
 #include "services/places/world_map.h"
@@ -132,9 +133,14 @@ int main(int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     if (argc < 2) {
-        std::fputs("usage: brantlow-screenshots DIR\n", stderr);
+        std::fputs("usage: brantlow-screenshots DIR [en|de|fr|pseudo]\n", stderr);
         return 2;
     }
+    // The language of the screens: a catalogue, or the pseudo-language (every text longer and in
+    // brackets).
+    const QString language = argc > 2 ? QString::fromLatin1(argv[2]) : QStringLiteral("en");
+    if (language == QLatin1String("pseudo")) qputenv("BRANTLOW_PSEUDO_LANGUAGE", "1");
+    speak(language == QLatin1String("pseudo") ? QStringLiteral("en") : language);
     const QString outDir = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(outDir);
 
@@ -529,14 +535,18 @@ int main(int argc, char **argv) {
                 for (int i = 1; i <= 12; ++i)
                     rows.push_back({QStringLiteral("IMG_%1.JPG").arg(i, 4, 10, QChar(u'0')),
                                     QStringLiteral("2026-05-01_%1.JPG").arg(i, 3, 10, QChar(u'0'))});
-                shootDialog(new ConfirmApplyDialog(
-                                12, rows, QStringLiteral("Trip by date"), QStringLiteral("Travel"), QString(),
-                                {QStringLiteral("Replace all metadata: the titles, descriptions, keywords, creators "
-                                                "and rights in the photos are cleared before the template is "
-                                                "written. Capture times, camera and exposure data, GPS and other "
-                                                "programs' edits are kept. Undo puts back what was cleared.")},
-                                {}, window),
-                            "dialog-confirm-apply-smallest");
+                shootDialog(
+                    new ConfirmApplyDialog(
+                        12, rows, QStringLiteral("Trip by date"), QStringLiteral("Travel"), QString(),
+                        // (The note the main screen gives, in the language shown.)
+                        {QCoreApplication::translate("MainScreen",
+                                                     "Replace all metadata: the titles, descriptions, keywords, "
+                                                     "creators and rights in the photos are cleared before the "
+                                                     "template is written. Capture times, camera and exposure "
+                                                     "data, GPS and other programs' edits are kept. Undo puts "
+                                                     "back what was cleared.")},
+                        {}, window),
+                    "dialog-confirm-apply-smallest");
             }
             window->resize(1300, 900);
             settle();
@@ -590,6 +600,16 @@ int main(int argc, char **argv) {
             save(capture, "dialog-shortcut-captured");
             delete capture;
         }
+        // Right to left (as -reverse lays it out): the screens mirrored, nothing overlapping.
+        settings.setThemePreset(AppThemePreset::light);
+        QApplication::setLayoutDirection(Qt::RightToLeft);
+        settle(400);
+        const char *destinations[] = {"main", "workflows", "settings"};
+        for (int destination = 0; destination < 3; ++destination) {
+            window->selectDestination(destination);
+            shoot(QStringLiteral("rtl-%1").arg(QLatin1String(destinations[destination])), {1300, 900}, [] {});
+        }
+        QApplication::setLayoutDirection(Qt::LeftToRight);
         waitForBackgroundWork();
     }
     return rc;

@@ -638,9 +638,8 @@ private Q_SLOTS:
         auto *clock = mainScreen()->findChild<ElidedButton *>("ClockShiftButton");
         QTRY_VERIFY(clock->width() > 0);
         QCOMPARE(name(clock), QString("Clock shift: -0:30:15, dates corrected"));
-        if (clock->shownText() != clock->text()) {  // the shift alone, the clock icon saying the rest
-            QVERIFY2(clock->shownText() == "-0:30:15, dates" ||
-                         (clock->shownText().startsWith("-") && clock->shownText().endsWith(QChar(0x2026))),
+        if (clock->shownText() != clock->text()) {  // the shift alone, or the clock icon alone
+            QVERIFY2(clock->shownText() == "-0:30:15, dates" || clock->shownText().isEmpty(),
                      qPrintable(clock->shownText()));
             QVERIFY(clock->toolTip().startsWith(clock->text()));
         }

@@ -167,7 +167,7 @@ private Q_SLOTS:
                  qPrintable(list->item(0)->text()));
         QVERIFY(list->item(1)->text().contains("not geotagged: after the track"));
         buttonOf(confirm, "Accept")->click();
-        QTRY_VERIFY(notice().contains("Geotagged 1 photo(s); 1 left without GPS"));
+        QTRY_VERIFY(notice().contains("Geotagged 1 photo(s). 1 left without GPS"));
         waitForApply();
         const QString placed = photos().state().photos.at(0).path;
         QVERIFY(std::abs(testing::exiftool({"-n", "-s3", "-GPSLatitude", placed}).toDouble() - 38.7219) < 1e-6);

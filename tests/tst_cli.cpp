@@ -190,9 +190,8 @@ private Q_SLOTS:
             photos + "/missing.jpg\n  Summary:\n    Tags: 1 found\n  Metadata:\n    Status: File not found\n"));
         // Said once, with the reason.
         QCOMPARE(fallback.err.count("built-in EXIF reader"), 1);
-        QVERIFY2(
-            fallback.err.contains("ExifTool could not read 2 photo(s) (Bad state: No usable ExifTool binary found."),
-            qPrintable(fallback.err));
+        QVERIFY2(fallback.err.contains("ExifTool could not read 2 photos (Bad state: No usable ExifTool binary found."),
+                 qPrintable(fallback.err));
 
         // An ExifTool that answers, but not in JSON: its answer is not taken for metadata.
         const QString bin =
@@ -202,7 +201,7 @@ private Q_SLOTS:
         QCOMPARE(garbled.code, 0);
         QVERIFY(garbled.out.contains("    Image Artist: Ann Lee\n"));
         QCOMPARE(garbled.err,
-                 QString("ExifTool could not read 1 photo(s) (Bad state: ExifTool gave an answer that cannot be read: "
+                 QString("ExifTool could not read 1 photo (Bad state: ExifTool gave an answer that cannot be read: "
                          "not JSON); their metadata comes from the built-in EXIF reader\n"));
     }
 
@@ -228,7 +227,7 @@ private Q_SLOTS:
         QCOMPARE(dry.out, QString("%1/a.jpg -> %1/Trip_Ann_Lee_1.jpg\n"
                                   "%1/b.png -> %1/Trip_Ann_Lee.png\n"
                                   "%1/c.jpg -> %1/Trip_Ann_Lee_2.jpg\n"
-                                  "Processed 4 photo(s): 0 metadata write(s), 3 rename(s).\n")
+                                  "Processed 4 photos: 0 metadata writes, 3 renames.\n")
                               .arg(photos));
 
         const Run applied = run(QStringList(args) << "--json");
@@ -288,7 +287,7 @@ private Q_SLOTS:
         QVERIFY(r.err.contains("skipped: " + photos + "/a.jpg (given more than once)"));
         QVERIFY(r.err.contains("skipped: " + photos + "/notes.txt (not a supported photo)"));
         QVERIFY(r.err.contains("skipped: " + photos + "/gone.jpg (no such file)"));
-        QVERIFY(r.out.endsWith("Processed 1 photo(s): 0 metadata write(s), 1 rename(s).\n"));
+        QVERIFY(r.out.endsWith("Processed 1 photo: 0 metadata writes, 1 rename.\n"));
     }
 
     void noExifToolOutlivesAKilledProgram() {
@@ -575,8 +574,8 @@ exec sleep 120)");
         const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
         const qsizetype done = lines.filter(" -> ").size();
         QVERIFY2(done >= 3 && done < 40, qPrintable(r.out));
-        QVERIFY(r.out.contains(QString("Processed %1 photo(s): %1 metadata write(s), %1 rename(s).").arg(done)));
-        QVERIFY2(r.err.contains(QString("stopped before the last photo: %1 of 40 photo(s) processed").arg(done)),
+        QVERIFY(r.out.contains(QString("Processed %1 photos: %1 metadata writes, %1 renames.").arg(done)));
+        QVERIFY2(r.err.contains(QString("stopped before the last photo: %1 of 40 photos processed").arg(done)),
                  qPrintable(r.err));
         QCOMPARE(names().filter("k_").size(), done);
         QCOMPARE(names().size(), 40);
@@ -671,7 +670,7 @@ exec sleep 120)");
         const Run rest =
             run({"apply", "--template", "T", "--convention", "K", "--copy-to", archive, "--recursive", photos});
         QCOMPARE(rest.code, 0);
-        QVERIFY2(rest.out.contains(QString("%1 photo(s) already imported").arg(120 - rest.out.count(" -> "))),
+        QVERIFY2(rest.out.contains(QString("%1 photos already imported").arg(120 - rest.out.count(" -> "))),
                  qPrintable(rest.out));
         QStringList expected;
         for (int i = 1; i <= 120; ++i) expected << QString("k_%1.JPG").arg(i, 3, 10, QChar('0'));
@@ -704,8 +703,8 @@ exec sleep 120)");
                                   "--recursive", photos});
         const Run full = finish(limited);
         QCOMPARE(full.code, 1);
-        QVERIFY2(full.out.contains("Copied 2 photo(s) into " + archive) &&
-                     full.out.contains("1 photo(s) could not be copied") &&
+        QVERIFY2(full.out.contains("Copied 2 photos into " + archive) &&
+                     full.out.contains("1 photo could not be copied") &&
                      full.out.contains("warning: Copy failed for " + card + "/IMG_3.JPG: File too large"),
                  qPrintable(full.out));
         const auto copies = [&] { return QDir(archive).entryList(QDir::Files | QDir::Hidden, QDir::Name); };
@@ -714,7 +713,7 @@ exec sleep 120)");
         const Run again = run({"apply", "--template", "T", "--convention", "Default Pattern", "--copy-to", archive,
                                "--recursive", photos});
         QCOMPARE(again.code, 0);
-        QVERIFY2(again.out.contains("Copied 1 photo(s)") && again.out.contains("2 photo(s) already imported") &&
+        QVERIFY2(again.out.contains("Copied 1 photo ") && again.out.contains("2 photos already imported") &&
                      !again.out.contains("warning:"),
                  qPrintable(again.out));
         QCOMPARE(copies().size(), 3);
@@ -792,7 +791,7 @@ exec sleep 120)");
         QVERIFY2(r.err.contains("(the file name is not valid UTF-8)"), qPrintable(r.err));
         QVERIFY2(r.err.contains("skipped: " + dir->filePath("linked") + "/a.jpg (given more than once)"),
                  qPrintable(r.err));
-        QVERIFY(r.out.contains("Processed 1 photo(s)"));
+        QVERIFY(r.out.contains("Processed 1 photo:"));
     }
 
     void unreadableLibraryFolderIsNamedAndLeftOut() {

@@ -319,9 +319,9 @@ private Q_SLOTS:
         // A sidecar the apply made is told as removed, not as restored.
         QCOMPARE(undone.summary(),
                  existing.isEmpty()
-                     ? QString("Restored 1 photo(s); removed the sidecar the apply created; put back the metadata of "
+                     ? QString("Restored 1 photo(s). Removed the sidecar the apply created. Put back the metadata of "
                                "1 photo(s).")
-                     : QString("Restored 1 photo(s) and %1 sidecar(s); put back the metadata of 1 photo(s).")
+                     : QString("Restored 1 photo(s) and %1 sidecar(s). Put back the metadata of 1 photo(s).")
                            .arg(existing.size()));
         for (const QString &name : existing) QCOMPARE(testing::readFile(dir->filePath(name)), before[name]);
         QCOMPARE(QDir(dir->path()).entryList({"*.xmp"}, QDir::Files, QDir::Name).size(), existing.size());

@@ -269,7 +269,7 @@ private Q_SLOTS:
         QVERIFY(undo && undo->isVisible());
         QTest::mouseClick(undo, Qt::LeftButton);
         QTRY_COMPARE(QDir(folder).entryList(QDir::Files, QDir::Name), (QStringList{"a.jpg", "b.jpg"}));
-        QTRY_COMPARE(notice(), QString("Restored 2 photo(s); put back the metadata of 2 photo(s)."));
+        QTRY_COMPARE(notice(), QString("Restored 2 photo(s). Put back the metadata of 2 photo(s)."));
         QVERIFY(metadataBack());
         QCOMPARE(photos.state().photos.first().fileName, QString("a.jpg"));
 

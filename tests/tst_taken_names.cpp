@@ -40,13 +40,14 @@ class TakenNamesTest : public QObject {
     // Reads as the command line does; `full` reads everything whatever is asked.
     ApplyControl reading(bool full = false) {
         ApplyControl control;
-        control.readMetadata = [this, full](const QStringList &paths, const MetadataRequest &request) {
+        // (The reader is made here: the reads run on several threads at once.)
+        control.readMetadata = [this, full, reader = registry->shared(exifReaderServiceProvider)](
+                                   const QStringList &paths, const MetadataRequest &request) {
             {
                 QMutexLocker locker(&mutex);
                 requests << request;
             }
-            return registry->get(exifReaderServiceProvider)
-                .readAllMetadataBatch(paths, nullptr, full ? MetadataRequest{} : request);
+            return reader->readAllMetadataBatch(paths, nullptr, full ? MetadataRequest{} : request);
         };
         return control;
     }

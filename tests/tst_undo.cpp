@@ -362,11 +362,10 @@ private Q_SLOTS:
         QCOMPARE(code, 0);
         const QString when =
             QDateTime(QDate(2026, 5, 1), QTime(10, 30), QTimeZone::utc()).toLocalTime().toString("yyyy-MM-dd HH:mm:ss");
-        QCOMPARE(
-            out,
-            QString("Would undo the apply of %2 in %1 (template \"T\", rule \"C\").\n"
-                    "%1/new.jpg -> %1/old.jpg\nWould restore 1 photo(s); would put back the metadata of 0 photo(s).\n")
-                .arg(photos, when));
+        QCOMPARE(out,
+                 QString("Would undo the apply of %2 in %1 (template \"T\", rule \"C\").\n"
+                         "%1/new.jpg -> %1/old.jpg\nWould restore 1 photo. Would put back the metadata of 0 photos.\n")
+                     .arg(photos, when));
         QCOMPARE(names(), QStringList{"new.jpg"});
         std::tie(code, out, err) = run({"undo", "--json"});
         QCOMPARE(code, 0);

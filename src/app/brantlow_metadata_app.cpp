@@ -32,7 +32,6 @@ BrantlowMetadataApp::BrantlowMetadataApp(Registry &registry, std::function<bool(
         platformPrefersDark();  // read the platform's palette before ours replaces it
         systemIsDark_ = platformPrefersDark;
     }
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));  // all texts are US English
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     installAccessibility();
     if (QFontDatabase::families().contains(QStringLiteral("Roboto"))) {

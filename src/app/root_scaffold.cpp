@@ -7,6 +7,7 @@
 #include "features/workflows/presentation/workflow_library_screen.h"
 #include "state/providers.h"
 #include "utils/links.h"
+#include "utils/tr.h"
 #include "utils/widgets/icons.h"
 #include "utils/widgets/notices.h"
 #include "utils/widgets/ui_kit.h"
@@ -77,7 +78,8 @@ void NavigationButton::paintEvent(QPaintEvent *) {
 }
 
 const QStringList &RootScaffold::destinationLabels() {
-    static const QStringList labels{QStringLiteral("Main"), QStringLiteral("Workflows"), QStringLiteral("Settings")};
+    static const QStringList labels{trc("RootScaffold", "Main"), trc("RootScaffold", "Workflows"),
+                                    trc("RootScaffold", "Settings")};
     return labels;
 }
 
@@ -98,8 +100,8 @@ RootScaffold::RootScaffold(Registry &registry, QWidget *parent) : QWidget(parent
     title_->setObjectName(QStringLiteral("TopBarTitle"));
     docsButton_ = new QToolButton(topBar);
     docsButton_->setProperty("variant", QStringLiteral("icon"));
-    docsButton_->setToolTip(QStringLiteral("Open documentation"));
-    docsButton_->setAccessibleName(QStringLiteral("Open documentation"));
+    docsButton_->setToolTip(tr("Open documentation"));
+    docsButton_->setAccessibleName(tr("Open documentation"));
     docsButton_->setIconSize(QSize(24, 24));
     docsButton_->setCursor(Qt::PointingHandCursor);
     topLayout->addWidget(title_);

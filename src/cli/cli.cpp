@@ -6,6 +6,7 @@
 #include "models/capture_time.h"
 #include "models/workflow_records.h"
 #include "platform/errors.h"
+#include "platform/language.h"
 #include "services/apply/apply_request.h"
 #include "services/apply/batch_apply_service.h"
 #include "services/apply/copy_run.h"
@@ -20,6 +21,7 @@
 #include "utils/background.h"
 #include "utils/rename_pattern.h"
 #include "utils/text.h"
+#include "utils/tr.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -37,6 +39,7 @@
 #include <functional>
 #include <future>
 #include <iterator>
+#include <type_traits>
 #include <variant>
 
 namespace cli {
@@ -50,7 +53,9 @@ const QStringList kWindowOptions{QStringLiteral("-platform"),     QStringLiteral
                                  QStringLiteral("-qwindowtitle"), QStringLiteral("-qwindowicon"),
                                  QStringLiteral("-display"),      QStringLiteral("-geometry")};
 
-const char *const kUsage =
+//: Keep the program, command and option names (--copy-to), tokens ({taken:...}), JSON keys and values as they are
+const char *const kUsage = QT_TRANSLATE_NOOP(
+    "CommandLine",
     "Usage: brantlow-metadata [COMMAND] [OPTIONS]\n"
     "       brantlow-metadata [PATH...]\n"
     "\n"
@@ -72,26 +77,32 @@ const char *const kUsage =
     "  -h, --help     Show this help; after a command, that command's help\n"
     "  -v, --version  Show the version\n"
     "\n"
-    "Exit codes: 0 the command ran (warnings included), 1 it could not complete, 2 wrong usage.\n";
+    "Exit codes: 0 the command ran (warnings included), 1 it could not complete, 2 wrong usage.\n");
 
-const char *const kListHelp =
+//: Keep the program, command and option names (--copy-to), tokens ({taken:...}), JSON keys and values as they are
+const char *const kListHelp = QT_TRANSLATE_NOOP(
+    "CommandLine",
     "Usage: brantlow-metadata list templates|conventions [--json]\n"
     "\n"
     "Lists the metadata templates or the rename rules of the library, favourites first, then by name.\n"
     "Text: one line per item: a star for favourites, the name, its id and its folder.\n"
     "--json: an array of objects with \"id\", \"name\", \"isFavorite\", \"folderPath\" and \"fields\" or "
-    "\"pattern\".\n";
+    "\"pattern\".\n");
 
-const char *const kReadHelp =
+//: Keep the program, command and option names (--copy-to), tokens ({taken:...}), JSON keys and values as they are
+const char *const kReadHelp = QT_TRANSLATE_NOOP(
+    "CommandLine",
     "Usage: brantlow-metadata read [--json] PATH...\n"
     "\n"
     "Reads every metadata tag of each photo (through ExifTool, or the built-in EXIF reader when ExifTool\n"
     "cannot be used) and its summary. A photo that cannot be read is reported on stderr and the command\n"
     "goes on; the exit code is then 1. A photo with GPS has its Position (degrees north and east) and\n"
     "its Place (the GeoNames town nearest it, within 50 km) in the summary.\n"
-    "--json: an array of objects with \"path\", \"metadata\" and \"summary\".\n";
+    "--json: an array of objects with \"path\", \"metadata\" and \"summary\".\n");
 
-const char *const kApplyHelp =
+//: Keep the program, command and option names (--copy-to), tokens ({taken:...}), JSON keys and values as they are
+const char *const kApplyHelp = QT_TRANSLATE_NOOP(
+    "CommandLine",
     "Usage: brantlow-metadata apply --template T --convention C [--mode replaceAll|mergeOverwrite]\n"
     "                               [--raw-metadata sidecar|file] [--no-pairs] [--time-shift SHIFT\n"
     "                               [--correct-dates]] [--video-times utc|local] [--copy-to DIR\n"
@@ -164,9 +175,11 @@ const char *const kApplyHelp =
     "Progress goes to stderr as \"[p/n] <file name>\"; each \"<old path> -> <new path>\" line is printed as\n"
     "its file is done. Each folder is locked against other applies while this one runs: a second\n"
     "apply on the same folder waits for the first, saying so on stderr. INT, TERM or HUP finish the\n"
-    "photos under way, write the undo log, print what was done and exit with 1.\n";
+    "photos under way, write the undo log, print what was done and exit with 1.\n");
 
-const char *const kUndoHelp =
+//: Keep the program, command and option names (--copy-to), tokens ({taken:...}), JSON keys and values as they are
+const char *const kUndoHelp = QT_TRANSLATE_NOOP(
+    "CommandLine",
     "Usage: brantlow-metadata undo [--names-only] [--force] [--dry-run] [--json]\n"
     "\n"
     "Undoes the newest apply not yet undone (every apply keeps a record, also one that was\n"
@@ -178,7 +191,7 @@ const char *const kUndoHelp =
     "Undo of a copy run removes a copy only while it is as it was written and its original is still\n"
     "where it was copied from, as it was; any other copy is kept, with a warning.\n"
     "Prints which apply it undoes, one \"<new path> -> <original path>\" line per photo put back, then\n"
-    "\"Restored <p> photo(s) and <s> sidecar(s); put back the metadata of <m> photo(s).\" (of a copy\n"
+    "\"Restored <p> photo(s) and <s> sidecar(s). Put back the metadata of <m> photo(s).\" (of a copy\n"
     "run: \"Removed the copies of <p> photo(s) and <s> sidecar(s).\") and the warnings.\n"
     "\n"
     "  --names-only  Put back the names only; the metadata stays as the apply wrote it\n"
@@ -193,7 +206,7 @@ const char *const kUndoHelp =
     "                [{path, tags: {TAG: [now, before]}}]), warnings\n"
     "\n"
     "Exit codes: 0 it ran (warnings included), 1 nothing can be undone, a record cannot be used, or\n"
-    "a photo's metadata could not be put back (its undo data damaged, among others), 2 wrong usage.\n";
+    "a photo's metadata could not be put back (its undo data damaged, among others), 2 wrong usage.\n");
 
 // Turns INT, TERM and HUP into a request to stop while it lives. Each handler fires once; the
 // next such signal has its usual effect.
@@ -238,7 +251,8 @@ public:
     Output() : out_(stdout), err_(stderr) {}
     QTextStream &out() { return out_; }
     int usage(const QString &message) {
-        err_ << "brantlow-metadata: " << message << " (see brantlow-metadata --help)\n";
+        //: %1 is what is wrong with the command line
+        err_ << "brantlow-metadata: " << trc("CommandLine", "%1 (see brantlow-metadata --help)").arg(message) << "\n";
         return kWrongUsage;
     }
     int failure(const QString &message) {
@@ -287,7 +301,7 @@ std::optional<int> parse(QCommandLineParser &parser, const QStringList &args, co
     parser.addOption({{"h", "help"}, "help"});
     if (!parser.parse(args)) return io.usage(parser.errorText());
     if (parser.isSet("help")) {
-        io.out() << help;
+        io.out() << QCoreApplication::translate("CommandLine", help);
         return kRan;
     }
     return std::nullopt;
@@ -299,7 +313,7 @@ int listCommand(Registry &registry, const QStringList &args, Output &io) {
     if (auto code = parse(parser, args, kListHelp, io)) return *code;
     const QStringList positional = parser.positionalArguments();
     if (positional.size() != 1 || (positional[0] != "templates" && positional[0] != "conventions"))
-        return io.usage(QStringLiteral("list takes one of: templates, conventions"));
+        return io.usage(trc("CommandLine", "list takes one of: templates, conventions"));
     const bool json = parser.isSet("json");
     Json array = Json::array();
     auto print = [&](const QString &id, const QString &name, bool favorite, const QString &folder, const char *extraKey,
@@ -313,7 +327,8 @@ int listCommand(Registry &registry, const QStringList &args, Output &io) {
             item[extraKey] = extra;
             array.push_back(std::move(item));
         } else {
-            io.out() << (favorite ? "* " : "  ") << name << "  [id: " << id << "] [folder: " << folder << "]\n";
+            io.out() << (favorite ? "* " : "  ")
+                     << trc("CommandLine", "%1  [id: %2] [folder: %3]").arg(name, id, folder) << "\n";
         }
     };
     QStringList unreadable;
@@ -324,7 +339,7 @@ int listCommand(Registry &registry, const QStringList &args, Output &io) {
         for (const auto &c : registry.get(renameConventionStorageServiceProvider).loadAll(&unreadable))
             print(c.id(), c.name(), c.isFavorite(), c.folderPath(), "pattern", toStdString(c.pattern()));
     }
-    for (const QString &path : unreadable) io.note(QStringLiteral("could not read: %1").arg(path));
+    for (const QString &path : unreadable) io.note(trc("CommandLine", "could not read: %1").arg(path));
     if (json) io.json(array);
     return kRan;
 }
@@ -341,7 +356,7 @@ int readCommand(Registry &registry, const QStringList &args, Output &io) {
     parser.addOption({"json", "JSON output"});
     if (auto code = parse(parser, args, kReadHelp, io)) return *code;
     const QStringList paths = parser.positionalArguments();
-    if (paths.isEmpty()) return io.usage(QStringLiteral("read needs at least one PATH"));
+    if (paths.isEmpty()) return io.usage(trc("CommandLine", "read needs at least one PATH"));
     auto &reader = registry.get(exifReaderServiceProvider);
     const ApplySettings settings = applySettings(loadSettingsState(*registry.platform().store));
     registry.get(exifToolServiceProvider).setRawMetadata(settings.rawMetadata);
@@ -376,7 +391,7 @@ int readCommand(Registry &registry, const QStringList &args, Output &io) {
         }
         Outcome<OrderedMap> read = std::move(ready[nextReady++]);
         if (read.error) {
-            io.note(QStringLiteral("Failed to read metadata for %1: %2")
+            io.note(trc("CommandLine", "Failed to read metadata for %1: %2")
                         .arg(pathtext::baseName(path), errorText(read.error)));
             code = kFailed;
             continue;
@@ -397,16 +412,17 @@ int readCommand(Registry &registry, const QStringList &args, Output &io) {
             array.push_back(std::move(item));
             continue;
         }
-        io.out() << path << "\n  Summary:\n";
+        io.out() << path << "\n  " << trc("CommandLine", "Summary:") << "\n";
         for (const auto &[k, v] : summary) io.out() << "    " << k << ": " << v << "\n";
-        io.out() << "  Metadata:\n";
+        io.out() << "  " << trc("CommandLine", "Metadata:") << "\n";
         for (const auto &[k, v] : metadata) io.out() << "    " << k << ": " << v << "\n";
     }
     if (json) io.json(array);
     if (!fellBack.isEmpty())
-        io.note(QStringLiteral(
-                    "ExifTool could not read %1 photo(s) (%2); their metadata comes from the built-in EXIF reader")
-                    .arg(QString::number(fellBack.size()), oneLine(fellBack.first())));
+        io.note(trc("CommandLine",
+                    "ExifTool could not read %n photo(s) (%1); their metadata comes from the built-in EXIF reader",
+                    nullptr, int(fellBack.size()))
+                    .arg(oneLine(fellBack.first())));
     return code;
 }
 
@@ -414,15 +430,16 @@ template <class Record>
 QString describe(const std::vector<Record> &items) {
     QStringList names;
     for (const auto &r : items)
-        names << QStringLiteral("\"%1\" (id %2, folder %3)").arg(r.name(), r.id(), r.folderPath());
-    return names.isEmpty() ? QStringLiteral("none") : names.join(", ");
+        names << trc("CommandLine", "\"%1\" (id %2, folder %3)").arg(r.name(), r.id(), r.folderPath());
+    return names.isEmpty() ? trc("CommandLine", "none") : names.join(", ");
 }
 
 // An item named by "<folder>/<id>", by id, else by exact name, else by name ignoring case; none
 // or several is an error. (Every text goes into the message in one pass, so a name holding "%1"
 // stays as typed.)
 template <class Record>
-std::variant<Record, QString> pick(const std::vector<Record> &items, const QString &wanted, const QString &noun) {
+std::variant<Record, QString> pick(const std::vector<Record> &items, const QString &wanted) {
+    constexpr bool isTemplate = std::is_same_v<Record, MetadataTemplate>;
     using Match = std::function<bool(const Record &)>;
     const Match rules[] = {[&](const Record &r) { return r.folderPath() + u'/' + r.id() == wanted; },
                            [&](const Record &r) { return r.id() == wanted; },
@@ -434,11 +451,21 @@ std::variant<Record, QString> pick(const std::vector<Record> &items, const QStri
             if (rule(r)) found.push_back(&r);
         if (found.size() == 1) return *found.front();
         if (found.size() > 1) {
-            return QStringLiteral("%1 \"%2\" names %3 items (give <folder>/<id> to choose one); the library holds: %4")
-                .arg(noun, wanted, QString::number(found.size()), describe(items));
+            const int n = int(found.size());
+            return (isTemplate ? trc("CommandLine",
+                                     "metadata template \"%1\" names %n items (give <folder>/<id> to choose one); "
+                                     "the library holds: %2",
+                                     nullptr, n)
+                               : trc("CommandLine",
+                                     "rename rule \"%1\" names %n items (give <folder>/<id> to choose one); the "
+                                     "library holds: %2",
+                                     nullptr, n))
+                .arg(wanted, describe(items));
         }
     }
-    return QStringLiteral("no %1 \"%2\"; the library holds: %3").arg(noun, wanted, describe(items));
+    return (isTemplate ? trc("CommandLine", "no metadata template \"%1\"; the library holds: %2")
+                       : trc("CommandLine", "no rename rule \"%1\"; the library holds: %2"))
+        .arg(wanted, describe(items));
 }
 
 // The photos of the arguments as the photo list would take them; each skipped path is named.
@@ -449,17 +476,17 @@ QStringList photoPaths(const QStringList &given, Output &io, bool recursive = fa
         FileSelectionService::photoPathsIn(given, &undecodable, recursive, others, skipFolders);
     if (unreadable) *unreadable = undecodable;
     for (const QString &path : undecodable)
-        io.note(QStringLiteral("skipped: %1 (the file name is not valid UTF-8)").arg(path));
+        io.note(trc("CommandLine", "skipped: %1 (the file name is not valid UTF-8)").arg(path));
     QStringList kept;
     QSet<QString> seen;  // real paths: a photo reached through a link to its folder is the same photo
     for (const QString &path : candidates) {
         const QString real = QFileInfo(path).canonicalFilePath();
         if (seen.contains(real.isEmpty() ? path : real)) {
-            io.note(QStringLiteral("skipped: %1 (given more than once)").arg(path));
+            io.note(trc("CommandLine", "skipped: %1 (given more than once)").arg(path));
         } else if (!QFileInfo::exists(path)) {
-            io.note(QStringLiteral("skipped: %1 (no such file)").arg(path));
+            io.note(trc("CommandLine", "skipped: %1 (no such file)").arg(path));
         } else if (!PhotoBrowserController::isSupportedImage(path)) {
-            io.note(QStringLiteral("skipped: %1 (not a supported photo)").arg(path));
+            io.note(trc("CommandLine", "skipped: %1 (not a supported photo)").arg(path));
         } else {
             kept << path;
         }
@@ -489,34 +516,35 @@ int applyCommand(Registry &registry, const QStringList &args, Output &io) {
     parser.addOption({"json", "JSON output"});
     if (auto code = parse(parser, args, kApplyHelp, io)) return *code;
     if (!parser.isSet("template") || !parser.isSet("convention"))
-        return io.usage(QStringLiteral("apply needs --template and --convention"));
-    if (parser.positionalArguments().isEmpty()) return io.usage(QStringLiteral("apply needs at least one PATH"));
+        return io.usage(trc("CommandLine", "apply needs --template and --convention"));
+    if (parser.positionalArguments().isEmpty()) return io.usage(trc("CommandLine", "apply needs at least one PATH"));
 
     ApplyOverrides overrides;
     if (parser.isSet("mode")) {
         overrides.strategy = enumFromName<MetadataMergeStrategy>(parser.value("mode"));
-        if (!overrides.strategy) return io.usage(QStringLiteral("--mode takes replaceAll or mergeOverwrite"));
+        if (!overrides.strategy) return io.usage(trc("CommandLine", "--mode takes replaceAll or mergeOverwrite"));
     }
     if (parser.isSet("raw-metadata")) {
         overrides.rawMetadata = enumFromName<RawMetadata>(parser.value("raw-metadata"));
-        if (!overrides.rawMetadata) return io.usage(QStringLiteral("--raw-metadata takes sidecar or file"));
+        if (!overrides.rawMetadata) return io.usage(trc("CommandLine", "--raw-metadata takes sidecar or file"));
     }
     overrides.pairsApart = parser.isSet("no-pairs");
     if (parser.isSet("video-times")) {
         overrides.videoTimes = enumFromName<VideoTimes>(parser.value("video-times"));
-        if (!overrides.videoTimes) return io.usage(QStringLiteral("--video-times takes utc or local"));
+        if (!overrides.videoTimes) return io.usage(trc("CommandLine", "--video-times takes utc or local"));
     }
     ClockShift shift;
     if (parser.isSet("time-shift")) {
         const std::optional<qint64> seconds = parseClockShift(parser.value("time-shift"));
         if (!seconds)
-            return io.usage(QStringLiteral("--time-shift takes a sign, then hours and minutes, maybe seconds and days: "
-                                           "+2:00, -0:30:15, +1d 2:00 (not '%1')")
+            return io.usage(trc("CommandLine",
+                                "--time-shift takes a sign, then hours and minutes, maybe seconds and days: "
+                                "+2:00, -0:30:15, +1d 2:00 (not '%1')")
                                 .arg(parser.value("time-shift")));
         shift.seconds = *seconds;
     }
     if (parser.isSet("correct-dates")) {
-        if (!parser.isSet("time-shift")) return io.usage(QStringLiteral("--correct-dates needs --time-shift"));
+        if (!parser.isSet("time-shift")) return io.usage(trc("CommandLine", "--correct-dates needs --time-shift"));
         shift.correctDates = true;
     }
     std::shared_ptr<GeotagPlan> geotag;
@@ -527,53 +555,54 @@ int applyCommand(Registry &registry, const QStringList &args, Output &io) {
             // (Qt reads a name it does not know as a rule of its own, of no offset.)
             if (QTimeZone::isTimeZoneIdAvailable(zone)) geotag->cameraZone = QTimeZone(zone);
             if (!QTimeZone::isTimeZoneIdAvailable(zone) || !geotag->cameraZone.isValid())
-                return io.usage(QStringLiteral("--camera-zone takes an IANA time zone such as Europe/Lisbon or "
-                                               "America/New_York (not '%1')")
+                return io.usage(trc("CommandLine",
+                                    "--camera-zone takes an IANA time zone such as Europe/Lisbon or "
+                                    "America/New_York (not '%1')")
                                     .arg(parser.value("camera-zone")));
         }
         if (parser.isSet("max-gap")) {
             const std::optional<qint64> seconds = parseDurationSeconds(parser.value("max-gap"));
             if (!seconds || *seconds <= 0)
-                return io.usage(QStringLiteral("--max-gap takes a time such as 300, 90s, 5m, 1h or 1:30 (not '%1')")
+                return io.usage(trc("CommandLine", "--max-gap takes a time such as 300, 90s, 5m, 1h or 1:30 (not '%1')")
                                     .arg(parser.value("max-gap")));
             geotag->maxGapSeconds = *seconds;
         }
         geotag->replaceGps = parser.isSet("replace-gps");
     } else {
         for (const char *option : {"camera-zone", "max-gap", "replace-gps"})
-            if (parser.isSet(option)) return io.usage(QStringLiteral("--%1 needs --geotag").arg(option));
+            if (parser.isSet(option)) return io.usage(trc("CommandLine", "--%1 needs --geotag").arg(option));
     }
     const ApplySettings run = applySettings(loadSettingsState(*registry.platform().store), overrides);
     LibraryCatalogState catalog;
     if (auto error = loadCatalog(registry, catalog)) return io.failure(*error);
-    const auto chosenTemplate = pick(catalog.templates, parser.value("template"), QStringLiteral("metadata template"));
+    const auto chosenTemplate = pick(catalog.templates, parser.value("template"));
     if (auto *error = std::get_if<QString>(&chosenTemplate)) return io.usage(*error);
-    const auto chosenConvention = pick(catalog.conventions, parser.value("convention"), QStringLiteral("rename rule"));
+    const auto chosenConvention = pick(catalog.conventions, parser.value("convention"));
     if (auto *error = std::get_if<QString>(&chosenConvention)) return io.usage(*error);
     const auto &metadataTemplate = std::get<MetadataTemplate>(chosenTemplate);
     const auto &convention = std::get<RenameConvention>(chosenConvention);
 
     const QString copyTo = parser.value("copy-to");
     if (parser.isSet("copy-to") && text::trim(copyTo).isEmpty())
-        return io.usage(QStringLiteral("--copy-to takes a folder"));
+        return io.usage(trc("CommandLine", "--copy-to takes a folder"));
     if (!copyTo.isEmpty() && parser.isSet("dry-run"))
-        return io.usage(QStringLiteral("--dry-run lists renames in place; it cannot be used with --copy-to"));
+        return io.usage(trc("CommandLine", "--dry-run lists renames in place; it cannot be used with --copy-to"));
     const QStringList backupTo = parser.values("backup-to");
-    if (!backupTo.isEmpty() && copyTo.isEmpty()) return io.usage(QStringLiteral("--backup-to needs --copy-to"));
+    if (!backupTo.isEmpty() && copyTo.isEmpty()) return io.usage(trc("CommandLine", "--backup-to needs --copy-to"));
     if (std::any_of(backupTo.begin(), backupTo.end(), [](const QString &d) { return text::trim(d).isEmpty(); }))
-        return io.usage(QStringLiteral("--backup-to takes a folder"));
+        return io.usage(trc("CommandLine", "--backup-to takes a folder"));
     for (const QString &problem :
          {tokenProblem(convention.pattern()), folderPatternProblem(convention.folderPattern())})
         if (!problem.isEmpty())
-            return io.failure(QStringLiteral("The rule \"%1\" cannot be used: %2").arg(convention.name(), problem));
+            return io.failure(trc("CommandLine", "The rule \"%1\" cannot be used: %2").arg(convention.name(), problem));
     QStringList others, unreadable;
     QStringList paths = photoPaths(parser.positionalArguments(), io, parser.isSet("recursive"), &others,
                                    QStringList{copyTo} + backupTo, &unreadable);
     // A copy accounts for every file of the card at its end.
     if (const int unrelated = FileSelectionService::unrelatedFiles(others); unrelated > 0 && copyTo.isEmpty())
-        io.note(QStringLiteral("%1 files that are not photos or videos were left as they are").arg(unrelated));
+        io.note(trc("CommandLine", "%n files that are not photos or videos were left as they are", nullptr, unrelated));
     // An apply of nothing would still replace the undo log of the last real one.
-    if (paths.isEmpty()) return io.failure(QStringLiteral("no photos to apply"));
+    if (paths.isEmpty()) return io.failure(trc("CommandLine", "no photos to apply"));
     if (run.keepPairsTogether) {
         // A photo given alone brings the rest of its shot, which must keep one name with it.
         QStringList complete;
@@ -585,10 +614,11 @@ int applyCommand(Registry &registry, const QStringList &args, Output &io) {
                 complete << companions.members;
                 QStringList names;
                 for (const QString &p : companions.members + companions.sidecars) names << pathtext::baseName(p);
-                io.note(QStringLiteral("%1 %2 with %3")
-                            .arg(text::listed(names),
-                                 names.size() == 1 ? QStringLiteral("comes") : QStringLiteral("come"),
-                                 pathtext::baseName(path)));
+                //: %1 names the files of the shot, %2 the photo given
+                io.note((names.size() == 1 ? trc("CommandLine", "%1 comes with %2")
+                                           //: %1 names the files of the shot, %2 the photo given
+                                           : trc("CommandLine", "%1 come with %2"))
+                            .arg(text::listed(names), pathtext::baseName(path)));
             }
         }
         paths = complete;
@@ -616,7 +646,7 @@ int applyCommand(Registry &registry, const QStringList &args, Output &io) {
     const ApplyRequest request{convention, metadataTemplate, batch, run, shift, copyTo, backupTo, geotag};
     ApplyControl control = request.control(registry.shared(exifReaderServiceProvider));
     control.readFailed = [&io](const QString &path, const QString &error) {
-        io.note(QStringLiteral("Failed to read metadata for %1: %2").arg(pathtext::baseName(path), error));
+        io.note(trc("CommandLine", "Failed to read metadata for %1: %2").arg(pathtext::baseName(path), error));
     };
     registry.get(exifToolServiceProvider).setRawMetadata(run.rawMetadata);
     registry.get(exifToolServiceProvider).setSidecarName(run.sidecarName);
@@ -629,7 +659,7 @@ int applyCommand(Registry &registry, const QStringList &args, Output &io) {
                 if (op.newPath != op.originalPath) io.out() << op.originalPath << " -> " << op.newPath << "\n";
             // Per shot, the instant used and where the track puts it, before anything is written.
             for (const GeotagOutcome &g : result.geotags)
-                io.out() << "geotag: " << geotagLine(geotag->track, g) << "\n";
+                io.out() << trc("CommandLine", "geotag: %1").arg(geotagLine(geotag->track, g)) << "\n";
         }
     } else {
         // INT, TERM and HUP finish the photos under way, write the undo log and report; a second
@@ -639,7 +669,7 @@ int applyCommand(Registry &registry, const QStringList &args, Output &io) {
         // A command that hangs is ended too, once the photos under way have had their time.
         registry.get(exifToolServiceProvider).setStopCheck([] { return StopOnSignals::overdue(); });
         control.waitingForFolder = [&io](const QString &folder) {
-            io.note(QStringLiteral("Waiting for another apply in %1 to finish...").arg(folder));
+            io.note(trc("CommandLine", "Waiting for another apply in %1 to finish...").arg(folder));
         };
         if (!json) {
             control.photoDone = [&io](const ApplyOperation &op) {
@@ -675,7 +705,7 @@ int applyCommand(Registry &registry, const QStringList &args, Output &io) {
             io.out() << cardAccountLine(*result.account) << "\n";
             for (const QString &line : cardAccountList(*result.account)) io.out() << "  " << line << "\n";
         }
-        for (const QString &w : result.warnings) io.out() << "warning: " << oneLine(w) << "\n";
+        for (const QString &w : result.warnings) io.out() << trc("CommandLine", "warning: %1").arg(oneLine(w)) << "\n";
     }
     const bool backupFailed =
         result.account &&
@@ -684,8 +714,9 @@ int applyCommand(Registry &registry, const QStringList &args, Output &io) {
         });
     if (!result.stopped) return result.failedCopies > 0 || backupFailed ? kFailed : kRan;
     io.out().flush();
-    return io.failure(QStringLiteral("stopped before the last photo: %1 of %2 photo(s) processed")
-                          .arg(QString::number(result.processed), QString::number(paths.size())));
+    return io.failure(
+        trc("CommandLine", "stopped before the last photo: %1 of %n photo(s) processed", nullptr, int(paths.size()))
+            .arg(result.processed));
 }
 
 int undoCommand(Registry &registry, const QStringList &args, Output &io) {
@@ -695,16 +726,16 @@ int undoCommand(Registry &registry, const QStringList &args, Output &io) {
     parser.addOption({"names-only", "names only"});
     parser.addOption({"force", "force"});
     if (auto code = parse(parser, args, kUndoHelp, io)) return *code;
-    if (!parser.positionalArguments().isEmpty()) return io.usage(QStringLiteral("undo takes no paths"));
+    if (!parser.positionalArguments().isEmpty()) return io.usage(trc("CommandLine", "undo takes no paths"));
     if (parser.isSet("names-only") && parser.isSet("force"))
-        return io.usage(QStringLiteral("--force is about metadata; --names-only leaves it alone"));
+        return io.usage(trc("CommandLine", "--force is about metadata; --names-only leaves it alone"));
     const UndoService service(registry.platform().directories, registry.shared(exifToolServiceProvider));
     const UndoOptions options{
         .dryRun = parser.isSet("dry-run"), .namesOnly = parser.isSet("names-only"), .force = parser.isSet("force")};
     UndoResult result;
     try {
         result = service.undo(options, [&io](const QString &folder) {
-            io.note(QStringLiteral("Waiting for the apply in %1 to finish...").arg(folder));
+            io.note(trc("CommandLine", "Waiting for the apply in %1 to finish...").arg(folder));
         });
     } catch (const StateError &e) {
         return io.failure(e.message());
@@ -754,24 +785,28 @@ int undoCommand(Registry &registry, const QStringList &args, Output &io) {
         io.json(out);
         return code;
     }
-    io.out() << (options.dryRun ? "Would undo the apply of " : "Undoing the apply of ") << result.apply.description()
-             << ".\n";
+    io.out() << (options.dryRun ? trc("CommandLine", "Would undo the apply of %1.")
+                                : trc("CommandLine", "Undoing the apply of %1."))
+                    .arg(result.apply.description())
+             << "\n";
     for (const auto &op : result.operations) {
         if (op.kind == ApplyOperation::Kind::copy)
-            io.out() << (options.dryRun ? "would remove " : "removed ") << op.newPath << "\n";
+            io.out() << (options.dryRun ? trc("CommandLine", "would remove %1") : trc("CommandLine", "removed %1"))
+                            .arg(op.newPath)
+                     << "\n";
         else
             io.out() << op.newPath << " -> " << op.originalPath << "\n";
     }
     for (const auto &[path, changes] : result.metadataChanges) {
         io.out() << path << ":\n";
         auto shown = [](const std::optional<QString> &v) {
-            return v ? QStringLiteral("\"%1\"").arg(oneLine(*v)) : QStringLiteral("(none)");
+            return v ? QStringLiteral("\"%1\"").arg(oneLine(*v)) : trc("CommandLine", "(none)");
         };
         for (const TagChange &c : changes)
             io.out() << "  " << c.tag << ": " << shown(c.now) << " -> " << shown(c.before) << "\n";
     }
     io.out() << result.summary() << "\n";
-    for (const QString &w : result.warnings) io.out() << "warning: " << oneLine(w) << "\n";
+    for (const QString &w : result.warnings) io.out() << trc("CommandLine", "warning: %1").arg(oneLine(w)) << "\n";
     return code;
 }
 
@@ -806,6 +841,10 @@ int run(int argc, char **argv) {
     QCoreApplication::setApplicationName(QStringLiteral("Brantlow Metadata"));
     QCoreApplication::setApplicationVersion(QStringLiteral(BRANTLOW_VERSION));
     QStringList args = QCoreApplication::arguments();
+    // Messages and help in the chosen (or the desktop's) language; what --json prints, a machine
+    // reads: it stays English.
+    if (!args.contains(QStringLiteral("--json")))
+        speak(languageFor(enumName(loadSettingsState(*Platform::system().store).language)));
     Output io;
     const QString command = args.value(1);
     if (command == QLatin1String("--version") || command == QLatin1String("-v")) {
@@ -813,7 +852,7 @@ int run(int argc, char **argv) {
         return kRan;
     }
     if (command == QLatin1String("--help") || command == QLatin1String("-h")) {
-        io.out() << kUsage;
+        io.out() << QCoreApplication::translate("CommandLine", kUsage);
         return kRan;
     }
     using Command = int (*)(Registry &, const QStringList &, Output &);
@@ -836,8 +875,8 @@ int run(int argc, char **argv) {
         }
         return code;
     }
-    if (command.startsWith(u'-')) return io.usage(QStringLiteral("unknown option '%1'").arg(command));
-    return io.usage(QStringLiteral("'%1' is neither a command nor an existing path; the commands are %2")
+    if (command.startsWith(u'-')) return io.usage(trc("CommandLine", "unknown option '%1'").arg(command));
+    return io.usage(trc("CommandLine", "'%1' is neither a command nor an existing path; the commands are %2")
                         .arg(command, kCommands.join(QStringLiteral(", "))));
 }
 

@@ -1,6 +1,7 @@
 #include "models/app_settings.h"
 
 #include "utils/keyboard_keys.h"
+#include "utils/tr.h"
 
 #include <algorithm>
 #include <cmath>
@@ -74,6 +75,7 @@ AppSettingsState AppSettingsState::copyWith(const AppSettingsChanges &c) const {
     if (c.rawMetadata) s.rawMetadata = *c.rawMetadata;
     if (c.sidecarName) s.sidecarName = *c.sidecarName;
     if (c.videoTimes) s.videoTimes = *c.videoTimes;
+    if (c.language) s.language = *c.language;
     if (c.keepPairsTogether) s.keepPairsTogether = *c.keepPairsTogether;
     if (c.renamePreviewHeight) s.renamePreviewHeight = *c.renamePreviewHeight;
     if (c.copyFolder) s.copyFolder = *c.copyFolder;
@@ -85,7 +87,12 @@ AppSettingsState AppSettingsState::copyWith(const AppSettingsChanges &c) const {
 }
 
 QString photoGridSizeLabel(double size) {
-    static const QStringList labels{"Small", "Small+", "Medium", "Large-", "Large"};
+    //: The size of the photo grid's thumbnails
+    static const char *const labels[] = {
+        QT_TRANSLATE_NOOP("AppSettings", "Small"), QT_TRANSLATE_NOOP("AppSettings", "Small+"),
+        QT_TRANSLATE_NOOP("AppSettings", "Medium"), QT_TRANSLATE_NOOP("AppSettings", "Large-"),
+        QT_TRANSLATE_NOOP("AppSettings", "Large")};
     const double steps = (std::clamp(size, kMinPhotoGridSize, kMaxPhotoGridSize) - kMinPhotoGridSize) / 55.0;
-    return labels.at(std::clamp(int(std::round(steps)), 0, 4));  // std::round takes halves away from zero
+    // std::round takes halves away from zero
+    return trc("AppSettings", labels[std::clamp(int(std::round(steps)), 0, 4)]);
 }

@@ -23,6 +23,8 @@ enum class SidecarName { base, fileName };
 // How a video's QuickTime times are read: as UTC, the format's rule that phones keep (shown in the
 // machine's zone), or as the camera's local time, as many cameras write them.
 enum class VideoTimes { utc, local };
+// The language the program speaks from its next start: the desktop's, or one chosen.
+enum class AppLanguage { system, en, de, fr };
 
 BRANTLOW_ENUM_NAMES(AppThemePreset, "system", "light", "dark", "navyBlue", "charcoalGray");
 BRANTLOW_ENUM_NAMES(AppColorTheme, "defaultBlue", "navy", "charcoal");
@@ -33,6 +35,7 @@ BRANTLOW_ENUM_NAMES(PhotoShortcutCommand, "selectAll", "unselectAll", "deleteSel
 BRANTLOW_ENUM_NAMES(RawMetadata, "sidecar", "file");
 BRANTLOW_ENUM_NAMES(SidecarName, "base", "fileName");
 BRANTLOW_ENUM_NAMES(VideoTimes, "utc", "local");
+BRANTLOW_ENUM_NAMES(AppLanguage, "system", "en", "de", "fr");
 
 // One key with four modifier flags. `meta` is the Command key of a Mac (Ctrl elsewhere).
 struct KeyboardShortcutBinding {
@@ -82,6 +85,7 @@ struct AppSettingsState {
     RawMetadata rawMetadata = RawMetadata::sidecar;
     SidecarName sidecarName = SidecarName::base;
     VideoTimes videoTimes = VideoTimes::utc;
+    AppLanguage language = AppLanguage::system;
     bool keepPairsTogether = true;  // photos of one shot (IMG_1.CR2, IMG_1.JPG) take one name
     int renamePreviewHeight = 0;    // the rename preview's rows as last dragged; 0: as high as they need
     QString copyFolder;             // the folder last chosen to copy photos into; empty: none yet
@@ -108,6 +112,7 @@ struct AppSettingsChanges {
     std::optional<RawMetadata> rawMetadata;
     std::optional<SidecarName> sidecarName;
     std::optional<VideoTimes> videoTimes;
+    std::optional<AppLanguage> language;
     std::optional<bool> keepPairsTogether;
     std::optional<int> renamePreviewHeight;
     std::optional<QString> copyFolder;

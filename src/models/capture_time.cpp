@@ -1,5 +1,7 @@
 #include "models/capture_time.h"
 
+#include "utils/tr.h"
+
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
@@ -109,7 +111,7 @@ CaptureTime captureTime(const OrderedMap &metadata, const QString &path, bool si
 }
 
 QString fileTimeWarning(const QString &fileName) {
-    return QStringLiteral("no capture time in %1; its file time was used").arg(fileName);
+    return trc("CaptureTime", "no capture time in %1; its file time was used").arg(fileName);
 }
 
 const QStringList &captureTimeTags() {

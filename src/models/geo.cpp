@@ -1,5 +1,7 @@
 #include "models/geo.h"
 
+#include "utils/tr.h"
+
 #include <QRegularExpression>
 #include <cmath>
 
@@ -132,12 +134,15 @@ QString utcOffsetText(int seconds) {
 Geotime geotime(const CaptureTime &taken, const QTimeZone &cameraZone, qint64 clockShift) {
     if (taken.offset) {
         const QDateTime utc = taken.when.addSecs(-*taken.offset).addSecs(clockShift);
-        return {utc, QStringLiteral("%1 (recorded)").arg(utcOffsetText(*taken.offset))};
+        const QString offset = utcOffsetText(*taken.offset);
+        //: %1 is an offset from UTC (as +01:00) that the photo records
+        return {utc, trc("Geo", "%1 (recorded)").arg(offset)};
     }
     // The camera's wall clock read in its zone: the date decides daylight saving.
     const QDateTime local(taken.when.date(), taken.when.time(), cameraZone);
     const QString name = QString::fromUtf8(cameraZone.id());
+    const QString offset = utcOffsetText(local.offsetFromUtc());
     return {local.toUTC().addSecs(clockShift),
-            QStringLiteral("%1, %2").arg(name.isEmpty() ? QStringLiteral("local") : name,
-                                         utcOffsetText(local.offsetFromUtc()))};
+            //: The camera's time zone, when it has no name: %1 is its offset from UTC (as +01:00)
+            name.isEmpty() ? trc("Geo", "local, %1").arg(offset) : QStringLiteral("%1, %2").arg(name, offset)};
 }

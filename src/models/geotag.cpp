@@ -1,5 +1,7 @@
 #include "models/geotag.h"
 
+#include "utils/tr.h"
+
 #include <QFileInfo>
 
 namespace {
@@ -33,17 +35,20 @@ QString geotagLine(const GpsTrack &track, const GeotagOutcome &outcome) {
                                   utcText(outcome.time.utc));
     switch (outcome.status) {
         case GeotagOutcome::Status::tagged:
-            return QStringLiteral("%1: %2 -> %3 (%4 from a track point)")
+            //: A dry run's line: %1 the file, %2 its time, %3 its new position, %4 a duration
+            return trc("Geotag", "%1: %2 -> %3 (%4 from a track point)")
                 .arg(name, when, positionText(outcome.match.position), durationText(outcome.match.msToNearest));
         case GeotagOutcome::Status::keptOwn:
-            return QStringLiteral("%1: keeps its own GPS %2").arg(name, positionText(*outcome.own));
+            return trc("Geotag", "%1: keeps its own GPS %2").arg(name, positionText(*outcome.own));
         case GeotagOutcome::Status::unmatched: break;
     }
-    return QStringLiteral("%1: %2 -> not geotagged: %3").arg(name, when, unmatchedReason(track, outcome.match));
+    //: A dry run's line: %1 the file, %2 its time, %3 why it was not matched
+    return trc("Geotag", "%1: %2 -> not geotagged: %3").arg(name, when, unmatchedReason(track, outcome.match));
 }
 
 QString geotagWarning(const GpsTrack &track, const GeotagOutcome &outcome) {
-    return QStringLiteral("%1 was not geotagged: its time %2 is %3")
+    //: %2 is a time (as 2024-03-31 00:30:00 UTC), %3 why it was not matched
+    return trc("Geotag", "%1 was not geotagged: its time %2 is %3")
         .arg(QFileInfo(outcome.path).fileName(), utcText(outcome.time.utc), unmatchedReason(track, outcome.match));
 }
 

@@ -1,5 +1,7 @@
 #include "models/gps_track.h"
 
+#include "utils/tr.h"
+
 #include <QRegularExpression>
 #include <cmath>
 
@@ -27,6 +29,9 @@ double between(double a, double b, double f, bool cyclic) {
 QString utcText(qint64 ms) {
     return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss 'UTC'"));
 }
+
+// A text marked with QT_TRANSLATE_NOOP("GpsTrack", ...): in the program's language, or as written for
+// what a machine reads.
 
 // A GPX element's text: the few characters XML gives a meaning escaped.
 QString xmlText(const QString &text) { return text.toHtmlEscaped(); }
@@ -134,28 +139,38 @@ QString trackExcerpt(const GpsTrack &track, const TrackMatch &match) {
 
 QString durationText(qint64 ms) {
     const qint64 seconds = (std::abs(ms) + 500) / 1000;
-    if (seconds < 60) return QStringLiteral("%1 s").arg(seconds);
+    //: A duration in seconds
+    if (seconds < 60) return trc("GpsTrack", "%1 s").arg(seconds);
     if (seconds < 3600)
-        return seconds % 60 ? QStringLiteral("%1 min %2 s").arg(seconds / 60).arg(seconds % 60)
-                            : QStringLiteral("%1 min").arg(seconds / 60);
+        return seconds % 60
+                   //: A duration in minutes and seconds
+                   ? trc("GpsTrack", "%1 min %2 s").arg(seconds / 60).arg(seconds % 60)
+                   //: A duration in minutes
+                   : trc("GpsTrack", "%1 min").arg(seconds / 60);
     if (seconds < 86400)
-        return (seconds % 3600) / 60 ? QStringLiteral("%1 h %2 min").arg(seconds / 3600).arg((seconds % 3600) / 60)
-                                     : QStringLiteral("%1 h").arg(seconds / 3600);
-    return QStringLiteral("%1 d %2 h").arg(seconds / 86400).arg((seconds % 86400) / 3600);
+        return (seconds % 3600) / 60
+                   //: A duration in hours and minutes
+                   ? trc("GpsTrack", "%1 h %2 min").arg(seconds / 3600).arg((seconds % 3600) / 60)
+                   //: A duration in hours
+                   : trc("GpsTrack", "%1 h").arg(seconds / 3600);
+    //: A duration in days and hours
+    return trc("GpsTrack", "%1 d %2 h").arg(seconds / 86400).arg((seconds % 86400) / 3600);
 }
 
 QString unmatchedReason(const GpsTrack &track, const TrackMatch &match) {
     switch (match.kind) {
         case TrackMatch::Kind::beforeTrack:
-            return QStringLiteral("before the track (it starts %1, %2 later)")
+            //: %1 is the track's first time (as 2024-03-31 00:30:00 UTC), %2 a duration
+            return trc("GpsTrack", "before the track (it starts %1, %2 later)")
                 .arg(utcText(track.fixes.front().ms), durationText(match.msToNearest));
         case TrackMatch::Kind::afterTrack:
-            return QStringLiteral("after the track (it ends %1, %2 earlier)")
+            //: %1 is the track's last time (as 2024-03-31 00:30:00 UTC), %2 a duration
+            return trc("GpsTrack", "after the track (it ends %1, %2 earlier)")
                 .arg(utcText(track.fixes.back().ms), durationText(match.msToNearest));
         case TrackMatch::Kind::inGap:
-            return QStringLiteral("in a gap of the track (%1 from the nearest point)")
+            return trc("GpsTrack", "in a gap of the track (%1 from the nearest point)")
                 .arg(durationText(match.msToNearest));
-        case TrackMatch::Kind::noTrack: return QStringLiteral("the track has no points");
+        case TrackMatch::Kind::noTrack: return trc("GpsTrack", "the track has no points");
         case TrackMatch::Kind::matched: break;
     }
     return {};

@@ -1,12 +1,14 @@
 #include "models/workflow_records.h"
 
+#include "utils/tr.h"
+
 const QString RenameConvention::kDefaultPattern = QStringLiteral("{year}-{month}-{day}_{sequence:3}");
 
 namespace json_read {
 
 namespace {
 const Json *member(const Json &object, const char *key) {
-    if (!object.is_object()) throw UnreadableRecordError("not a JSON object");
+    if (!object.is_object()) throw UnreadableRecordError(trc("WorkflowRecords", "not a JSON object").toStdString());
     auto it = object.find(key);
     if (it == object.end() || it->is_null()) return nullptr;
     return &*it;
@@ -16,25 +18,31 @@ const Json *member(const Json &object, const char *key) {
 std::optional<QString> text(const Json &object, const char *key) {
     const Json *v = member(object, key);
     if (!v) return std::nullopt;
-    if (!v->is_string()) throw UnreadableRecordError(std::string("\"") + key + "\" is not text");
+    if (!v->is_string())
+        throw UnreadableRecordError(trc("WorkflowRecords", "\"%1\" is not text").arg(QLatin1String(key)).toStdString());
     return toQString(v->get_ref<const std::string &>());
 }
 
 std::optional<bool> boolean(const Json &object, const char *key) {
     const Json *v = member(object, key);
     if (!v) return std::nullopt;
-    if (!v->is_boolean()) throw UnreadableRecordError(std::string("\"") + key + "\" is not a boolean");
+    if (!v->is_boolean())
+        throw UnreadableRecordError(
+            trc("WorkflowRecords", "\"%1\" is not a boolean").arg(QLatin1String(key)).toStdString());
     return v->get<bool>();
 }
 
 std::optional<OrderedMap> textMap(const Json &object, const char *key) {
     const Json *v = member(object, key);
     if (!v) return std::nullopt;
-    if (!v->is_object()) throw UnreadableRecordError(std::string("\"") + key + "\" is not an object");
+    if (!v->is_object())
+        throw UnreadableRecordError(
+            trc("WorkflowRecords", "\"%1\" is not an object").arg(QLatin1String(key)).toStdString());
     OrderedMap map;
     for (auto it = v->begin(); it != v->end(); ++it) {
         if (!it.value().is_string())
-            throw UnreadableRecordError(std::string("\"") + key + "\" holds a value that is not text");
+            throw UnreadableRecordError(
+                trc("WorkflowRecords", "\"%1\" holds a value that is not text").arg(QLatin1String(key)).toStdString());
         map.set(toQString(it.key()), toQString(it.value().get_ref<const std::string &>()));
     }
     return map;
@@ -46,7 +54,8 @@ namespace {
 
 QString requiredName(const Json &object) {
     auto name = json_read::text(object, "name");
-    if (!name) throw UnreadableRecordError("\"name\" is missing");
+    //: "name" is a key of the file: keep it as it is
+    if (!name) throw UnreadableRecordError(trc("WorkflowRecords", "\"name\" is missing").toStdString());
     return *name;
 }
 
@@ -109,7 +118,8 @@ Json MetadataTemplate::toJson() const {
 MetadataTemplate MetadataTemplate::fromJson(const Json &object) {
     const QString name = requiredName(object);
     auto fields = json_read::textMap(object, "fields");
-    if (!fields) throw UnreadableRecordError("\"fields\" is missing");
+    //: "fields" is a key of the file: keep it as it is
+    if (!fields) throw UnreadableRecordError(trc("WorkflowRecords", "\"fields\" is missing").toStdString());
     return MetadataTemplate(json_read::text(object, "id").value_or(name), name,
                             json_read::boolean(object, "isFavorite").value_or(false),
                             json_read::text(object, "folderPath").value_or(QString()), std::move(*fields));

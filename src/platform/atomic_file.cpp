@@ -1,6 +1,7 @@
 #include "platform/atomic_file.h"
 
 #include "platform/errors.h"
+#include "utils/tr.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -24,7 +25,7 @@ namespace {
 constexpr qint64 kPiece = 1 << 20;
 
 QString sourceError(QIODevice &source) {
-    return source.errorString().isEmpty() ? QStringLiteral("its source ended early") : source.errorString();
+    return source.errorString().isEmpty() ? trc("AtomicFile", "its source ended early") : source.errorString();
 }
 
 }  // namespace
@@ -40,7 +41,7 @@ void writeFileAtomically(const QString &path, QIODevice &source, qint64 size, bo
     QSaveFile file(path);
     auto fail = [&](const QString &reason) {
         file.cancelWriting();
-        return IoError(QStringLiteral("Could not write %1: %2").arg(path, reason));
+        return IoError(trc("AtomicFile", "Could not write %1: %2").arg(path, reason));
     };
     if (!file.open(QIODevice::WriteOnly)) throw fail(file.errorString());
     for (qint64 left = size; left > 0;) {
@@ -51,7 +52,7 @@ void writeFileAtomically(const QString &path, QIODevice &source, qint64 size, bo
     }
     if (!file.flush()) throw fail(file.errorString());
     if (::fsync(file.handle()) != 0) throw fail(QString::fromLocal8Bit(std::strerror(errno)));
-    if (!file.commit()) throw IoError(QStringLiteral("Could not write %1: %2").arg(path, file.errorString()));
+    if (!file.commit()) throw IoError(trc("AtomicFile", "Could not write %1: %2").arg(path, file.errorString()));
     if (syncItsFolder) syncFolder(QFileInfo(path).absolutePath());
 }
 
@@ -66,7 +67,8 @@ void writeFileInPlace(const QString &path, QIODevice &source, qint64 size) {
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
     auto fail = [&](int code) {
         if (fd >= 0) ::close(fd);
-        return IoError(QStringLiteral("Could not write %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(code))));
+        return IoError(
+            trc("AtomicFile", "Could not write %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(code))));
     };
     if (fd < 0) throw fail(errno);
     if (const int code = ::posix_fallocate(fd, 0, off_t(std::max<qint64>(1, size)));
@@ -76,7 +78,7 @@ void writeFileInPlace(const QString &path, QIODevice &source, qint64 size) {
         const QByteArray piece = source.read(std::min(size - at, kPiece));
         if (piece.isEmpty()) {
             ::close(fd);
-            throw IoError(QStringLiteral("Could not write %1: %2").arg(path, sourceError(source)));
+            throw IoError(trc("AtomicFile", "Could not write %1: %2").arg(path, sourceError(source)));
         }
         for (qsizetype done = 0; done < piece.size();) {
             const ssize_t n = ::pwrite(fd, piece.constData() + done, size_t(piece.size() - done), off_t(at + done));

@@ -1,15 +1,17 @@
 #pragma once
 
+#include "utils/tr.h"
+
 #include <QString>
 #include <exception>
 #include <stdexcept>
 #include <string>
 
-// A failure the program raises with a message of its own. Its text form is "Bad state: " + message.
+// A failure the program raises with a message of its own. Its text form is "Bad state: <message>".
 class StateError : public std::runtime_error {
 public:
     explicit StateError(const QString &message)
-        : std::runtime_error(("Bad state: " + message).toStdString()), message_(message) {}
+        : std::runtime_error(trc("Errors", "Bad state: %1").arg(message).toStdString()), message_(message) {}
     const QString &message() const { return message_; }
 
 private:
@@ -25,7 +27,7 @@ inline QString errorText(const std::exception_ptr &p) {
     } catch (const std::exception &e) {
         return errorText(e);
     } catch (...) {
-        return QStringLiteral("Unknown error");
+        return trc("Errors", "Unknown error");
     }
 }
 

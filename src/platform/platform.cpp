@@ -1,6 +1,7 @@
 #include "platform/platform.h"
 
 #include "platform/errors.h"
+#include "utils/tr.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -151,7 +152,7 @@ public:
             result.exitCode = -1;
             result.crashed = true;
             if (!result.stderrText.isEmpty() && !result.stderrText.endsWith(u'\n')) result.stderrText += u'\n';
-            result.stderrText += QStringLiteral("%1 crashed").arg(QFileInfo(program).fileName());
+            result.stderrText += trc("Platform", "%1 crashed").arg(QFileInfo(program).fileName());
         } else {
             result.exitCode = result.timedOut || result.stopped ? -1 : process.exitCode();
         }
@@ -170,7 +171,7 @@ public:
     }
     QByteArray load(const QString &name) const override {
         QFile f(QStringLiteral(":/") + name);
-        if (!f.open(QIODevice::ReadOnly)) throw IoError(QStringLiteral("Asset not found: %1").arg(name));
+        if (!f.open(QIODevice::ReadOnly)) throw IoError(trc("Platform", "Asset not found: %1").arg(name));
         return f.readAll();
     }
 };

@@ -1,6 +1,7 @@
 #include "platform/verified_copy.h"
 
 #include "platform/posix_files.h"
+#include "utils/tr.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -95,9 +96,9 @@ bool copyFile(const QString &from, const QString &to, QString *error, const QByt
     ::close(out);
     const QByteArray copied = hash.result().toHex();
     if (synced && !expected.isEmpty() && copied != expected) {
-        *error = QStringLiteral("the file changed while it was copied");
+        *error = trc("VerifiedCopy", "the file changed while it was copied");
     } else if (synced && md5OfFile(to, true) != copied) {
-        *error = QStringLiteral("the copy does not read back as the file");
+        *error = trc("VerifiedCopy", "the copy does not read back as the file");
     } else if (synced) {
         if (md5) *md5 = copied;
         return true;

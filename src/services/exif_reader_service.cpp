@@ -4,6 +4,7 @@
 #include "services/exiftool/exiftool_service.h"
 #include "services/exiv2_reader.h"
 #include "utils/jpeg_layout.h"
+#include "utils/tr.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -111,7 +112,8 @@ std::vector<Outcome<OrderedMap>> ExifReaderService::readAllMetadataBatch(const Q
             continue;
         }
         if (fellBack)
-            *fellBack << (read[k].error ? errorText(read[k].error) : QStringLiteral("ExifTool found no metadata"));
+            *fellBack << (read[k].error ? errorText(read[k].error)
+                                        : trc("ExifReaderService", "ExifTool found no metadata"));
         try {
             slot.value = exiv2_reader::readFile(files.at(static_cast<qsizetype>(k)));
         } catch (...) {

@@ -5,6 +5,7 @@
 #include "platform/errors.h"
 #include "platform/posix_files.h"
 #include "utils/text.h"
+#include "utils/tr.h"
 
 #include <dirent.h>
 #include <QDir>
@@ -21,7 +22,7 @@ bool FileSelectionService::isSupportedImage(const QString &path) {
 }
 
 QStringList FileSelectionService::pickPhotoPaths() {
-    if (!dialogs_) throw StateError(QStringLiteral("No file dialog is available without a window."));
+    if (!dialogs_) throw StateError(trc("FileSelection", "No file dialog is available without a window."));
     QStringList paths;
     for (const QString &p : dialogs_->openFiles(QString(), photo_files::dialogFilter()))
         if (!p.isEmpty()) paths << p;

@@ -1,6 +1,7 @@
 #include "utils/rename_pattern.h"
 
 #include "utils/text.h"
+#include "utils/tr.h"
 
 #include <QRegularExpression>
 #include <charconv>
@@ -182,7 +183,8 @@ QString tokenProblem(const QString &pattern) {
     int depth = 0;
     for (const QChar c : pattern) {
         if (c == u'{' && ++depth > 2)
-            return QStringLiteral("a token inside a {metadata:KEY|...} fallback cannot hold another token");
+            //: Keep {metadata:KEY|...} as it is
+            return trc("RenamePattern", "a token inside a {metadata:KEY|...} fallback cannot hold another token");
         if (c == u'}' && depth > 0) --depth;
     }
     return {};
@@ -191,9 +193,9 @@ QString tokenProblem(const QString &pattern) {
 QString folderPatternProblem(const QString &pattern) {
     if (const QString problem = tokenProblem(pattern); !problem.isEmpty()) return problem;
     if (pattern.startsWith(u'/') || pattern.startsWith(u'\\') || pattern.startsWith(u'~'))
-        return QStringLiteral("a folder pattern is relative: it may not start with \"%1\"").arg(pattern.left(1));
+        return trc("RenamePattern", "a folder pattern is relative: it may not start with \"%1\"").arg(pattern.left(1));
     for (const QString &level : pattern.split(u'/'))
-        if (dotLevel(level)) return QStringLiteral("a folder pattern may not hold a \".\" or \"..\" level");
+        if (dotLevel(level)) return trc("RenamePattern", "a folder pattern may not hold a \".\" or \"..\" level");
     return {};
 }
 

@@ -1,6 +1,7 @@
 #include "utils/shortcuts.h"
 
 #include "utils/keyboard_keys.h"
+#include "utils/tr.h"
 
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -24,11 +25,11 @@ namespace shortcuts {
 
 QString commandLabel(PhotoShortcutCommand command) {
     switch (command) {
-        case PhotoShortcutCommand::selectAll: return QStringLiteral("Select All");
-        case PhotoShortcutCommand::unselectAll: return QStringLiteral("Unselect All");
-        case PhotoShortcutCommand::deleteSelected: return QStringLiteral("Delete Selected");
-        case PhotoShortcutCommand::apply: return QStringLiteral("Apply");
-        case PhotoShortcutCommand::pickPhotos: return QStringLiteral("Pick Photos");
+        case PhotoShortcutCommand::selectAll: return trc("Shortcuts", "Select All");
+        case PhotoShortcutCommand::unselectAll: return trc("Shortcuts", "Unselect All");
+        case PhotoShortcutCommand::deleteSelected: return trc("Shortcuts", "Delete Selected");
+        case PhotoShortcutCommand::apply: return trc("Shortcuts", "Apply");
+        case PhotoShortcutCommand::pickPhotos: return trc("Shortcuts", "Pick Photos");
     }
     return {};
 }
@@ -46,7 +47,8 @@ QString displayLabel(const KeyboardShortcutBinding &b) {
         const QString held =
             modifiers ? QKeySequence(QKeyCombination(modifiers, Qt::Key_unknown)).toString(QKeySequence::NativeText)
                       : QString();
-        return held.left(held.lastIndexOf(u'+') + 1) + QStringLiteral("Key");
+        //: A key that has no name of its own, after the modifiers held with it ("Ctrl+Key")
+        return held.left(held.lastIndexOf(u'+') + 1) + trc("Shortcuts", "Key");
     }
     return QKeySequence(QKeyCombination(modifiers, Qt::Key(key))).toString(QKeySequence::NativeText);
 }

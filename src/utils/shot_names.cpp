@@ -3,6 +3,7 @@
 #include "models/photo_files.h"
 #include "models/shots.h"
 #include "utils/text.h"
+#include "utils/tr.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -86,11 +87,13 @@ OrderedMap resolvedFields(const OrderedMap &fields, const ValueTokens &tokens, Q
 }
 
 QString missingKeyWarning(const QString &fileName, const QString &key) {
-    return QStringLiteral("no \"%1\" in the metadata of %2; {metadata:%1} was left empty").arg(key, fileName);
+    //: Keep {metadata:%1} as it is
+    return trc("ShotNames", "no \"%1\" in the metadata of %2; {metadata:%1} was left empty").arg(key, fileName);
 }
 
 QString noPlaceWarning(const QString &fileName) {
-    return QStringLiteral(
+    //: Keep {place:...} as it is
+    return trc("ShotNames",
                "%1 has no GPS position, or no town within 50 km of it; its {place:...} tokens were left empty")
         .arg(fileName);
 }
@@ -119,7 +122,8 @@ OrderedMap RunNaming::tagsFound(const PhotoItem &first) const {
             OrderedMap one;
             one.set(field, value);
             if (resolveTemplateMetadata({}, &one, inputs_.variant).contains(tag))
-                return QStringLiteral("the template's %1").arg(field);
+                //: %1 is a field of the template, as XMP.Creator
+                return trc("ShotNames", "the template's %1").arg(field);
         }
         return tag;
     };

@@ -1,5 +1,7 @@
 #include "utils/text.h"
 
+#include "utils/tr.h"
+
 #include <QDateTime>
 #include <QTimeZone>
 
@@ -48,10 +50,14 @@ QString sanitizeNamePart(const QString &s) {
     return out;
 }
 
-QString listed(QStringList items) {
+QString listed(const QStringList &items) {
     if (items.size() < 2) return items.value(0);
-    const QString last = items.takeLast();
-    return items.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+    QString out = items.first();
+    //: Joins the items of a list but the last: "a, b" of "a, b and c"
+    const QString more = trc("Text", "%1, %2");
+    for (qsizetype i = 1; i + 1 < items.size(); ++i) out = more.arg(out, items.at(i));
+    //: Joins the last item of a list: "a and b", "a, b and c"
+    return trc("Text", "%1 and %2").arg(out, items.last());
 }
 
 bool naturalLess(const QString &a, const QString &b) {

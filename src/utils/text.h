@@ -19,7 +19,7 @@ QString sanitizeNamePart(const QString &s);
 bool naturalLess(const QString &a, const QString &b);
 
 // "a", "a and b", "a, b and c".
-QString listed(QStringList items);
+QString listed(const QStringList &items);
 
 // ISO 8601 extended form with milliseconds, plus three digits of microseconds when those are
 // not zero: local time without a zone designator, or UTC followed by "Z".

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QLocale>
 #include <QPushButton>
 #include <QString>
 #include <QStringList>
@@ -126,13 +127,15 @@ void writeFile(const QString &path, const QByteArray &bytes);
 
 }  // namespace testing
 
-// Like QTEST_MAIN, with HOME and the XDG folders isolated first.
-#define BRANTLOW_TEST_MAIN(TestObject)           \
-    int main(int argc, char **argv) {            \
-        testing::isolateHome();                  \
-        QApplication app(argc, argv);            \
-        app.setAttribute(Qt::AA_Use96Dpi, true); \
-        TestObject tc;                           \
-        QTEST_SET_MAIN_SOURCE_PATH               \
-        return QTest::qExec(&tc, argc, argv);    \
+// Like QTEST_MAIN, with HOME and the XDG folders isolated first. The texts are the sources'
+// (no catalogue is loaded), numbers and dates as in the US.
+#define BRANTLOW_TEST_MAIN(TestObject)                                         \
+    int main(int argc, char **argv) {                                          \
+        testing::isolateHome();                                                \
+        QApplication app(argc, argv);                                          \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                               \
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); \
+        TestObject tc;                                                         \
+        QTEST_SET_MAIN_SOURCE_PATH                                             \
+        return QTest::qExec(&tc, argc, argv);                                  \
     }

@@ -8,6 +8,7 @@
 #include "services/apply/undo_data.h"
 #include "utils/ordered_json.h"
 #include "utils/text.h"
+#include "utils/tr.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -38,7 +39,7 @@ void probeWritable(const QString &folder, const QByteArray &bytes) {
         existing = QFileInfo(existing).dir().path();
     QTemporaryFile probe(existing + QStringLiteral("/.probe-XXXXXX"));
     if (!probe.open() || probe.write(bytes) != bytes.size() || !probe.flush())
-        throw IoError(QStringLiteral("Could not write into %1: %2").arg(existing, probe.errorString()));
+        throw IoError(trc("ApplyJournal", "Could not write into %1: %2").arg(existing, probe.errorString()));
 }
 
 // The journals of this folder with their names, oldest first.
@@ -106,7 +107,7 @@ Recovery recoverInterrupted(const QString &documentsDir, bool dryRun) {
         const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) {
             if (errno == ENOENT) continue;  // finished meanwhile
-            throw StateError(QStringLiteral("Cannot read the journal of an interrupted apply, %1: %2")
+            throw StateError(trc("ApplyJournal", "Cannot read the journal of an interrupted apply, %1: %2")
                                  .arg(info.filePath(), systemError()));
         }
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {  // its apply is still running
@@ -118,8 +119,8 @@ Recovery recoverInterrupted(const QString &documentsDir, bool dryRun) {
         if (!readOk) {
             const QString why = systemError();
             ::close(fd);
-            throw StateError(
-                QStringLiteral("Cannot read the journal of an interrupted apply, %1: %2").arg(info.filePath(), why));
+            throw StateError(trc("ApplyJournal", "Cannot read the journal of an interrupted apply, %1: %2")
+                                 .arg(info.filePath(), why));
         }
         int damagedLines = 0;
         UndoLog log = parseJournal(bytes, &damagedLines);
@@ -142,10 +143,11 @@ Recovery recoverInterrupted(const QString &documentsDir, bool dryRun) {
             continue;
         }
         if (damagedLines > 0)
-            out.warnings << QStringLiteral(
-                                "The journal %1 has %2 damaged line(s): its record holds every line that could be "
-                                "read, and the journal is kept as %3")
-                                .arg(info.filePath(), QString::number(damagedLines), kept);
+            out.warnings << trc("ApplyJournal",
+                                "The journal %1 has %n damaged line(s): its record holds every line that could be "
+                                "read, and the journal is kept as %2",
+                                nullptr, damagedLines)
+                                .arg(info.filePath(), kept);
         if (dryRun) {
             // Folding would be refused the same way: the dry run says so too.
             try {
@@ -153,7 +155,7 @@ Recovery recoverInterrupted(const QString &documentsDir, bool dryRun) {
             } catch (const std::exception &e) {
                 ::close(fd);
                 throw StateError(
-                    QStringLiteral("The journal of an interrupted apply, %1, cannot be folded into its record: %2")
+                    trc("ApplyJournal", "The journal of an interrupted apply, %1, cannot be folded into its record: %2")
                         .arg(info.filePath(), errorText(e)));
             }
         } else {
@@ -169,7 +171,7 @@ Recovery recoverInterrupted(const QString &documentsDir, bool dryRun) {
             } catch (const std::exception &e) {
                 ::close(fd);
                 throw StateError(
-                    QStringLiteral("The journal of an interrupted apply, %1, cannot be folded into its record: %2")
+                    trc("ApplyJournal", "The journal of an interrupted apply, %1, cannot be folded into its record: %2")
                         .arg(info.filePath(), errorText(e)));
             }
             if (damagedLines > 0)
@@ -213,11 +215,11 @@ ApplyJournal::ApplyJournal(const QString &documentsDir, const QString &templateN
       backupTo_(backupTo) {
     const QString dir = undo_log::folder(documentsDir);
     if (!QDir().mkpath(dir) || !QDir().mkpath(recordsFolderOf(documentsDir)))
-        throw IoError(QStringLiteral("Cannot create the folder %1").arg(dir));
+        throw IoError(trc("ApplyJournal", "Cannot create the folder %1").arg(dir));
     path_ = QStringLiteral("%1/%2%3").arg(
         dir, recordNameFor(startedUtc_, QString::number(QRandomGenerator::global()->generate64(), 36)), kJournalSuffix);
     if (!file_.open(path_, AppendOnlyFile::Open::create, true))
-        throw IoError(QStringLiteral("Cannot create %1: %2").arg(path_, systemError()));
+        throw IoError(trc("ApplyJournal", "Cannot create %1: %2").arg(path_, systemError()));
     ::flock(file_.handle(), LOCK_EX | LOCK_NB);
     Json header = Json::object();
     header["template"] = toStdString(templateName);
@@ -236,7 +238,7 @@ ApplyJournal::ApplyJournal(const QString &documentsDir, const QString &templateN
         const QString why = systemError();
         file_.close();
         ::unlink(QFile::encodeName(path_).constData());
-        throw IoError(QStringLiteral("Cannot write %1: %2").arg(path_, why));
+        throw IoError(trc("ApplyJournal", "Cannot write %1: %2").arg(path_, why));
     }
     syncFolder(dir);
 }
@@ -258,7 +260,7 @@ void ApplyJournal::discard() {
 void ApplyJournal::record(const ApplyOperation &operation) {
     // Cut back when it cannot be written whole: a part of it would run into the next line.
     if (!file_.append(jsonLine(operationJson(operation)), AppendOnlyFile::Sync::full))
-        throw IoError(QStringLiteral("Cannot write %1: %2").arg(path_, systemError()));
+        throw IoError(trc("ApplyJournal", "Cannot write %1: %2").arg(path_, systemError()));
 }
 
 void ApplyJournal::finish(const std::vector<ApplyOperation> &operations) {

@@ -3,6 +3,7 @@
 #include "platform/errors.h"
 #include "services/apply/undo_data.h"
 #include "services/exif_reader_service.h"
+#include "utils/tr.h"
 
 ApplyPipeline::ApplyPipeline(ExifToolService *tool, MetadataMergeStrategy strategy, const QList<PhotoItem> &photos,
                              const ApplyControl &control, std::optional<MetadataRequest> request,
@@ -119,7 +120,7 @@ ApplyPipeline::WriteOutcome ApplyPipeline::write(const PhotoItem &photo, const M
         try {
             for (const QString &into : written) undo_->keep(photo.path, into);
         } catch (const std::exception &e) {
-            out.warnings << QStringLiteral(
+            out.warnings << trc("ApplyPipeline",
                                 "Metadata write skipped for %1: what it replaces could not be kept "
                                 "for undo: %2")
                                 .arg(photo.fileName, errorText(e));
@@ -133,12 +134,12 @@ ApplyPipeline::WriteOutcome ApplyPipeline::write(const PhotoItem &photo, const M
         out.warnings = result.warnings;
         out.bothSidecars = result.bothSidecars;
     } catch (const std::exception &e) {
-        out.warnings << QStringLiteral("Metadata write failed for %1: %2").arg(photo.fileName, errorText(e));
+        out.warnings << trc("ApplyPipeline", "Metadata write failed for %1: %2").arg(photo.fileName, errorText(e));
     }
     if (undo_)
         for (const QString &into : written)
             if (!undo_->written(into))
-                out.warnings << QStringLiteral(
+                out.warnings << trc("ApplyPipeline",
                                     "What the write left in %1 could not be noted, so undo will leave it as it "
                                     "is (undo --force puts it back)")
                                     .arg(into);

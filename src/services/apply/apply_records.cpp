@@ -5,6 +5,7 @@
 #include "platform/posix_files.h"
 #include "services/apply/undo_data.h"
 #include "utils/text.h"
+#include "utils/tr.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -184,6 +185,9 @@ std::optional<UndoLog> logFromJson(const Json &json) {
     return out;
 }
 
+// Why readJsonFile could not read a file that is there but holds no JSON.
+QString notJson() { return trc("ApplyRecords", "not JSON"); }
+
 std::optional<Json> readJsonFile(const QString &path, QString *error) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
@@ -192,14 +196,14 @@ std::optional<Json> readJsonFile(const QString &path, QString *error) {
     }
     // A record of thousands of photos is a few megabytes; anything far larger is none of ours.
     if (f.size() > 256 * 1024 * 1024) {
-        *error = QStringLiteral("too large");
+        *error = trc("ApplyRecords", "too large");
         return std::nullopt;
     }
     const QByteArray bytes = f.readAll();
     try {
         return parseJson(bytes);
     } catch (const Json::exception &) {
-        *error = QStringLiteral("not JSON");
+        *error = notJson();
         return std::nullopt;
     }
 }
@@ -264,7 +268,7 @@ JournalContents readJournal(const QByteArray &bytes) {
 
 void writeRecord(const UndoLog &log) {
     const QString dir = QFileInfo(log.recordPath).absolutePath();
-    if (!QDir().mkpath(dir)) throw IoError(QStringLiteral("Cannot create the folder %1").arg(dir));
+    if (!QDir().mkpath(dir)) throw IoError(trc("ApplyRecords", "Cannot create the folder %1").arg(dir));
     writeFileAtomically(log.recordPath, storedJsonText(recordJson(log)));
 }
 
@@ -327,15 +331,27 @@ QString UndoLog::description() const {
         micros ? QDateTime::fromMSecsSinceEpoch(micros / 1000).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
                : timestampUtc;
     const QStringList shown = folders.isEmpty() ? foldersOf(operations) : folders;
-    auto named = [](const QString &name) { return name.isEmpty() ? QStringLiteral("(unknown)") : u'"' + name + u'"'; };
-    const QString where = !copyTo.isEmpty()
-                              ? QStringLiteral(" copying from ") + shown.join(QStringLiteral(", ")) +
-                                    QStringLiteral(" into ") + destinations().join(QStringLiteral(" and "))
-                          : shown.isEmpty() ? QString()
-                                            : QStringLiteral(" in ") + shown.join(QStringLiteral(", "));
-    return QStringLiteral("%1%2 (template %3, rule %4)%5")
-        .arg(when, where, named(templateName), named(conventionName),
-             interrupted ? QStringLiteral(", interrupted") : QString());
+    auto named = [](const QString &name) {
+        return name.isEmpty() ? trc("ApplyRecords", "(unknown)") : u'"' + name + u'"';
+    };
+    const QString from = shown.join(QStringLiteral(", "));
+    const QString templateShown = named(templateName), ruleShown = named(conventionName);
+    //: %1 a date and time, %2 the folders copied from, %3 the destinations, %4 and %5 quoted names
+    if (!copyTo.isEmpty())
+        return (interrupted
+                    ? trc("ApplyRecords", "%1 copying from %2 into %3 (template %4, rule %5), interrupted")
+                    //: %1 a date and time, %2 the folders copied from, %3 the destinations, %4 and %5 quoted names
+                    : trc("ApplyRecords", "%1 copying from %2 into %3 (template %4, rule %5)"))
+            .arg(when, from, text::listed(destinations()), templateShown, ruleShown);
+    //: %1 is a date and time, %2 the folders, %3 and %4 names in quotes
+    if (!shown.isEmpty())
+        return (interrupted ? trc("ApplyRecords", "%1 in %2 (template %3, rule %4), interrupted")
+                            //: %1 is a date and time, %2 the folders, %3 and %4 names in quotes
+                            : trc("ApplyRecords", "%1 in %2 (template %3, rule %4)"))
+            .arg(when, from, templateShown, ruleShown);
+    return (interrupted ? trc("ApplyRecords", "%1 (template %2, rule %3), interrupted")
+                        : trc("ApplyRecords", "%1 (template %2, rule %3)"))
+        .arg(when, templateShown, ruleShown);
 }
 
 namespace undo_log {
@@ -347,15 +363,15 @@ QString path(const QString &documentsDir) { return folder(documentsDir) + QStrin
 UndoLog read(const QString &documentsDir) {
     const QString file = path(documentsDir);
     if (!QFileInfo::exists(file))
-        throw StateError(QStringLiteral("No apply has been recorded yet (%1 does not exist).").arg(file));
+        throw StateError(trc("ApplyRecords", "No apply has been recorded yet (%1 does not exist).").arg(file));
     QString error;
     const auto json = readJsonFile(file, &error);
     if (!json) {
-        if (error == QLatin1String("not JSON")) throw StateError(QStringLiteral("%1 is not JSON.").arg(file));
-        throw StateError(QStringLiteral("Cannot read %1: %2").arg(file, error));
+        if (error == notJson()) throw StateError(trc("ApplyRecords", "%1 is not JSON.").arg(file));
+        throw StateError(trc("ApplyRecords", "Cannot read %1: %2").arg(file, error));
     }
     auto log = logFromJson(*json);
-    if (!log) throw StateError(QStringLiteral("%1 is not an undo log of this program.").arg(file));
+    if (!log) throw StateError(trc("ApplyRecords", "%1 is not an undo log of this program.").arg(file));
     return *log;
 }
 
@@ -370,7 +386,7 @@ std::vector<UndoLog> records(const QString &documentsDir, std::vector<Unreadable
         if (!log) {
             if (unreadable)
                 unreadable->push_back(
-                    {dir.filePath(name), json ? QStringLiteral("it is not a record of this program") : error});
+                    {dir.filePath(name), json ? trc("ApplyRecords", "it is not a record of this program") : error});
             continue;
         }
         log->recordPath = dir.filePath(name);

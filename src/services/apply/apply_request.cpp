@@ -2,6 +2,7 @@
 
 #include "services/exif_reader_service.h"
 #include "services/places/place_index.h"
+#include "utils/tr.h"
 
 #include <QDir>
 #include <QHash>
@@ -36,29 +37,32 @@ QString geotagSummaryText(const BatchApplyResult &result) {
         if (g.status == GeotagOutcome::Status::keptOwn) ++kept;
         if (g.status == GeotagOutcome::Status::unmatched) ++left;
     }
-    QString text = QStringLiteral("Geotagged %1 photo(s)").arg(tagged);
-    if (kept > 0) text += QStringLiteral("; %1 kept their own GPS").arg(kept);
-    if (left > 0) text += QStringLiteral("; %1 left without GPS (see the warnings)").arg(left);
-    return text + u'.';
+    QString text = trc("ApplySummary", "Geotagged %n photo(s).", nullptr, tagged);
+    if (kept > 0) text += u' ' + trc("ApplySummary", "%n kept their own GPS.", nullptr, kept);
+    if (left > 0) text += u' ' + trc("ApplySummary", "%n left without GPS (see the warnings).", nullptr, left);
+    return text;
 }
 
 QString applySummaryText(const BatchApplyResult &result, const QString &copyTo) {
     const QString geotags = geotagSummaryText(result);
     const QString after = geotags.isEmpty() ? QString() : u' ' + geotags;
+    const QString writes = trc("ApplySummary", "%n metadata write(s)", nullptr, result.metadataWrites);
     if (copyTo.isEmpty())
-        return QStringLiteral("Processed %1 photo(s): %2 metadata write(s), %3 rename(s).")
-                   .arg(QString::number(result.processed), QString::number(result.metadataWrites),
-                        QString::number(result.renames)) +
+        //: %1 is "3 metadata write(s)", %2 is "3 rename(s)"
+        return trc("ApplySummary", "Processed %n photo(s): %1, %2.", nullptr, result.processed)
+                   .arg(writes, trc("ApplySummary", "%n rename(s)", nullptr, result.renames)) +
                after;
-    QString text = QStringLiteral("Copied %1 photo(s) into %2: %3 metadata write(s).")
-                       .arg(QString::number(result.copied), QDir::toNativeSeparators(copyTo),
-                            QString::number(result.metadataWrites));
+    //: %1 is a folder, %2 is "2 metadata write(s)"
+    QString text = trc("ApplySummary", "Copied %n photo(s) into %1: %2.", nullptr, result.copied)
+                       .arg(QDir::toNativeSeparators(copyTo), writes);
     if (result.alreadyImported > 0)
-        text += QStringLiteral(" %1 photo(s) already imported.").arg(result.alreadyImported);
+        text += u' ' + trc("ApplySummary", "%n photo(s) already imported.", nullptr, result.alreadyImported);
     if (result.sameOnCard > 0)
-        text += QStringLiteral(" %1 photo(s) skipped: the same as another photo on this card (see the warnings).")
-                    .arg(result.sameOnCard);
-    if (result.failedCopies > 0) text += QStringLiteral(" %1 photo(s) could not be copied.").arg(result.failedCopies);
+        text += u' ' + trc("ApplySummary",
+                           "%n photo(s) skipped: the same as another photo on this card (see the warnings).", nullptr,
+                           result.sameOnCard);
+    if (result.failedCopies > 0)
+        text += u' ' + trc("ApplySummary", "%n photo(s) could not be copied.", nullptr, result.failedCopies);
     return text + after;
 }
 

@@ -45,5 +45,5 @@ Json applySummaryJson(const BatchApplyResult &result, const QString &copyTo);
 // utc, status (tagged, keptOwn, unmatched), latitude, longitude, altitude (or null), and
 // secondsToNearest (a track point) and reason (why it was not matched) where they apply.
 Json geotagsJson(const BatchApplyResult &result);
-// "Geotagged 5 photo(s); 1 kept its own GPS; 2 left without GPS (see the warnings)." or "".
+// "Geotagged 5 photo(s). 1 kept their own GPS. 2 left without GPS (see the warnings)." or "".
 QString geotagSummaryText(const BatchApplyResult &result);

@@ -14,6 +14,7 @@
 #include "utils/rename_pattern.h"
 #include "utils/shot_names.h"
 #include "utils/text.h"
+#include "utils/tr.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -30,16 +31,17 @@ namespace {
 QString plainNameProblem(const QString &name) {
     if (name.isEmpty() || name.contains(u'/') || name.contains(QChar(0)) || name.startsWith(u'.') ||
         pathtext::withoutExtension(name).isEmpty())
-        return QStringLiteral("the new name \"%1\" is not a plain file name").arg(name);
+        return trc("BatchApply", "the new name \"%1\" is not a plain file name").arg(name);
     if (std::any_of(name.begin(), name.end(), [](QChar c) { return c.category() == QChar::Other_Control; }))
-        return QStringLiteral("the new name \"%1\" holds a line break, a tab or another control character").arg(name);
+        return trc("BatchApply", "the new name \"%1\" holds a line break, a tab or another control character")
+            .arg(name);
     return {};
 }
 
 // Checked for every candidate, so the plan and the apply fail alike on an over-long name.
 QString lengthProblem(const QString &name) {
     if (name.toUtf8().size() > BatchApplyService::kMaxFileNameBytes)
-        return QStringLiteral("the new name \"%1\" is longer than the file system allows").arg(name);
+        return trc("BatchApply", "the new name \"%1\" is longer than the file system allows").arg(name);
     return {};
 }
 
@@ -100,11 +102,11 @@ RunNaming runNaming(const RunInputs &inputs) {
 }
 
 QString bothSidecarsWarning(const std::vector<QStringList> &pairs) {
-    return QStringLiteral(
-               "%1 photo(s) have a sidecar under each name (such as %2 and %3): both were written with the "
-               "template, as other programs read one or the other")
-        .arg(QString::number(pairs.size()), pathtext::baseName(pairs.front().value(0)),
-             pathtext::baseName(pairs.front().value(1)));
+    return trc("BatchApply",
+               "%n photo(s) have a sidecar under each name (such as %1 and %2): both were written with the "
+               "template, as other programs read one or the other",
+               nullptr, int(pairs.size()))
+        .arg(pathtext::baseName(pairs.front().value(0)), pathtext::baseName(pairs.front().value(1)));
 }
 
 ApplySettings applySettings(const AppSettingsState &settings, const ApplyOverrides &overrides) {
@@ -125,7 +127,7 @@ void BatchApplyService::refuseBadPatterns(const RenameConvention &convention) {
     for (const QString &problem :
          {tokenProblem(convention.pattern()), folderPatternProblem(convention.folderPattern())})
         if (!problem.isEmpty())
-            throw StateError(QStringLiteral("The rule \"%1\" cannot be used: %2").arg(convention.name(), problem));
+            throw StateError(trc("BatchApply", "The rule \"%1\" cannot be used: %2").arg(convention.name(), problem));
 }
 
 std::optional<std::vector<FolderLock>> BatchApplyService::lockAndRecover(const QStringList &folders,
@@ -184,7 +186,7 @@ BatchApplyResult BatchApplyService::apply(const RenameConvention &convention, Me
     try {
         exifTool_->ensureBinaryReady();
     } catch (const std::exception &e) {
-        engineWarnings << QStringLiteral(
+        engineWarnings << trc("BatchApply",
                               "Metadata engine unavailable. Renames will proceed, metadata writes skipped: %1")
                               .arg(errorText(e));
         writeMetadata = false;
@@ -215,7 +217,7 @@ BatchApplyResult BatchApplyService::apply(const RenameConvention &convention, Me
         journal = std::make_unique<ApplyJournal>(documents, metadataTemplate.name(), convention.name(), folders);
     } catch (const std::exception &e) {
         throw StateError(
-            QStringLiteral("The apply cannot be recorded for undo, so nothing was changed: %1").arg(errorText(e)));
+            trc("BatchApply", "The apply cannot be recorded for undo, so nothing was changed: %1").arg(errorText(e)));
     }
 
     DiskSpace disk;
@@ -233,7 +235,7 @@ BatchApplyResult BatchApplyService::apply(const RenameConvention &convention, Me
     } catch (const std::exception &e) {
         // The photos are already renamed: the caller must still learn their new paths. The journal
         // stays and becomes the log at the next apply.
-        result.warnings << QStringLiteral("Undo log could not be written: %1").arg(errorText(e));
+        result.warnings << trc("BatchApply", "Undo log could not be written: %1").arg(errorText(e));
     }
     return result;
 }

@@ -2,6 +2,7 @@
 
 #include "models/photo_files.h"
 #include "utils/text.h"
+#include "utils/tr.h"
 
 #include <QDir>
 #include <QLocale>
@@ -23,10 +24,10 @@ bool copiedKind(const CardFile &f) { return f.kind != CardFile::Kind::other; }
 QString whyLeft(const QString &path) {
     const QString name = pathtext::baseName(path);
     if (path.contains(QLatin1String("/CLIPINF/"), Qt::CaseInsensitive))
-        return QStringLiteral("AVCHD clip information, which the copied clips do not need");
+        return trc("CardAccount", "AVCHD clip information, which the copied clips do not need");
     if (photo_files::isSidecarName(name) || photo_files::isCompanionName(name))
-        return QStringLiteral("no photo or video of its name was copied");
-    return QStringLiteral("not a photo or video");
+        return trc("CardAccount", "no photo or video of its name was copied");
+    return trc("CardAccount", "not a photo or video");
 }
 
 const char *kindName(CardFile::Kind kind) {
@@ -56,7 +57,7 @@ void CardAccount::addLeft(const QStringList &paths, const QStringList &unreadabl
     for (const QString &path : paths)
         if (!known.contains(path)) files.push_back({path, CardFile::Kind::other, {}, {}, whyLeft(path)});
     for (const QString &path : unreadable)
-        files.push_back({path, CardFile::Kind::other, {}, {}, QStringLiteral("its name is not valid UTF-8")});
+        files.push_back({path, CardFile::Kind::other, {}, {}, trc("CardAccount", "its name is not valid UTF-8")});
 }
 
 QString cardAccountLine(const CardAccount &account) {
@@ -76,28 +77,28 @@ QString cardAccountLine(const CardAccount &account) {
     std::sort(lacking.begin(), lacking.end(), [&](const QString &a, const QString &b) {
         return account.destinations.indexOf(a) < account.destinations.indexOf(b);
     });
-    const QString onlyHere = others == 0 ? QString()
-                             : others == 1
-                                 ? QStringLiteral(" (1 other file is only on the card)")
-                                 : QStringLiteral(" (%1 other files are only on the card)").arg(count(others));
-    if (media == 0) return QStringLiteral("No photos or videos on the card") + onlyHere;
+    const QString onlyHere =
+        others == 0   ? QString()
+        : others == 1 ? u' ' + trc("CardAccount", "(1 other file is only on the card)")
+                      : u' ' + trc("CardAccount", "(%1 other files are only on the card)").arg(count(others));
+    if (media == 0) return trc("CardAccount", "No photos or videos on the card") + onlyHere;
     if (account.safeToFormat())
-        return (media == 1 ? QStringLiteral("The photo or video of the card is in %1: safe to format")
+        return (media == 1 ? trc("CardAccount", "The photo or video of the card is in %1: safe to format")
                                  .arg(joined(account.destinations))
-                           : QStringLiteral("All %1 photos and videos of the card are in %2: safe to format")
+                           : trc("CardAccount", "All %1 photos and videos of the card are in %2: safe to format")
                                  .arg(count(media), joined(account.destinations))) +
                onlyHere;
     if (mediaMissing > 0)
         return mediaMissing == 1
-                   ? QStringLiteral("Not safe to format: 1 photo or video is not in %1 (see the list)")
+                   ? trc("CardAccount", "Not safe to format: 1 photo or video is not in %1 (see the list)")
                          .arg(joined(lacking))
-                   : QStringLiteral("Not safe to format: %1 photos or videos are not in %2 (see the list)")
+                   : trc("CardAccount", "Not safe to format: %1 photos or videos are not in %2 (see the list)")
                          .arg(count(mediaMissing), joined(lacking));
     return companionsMissing == 1
-               ? QStringLiteral(
+               ? trc("CardAccount",
                      "Not safe to format: 1 file that goes with a photo or video is not in %1 (see the list)")
                      .arg(joined(lacking))
-               : QStringLiteral(
+               : trc("CardAccount",
                      "Not safe to format: %1 files that go with the photos and videos are not in %2 (see the list)")
                      .arg(count(companionsMissing), joined(lacking));
 }
@@ -107,10 +108,10 @@ QStringList cardAccountList(const CardAccount &account) {
     for (const CardFile &f : account.files) {
         const QString shown = QDir::toNativeSeparators(f.path);
         if (!copiedKind(f))
-            out << QStringLiteral("%1: only on the card (%2)").arg(shown, f.why);
+            out << trc("CardAccount", "%1: only on the card (%2)").arg(shown, f.why);
         else if (!f.missing.isEmpty())
-            out << QStringLiteral("%1: not in %2").arg(shown, joined(f.missing)) +
-                       (f.why.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(f.why));
+            out << (f.why.isEmpty() ? trc("CardAccount", "%1: not in %2").arg(shown, joined(f.missing))
+                                    : trc("CardAccount", "%1: not in %2 (%3)").arg(shown, joined(f.missing), f.why));
     }
     return out;
 }

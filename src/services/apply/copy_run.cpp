@@ -17,6 +17,7 @@
 #include "utils/rename_pattern.h"
 #include "utils/shot_names.h"
 #include "utils/text.h"
+#include "utils/tr.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -140,6 +141,11 @@ struct ShotCopy {
     int writes = 0;
     bool failed = false;
     QStringList warnings;
+    QString failure;  // the first warning that says a photo of the shot was not copied
+    void noteFailure(const QString &warning) {
+        warnings << warning;
+        if (failure.isEmpty()) failure = warning;
+    }
     std::vector<std::pair<QString, OrderedMap>> fields, tagsFound;
     std::optional<GeotagOutcome> geotag;
     std::vector<QStringList> bothSidecars;  // of a photo with a sidecar under each name
@@ -199,7 +205,7 @@ public:
                                                  [&](const QString &root) { return isInside(photo.path, root); });
                 inside != all.end()) {
                 result_.warnings
-                    << QStringLiteral("Skipped %1: it lies inside the destination %2").arg(photo.path, *inside);
+                    << trc("CopyRun", "Skipped %1: it lies inside the destination %2").arg(photo.path, *inside);
                 continue;
             }
             batch_.push_back(photo);
@@ -212,7 +218,7 @@ public:
         } catch (const std::exception &e) {
             removeMadeAbove();
             throw StateError(
-                QStringLiteral("The copy cannot be recorded for undo, so nothing was copied: %1").arg(errorText(e)));
+                trc("CopyRun", "The copy cannot be recorded for undo, so nothing was copied: %1").arg(errorText(e)));
         }
         for (const QString &f : madeAbove_) record({f, f, ApplyOperation::Kind::createdFolder});
         for (const Backup &b : backups_)
@@ -237,7 +243,7 @@ private:
                 if (root == other || root.startsWith(other + u'/') || other.startsWith(root + u'/')) {
                     removeMadeAbove();
                     throw StateError(
-                        QStringLiteral(
+                        trc("CopyRun",
                             "The backup folder %1 is %2 or lies inside it or around it, so nothing was copied")
                             .arg(root, other));
                 }
@@ -254,11 +260,11 @@ private:
         }
         if (!QDir().mkpath(root)) {
             removeMadeAbove();
-            throw StateError(QStringLiteral("The folder %1 cannot be made, so nothing was copied").arg(root));
+            throw StateError(trc("CopyRun", "The folder %1 cannot be made, so nothing was copied").arg(root));
         }
         if (!QFileInfo(root).isWritable()) {
             removeMadeAbove();
-            throw StateError(QStringLiteral("The folder %1 cannot be written, so nothing was copied").arg(root));
+            throw StateError(trc("CopyRun", "The folder %1 cannot be written, so nothing was copied").arg(root));
         }
         return root;
     }
@@ -307,7 +313,7 @@ private:
             if (files_.isPhoto(batch_[size_t(i)].path))
                 present.push_back(i);
             else
-                out.warnings << QStringLiteral("File not found: %1").arg(batch_[size_t(i)].path);
+                out.noteFailure(trc("CopyRun", "File not found: %1").arg(batch_[size_t(i)].path));
         }
         if (present.empty()) return out;
         {
@@ -336,8 +342,8 @@ private:
         claim(read, out);
         if (read.photos.empty()) return out;
         if (!prepareFolder(out.folder, destination_, usedFolders_)) {
-            out.warnings
-                << QStringLiteral("Copy failed for %1: the folder %2 cannot be made").arg(namer.fileName, out.folder);
+            out.noteFailure(
+                trc("CopyRun", "Copy failed for %1: the folder %2 cannot be made").arg(namer.fileName, out.folder));
             out.failed = true;
         }
         const QString tempBase =
@@ -374,7 +380,7 @@ private:
                 // Hashed now, for the import index; copied a piece at a time later.
                 const std::optional<QByteArray> hash = verified_copy::md5OfFile(m.source);
                 if (!hash) {
-                    out.warnings << QStringLiteral("Copy failed for %1: it cannot be read").arg(m.source);
+                    out.noteFailure(trc("CopyRun", "Copy failed for %1: it cannot be read").arg(m.source));
                     out.failed = true;
                     continue;
                 }
@@ -385,9 +391,9 @@ private:
             }
             QByteArray bytes = buffers_.take();
             if (!posix_files::readFileInto(m.source, bytes)) {
-                out.warnings << (files_.isPhoto(m.source)
-                                     ? QStringLiteral("Copy failed for %1: it cannot be read").arg(m.source)
-                                     : QStringLiteral("File not found: %1").arg(m.source));
+                out.noteFailure(files_.isPhoto(m.source)
+                                    ? trc("CopyRun", "Copy failed for %1: it cannot be read").arg(m.source)
+                                    : trc("CopyRun", "File not found: %1").arg(m.source));
                 out.failed = true;
                 buffers_.give(std::move(bytes));
                 continue;
@@ -483,7 +489,7 @@ private:
             QString error;
             if (m.streamed) {
                 if (!files_.copyFile(m.source, temp, &error, m.hash)) {
-                    out.warnings << QStringLiteral("Copy failed for %1: %2").arg(m.source, error);
+                    out.noteFailure(trc("CopyRun", "Copy failed for %1: %2").arg(m.source, error));
                     out.failed = true;
                     return;
                 }
@@ -491,15 +497,15 @@ private:
                 continue;
             }
             if (!writeNewFile(temp, bytes, &error)) {
-                out.warnings << QStringLiteral("Copy failed for %1: %2").arg(m.source, error);
+                out.noteFailure(trc("CopyRun", "Copy failed for %1: %2").arg(m.source, error));
                 out.failed = true;
                 return;
             }
             m.temp = temp;
             if (!files_.readBack(temp, read.back) || read.back != bytes) {
-                out.warnings << QStringLiteral(
-                                    "Copy failed for %1: the copy does not read back as the photo, so it was removed")
-                                    .arg(m.source);
+                out.noteFailure(
+                    trc("CopyRun", "Copy failed for %1: the copy does not read back as the photo, so it was removed")
+                        .arg(m.source));
                 out.failed = true;
                 return;
             }
@@ -512,7 +518,7 @@ private:
             QByteArray hash;
             QString error;
             if (!copyCompanion(c.from, temp, read.back, &hash, &error)) {
-                out.warnings << QStringLiteral("Copy failed for %1: %2").arg(c.from, error);
+                out.noteFailure(trc("CopyRun", "Copy failed for %1: %2").arg(c.from, error));
                 out.failed = true;
                 return;
             }
@@ -525,13 +531,13 @@ private:
         if (verified_copy::streamed(from)) return files_.copyFile(from, to, error, {}, hash);
         const std::optional<QByteArray> bytes = posix_files::readFile(from);
         if (!bytes) {
-            *error = QStringLiteral("it cannot be read");
+            *error = trc("CopyRun", "it cannot be read");
             return false;
         }
         if (!writeNewFile(to, *bytes, error)) return false;
         if (!files_.readBack(to, back) || back != *bytes) {
             QFile::remove(to);
-            *error = QStringLiteral("the copy does not read back as the file, so it was removed");
+            *error = trc("CopyRun", "the copy does not read back as the file, so it was removed");
             return false;
         }
         *hash = ImportIndex::hashOf(*bytes);
@@ -559,11 +565,11 @@ private:
                 if (!written.bothSidecars.isEmpty())
                     out.bothSidecars.push_back(written.bothSidecars.replaceInStrings(tempBase, asPhoto));
             } catch (const std::exception &e) {
-                out.warnings << QStringLiteral("Metadata write failed for %1: %2").arg(photo.fileName, errorText(e));
+                out.warnings << trc("CopyRun", "Metadata write failed for %1: %2").arg(photo.fileName, errorText(e));
             }
             copyModified(m.source, m.temp);
             if (!syncFile(m.temp)) {
-                out.warnings << QStringLiteral("Copy failed for %1: %2").arg(m.source, posix_files::systemError());
+                out.noteFailure(trc("CopyRun", "Copy failed for %1: %2").arg(m.source, posix_files::systemError()));
                 out.failed = true;
             }
         }
@@ -580,7 +586,7 @@ private:
             } else if (std::optional<QByteArray> written = ImportIndex::hashOfCopy(m.temp, m.hash, m.scanLength)) {
                 m.copyHash = *written;
             } else {
-                out.warnings << QStringLiteral("Copy failed for %1: its copy cannot be read back").arg(m.source);
+                out.noteFailure(trc("CopyRun", "Copy failed for %1: its copy cannot be read back").arg(m.source));
                 out.failed = true;
                 return;
             }
@@ -612,7 +618,7 @@ private:
             for (const Member &m : shot.members) {
                 const QString twin = copiedHere_.value(m.hash);
                 result_.warnings
-                    << QStringLiteral("Skipped %1: same as %2 on this card").arg(m.source, QFileInfo(twin).fileName());
+                    << trc("CopyRun", "Skipped %1: same as %2 on this card").arg(m.source, QFileInfo(twin).fileName());
                 held_[m.source] = held_.value(twin);
             }
             shot.imported += int(shot.members.size());
@@ -627,8 +633,8 @@ private:
             ShotPlacement placement;
             placement.files = temps;
             placement.base = shot.base;
-            placement.failure = QStringLiteral("Copy failed for %1").arg(shot.namerName);
-            placement.keptNames = QStringLiteral("nothing of the shot was copied");
+            placement.failure = trc("CopyRun", "Copy failed for %1").arg(shot.namerName);
+            placement.keptNames = trc("CopyRun", "nothing of the shot was copied");
             placement.shown = [&](const QString &temp) {
                 for (const Member &x : shot.members)
                     if (x.temp == temp) return x.source;
@@ -645,7 +651,7 @@ private:
                 const std::optional<QByteArray> hashed = ImportIndex::hashOfFile(m.from);
                 // Not noted, it cannot be told unchanged: undo keeps it rather than guess.
                 if (!hashed)
-                    result_.warnings << QStringLiteral(
+                    result_.warnings << trc("CopyRun",
                                             "What the copy %1 holds could not be noted, so undo will keep it (undo "
                                             "--force removes it)")
                                             .arg(m.to);
@@ -686,12 +692,9 @@ private:
         }
         for (const ShotCopy::Fill &fill : shot.fills) backUpFromArchive(fill);
         // Why what is not everywhere is not: the shot's first failure.
-        const auto failure = std::find_if(shot.warnings.begin(), shot.warnings.end(), [](const QString &w) {
-            return w.startsWith(QLatin1String("Copy failed")) || w.startsWith(QLatin1String("File not found"));
-        });
-        if (failure != shot.warnings.end())
+        if (!shot.failure.isEmpty())
             for (int i : shots_[s].members)
-                if (!why_.contains(batch_[size_t(i)].path)) why_.insert(batch_[size_t(i)].path, *failure);
+                if (!why_.contains(batch_[size_t(i)].path)) why_.insert(batch_[size_t(i)].path, shot.failure);
         // Every photo of the shot that is neither copied nor found imported could not be copied.
         result_.failedCopies += int(shots_[s].members.size()) - placedMembers - shot.imported;
         if (in_.progress)
@@ -745,13 +748,13 @@ private:
         const QString folder = QFileInfo(target).path();
         const QString original = op.originalPath.isEmpty() || op.originalPath == op.newPath ? target : op.originalPath;
         const auto fail = [&](const QString &why) {
-            result_.warnings << QStringLiteral("Backup failed for %1 into %2: %3")
+            result_.warnings << trc("CopyRun", "Backup failed for %1 into %2: %3")
                                     .arg(pathtext::baseName(original == target ? from : original), backup.root, why);
             if (original != target) why_.insert(original, why);
             return false;
         };
         if (!prepareFolder(folder, backup.root, backup.usedFolders))
-            return fail(QStringLiteral("the folder %1 cannot be made").arg(folder));
+            return fail(trc("CopyRun", "the folder %1 cannot be made").arg(folder));
         const QString temp = folder + u'/' + kPartPrefix +
                              QString::number(QRandomGenerator::global()->generate64(), 36) +
                              pathtext::extension(pathtext::baseName(target));
@@ -761,13 +764,13 @@ private:
         const ApplyOperation copy{original, target, ApplyOperation::Kind::copy, op.sourceHash, op.copyHash};
         if (!record(copy)) {
             QFile::remove(temp);
-            return fail(QStringLiteral("it cannot be recorded for undo"));
+            return fail(trc("CopyRun", "it cannot be recorded for undo"));
         }
         const RenameOutcome named = files_.rename(temp, target, &error);
         if (named != RenameOutcome::renamed) {
             QFile::remove(temp);
             return fail(named == RenameOutcome::targetExists
-                            ? QStringLiteral("another file is named %1 there").arg(pathtext::baseName(target))
+                            ? trc("CopyRun", "another file is named %1 there").arg(pathtext::baseName(target))
                             : error);
         }
         finalFolders_.insert(folder);
@@ -792,7 +795,7 @@ private:
             CardFile file{path, kind, {}, {}, {}};
             for (int d = 0; d < int(out.destinations.size()); ++d)
                 (held.contains(d) ? file.in : file.missing) << out.destinations.at(d);
-            if (!file.missing.isEmpty()) file.why = why_.value(path, QStringLiteral("the copy stopped before it"));
+            if (!file.missing.isEmpty()) file.why = why_.value(path, trc("CopyRun", "the copy stopped before it"));
             out.files.push_back(std::move(file));
         };
         for (size_t s = 0; s < shots_.size(); ++s) {
@@ -820,7 +823,7 @@ private:
             if (op.kind != ApplyOperation::Kind::copy) folderOps_.push_back(op);
             return true;
         } catch (const std::exception &e) {
-            recordError_ = QStringLiteral("Undo log could not be written: %1; the copy stopped").arg(errorText(e));
+            recordError_ = trc("CopyRun", "Undo log could not be written: %1; the copy stopped").arg(errorText(e));
             recordFailed_ = true;
             return false;
         }
@@ -847,7 +850,7 @@ private:
             recorded.insert(recorded.end(), result_.operations.begin(), result_.operations.end());
             journal_->finish(recorded);
         } catch (const std::exception &e) {
-            result_.warnings << QStringLiteral("Undo log could not be written: %1").arg(errorText(e));
+            result_.warnings << trc("CopyRun", "Undo log could not be written: %1").arg(errorText(e));
         }
         return std::move(result_);
     }
@@ -904,7 +907,7 @@ BatchApplyResult copyInto(const RunInputs &inputs, const CopyContext &context, c
 
 QString CopyPace::text(qint64 bytesDone, qint64 bytesTotal, int photosDone, qint64 elapsedMs) {
     const auto mb = [](qint64 bytes) { return QString::number(double(bytes) / 1e6, 'f', 1); };
-    QString text = QStringLiteral("%1 MB of %2 MB").arg(mb(bytesDone), mb(bytesTotal));
+    const QString text = trc("CopyRun", "%1 MB of %2 MB").arg(mb(bytesDone), mb(bytesTotal));
     if (firstBytes_ < 0) {
         if (bytesDone > 0) {
             firstBytes_ = bytesDone;
@@ -917,8 +920,11 @@ QString CopyPace::text(qint64 bytesDone, qint64 bytesTotal, int photosDone, qint
     const qint64 ms = elapsedMs - firstMs_, bytes = bytesDone - firstBytes_;
     if (photosDone - firstPhotos_ >= kPhotosForAPace && ms >= 1000 && bytes > 0 && bytesDone < bytesTotal) {
         const qint64 seconds = qint64(double(ms) * double(bytesTotal - bytesDone) / double(bytes) / 1000.0);
-        text += seconds < 60 ? QStringLiteral(", about %1 s left").arg(std::max<qint64>(1, seconds))
-                             : QStringLiteral(", about %1 min left").arg((seconds + 30) / 60);
+        if (seconds < 60)
+            return trc("CopyRun", "%1 MB of %2 MB, about %3 s left")
+                .arg(mb(bytesDone), mb(bytesTotal), QString::number(std::max<qint64>(1, seconds)));
+        return trc("CopyRun", "%1 MB of %2 MB, about %3 min left")
+            .arg(mb(bytesDone), mb(bytesTotal), QString::number((seconds + 30) / 60));
     }
     return text;
 }

@@ -7,6 +7,7 @@
 #include "services/apply/apply_records.h"
 #include "utils/jpeg_layout.h"
 #include "utils/ordered_json.h"
+#include "utils/tr.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -33,7 +34,8 @@ public:
         QDir().mkpath(folder);
         fd_ = ::open(QFile::encodeName(folder + QStringLiteral("/import_index.lock")).constData(),
                      O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        if (fd_ < 0) throw IoError(QStringLiteral("Cannot lock the import index: %1").arg(posix_files::systemError()));
+        if (fd_ < 0)
+            throw IoError(trc("ImportIndex", "Cannot lock the import index: %1").arg(posix_files::systemError()));
         while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {}
     }
     ~IndexLock() { ::close(fd_); }
@@ -65,8 +67,9 @@ ImportIndex::ImportIndex(const QString &documentsDir, QString destination, QStri
     if (warnings && !bad.isEmpty()) {
         QStringList numbers;
         for (int n : bad) numbers << QString::number(n);
-        *warnings << QStringLiteral("Skipped %1 line(s) of %2 that cannot be read (line %3)")
-                         .arg(QString::number(bad.size()), path_, numbers.join(QStringLiteral(", ")));
+        *warnings << trc("ImportIndex", "Skipped %n line(s) of %1 that cannot be read (line %2)", nullptr,
+                         int(bad.size()))
+                         .arg(path_, numbers.join(QStringLiteral(", ")));
     }
 }
 
@@ -123,7 +126,7 @@ void ImportIndex::reopenLocked() {
         open.st_dev == named.st_dev)
         return;
     if (!file_.open(path_, AppendOnlyFile::Open::any, true))
-        throw IoError(QStringLiteral("Cannot write %1: %2").arg(path_, posix_files::systemError()));
+        throw IoError(trc("ImportIndex", "Cannot write %1: %2").arg(path_, posix_files::systemError()));
 }
 
 void ImportIndex::add(const Entry &entry) {
@@ -132,7 +135,7 @@ void ImportIndex::add(const Entry &entry) {
         const IndexLock shared(documents_);
         reopenLocked();
         if (!file_.append(lineOf(destination_, entry), AppendOnlyFile::Sync::none))
-            throw IoError(QStringLiteral("Cannot write %1: %2").arg(path_, posix_files::systemError()));
+            throw IoError(trc("ImportIndex", "Cannot write %1: %2").arg(path_, posix_files::systemError()));
     }
     copies_[entry.hash].push_back(entry);
 }
@@ -150,7 +153,7 @@ void ImportIndex::addAll(const QString &documentsDir, const QString &destination
     const IndexLock shared(documentsDir);
     AppendOnlyFile file;
     if (!file.open(path, AppendOnlyFile::Open::any, true) || !file.append(lines, AppendOnlyFile::Sync::data))
-        throw IoError(QStringLiteral("Cannot write %1: %2").arg(path, posix_files::systemError()));
+        throw IoError(trc("ImportIndex", "Cannot write %1: %2").arg(path, posix_files::systemError()));
 }
 
 void ImportIndex::forget(const QString &documentsDir, const QSet<QString> &copies) {

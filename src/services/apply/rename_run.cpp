@@ -8,6 +8,7 @@
 #include "services/apply/shot_placement.h"
 #include "utils/shot_names.h"
 #include "utils/text.h"
+#include "utils/tr.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -100,10 +101,11 @@ private:
             ++handled_;
             const bool linked = files_.isPhoto(photo.path) && !files_.isFile(photo.path) &&
                                 !renamedTo_.contains(QDir::cleanPath(photo.path));
-            result_.warnings << (linked ? QStringLiteral("Skipped %1: it is a symbolic link, which is never written "
-                                                         "through; the file it leads to was left alone")
+            result_.warnings << (linked ? trc("RenameRun",
+                                              "Skipped %1: it is a symbolic link, which is never written "
+                                              "through; the file it leads to was left alone")
                                               .arg(photo.path)
-                                        : QStringLiteral("File not found: %1").arg(photo.path));
+                                        : trc("RenameRun", "File not found: %1").arg(photo.path));
         }
         return there;
     }
@@ -133,8 +135,8 @@ private:
         placement.files = shot.members;
         placement.below = shot.naming->folder;
         placement.base = shot.naming->base;
-        placement.failure = QStringLiteral("Rename failed for %1").arg(shot.namer->fileName);
-        placement.keptNames = QStringLiteral("the shot keeps its names");
+        placement.failure = trc("RenameRun", "Rename failed for %1").arg(shot.namer->fileName);
+        placement.keptNames = trc("RenameRun", "the shot keeps its names");
         placement.beforeMoves = [&](const QString &candidate) {
             // (A name taken meanwhile moves the shot on to the next one; its values keep this one.)
             writeShot(shot, candidate);
@@ -220,7 +222,7 @@ private:
         for (const QString &f : missing) {
             if (!record({f, f, ApplyOperation::Kind::createdFolder}, namer.fileName)) return false;
             if (QString error; !files_.makeFolder(f, &error)) {
-                result_.warnings << QStringLiteral("Rename failed for %1: the folder %2 could not be made: %3")
+                result_.warnings << trc("RenameRun", "Rename failed for %1: the folder %2 could not be made: %3")
                                         .arg(namer.fileName, f, error);
                 return false;
             }
@@ -237,8 +239,8 @@ private:
             journal_->record(op);
             return true;
         } catch (const std::exception &e) {
-            result_.warnings
-                << QStringLiteral("Undo log could not be written: %1. %2 keeps its name.").arg(errorText(e), fileName);
+            result_.warnings << trc("RenameRun", "Undo log could not be written: %1. %2 keeps its name.")
+                                    .arg(errorText(e), fileName);
             recordFailed_ = true;
             return false;
         }

@@ -4,6 +4,7 @@
 #include "services/apply/batch_apply_service.h"
 #include "services/apply/file_space.h"
 #include "utils/text.h"
+#include "utils/tr.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -33,7 +34,7 @@ PlacedShot placeShot(FileSpace &files, const ShotPlacement &shot) {
                 if (shot.putBack) shot.putBack(op);
                 continue;
             }
-            stuck.prepend(QStringLiteral("%1 could not be put back and is now %2 (%3)")
+            stuck.prepend(trc("ShotPlacement", "%1 could not be put back and is now %2 (%3)")
                               .arg(pathtext::baseName(shown(m.from)), m.to, error));
         }
         return stuck;
@@ -47,7 +48,8 @@ PlacedShot placeShot(FileSpace &files, const ShotPlacement &shot) {
         for (const ShotMove &m : moves)
             if (problem.isEmpty() && !alreadyThere(m)) problem = newNameProblem(pathtext::baseName(m.to));
         if (!problem.isEmpty()) {
-            out.warnings << QStringLiteral("%1: %2").arg(shot.failure, problem);
+            //: %1 is how the failure starts ("Rename failed for IMG_1.CR2"), %2 why
+            out.warnings << trc("ShotPlacement", "%1: %2").arg(shot.failure, problem);
             break;
         }
         auto ours = [&](const QString &path) {
@@ -75,7 +77,7 @@ PlacedShot placeShot(FileSpace &files, const ShotPlacement &shot) {
             const ApplyOperation op = shot.operationOf(m);
             if (!shot.record(op)) {
                 if (const QStringList stuck = putBack(); !stuck.isEmpty())
-                    out.warnings << QStringLiteral("%1: %2").arg(shot.failure, stuck.join(QStringLiteral("; ")));
+                    out.warnings << trc("ShotPlacement", "%1: %2").arg(shot.failure, stuck.join(QStringLiteral("; ")));
                 break;
             }
             QString error;
@@ -89,10 +91,10 @@ PlacedShot placeShot(FileSpace &files, const ShotPlacement &shot) {
                 retry = true;  // the name was taken meanwhile: the next one
                 break;
             }
-            out.warnings << QStringLiteral("%1: %2 could not be moved to %3: %4; %5")
+            out.warnings << trc("ShotPlacement", "%1: %2 could not be moved to %3: %4; %5")
                                 .arg(shot.failure, shown(m.from), pathtext::baseName(m.to),
                                      outcome == RenameOutcome::targetExists
-                                         ? QStringLiteral("the name was taken meanwhile")
+                                         ? trc("ShotPlacement", "the name was taken meanwhile")
                                          : error,
                                      stuck.isEmpty() ? shot.keptNames : stuck.join(QStringLiteral("; ")));
             break;

@@ -6,6 +6,7 @@
 #include "platform/posix_files.h"
 #include "utils/jpeg_layout.h"
 #include "utils/ordered_json.h"
+#include "utils/tr.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -91,7 +92,7 @@ qint64 Writer::bytes() const {
 void Writer::openLocked() {
     if (file_.isOpen()) return;
     if (!file_.open(path_, AppendOnlyFile::Open::any, false))
-        throw IoError(QStringLiteral("Cannot create %1: %2").arg(path_, systemError()));
+        throw IoError(trc("UndoData", "Cannot create %1: %2").arg(path_, systemError()));
     syncFolder(QFileInfo(path_).absolutePath());
 }
 
@@ -112,11 +113,11 @@ void Writer::keep(const QString &photo, const QString &target) {
         whole = std::make_unique<QFile>(target);
         kept.sum = digestOfFile(target);
         if (kept.sum.isEmpty() || !whole->open(QIODevice::ReadOnly))
-            throw IoError(QStringLiteral("Cannot read %1 to keep it for undo").arg(target));
+            throw IoError(trc("UndoData", "Cannot read %1 to keep it for undo").arg(target));
         kept.size = whole->size();
     } else {
         std::optional<QByteArray> read = posix_files::readFile(target);
-        if (!read) throw IoError(QStringLiteral("Cannot read %1 to keep it for undo").arg(target));
+        if (!read) throw IoError(trc("UndoData", "Cannot read %1 to keep it for undo").arg(target));
         kept.modified = QFileInfo(target).lastModified().toMSecsSinceEpoch();
         const std::optional<JpegParts> parts = !sidecar ? jpegParts(*read) : std::nullopt;
         if (parts) {
@@ -147,7 +148,7 @@ void Writer::keep(const QString &photo, const QString &target) {
     openLocked();
     if (!whole) {
         if (!file_.append(entry, AppendOnlyFile::Sync::data))
-            throw IoError(QStringLiteral("Cannot write %1: %2").arg(path_, systemError()));
+            throw IoError(trc("UndoData", "Cannot write %1: %2").arg(path_, systemError()));
     } else {
         // The file is hashed again as it is copied: one changed since it was hashed is refused.
         QCryptographicHash hash(kHash);
@@ -159,16 +160,16 @@ void Writer::keep(const QString &photo, const QString &target) {
                 hash.addData(piece);
                 left -= piece.size();
             } else if (left > 0) {
-                why = QStringLiteral("Cannot read %1 to keep it for undo: %2").arg(target, whole->errorString());
+                why = trc("UndoData", "Cannot read %1 to keep it for undo: %2").arg(target, whole->errorString());
                 *failed = true;
             } else if (hash.result().toHex() != kept.sum) {
-                why = QStringLiteral("%1 changed while it was kept for undo").arg(target);
+                why = trc("UndoData", "%1 changed while it was kept for undo").arg(target);
                 *failed = true;
             }
             return piece;
         };
         if (!file_.appendPieces(entry, read, AppendOnlyFile::Sync::data))
-            throw IoError(why.isEmpty() ? QStringLiteral("Cannot write %1: %2").arg(path_, systemError()) : why);
+            throw IoError(why.isEmpty() ? trc("UndoData", "Cannot write %1: %2").arg(path_, systemError()) : why);
     }
     kinds_.insert(kept.target, kept.kind);
 }
@@ -199,7 +200,7 @@ Contents parse(QIODevice &file, qint64 expectedSize, bool torn) {
         if (out.cutShort.isEmpty()) out.cutShort = why;
     };
     if (expectedSize > total)
-        stop(QStringLiteral("it holds %1 of the %2 bytes its record names").arg(total).arg(expectedSize));
+        stop(trc("UndoData", "it holds %1 of the %2 bytes its record names").arg(total).arg(expectedSize));
     // What a kill or a power cut leaves after the last whole entry: a part of one, or zeros.
     auto onlyTailLeft = [&](qint64 from) {
         if (!torn || !file.seek(from)) return false;
@@ -207,7 +208,7 @@ Contents parse(QIODevice &file, qint64 expectedSize, bool torn) {
             if (chunk.count('\0') != chunk.size()) return false;
         return true;
     };
-    auto damagedAt = [](qint64 at) { return QStringLiteral("its entry at byte %1 is damaged").arg(at); };
+    auto damagedAt = [](qint64 at) { return trc("UndoData", "its entry at byte %1 is damaged").arg(at); };
     // Where the next line that checks out starts, from `from` on; -1 when none does. A damaged
     // entry so costs only itself.
     auto nextEntry = [&](qint64 from) -> qint64 {
@@ -291,7 +292,7 @@ Contents parse(QIODevice &file, qint64 expectedSize, bool torn) {
             // A last entry torn by a kill was being appended: its write never began.
             if (!torn) {
                 markDamaged();
-                stop(QStringLiteral("its entry at byte %1 is cut short").arg(at));
+                stop(trc("UndoData", "its entry at byte %1 is cut short").arg(at));
             }
             break;
         }
@@ -334,7 +335,7 @@ Contents read(const QString &path, qint64 expectedSize, bool torn) {
     if (!file.open(QIODevice::ReadOnly)) {
         Contents none;
         if (expectedSize > 0 || file.exists())
-            none.cutShort = QStringLiteral("%1 cannot be read (%2)").arg(path, file.errorString());
+            none.cutShort = trc("UndoData", "%1 cannot be read (%2)").arg(path, file.errorString());
         return none;
     }
     return parse(file, expectedSize, torn);
@@ -356,16 +357,16 @@ QByteArray stateOf(const Kept &kept, const QString &path) {
 QString keptBytesProblem(const QString &path, const Kept &kept) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || !file.seek(kept.offset))
-        return QStringLiteral("its undo data cannot be read (%1)").arg(file.errorString());
+        return trc("UndoData", "its undo data cannot be read (%1)").arg(file.errorString());
     QCryptographicHash hash(kHash);
     for (qint64 left = kept.size; left > 0;) {
         const QByteArray piece = file.read(std::min<qint64>(left, 1 << 20));
-        if (piece.isEmpty()) return QStringLiteral("its undo data is cut short");
+        if (piece.isEmpty()) return trc("UndoData", "its undo data is cut short");
         hash.addData(piece);
         left -= piece.size();
     }
     if (hash.result().toHex() != kept.sum)
-        return QStringLiteral("its undo data is damaged (%1: the kept bytes do not match their checksum)").arg(path);
+        return trc("UndoData", "its undo data is damaged (%1: the kept bytes do not match their checksum)").arg(path);
     return {};
 }
 
@@ -377,23 +378,23 @@ std::optional<QByteArray> before(const QString &path, const Kept &kept, const QB
     if (kept.kind == Kept::Kind::created) return QByteArray();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || !file.seek(kept.offset)) {
-        *why = QStringLiteral("its undo data cannot be read (%1)").arg(file.errorString());
+        *why = trc("UndoData", "its undo data cannot be read (%1)").arg(file.errorString());
         return std::nullopt;
     }
     const QByteArray bytes = file.read(kept.size);
     if (bytes.size() != kept.size) {
-        *why = QStringLiteral("its undo data is cut short");
+        *why = trc("UndoData", "its undo data is cut short");
         return std::nullopt;
     }
     if (digest(bytes) != kept.sum) {
-        *why = QStringLiteral("its undo data is damaged (%1: the kept bytes do not match their checksum)").arg(path);
+        *why = trc("UndoData", "its undo data is damaged (%1: the kept bytes do not match their checksum)").arg(path);
         return std::nullopt;
     }
     if (kept.kind != Kept::Kind::jpeg) return bytes;
     const std::optional<JpegParts> parts = jpegParts(now);
     if (!parts ||
         digest(QByteArrayView(now).sliced(parts->scanStart, parts->scanEnd - parts->scanStart)) != kept.scanHash) {
-        *why = QStringLiteral("its image data changed since the apply");
+        *why = trc("UndoData", "its image data changed since the apply");
         return std::nullopt;
     }
     return bytes.first(kept.headSize) + now.sliced(parts->scanStart, parts->scanEnd - parts->scanStart) +

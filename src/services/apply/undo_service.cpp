@@ -11,6 +11,7 @@
 #include "services/apply/undo_data.h"
 #include "services/exiftool/exiftool_service.h"
 #include "utils/text.h"
+#include "utils/tr.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -39,12 +40,12 @@ QString refusal(const ApplyOperation &op) {
     // A photo stays in its folder, or goes into a folder below it (a rule that sorts into folders).
     const QString from = QFileInfo(op.originalPath).path(), to = QFileInfo(op.newPath).path();
     if (!plain(op.newPath) || !plain(op.originalPath) || (to != from && !to.startsWith(from + u'/')))
-        return QStringLiteral("Refused %1 -> %2: not two paths in one folder").arg(op.newPath, op.originalPath);
+        return trc("UndoService", "Refused %1 -> %2: not two paths in one folder").arg(op.newPath, op.originalPath);
     auto photoOrSidecar = [](const QString &path) {
         return photo_files::travelsWithPhotos(QFileInfo(path).fileName());
     };
     if (!photoOrSidecar(op.newPath) || !photoOrSidecar(op.originalPath))
-        return QStringLiteral("Refused %1 -> %2: not a photo or its sidecar").arg(op.newPath, op.originalPath);
+        return trc("UndoService", "Refused %1 -> %2: not a photo or its sidecar").arg(op.newPath, op.originalPath);
     return {};
 }
 
@@ -54,7 +55,7 @@ QString keptRefusal(const undo_data::Kept &kept, const UndoLog &log) {
     const ApplyOperation asOperation{kept.target, kept.target};
     if (const QString why = refusal(asOperation);
         !why.isEmpty() || !log.folders.contains(QFileInfo(kept.target).path()))
-        return QStringLiteral("Refused to write %1: not a photo or sidecar of the apply").arg(kept.target);
+        return trc("UndoService", "Refused to write %1: not a photo or sidecar of the apply").arg(kept.target);
     return {};
 }
 
@@ -87,40 +88,52 @@ void setModified(const QString &path, qint64 msecs) {
 }
 
 QString shown(const std::optional<QString> &value) {
-    return value ? QStringLiteral("\"%1\"").arg(*value) : QStringLiteral("(none)");
+    return value ? QStringLiteral("\"%1\"").arg(*value) : trc("UndoService", "(none)");
 }
 
 }  // namespace
 
 QString UndoResult::summary() const {
     if (!apply.copyTo.isEmpty()) {
-        QStringList what{QStringLiteral("%1 photo(s)").arg(copiesOf.photos)};
-        if (copiesOf.sidecars > 0) what << QStringLiteral("%1 sidecar(s)").arg(copiesOf.sidecars);
-        if (copiesOf.companions > 0) what << QStringLiteral("%1 companion file(s)").arg(copiesOf.companions);
-        QString text =
-            (dryRun ? QStringLiteral("Would remove the copies of %1") : QStringLiteral("Removed the copies of %1"))
-                .arg(text::listed(what));
-        if (!kept.isEmpty())
-            text += (dryRun ? QStringLiteral("; would keep %1 (see the warnings)")
-                            : QStringLiteral("; kept %1 (see the warnings)"))
-                        .arg(kept.size());
-        return text + u'.';
+        QStringList what{trc("UndoService", "%n photo(s)", nullptr, copiesOf.photos)};
+        if (copiesOf.sidecars > 0) what << trc("UndoService", "%n sidecar(s)", nullptr, copiesOf.sidecars);
+        if (copiesOf.companions > 0) what << trc("UndoService", "%n companion file(s)", nullptr, copiesOf.companions);
+        const QString copies = text::listed(what);
+        if (kept.isEmpty())
+            //: %1 lists what was copied: "4 photo(s) and 1 sidecar(s)"
+            return (dryRun ? trc("UndoService", "Would remove the copies of %1.")
+                           //: %1 lists what was copied: "4 photo(s) and 1 sidecar(s)"
+                           : trc("UndoService", "Removed the copies of %1."))
+                .arg(copies);
+        return (dryRun ? trc("UndoService", "Would remove the copies of %1; would keep %n (see the warnings).", nullptr,
+                             int(kept.size()))
+                       : trc("UndoService", "Removed the copies of %1; kept %n (see the warnings).", nullptr,
+                             int(kept.size())))
+            .arg(copies);
     }
-    const QString restore = dryRun ? QStringLiteral("Would restore") : QStringLiteral("Restored");
-    QString text = restoredSidecars == 0
-                       ? QStringLiteral("%1 %2 photo(s)").arg(restore).arg(restored)
-                       : QStringLiteral("%1 %2 photo(s) and %3 sidecar(s)")
-                             .arg(restore, QString::number(restored), QString::number(restoredSidecars));
-    if (removedSidecars > 0)
-        text += QStringLiteral("; %1 %2 the apply created")
-                    .arg(dryRun ? QStringLiteral("would remove") : QStringLiteral("removed"),
-                         removedSidecars == 1 ? QStringLiteral("the sidecar")
-                                              : QStringLiteral("the %1 sidecars").arg(removedSidecars));
+    QString text;
+    if (restoredSidecars == 0)
+        text = dryRun ? trc("UndoService", "Would restore %n photo(s).", nullptr, restored)
+                      : trc("UndoService", "Restored %n photo(s).", nullptr, restored);
+    else
+        //: %1 is "5 sidecar(s)"
+        text = (dryRun ? trc("UndoService", "Would restore %n photo(s) and %1.", nullptr, restored)
+                       //: %1 is "5 sidecar(s)"
+                       : trc("UndoService", "Restored %n photo(s) and %1.", nullptr, restored))
+                   .arg(trc("UndoService", "%n sidecar(s)", nullptr, restoredSidecars));
+    if (removedSidecars == 1)
+        text += u' ' + (dryRun ? trc("UndoService", "Would remove the sidecar the apply created.")
+                               : trc("UndoService", "Removed the sidecar the apply created."));
+    else if (removedSidecars > 1)
+        text +=
+            u' ' +
+            (dryRun ? trc("UndoService", "Would remove the %n sidecars the apply created.", nullptr, removedSidecars)
+                    : trc("UndoService", "Removed the %n sidecars the apply created.", nullptr, removedSidecars));
     if (!namesOnly)
-        text += (dryRun ? QStringLiteral("; would put back the metadata of %1 photo(s)")
-                        : QStringLiteral("; put back the metadata of %1 photo(s)"))
-                    .arg(restoredMetadata);
-    return text + u'.';
+        text += u' ' +
+                (dryRun ? trc("UndoService", "Would put back the metadata of %n photo(s).", nullptr, restoredMetadata)
+                        : trc("UndoService", "Put back the metadata of %n photo(s).", nullptr, restoredMetadata));
+    return text;
 }
 
 UndoService::UndoService(std::shared_ptr<Directories> directories, std::shared_ptr<ExifToolService> exifTool)
@@ -202,20 +215,21 @@ UndoLog UndoService::lastApply(bool dryRun, const Waiting &waiting, QStringList 
             continue;
         }
         if (!chosen || QFileInfo(bad.path).fileName() > QFileInfo(chosen->recordPath).fileName())
-            throw StateError(QStringLiteral("The apply record %1 cannot be read (%2), so nothing was undone; move it "
-                                            "out of %3 to undo the applies before it")
+            throw StateError(trc("UndoService",
+                                 "The apply record %1 cannot be read (%2), so nothing was undone; move it "
+                                 "out of %3 to undo the applies before it")
                                  .arg(bad.path, bad.why, records));
         if (warnings)
-            *warnings << QStringLiteral("The older apply record %1 cannot be read (%2)").arg(bad.path, bad.why);
+            *warnings << trc("UndoService", "The older apply record %1 cannot be read (%2)").arg(bad.path, bad.why);
     }
     if (chosen) return *chosen;
     if (all.empty())
         throw StateError(
-            QStringLiteral("No apply has been recorded yet (%1 does not exist).").arg(undo_log::path(documents)));
+            trc("UndoService", "No apply has been recorded yet (%1 does not exist).").arg(undo_log::path(documents)));
     if (undo_log::olderRecordsDropped(documents))
         throw StateError(
-            QStringLiteral("The older applies are no longer kept (the last %1 are).").arg(undo_log::kKeptRecords));
-    throw StateError(QStringLiteral("Every recorded apply has been undone."));
+            trc("UndoService", "The older applies are no longer kept (the last %1 are).").arg(undo_log::kKeptRecords));
+    throw StateError(trc("UndoService", "Every recorded apply has been undone."));
 }
 
 UndoResult UndoService::undo(const UndoOptions &options, const Waiting &waiting, const QString &expectedRecord) const {
@@ -226,8 +240,8 @@ UndoResult UndoService::undo(const UndoOptions &options, const Waiting &waiting,
     result.apply = lastApply(dryRun, waiting, &result.warnings, options.force);
     const UndoLog &log = result.apply;
     if (!expectedRecord.isEmpty() && log.recordPath != expectedRecord)
-        throw StateError(
-            QStringLiteral("Another apply was recorded meanwhile, so nothing was undone: %1").arg(log.description()));
+        throw StateError(trc("UndoService", "Another apply was recorded meanwhile, so nothing was undone: %1")
+                             .arg(log.description()));
     // What the writes replaced is checked whole before anything changes.
     undo_data::Contents kept;
     if (log.copyTo.isEmpty() && !options.namesOnly)
@@ -250,26 +264,27 @@ UndoResult UndoService::undo(const UndoOptions &options, const Waiting &waiting,
             continue;
         }
         if (!files.exists(op.newPath)) {
-            if (!files.exists(op.originalPath)) result.warnings << QStringLiteral("Not found: %1").arg(op.newPath);
+            if (!files.exists(op.originalPath)) result.warnings << trc("UndoService", "Not found: %1").arg(op.newPath);
             continue;  // otherwise already undone
         }
         if (files.exists(op.originalPath)) {
-            result.warnings << QStringLiteral("%1 is taken; %2 keeps its name").arg(op.originalPath, op.newPath);
+            result.warnings << trc("UndoService", "%1 is taken; %2 keeps its name").arg(op.originalPath, op.newPath);
             continue;
         }
         if (!files.isFile(op.newPath)) {
-            result.warnings << QStringLiteral("Refused %1 -> %2: not a regular file").arg(op.newPath, op.originalPath);
+            result.warnings
+                << trc("UndoService", "Refused %1 -> %2: not a regular file").arg(op.newPath, op.originalPath);
             continue;
         }
         QString error;
         const RenameOutcome outcome = files.rename(op.newPath, op.originalPath, &error);
         if (outcome == RenameOutcome::targetExists) {
-            result.warnings << QStringLiteral("%1 is taken; %2 keeps its name").arg(op.originalPath, op.newPath);
+            result.warnings << trc("UndoService", "%1 is taken; %2 keeps its name").arg(op.originalPath, op.newPath);
             continue;
         }
         if (outcome == RenameOutcome::failed) {
             result.warnings
-                << QStringLiteral("Could not rename %1 back to %2: %3").arg(op.newPath, op.originalPath, error);
+                << trc("UndoService", "Could not rename %1 back to %2: %3").arg(op.newPath, op.originalPath, error);
             continue;
         }
         ++(op.kind == ApplyOperation::Kind::sidecar ? result.restoredSidecars : result.restored);
@@ -292,7 +307,7 @@ UndoResult UndoService::undo(const UndoOptions &options, const Waiting &waiting,
         try {
             undo_log::markUndone(result.apply, result.kept);
         } catch (const std::exception &e) {
-            result.warnings << QStringLiteral(
+            result.warnings << trc("UndoService",
                                    "The apply could not be marked as undone (%1), so the next undo takes it again")
                                    .arg(errorText(e));
         }
@@ -334,37 +349,38 @@ void UndoService::removeCopies(const UndoOptions &options, UndoResult &result) c
     std::vector<Check> checks;
     for (auto it = log.operations.rbegin(); it != log.operations.rend(); ++it)
         if (it->kind == ApplyOperation::Kind::copy) checks.push_back({&*it});
-    const QString hint = options.dryRun ? QStringLiteral("would be kept") : QStringLiteral("was kept");
     onWorkers(checks.size(), [&](size_t i) {
         Check &c = checks[i];
         const ApplyOperation &op = *c.op;
         const QString name = QFileInfo(op.newPath).fileName();
         auto keep = [&](const QString &why) {
             c.verdict = options.force ? Verdict::remove : Verdict::kept;
-            c.warning = QStringLiteral("%1 %2: %3 (undo --force removes it)").arg(op.newPath, hint, why);
+            c.warning = (options.dryRun ? trc("UndoService", "%1 would be kept: %2 (undo --force removes it)")
+                                        : trc("UndoService", "%1 was kept: %2 (undo --force removes it)"))
+                            .arg(op.newPath, why);
         };
         if (!ours(op.newPath) || !photo_files::travelsWithPhotos(name)) {
             c.verdict = Verdict::refused;
-            c.warning = QStringLiteral("Refused to remove %1: not a copy of the run").arg(op.newPath);
+            c.warning = trc("UndoService", "Refused to remove %1: not a copy of the run").arg(op.newPath);
         } else if (!posix_files::occupied(op.newPath)) {
             c.verdict = Verdict::gone;  // removed already
         } else if (!posix_files::isRegularFile(op.newPath)) {
             c.verdict = Verdict::refused;
-            c.warning = QStringLiteral("%1 is not a file; it was left alone").arg(op.newPath);
+            c.warning = trc("UndoService", "%1 is not a file; it was left alone").arg(op.newPath);
         } else if (options.force) {
             c.verdict = Verdict::remove;
         } else if (op.copyHash.isEmpty()) {
-            keep(QStringLiteral("what it held when copied is not recorded, so it cannot be told unchanged"));
+            keep(trc("UndoService", "what it held when copied is not recorded, so it cannot be told unchanged"));
         } else if (ImportIndex::hashOfFile(op.newPath) != op.copyHash) {
-            keep(QStringLiteral("it was changed since it was copied"));
+            keep(trc("UndoService", "it was changed since it was copied"));
         } else if (op.originalPath == op.newPath) {
             // A sidecar the write made: it goes with its photos (below).
         } else if (op.sourceHash.isEmpty()) {
-            keep(QStringLiteral("what its original held is not recorded"));
+            keep(trc("UndoService", "what its original held is not recorded"));
         } else if (!posix_files::isFileFollowingLinks(op.originalPath)) {
-            keep(QStringLiteral("its original is no longer on the card (%1 is gone)").arg(op.originalPath));
+            keep(trc("UndoService", "its original is no longer on the card (%1 is gone)").arg(op.originalPath));
         } else if (ImportIndex::hashOfContent(op.originalPath).value_or(QByteArray()) != op.sourceHash) {
-            keep(QStringLiteral("its original %1 changed since it was copied").arg(op.originalPath));
+            keep(trc("UndoService", "its original %1 changed since it was copied").arg(op.originalPath));
         }
     });
     // A sidecar holds the metadata of its photos: it stays while one of them does.
@@ -378,7 +394,9 @@ void UndoService::removeCopies(const UndoOptions &options, UndoResult &result) c
             if (photo_files::isMediaName(QFileInfo(stem).fileName())) stem = pathtext::withoutExtension(stem);
             if (photosKept.contains(stem)) {
                 c.verdict = Verdict::kept;
-                c.warning = QStringLiteral("%1 %2: its photo was kept").arg(c.op->newPath, hint);
+                c.warning = (options.dryRun ? trc("UndoService", "%1 would be kept: its photo was kept")
+                                            : trc("UndoService", "%1 was kept: its photo was kept"))
+                                .arg(c.op->newPath);
             }
         }
     QSet<QString> removed, photos, sidecars, companions;  // the originals of what was removed
@@ -387,7 +405,7 @@ void UndoService::removeCopies(const UndoOptions &options, UndoResult &result) c
         if (c.verdict == Verdict::kept) result.kept << c.op->newPath;
         if (c.verdict != Verdict::remove) continue;
         if (!options.dryRun && !QFile::remove(c.op->newPath)) {
-            result.warnings << QStringLiteral("Could not remove %1").arg(c.op->newPath);
+            result.warnings << trc("UndoService", "Could not remove %1").arg(c.op->newPath);
             continue;
         }
         removed.insert(c.op->newPath);
@@ -404,7 +422,7 @@ void UndoService::removeCopies(const UndoOptions &options, UndoResult &result) c
     try {
         ImportIndex::forget(directories_->documentsDir(), removed);
     } catch (const std::exception &e) {
-        result.warnings << QStringLiteral("The import index still names the removed copies: %1").arg(errorText(e));
+        result.warnings << trc("UndoService", "The import index still names the removed copies: %1").arg(errorText(e));
     }
     // The folders the run made, deepest first, when nothing else is in them.
     for (auto it = log.operations.rbegin(); it != log.operations.rend(); ++it)
@@ -441,15 +459,15 @@ void UndoService::restoreMetadata(const UndoOptions &options, const undo_data::C
     QSet<QString> failedPhotos, restoredPhotos, keptPhotos;
     bool damaged = false;
     auto damagedWarning = [&](const QString &path, const QString &why) {
-        return QStringLiteral("The metadata of %1 cannot be put back: its undo data is damaged (%2: %3)")
+        return trc("UndoService", "The metadata of %1 cannot be put back: its undo data is damaged (%2: %3)")
             .arg(path, undoFile, why);
     };
     if (!contents.damaged.isEmpty() || !contents.cutShort.isEmpty()) {
         damaged = true;
         QSet<QString> withEntry;
         for (const undo_data::Kept &k : kept) withEntry.insert(k.photo);
-        const QString why =
-            contents.cutShort.isEmpty() ? QStringLiteral("an entry does not match its checksum") : contents.cutShort;
+        const QString why = contents.cutShort.isEmpty() ? trc("UndoService", "an entry does not match its checksum")
+                                                        : contents.cutShort;
         for (const ApplyOperation &op : log.operations)
             if (op.kind == ApplyOperation::Kind::photo &&
                 (contents.damaged.contains(op.originalPath) ||
@@ -458,7 +476,7 @@ void UndoService::restoreMetadata(const UndoOptions &options, const undo_data::C
                 failedPhotos.insert(op.originalPath);
             }
         if (failedPhotos.isEmpty())
-            result.warnings << QStringLiteral("The undo data %1 is damaged (%2)").arg(undoFile, why);
+            result.warnings << trc("UndoService", "The undo data %1 is damaged (%2)").arg(undoFile, why);
     }
     // Each written file on its own, newest write first, on as many workers as there are cores;
     // the outcomes are taken in that order.
@@ -475,12 +493,12 @@ void UndoService::restoreMetadata(const UndoOptions &options, const undo_data::C
         const bool remove = k.kind == undo_data::Kept::Kind::created;
         if (options.force) return QString();
         if (!k.after.isEmpty() && !unchanged && (remove || !beforeKnown || !asBefore))
-            return QStringLiteral(
-                "%1 was changed since the apply, so its metadata was left as it is (undo --force puts it back)");
+            return trc("UndoService",
+                       "%1 was changed since the apply, so its metadata was left as it is (undo --force puts it back)");
         if (k.after.isEmpty() && !log.interrupted && contents.cutShort.isEmpty() && beforeKnown && !asBefore)
-            return QStringLiteral(
-                "What the apply left in %1 was not recorded, so a later edit cannot be told apart; its metadata "
-                "was left as it is (undo --force puts it back)");
+            return trc("UndoService",
+                       "What the apply left in %1 was not recorded, so a later edit cannot be told apart; its metadata "
+                       "was left as it is (undo --force puts it back)");
         return QString();
     };
     // A whole file kept (a RAW, DNG or TIFF written in place) is compared and put back a piece at a
@@ -489,8 +507,8 @@ void UndoService::restoreMetadata(const UndoOptions &options, const undo_data::C
         Outcome out;
         if (!posix_files::isRegularFile(path)) {
             out.warnings << (posix_files::occupied(path)
-                                 ? QStringLiteral("%1 is not a file; its metadata was left alone")
-                                 : QStringLiteral("%1 is gone; its metadata cannot be put back"))
+                                 ? trc("UndoService", "%1 is not a file; its metadata was left alone")
+                                 : trc("UndoService", "%1 is gone; its metadata cannot be put back"))
                                 .arg(path);
             return out;
         }
@@ -504,7 +522,7 @@ void UndoService::restoreMetadata(const UndoOptions &options, const undo_data::C
             return out;
         }
         if (!why.isEmpty()) {
-            out.warnings << QStringLiteral("The metadata of %1 cannot be put back: %2").arg(path, why);
+            out.warnings << trc("UndoService", "The metadata of %1 cannot be put back: %2").arg(path, why);
             out.failed = true;
             return out;
         }
@@ -513,18 +531,18 @@ void UndoService::restoreMetadata(const UndoOptions &options, const undo_data::C
         try {
             QFile source(undoFile);
             if (!source.open(QIODevice::ReadOnly) || !source.seek(k.offset))
-                throw IoError(QStringLiteral("its undo data cannot be read (%1)").arg(source.errorString()));
+                throw IoError(trc("UndoService", "its undo data cannot be read (%1)").arg(source.errorString()));
             writeBack(path, source, k.size);
             setModified(path, k.modified);
         } catch (const std::exception &e) {
-            out.warnings << QStringLiteral("The metadata of %1 cannot be put back: %2").arg(path, errorText(e));
+            out.warnings << trc("UndoService", "The metadata of %1 cannot be put back: %2").arg(path, errorText(e));
             out.restored = false;
             out.failed = true;
             return out;
         }
         // Read back: the file must hold what it held before the apply.
         if (!undo_data::holdsKeptBytes(k, path)) {
-            out.warnings << QStringLiteral("%1 does not read back as before the apply").arg(path);
+            out.warnings << trc("UndoService", "%1 does not read back as before the apply").arg(path);
             out.restored = false;
             out.failed = true;
         }
@@ -546,9 +564,9 @@ void UndoService::restoreMetadata(const UndoOptions &options, const undo_data::C
         const std::optional<QByteArray> now = readBytes(onDisk(k.target, path));
         if (!now) {
             if (k.kind != undo_data::Kept::Kind::created && !posix_files::occupied(onDisk(k.target, path)))
-                out.warnings << QStringLiteral("%1 is gone; its metadata cannot be put back").arg(path);
+                out.warnings << trc("UndoService", "%1 is gone; its metadata cannot be put back").arg(path);
             else if (k.kind != undo_data::Kept::Kind::created)
-                out.warnings << QStringLiteral("%1 is not a file; its metadata was left alone").arg(path);
+                out.warnings << trc("UndoService", "%1 is not a file; its metadata was left alone").arg(path);
             return out;
         }
         const bool unchanged = !k.after.isEmpty() && undo_data::stateOfBytes(k.kind, *now) == k.after;
@@ -562,7 +580,7 @@ void UndoService::restoreMetadata(const UndoOptions &options, const undo_data::C
             return out;
         }
         if (!before) {
-            out.warnings << QStringLiteral("The metadata of %1 cannot be put back: %2").arg(path, why);
+            out.warnings << trc("UndoService", "The metadata of %1 cannot be put back: %2").arg(path, why);
             out.failed = true;
             return out;
         }
@@ -574,13 +592,13 @@ void UndoService::restoreMetadata(const UndoOptions &options, const undo_data::C
         }
         try {
             if (remove) {
-                if (!QFile::remove(path)) throw IoError(QStringLiteral("Could not remove %1").arg(path));
+                if (!QFile::remove(path)) throw IoError(trc("UndoService", "Could not remove %1").arg(path));
             } else {
                 writeBack(path, *before);
                 setModified(path, k.modified);
             }
         } catch (const std::exception &e) {
-            out.warnings << QStringLiteral("The metadata of %1 cannot be put back: %2").arg(path, errorText(e));
+            out.warnings << trc("UndoService", "The metadata of %1 cannot be put back: %2").arg(path, errorText(e));
             out.restored = false;
             out.failed = true;
             return out;
@@ -589,9 +607,10 @@ void UndoService::restoreMetadata(const UndoOptions &options, const undo_data::C
         const std::optional<QByteArray> after = readBytes(path);
         if (remove ? posix_files::occupied(path) : after != *before) {
             const auto changes = tagChanges(QFileInfo(path).fileName(), after.value_or(QByteArray()), *before);
-            if (changes.empty()) out.warnings << QStringLiteral("%1 does not read back as before the apply").arg(path);
+            if (changes.empty())
+                out.warnings << trc("UndoService", "%1 does not read back as before the apply").arg(path);
             for (const TagChange &c : changes)
-                out.warnings << QStringLiteral("%1: %2 reads %3 after the undo, %4 before the apply")
+                out.warnings << trc("UndoService", "%1: %2 reads %3 after the undo, %4 before the apply")
                                     .arg(path, c.tag, shown(c.now), shown(c.before));
             out.restored = false;
             out.failed = true;

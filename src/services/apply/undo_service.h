@@ -20,11 +20,11 @@ struct TagChange {
 };
 
 struct UndoResult {
-    // "Restored 39 photo(s) and 5 sidecar(s); removed the sidecar the apply created; put back the
+    // "Restored 39 photo(s) and 5 sidecar(s). Removed the sidecar the apply created. Put back the
     // metadata of 39 photo(s)." (the sidecars only when some moved or went, the metadata unless
     // only names were undone); for a copy run "Removed the copies of 39 photo(s) and 2 sidecar(s)."
-    // and "; kept 2 (see the warnings)" when some were kept. A dry run says "Would restore",
-    // "would remove", "would put back", "Would remove".
+    // or, when some were kept, "...; kept 2 (see the warnings)." A dry run says "Would restore",
+    // "Would remove", "Would put back", "would keep".
     QString summary() const;
 
     UndoLog apply;             // the apply undone

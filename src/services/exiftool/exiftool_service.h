@@ -202,8 +202,10 @@ private:
     MetadataWriteResult writeInto(const QString &photoPath, const QString &path, MetadataMergeStrategy strategy,
                                   const OrderedMap &fields, bool replaceFile, const GeotagWrite *geotag);
     OrderedMap readFile(const QString &path, const QStringList &arguments);
+    // `failure`: the message (marked with QT_TRANSLATE_NOOP in context "ExifToolRunner") for when
+    // ExifTool cannot tell, with %1 for why.
     QSet<QString> listing(const QString &program, const QString &option, const QString &cacheName,
-                          std::optional<QSet<QString>> (*parse)(const QString &), const QString &what);
+                          std::optional<QSet<QString>> (*parse)(const QString &), const char *failure);
     // What "Replace all" clears (MetadataTagMapper::replaceAllClears): in a file, or in a sidecar (its XMP).
     enum class ClearKind { file, sidecar };
     MetadataClearResult clearAllMetadata(const QString &path, ClearKind kind, bool replaceFile);

@@ -1,6 +1,7 @@
 #include "services/exiftool/exiftool_session.h"
 
 #include "utils/priority.h"
+#include "utils/tr.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -327,10 +328,11 @@ std::optional<ProcessResult> ExifToolSession::exchange(const QByteArray &argumen
         failed.timedOut = read == Process::Read::timedOut;
         failed.stopped = read == Process::Read::stopped;
         failed.stderrText =
-            failed.timedOut ? QStringLiteral("ExifTool stopped responding (no answer within %1 s) and was restarted")
-                                  .arg(QString::number((limits.timeoutMs + 999) / 1000))
-            : failed.stopped ? QStringLiteral("ExifTool was stopped before it finished")
-                             : QStringLiteral("ExifTool stopped unexpectedly");
+            failed.timedOut
+                ? trc("ExifToolSession", "ExifTool stopped responding (no answer within %1 s) and was restarted")
+                      .arg(QString::number((limits.timeoutMs + 999) / 1000))
+            : failed.stopped ? trc("ExifToolSession", "ExifTool was stopped before it finished")
+                             : trc("ExifToolSession", "ExifTool stopped unexpectedly");
         return failed;
     }
     ProcessResult result;

@@ -4,6 +4,7 @@
 #include "platform/errors.h"
 #include "services/exiftool/exiftool_internal.h"
 #include "utils/text.h"
+#include "utils/tr.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,11 +20,15 @@ const QString kProgramName = QStringLiteral("exiftool");
 // How long "-ver" may take: ExifTool answers in a fraction of a second.
 constexpr int kProbeTimeoutMs = 10000;
 #ifdef Q_OS_MACOS
-const QString kNoUsableBinary = QStringLiteral(
+//: Keep "brew install exiftool" and "exiftool" as they are
+const char *const kNoUsableBinary = QT_TRANSLATE_NOOP(
+    "ExifToolLocator",
     "No usable ExifTool binary found. Install ExifTool (from exiftool.org, or with Homebrew: brew install exiftool) "
     "so that it is on your system PATH, or put the exiftool program beside this one.");
 #else
-const QString kNoUsableBinary = QStringLiteral(
+//: Keep "sudo apt install libimage-exiftool-perl" and "exiftool" as they are
+const char *const kNoUsableBinary = QT_TRANSLATE_NOOP(
+    "ExifToolLocator",
     "No usable ExifTool binary found. Install ExifTool (on Debian and Ubuntu: sudo apt install libimage-exiftool-perl) "
     "so that it is on your system PATH, or put the exiftool program beside this one.");
 #endif
@@ -57,7 +62,7 @@ QString ExifToolService::search() {
         return extractFromAssets();
     } catch (const std::exception &) {
         // Why unpacking failed is not shown; the text says where a program may come from.
-        throw StateError(kNoUsableBinary);
+        throw StateError(trc("ExifToolLocator", kNoUsableBinary));
     }
 }
 
@@ -97,12 +102,12 @@ std::optional<QString> ExifToolService::discoverSystemExifToolBinary() {
 QString ExifToolService::extractFromAssets() {
     const QByteArray program = loadAssetBytes(assetPathForCurrentPlatform());
     if (looksLikePlaceholderBinary(program))
-        throw StateError(QStringLiteral("Bundled ExifTool binary is a placeholder."));
+        throw StateError(trc("ExifToolLocator", "Bundled ExifTool binary is a placeholder."));
 
     const QString support = seams_.supportDir ? seams_.supportDir() : QString();
-    if (support.isEmpty()) throw IoError(QStringLiteral("No application support folder"));
+    if (support.isEmpty()) throw IoError(trc("ExifToolLocator", "No application support folder"));
     const QString target = QDir(support).filePath(QStringLiteral("tools/" BRANTLOW_ASSET_PLATFORM "-x64"));
-    if (!QDir().mkpath(target)) throw IoError(QStringLiteral("Cannot create %1").arg(target));
+    if (!QDir().mkpath(target)) throw IoError(trc("ExifToolLocator", "Cannot create %1").arg(target));
 
     extractAssetBundleDirectory(assetDirectory(), target);
 
@@ -114,14 +119,14 @@ QString ExifToolService::extractFromAssets() {
     }
     // Unpacked files may have changed beside the program itself: always asked.
     if (!isBinaryUsable(path, false))
-        throw StateError(QStringLiteral("Bundled ExifTool is not runnable on this platform."));
+        throw StateError(trc("ExifToolLocator", "Bundled ExifTool is not runnable on this platform."));
     return path;
 }
 
 QString ExifToolService::assetPathForCurrentPlatform() { return assetDirectory() + u'/' + kProgramName; }
 
 QByteArray ExifToolService::loadAssetBytes(const QString &name) const {
-    if (!seams_.assets) throw IoError(QStringLiteral("No packaged assets"));
+    if (!seams_.assets) throw IoError(trc("ExifToolLocator", "No packaged assets"));
     return seams_.assets->load(name);
 }
 
@@ -135,7 +140,8 @@ void ExifToolService::extractAssetBundleDirectory(const QString &assetDir, const
     QStringList names;
     for (const QString &name : seams_.assets->manifest())
         if (name == assetDir || name.startsWith(prefix)) names.append(name);
-    if (names.isEmpty()) throw StateError(QStringLiteral("No bundled ExifTool assets found at %1.").arg(assetDir));
+    if (names.isEmpty())
+        throw StateError(trc("ExifToolLocator", "No bundled ExifTool assets found at %1.").arg(assetDir));
 
     for (const QString &name : names) {
         const QString relative = name == assetDir ? name.section(u'/', -1) : name.mid(prefix.size());
@@ -147,7 +153,7 @@ void ExifToolService::extractAssetBundleDirectory(const QString &assetDir, const
         const QByteArray bytes = loadAssetBytes(name);
         if (fileAlreadyMatches(destination, bytes)) continue;
         const QString folder = QFileInfo(destination).absolutePath();
-        if (!QDir().mkpath(folder)) throw IoError(QStringLiteral("Cannot create %1").arg(folder));
+        if (!QDir().mkpath(folder)) throw IoError(trc("ExifToolLocator", "Cannot create %1").arg(folder));
         writeFileAtomically(destination, bytes);
     }
 }

@@ -5,6 +5,7 @@
 #include "platform/errors.h"
 #include "services/exiftool/exiftool_internal.h"
 #include "utils/text.h"
+#include "utils/tr.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -65,7 +66,7 @@ void overlaySidecar(OrderedMap &map, const OrderedMap &sidecar) {
 }
 
 StateError unreadableAnswer(const QString &detail) {
-    return StateError(QStringLiteral("ExifTool gave an answer that cannot be read: ") + detail);
+    return StateError(trc("ExifToolReader", "ExifTool gave an answer that cannot be read: %1").arg(detail));
 }
 
 }  // namespace
@@ -117,7 +118,8 @@ QStringList ExifToolService::videoOptions(const QStringList &paths) const {
 
 OrderedMap ExifToolService::readFile(const QString &path, const QStringList &arguments) {
     const ProcessResult result = run(videoOptions({path}) + arguments << fileArgument(path), {path});
-    if (result.exitCode != 0) throw StateError(QStringLiteral("ExifTool read failed: ") + result.stderrText);
+    if (result.exitCode != 0)
+        throw StateError(trc("ExifToolReader", "ExifTool read failed: %1").arg(result.stderrText));
 
     return parseReadAnswer(result.stdoutText);
 }
@@ -128,12 +130,12 @@ OrderedMap ExifToolService::parseReadAnswer(const QString &answer) {
     try {
         json = parseJson(answer.toStdString());
     } catch (const Json::exception &) {
-        throw unreadableAnswer(QStringLiteral("not JSON"));
+        throw unreadableAnswer(trc("ExifToolReader", "not JSON"));
     }
-    if (!json.is_array()) throw unreadableAnswer(QStringLiteral("not a JSON array"));
+    if (!json.is_array()) throw unreadableAnswer(trc("ExifToolReader", "not a JSON array"));
     if (json.empty()) return {};
     const Json &first = json.front();
-    if (!first.is_object()) throw unreadableAnswer(QStringLiteral("the first element is not an object"));
+    if (!first.is_object()) throw unreadableAnswer(trc("ExifToolReader", "the first element is not an object"));
     return metadataMap(first);
 }
 
@@ -167,8 +169,9 @@ std::vector<Outcome<OrderedMap>> ExifToolService::readMetadataBatch(const QStrin
         // No photo is read again: ExifTool would hang or be stopped once more.
         std::vector<Outcome<OrderedMap>> out;
         for (qsizetype i = 0; i < paths.size(); ++i)
-            out.push_back({std::nullopt, std::make_exception_ptr(StateError(QStringLiteral("ExifTool read failed: ") +
-                                                                            result.stderrText))});
+            out.push_back({std::nullopt,
+                           std::make_exception_ptr(
+                               StateError(trc("ExifToolReader", "ExifTool read failed: %1").arg(result.stderrText)))});
         return out;
     }
     // With several files ExifTool sums up on its error output ("    3 image files read"); anything

@@ -4,6 +4,7 @@
 #include "platform/errors.h"
 #include "services/exiftool/exiftool_internal.h"
 #include "utils/text.h"
+#include "utils/tr.h"
 
 #include <QDir>
 #include <QFile>
@@ -94,29 +95,29 @@ ProcessResult ExifToolService::runSeparately(const QString &program, const QStri
     } else {
         QTemporaryFile file(QDir::tempPath() + QStringLiteral("/brantlow-exiftool-XXXXXX.args"));
         if (!file.open() || file.write(lines) != lines.size() || !file.flush())
-            throw IoError(QStringLiteral("Cannot write an argument file: %1").arg(file.errorString()));
+            throw IoError(trc("ExifToolRunner", "Cannot write an argument file: %1").arg(file.errorString()));
         result = seams_.processes->run(program, {QStringLiteral("-@"), file.fileName()}, folderOf(program), limits);
     }
     if (result.timedOut)
-        result.stderrText =
-            QStringLiteral("ExifTool stopped responding (no answer within %1 s)").arg((limits.timeoutMs + 999) / 1000);
+        result.stderrText = trc("ExifToolRunner", "ExifTool stopped responding (no answer within %1 s)")
+                                .arg((limits.timeoutMs + 999) / 1000);
     else if (result.stopped)
-        result.stderrText = QStringLiteral("ExifTool was stopped before it finished");
+        result.stderrText = trc("ExifToolRunner", "ExifTool was stopped before it finished");
     return result;
 }
 
 QSet<QString> ExifToolService::writableTagNames(const QString &program) {
     return listing(program, QStringLiteral("-listw"), QStringLiteral("exiftool-writable-tags.txt"), parseWritableTags,
-                   QStringLiteral("which tags it can write"));
+                   QT_TRANSLATE_NOOP("ExifToolRunner", "ExifTool could not tell which tags it can write: %1"));
 }
 
 QSet<QString> ExifToolService::groupNames(const QString &program) {
     return listing(program, QStringLiteral("-listg1"), QStringLiteral("exiftool-groups.txt"), parseGroupNames,
-                   QStringLiteral("its groups"));
+                   QT_TRANSLATE_NOOP("ExifToolRunner", "ExifTool could not tell its groups: %1"));
 }
 
 QSet<QString> ExifToolService::listing(const QString &program, const QString &option, const QString &cacheName,
-                                       std::optional<QSet<QString>> (*parse)(const QString &), const QString &what) {
+                                       std::optional<QSet<QString>> (*parse)(const QString &), const char *failure) {
     // Asking ExifTool loads every tag table, which takes it most of a second: the answer is kept
     // for the run, and on disk for as long as the program file stays the same.
     std::lock_guard lock(listingsMutex_);
@@ -138,9 +139,9 @@ QSet<QString> ExifToolService::listing(const QString &program, const QString &op
         if (listed.exitCode == 0 && understood) names = *understood;
         if (names.isEmpty()) {
             const QString why = listed.exitCode != 0 ? text::trim(listed.stderrText)
-                                : !understood        ? QStringLiteral("its answer to %1 cannot be read").arg(option)
-                                                     : QStringLiteral("it listed none");
-            throw StateError(QStringLiteral("ExifTool could not tell %1: %2").arg(what, why));
+                                : !understood ? trc("ExifToolRunner", "its answer to %1 cannot be read").arg(option)
+                                              : trc("ExifToolRunner", "it listed none");
+            throw StateError(trc("ExifToolRunner", failure).arg(why));
         }
         keepCache(cacheFile, (stamp + QStringList(names.begin(), names.end()).join(u' ')).toUtf8());
     }

@@ -7,6 +7,7 @@
 #include "services/exiv2_reader.h"
 #include "utils/jpeg_layout.h"
 #include "utils/text.h"
+#include "utils/tr.h"
 
 #include <QDir>
 #include <QFile>
@@ -59,7 +60,7 @@ public:
         auto file = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/brantlow-value-XXXXXX.txt"));
         const QByteArray bytes = value.toUtf8();
         if (!file->open() || file->write(bytes) != bytes.size() || !file->flush())
-            throw IoError(QStringLiteral("Cannot write a value file: %1").arg(file->errorString()));
+            throw IoError(trc("ExifToolWriter", "Cannot write a value file: %1").arg(file->errorString()));
         const QString path = file->fileName();
         files_.push_back(std::move(file));
         return u'-' + tag + QStringLiteral("<=") + path;
@@ -194,13 +195,13 @@ std::vector<ExifToolService::PlannedWrite> ExifToolService::planWrites(const QSt
         if (std::any_of(value.begin(), value.end(), [](QChar c) {
                 return (c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c.unicode() == 0x7F;
             })) {
-            plan.push_back(
-                {{},
-                 {},
-                 false,
-                 QStringLiteral("Skipped %1 for %2: the value holds control characters (other than tabs and line "
+            plan.push_back({{},
+                            {},
+                            false,
+                            trc("ExifToolWriter",
+                                "Skipped %1 for %2: the value holds control characters (other than tabs and line "
                                 "breaks), which the photo would not keep as typed")
-                     .arg(key, path)});
+                                .arg(key, path)});
             continue;
         }
         const QStringList mapped = mapper_.tagsForField(key);
@@ -211,10 +212,10 @@ std::vector<ExifToolService::PlannedWrite> ExifToolService::planWrites(const QSt
             plan.push_back({{},
                             {},
                             false,
-                            QStringLiteral("Skipped %1 for %2: %3")
-                                .arg(key, path,
-                                     mapped.isEmpty() ? QStringLiteral("not a plain metadata tag name")
-                                                      : QStringLiteral("ExifTool cannot write a tag of that name"))});
+                            (mapped.isEmpty()
+                                 ? trc("ExifToolWriter", "Skipped %1 for %2: not a plain metadata tag name")
+                                 : trc("ExifToolWriter", "Skipped %1 for %2: ExifTool cannot write a tag of that name"))
+                                .arg(key, path)});
             continue;
         }
         // IPTC goes only where the format has a place for it.
@@ -222,11 +223,11 @@ std::vector<ExifToolService::PlannedWrite> ExifToolService::planWrites(const QSt
             const qsizetype before = tags.size();
             tags.removeIf([](const QString &tag) { return MetadataTagMapper::isIptcTag(tag); });
             if (tags.isEmpty() && before > 0) {
-                plan.push_back(
-                    {{},
-                     {},
-                     false,
-                     QStringLiteral("Skipped %1 for %2: a file of this kind has no place for IPTC").arg(key, path)});
+                plan.push_back({{},
+                                {},
+                                false,
+                                trc("ExifToolWriter", "Skipped %1 for %2: a file of this kind has no place for IPTC")
+                                    .arg(key, path)});
                 continue;
             }
         }
@@ -244,7 +245,7 @@ std::vector<ExifToolService::PlannedWrite> ExifToolService::planWrites(const QSt
                 plan.push_back({{},
                                 {},
                                 false,
-                                QStringLiteral("Skipped %1 for %2: %3 has no XMP equivalent")
+                                trc("ExifToolWriter", "Skipped %1 for %2: %3 has no XMP equivalent")
                                     .arg(key, path, unmapped.join(QStringLiteral(", ")))});
                 continue;
             }
@@ -259,8 +260,9 @@ std::vector<ExifToolService::PlannedWrite> ExifToolService::planWrites(const QSt
                     plan.push_back({{},
                                     {},
                                     false,
-                                    QStringLiteral("Skipped %1 for %2: XMP holds the flash by its parts, which only "
-                                                   "the EXIF number (such as 16) gives")
+                                    trc("ExifToolWriter",
+                                        "Skipped %1 for %2: XMP holds the flash by its parts, which only "
+                                        "the EXIF number (such as 16) gives")
                                         .arg(key, path)});
                     continue;
                 }
@@ -289,8 +291,9 @@ std::vector<ExifToolService::PlannedWrite> ExifToolService::planWrites(const QSt
                         plan.push_back({{},
                                         {},
                                         false,
-                                        QStringLiteral("%1 of %2 holds the first %3 bytes of %4 only (\"%5\"), as "
-                                                       "many as IPTC allows; its XMP holds the whole value")
+                                        trc("ExifToolWriter",
+                                            "%1 of %2 holds the first %3 bytes of %4 only (\"%5\"), as "
+                                            "many as IPTC allows; its XMP holds the whole value")
                                             .arg(tag, path, QString::number(*limit), key, item)});
                     }
             plan.push_back({tag, items, isList, {}});
@@ -325,7 +328,7 @@ std::vector<ExifToolService::PlannedWrite> ExifToolService::planWrites(const QSt
                 continue;
             }
             w.skipWarning =
-                QStringLiteral("Skipped %1 for %2: the value would make the photo's EXIF data larger than 64 KB")
+                trc("ExifToolWriter", "Skipped %1 for %2: the value would make the photo's EXIF data larger than 64 KB")
                     .arg(w.tag, path);
             w.tag.clear();
         }
@@ -394,14 +397,14 @@ void ExifToolService::writeTagByTag(const QString &path, const std::vector<Plann
         }
         failedAt.push_back(result.warnings.size());
         reasons << reason;
-        result.warnings.append(QStringLiteral("Failed writing %1 for %2: %3").arg(w.tag, path, reason));
+        result.warnings.append(trc("ExifToolWriter", "Failed writing %1 for %2: %3").arg(w.tag, path, reason));
         if (stuck) return;
     }
     // Every tag failed for one cause (the file is missing, read-only, not an image): one warning says it.
     if (result.writes == 0 && reasons.size() > 1 && reasons.count(reasons.first()) == reasons.size()) {
         for (auto it = failedAt.rbegin(); it != failedAt.rend(); ++it) result.warnings.removeAt(*it);
         result.warnings.insert(failedAt.front(),
-                               QStringLiteral("Failed writing metadata for %1: %2").arg(path, reasons.first()));
+                               trc("ExifToolWriter", "Failed writing metadata for %1: %2").arg(path, reasons.first()));
     }
 }
 
@@ -423,7 +426,7 @@ MetadataWriteResult ExifToolService::writeMetadata(const QString &photoPath, Met
         for (QString &warning : result.warnings) warning.replace(place.writeTo, photoPath);
     }
     if (result.writes > 0 && !place.sidecarBeside.isEmpty())
-        result.warnings << QStringLiteral(
+        result.warnings << trc("ExifToolWriter",
                                "Wrote the metadata of %1 into the file; its sidecar %2 was left as it was, and other "
                                "programs may show the sidecar's metadata instead")
                                .arg(photoPath, pathtext::baseName(place.sidecarBeside));
@@ -438,15 +441,15 @@ MetadataWriteResult ExifToolService::writeInto(const QString &photoPath, const Q
     // ExifTool given a folder would rewrite every image inside it, and a pipe would hold it up. A
     // sidecar is never followed through a link, which could lead into another folder.
     if (const QFileInfo info(photoPath); info.exists() && !info.isFile()) {
-        result.warnings.append(QStringLiteral("Failed writing metadata for %1: not a file").arg(photoPath));
+        result.warnings.append(trc("ExifToolWriter", "Failed writing metadata for %1: not a file").arg(photoPath));
         return result;
     }
     if (sidecar && posix_files::occupied(path) && !posix_files::isRegularFile(path)) {
-        result.warnings.append(QStringLiteral("Failed writing metadata for %1: not a file").arg(path));
+        result.warnings.append(trc("ExifToolWriter", "Failed writing metadata for %1: not a file").arg(path));
         return result;
     }
     if (sidecar && !QFileInfo::exists(photoPath)) {
-        result.warnings.append(QStringLiteral("Failed writing metadata for %1: File not found").arg(photoPath));
+        result.warnings.append(trc("ExifToolWriter", "Failed writing metadata for %1: File not found").arg(photoPath));
         return result;
     }
     const QString program = ensureBinaryReady();  // no ExifTool at all fails the photo
@@ -529,7 +532,7 @@ MetadataWriteResult ExifToolService::writeInto(const QString &photoPath, const Q
             if (const QRegularExpressionMatch m = duplicate.match(written.stderrText); m.hasMatch()) {
                 write(true);
                 if (clean)
-                    told << QStringLiteral(
+                    told << trc("ExifToolWriter",
                                 "The XMP of %1 held a property twice (%2), so ExifTool would not write into it; it "
                                 "was rewritten with the first of the two")
                                 .arg(path, m.captured(1));
@@ -539,7 +542,7 @@ MetadataWriteResult ExifToolService::writeInto(const QString &photoPath, const Q
         // file and left it as it was (it cannot write this kind of file): one warning for the photo.
         if (written.timedOut || written.crashed || written.stopped || (clean && leftUndone(written))) {
             result.warnings.append(
-                QStringLiteral("Failed writing metadata for %1: %2").arg(path, text::trim(written.stderrText)));
+                trc("ExifToolWriter", "Failed writing metadata for %1: %2").arg(path, text::trim(written.stderrText)));
             return result;
         }
         if (clean && clearWithWrite) {
@@ -566,7 +569,8 @@ MetadataWriteResult ExifToolService::writeInto(const QString &photoPath, const Q
                            "exceeds length limit \\(truncated\\)) - "),
             QRegularExpression::CaseInsensitiveOption);
         for (auto it = lossy.globalMatch(written.stderrText); it.hasNext();)
-            told << QStringLiteral("%1 for %2: the value was not stored as given").arg(it.next().captured(1), path);
+            told << trc("ExifToolWriter", "%1 for %2: the value was not stored as given")
+                        .arg(it.next().captured(1), path);
     }
     result.writes = writes;
     for (const PlannedWrite &w : plan)
@@ -629,16 +633,19 @@ ExifToolService::MetadataClearResult ExifToolService::clearAllMetadata(const QSt
     const ProcessResult cleared = run(arguments << fileArgument(path), {path});
     // ("0 image files updated" is no failure here: there may have been nothing to clear.)
     if (cleared.exitCode != 0)
-        return {false, QStringLiteral("Failed clearing existing metadata for %1: %2").arg(path, cleared.stderrText)};
+        return {false,
+                trc("ExifToolWriter", "Failed clearing existing metadata for %1: %2").arg(path, cleared.stderrText)};
     QStringList remaining;
     try {
         remaining = remainingAfterClear(path, kind, {});
     } catch (const std::exception &e) {
-        return {false, QStringLiteral("Metadata clear verification failed for %1: %2").arg(path, errorText(e))};
+        return {false, trc("ExifToolWriter", "Metadata clear verification failed for %1: %2").arg(path, errorText(e))};
     }
     if (remaining.isEmpty()) return {true, {}};
-    return {false, QStringLiteral("Metadata clear verification failed for %1. Still present: %2 (%3 tag(s) remain).")
-                       .arg(path, remaining.first(), QString::number(remaining.size()))};
+    return {false,
+            trc("ExifToolWriter", "Metadata clear verification failed for %1. Still present: %2 (%n tag(s) remain).",
+                nullptr, int(remaining.size()))
+                .arg(path, remaining.first())};
 }
 
 std::optional<QString> ExifToolService::metadataGroupName(const QString &key) {

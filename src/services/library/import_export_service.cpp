@@ -4,6 +4,7 @@
 #include "platform/errors.h"
 #include "services/library/library_storage.h"
 #include "utils/text.h"
+#include "utils/tr.h"
 
 #include <zip.h>
 #include <QFile>
@@ -53,9 +54,9 @@ Json decodeObject(const QByteArray &bytes, const QString &source) {
     try {
         value = parseJson(bytes);
     } catch (const Json::exception &e) {
-        throw StateError(QStringLiteral("%1 is not valid JSON: %2").arg(source, parserText(e)));
+        throw StateError(trc("ImportExport", "%1 is not valid JSON: %2").arg(source, parserText(e)));
     }
-    if (!value.is_object()) throw StateError(QStringLiteral("%1 does not hold a JSON object").arg(source));
+    if (!value.is_object()) throw StateError(trc("ImportExport", "%1 does not hold a JSON object").arg(source));
     return value;
 }
 
@@ -70,14 +71,14 @@ ImportPayload payloadOf(Json object, const QString &source) {
 }
 
 QString tooLarge(const QString &source, qint64 limit) {
-    return QStringLiteral("%1 is too large to import (the limit is %2 MB)").arg(source, megabytes(limit));
+    return trc("ImportExport", "%1 is too large to import (the limit is %2 MB)").arg(source, megabytes(limit));
 }
 
 // The whole file, refused when it is larger than `limit`.
 QByteArray readImportFile(const QString &path, qint64 limit) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw IoError(QStringLiteral("Could not read %1: %2").arg(path, file.errorString()));
+        throw IoError(trc("ImportExport", "Could not read %1: %2").arg(path, file.errorString()));
     const QString name = pathtext::baseName(path);
     if (file.size() > limit) throw StateError(tooLarge(name, limit));
     QByteArray bytes;  // read in pieces, so the limit needs no buffer of its size
@@ -87,7 +88,7 @@ QByteArray readImportFile(const QString &path, qint64 limit) {
         bytes += piece;
     }
     if (file.error() != QFileDevice::NoError)
-        throw IoError(QStringLiteral("Could not read %1: %2").arg(path, file.errorString()));
+        throw IoError(trc("ImportExport", "Could not read %1: %2").arg(path, file.errorString()));
     if (bytes.size() > limit) throw StateError(tooLarge(name, limit));
     return bytes;
 }
@@ -97,7 +98,7 @@ QByteArray readEntry(zip_t *archive, zip_uint64_t index, const QString &source) 
     EntryPtr entry(zip_fopen_index(archive, index, 0));
     if (!entry)
         throw StateError(
-            QStringLiteral("%1 cannot be read: %2").arg(source, QString::fromLocal8Bit(zip_strerror(archive))));
+            trc("ImportExport", "%1 cannot be read: %2").arg(source, QString::fromLocal8Bit(zip_strerror(archive))));
     QByteArray bytes;
     char buffer[64 * 1024];
     zip_int64_t n;
@@ -107,7 +108,7 @@ QByteArray readEntry(zip_t *archive, zip_uint64_t index, const QString &source) 
         bytes.append(buffer, static_cast<qsizetype>(n));
     }
     if (n < 0)
-        throw StateError(QStringLiteral("%1 cannot be read: %2")
+        throw StateError(trc("ImportExport", "%1 cannot be read: %2")
                              .arg(source, QString::fromLocal8Bit(zip_file_strerror(entry.get()))));
     return bytes;
 }
@@ -115,10 +116,10 @@ QByteArray readEntry(zip_t *archive, zip_uint64_t index, const QString &source) 
 QByteArray readWhole(const QString &path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw IoError(QStringLiteral("Could not read %1: %2").arg(path, file.errorString()));
+        throw IoError(trc("ImportExport", "Could not read %1: %2").arg(path, file.errorString()));
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw IoError(QStringLiteral("Could not read %1: %2").arg(path, file.errorString()));
+        throw IoError(trc("ImportExport", "Could not read %1: %2").arg(path, file.errorString()));
     return bytes;
 }
 
@@ -126,7 +127,7 @@ QByteArray readWhole(const QString &path) {
 QByteArray zipArchive(const QStringList &names, const std::vector<QByteArray> &contents) {
     if (names.isEmpty()) return kEmptyZip;
     const auto fail = [](const QString &reason) {
-        return IoError(QStringLiteral("Could not build the archive: %1").arg(reason));
+        return IoError(trc("ImportExport", "Could not build the archive: %1").arg(reason));
     };
 
     zip_error_t error;
@@ -160,7 +161,7 @@ QByteArray zipArchive(const QStringList &names, const std::vector<QByteArray> &c
     QByteArray bytes(static_cast<qsizetype>(stat.size), Qt::Uninitialized);
     const zip_int64_t read = zip_source_read(buffer.get(), bytes.data(), stat.size);
     zip_source_close(buffer.get());
-    if (read != static_cast<zip_int64_t>(stat.size)) throw fail(QStringLiteral("short read"));
+    if (read != static_cast<zip_int64_t>(stat.size)) throw fail(trc("ImportExport", "short read"));
     return bytes;
 }
 
@@ -169,7 +170,7 @@ QByteArray zipArchive(const QStringList &names, const std::vector<QByteArray> &c
 ImportExportService::ImportExportService(std::shared_ptr<FileDialogs> dialogs) : dialogs_(std::move(dialogs)) {}
 
 FileDialogs &ImportExportService::dialogs() const {
-    if (!dialogs_) throw StateError(QStringLiteral("File dialogs are not available"));
+    if (!dialogs_) throw StateError(trc("ImportExport", "File dialogs are not available"));
     return *dialogs_;
 }
 
@@ -185,7 +186,7 @@ std::optional<QString> ImportExportService::chooseSavePath(const QStringList &ex
 }
 
 QStringList ImportExportService::chooseImportFiles() const {
-    return dialogs().openFiles(QStringLiteral("Import"), {QStringLiteral("json"), QStringLiteral("zip")});
+    return dialogs().openFiles(trc("ImportExport", "Import"), {QStringLiteral("json"), QStringLiteral("zip")});
 }
 
 void ImportExportService::exportSingleJson(const QString &path, const Json &object) const {
@@ -240,16 +241,17 @@ std::vector<ImportPayload> ImportExportService::loadImportPayloads(const QString
 std::vector<ImportPayload> ImportExportService::loadZipPayloads(const QByteArray &bytes,
                                                                 const QString &archiveName) const {
     // libzip takes a zero-length buffer for an empty archive; it is no archive at all.
-    if (bytes.isEmpty()) throw StateError(QStringLiteral("%1 is not a ZIP archive").arg(archiveName));
+    if (bytes.isEmpty()) throw StateError(trc("ImportExport", "%1 is not a ZIP archive").arg(archiveName));
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t *source =
         zip_source_buffer_create(bytes.constData(), static_cast<zip_uint64_t>(bytes.size()), 0, &error);
-    if (!source) throw StateError(QStringLiteral("%1 cannot be read: %2").arg(archiveName, zipErrorText(error)));
+    if (!source) throw StateError(trc("ImportExport", "%1 cannot be read: %2").arg(archiveName, zipErrorText(error)));
     ArchivePtr archive(zip_open_from_source(source, ZIP_RDONLY, &error));
     if (!archive) {
         zip_source_free(source);
-        throw StateError(QStringLiteral("%1 is not a readable ZIP archive: %2").arg(archiveName, zipErrorText(error)));
+        throw StateError(
+            trc("ImportExport", "%1 is not a readable ZIP archive: %2").arg(archiveName, zipErrorText(error)));
     }
 
     std::vector<ImportPayload> payloads;
@@ -260,7 +262,7 @@ std::vector<ImportPayload> ImportExportService::loadZipPayloads(const QByteArray
         zip_stat_t stat;
         zip_stat_init(&stat);
         if (zip_stat_index(archive.get(), index, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_NAME))
-            throw StateError(QStringLiteral("%1 is not a readable ZIP archive: %2")
+            throw StateError(trc("ImportExport", "%1 is not a readable ZIP archive: %2")
                                  .arg(archiveName, QString::fromLocal8Bit(zip_strerror(archive.get()))));
         const QString entryName = QString::fromUtf8(stat.name);
         if (entryName.endsWith(u'/') || !entryName.toLower().endsWith(QLatin1String(".json"))) continue;

@@ -3,6 +3,7 @@
 #include "platform/atomic_file.h"
 #include "platform/errors.h"
 #include "utils/text.h"
+#include "utils/tr.h"
 
 #include <sys/stat.h>
 #include <QDir>
@@ -30,14 +31,14 @@ void makeFolderIfMissing(const QString &path) {
     if (QFileInfo(path).isDir()) return;
     std::error_code ec;
     fs::create_directories(nativePath(path), ec);
-    if (ec) throw IoError(QStringLiteral("Could not create folder %1: %2").arg(path, systemText(ec)));
+    if (ec) throw IoError(trc("LibraryStorage", "Could not create folder %1: %2").arg(path, systemText(ec)));
     if (!QFileInfo(path).isDir())
-        throw IoError(QStringLiteral("Could not create folder %1: a file is in the way").arg(path));
+        throw IoError(trc("LibraryStorage", "Could not create folder %1: a file is in the way").arg(path));
 }
 
 void removeFile(const QString &path) {
     QFile file(path);
-    if (!file.remove()) throw IoError(QStringLiteral("Could not delete %1: %2").arg(path, file.errorString()));
+    if (!file.remove()) throw IoError(trc("LibraryStorage", "Could not delete %1: %2").arg(path, file.errorString()));
 }
 
 // True when both paths name one file (on a file system that ignores case, "a.json" and "A.json").
@@ -81,7 +82,7 @@ std::vector<FolderEntry> listFolder(const fs::path &dir) {
         const bool isFile = !isFolder && it->is_regular_file(typeError);
         entries.push_back({fromNative(it->path().filename()), it->path(), isFolder, isFile});
     }
-    if (ec) throw IoError(QStringLiteral("Could not list %1: %2").arg(fromNative(dir), systemText(ec)));
+    if (ec) throw IoError(trc("LibraryStorage", "Could not list %1: %2").arg(fromNative(dir), systemText(ec)));
     std::sort(entries.begin(), entries.end(),
               [](const FolderEntry &a, const FolderEntry &b) { return a.name < b.name; });
     return entries;
@@ -178,7 +179,7 @@ LibraryStorage<Record>::LibraryStorage(std::shared_ptr<Directories> directories,
 template <class Record>
 QString LibraryStorage<Record>::ensureRootDirectory() const {
     const QString documents = directories_->documentsDir();
-    if (documents.isEmpty()) throw StateError(QStringLiteral("No documents folder is known"));
+    if (documents.isEmpty()) throw StateError(trc("LibraryStorage", "No documents folder is known"));
     const QString root = QDir::cleanPath(documents + u'/' + rootName_);
     const bool fresh = !QFileInfo::exists(root);
     makeFolderIfMissing(root);
@@ -206,7 +207,7 @@ QString LibraryStorage<Record>::folderFor(const QString &root, const QString &fo
     const QString clean = QDir::cleanPath(folderPath);
     if (folderPath.contains(QChar(0)) || QDir::isAbsolutePath(clean) || clean == QLatin1String("..") ||
         clean.startsWith(QLatin1String("../")))
-        throw StateError(QStringLiteral("Folder is outside the library: %1").arg(folderPath));
+        throw StateError(trc("LibraryStorage", "Folder is outside the library: %1").arg(folderPath));
     return root + u'/' + clean;
 }
 
@@ -296,7 +297,7 @@ QString LibraryStorage<Record>::saveImported(const Record &record,
     const QByteArray bytes = storedJsonText(record.toJson());
     if (replacing) {
         if (!isPlainFileName(replacing->id) || replacing->id.isEmpty())
-            throw StateError(QStringLiteral("Not an item of the library: %1").arg(replacing->id));
+            throw StateError(trc("LibraryStorage", "Not an item of the library: %1").arg(replacing->id));
         // A loaded item's folder path "" is the root itself.
         const QString folder = replacing->folderPath.isEmpty() ? root : folderFor(root, replacing->folderPath);
         writeFileAtomically(folder + u'/' + replacing->id + QLatin1String(".json"), bytes);

@@ -36,7 +36,7 @@ QPolygonF decimated(const Points &points, ToScreen toScreen) {
 MapView::MapView(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("MapView"));
     setFocusPolicy(Qt::StrongFocus);
-    setAccessibleName(QStringLiteral("Map"));
+    setAccessibleName(tr("Map"));
     setMinimumSize(minimumSizeHint());
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     describe();
@@ -123,32 +123,16 @@ void MapView::keyPressEvent(QKeyEvent *event) {
     const QPointF middle(width() / 2.0, height() / 2.0);
     const double step = 0.2 * std::min(width(), height()) / scale_;
     switch (event->key()) {
-    case Qt::Key_Plus:
-    case Qt::Key_Equal:
-        zoomBy(1.5, middle);
-        return;
-    case Qt::Key_Minus:
-        zoomBy(1 / 1.5, middle);
-        return;
-    case Qt::Key_Left:
-        centre_.rx() -= step;
-        break;
-    case Qt::Key_Right:
-        centre_.rx() += step;
-        break;
-    case Qt::Key_Up:
-        centre_.ry() += step;
-        break;
-    case Qt::Key_Down:
-        centre_.ry() -= step;
-        break;
-    case Qt::Key_Home:
-    case Qt::Key_0:
-        fit();
-        return;
-    default:
-        QWidget::keyPressEvent(event);
-        return;
+        case Qt::Key_Plus:
+        case Qt::Key_Equal: zoomBy(1.5, middle); return;
+        case Qt::Key_Minus: zoomBy(1 / 1.5, middle); return;
+        case Qt::Key_Left: centre_.rx() -= step; break;
+        case Qt::Key_Right: centre_.rx() += step; break;
+        case Qt::Key_Up: centre_.ry() += step; break;
+        case Qt::Key_Down: centre_.ry() -= step; break;
+        case Qt::Key_Home:
+        case Qt::Key_0: fit(); return;
+        default: QWidget::keyPressEvent(event); return;
     }
     fitted_ = false;
     update();
@@ -186,14 +170,17 @@ void MapView::focusOutEvent(QFocusEvent *event) {
 void MapView::describe() {
     qsizetype points = 0;
     for (const auto &segment : track_) points += qsizetype(segment.size());
-    QStringList parts;
-    if (points > 0) parts << QStringLiteral("a GPS track of %1 points").arg(points);
-    if (!markers_.empty()) parts << QStringLiteral("%1 photo(s) placed").arg(markers_.size());
-    if (!notes_.isEmpty()) parts << QStringLiteral("%1 photo(s) not on the track").arg(notes_.size());
-    setAccessibleDescription(parts.isEmpty() ? QStringLiteral("Nothing to show yet")
-                                             : QStringLiteral("Shows %1. Plus and minus zoom, the arrow keys "
-                                                              "move, Home fits it again.")
-                                                   .arg(parts.join(QStringLiteral(", "))));
+    if (points == 0 && markers_.empty() && notes_.isEmpty()) {
+        setAccessibleDescription(tr("Nothing to show yet"));
+        return;
+    }
+    // A sentence for each thing shown, then the keys.
+    QStringList sentences;
+    if (points > 0) sentences << tr("Shows a GPS track of %n points.", nullptr, int(points));
+    if (!markers_.empty()) sentences << tr("%n photo(s) placed.", nullptr, int(markers_.size()));
+    if (!notes_.isEmpty()) sentences << tr("%n photo(s) not on the track.", nullptr, int(notes_.size()));
+    sentences << tr("Plus and minus zoom, the arrow keys move, Home fits it again.");
+    setAccessibleDescription(sentences.join(u' '));
 }
 
 void MapView::paintEvent(QPaintEvent *) {
@@ -248,7 +235,8 @@ void MapView::paintEvent(QPaintEvent *) {
     p.setPen(line);
     p.setBrush(Qt::NoBrush);
     for (const auto &segment : track_)
-        p.drawPolyline(decimated(segment, [this](const GeoPoint &g) { return toScreen(project(g.latitude, g.longitude)); }));
+        p.drawPolyline(
+            decimated(segment, [this](const GeoPoint &g) { return toScreen(project(g.latitude, g.longitude)); }));
     QFont small = font();
     small.setPixelSize(11);
     p.setFont(small);
@@ -264,7 +252,7 @@ void MapView::paintEvent(QPaintEvent *) {
         const QFontMetrics metrics(small);
         const int shown = std::min<int>(int(notes_.size()), std::max(1, (height() - 16) / metrics.height() - 1));
         QStringList lines = notes_.mid(0, shown);
-        if (shown < notes_.size()) lines << QStringLiteral("and %1 more").arg(notes_.size() - shown);
+        if (shown < notes_.size()) lines << tr("and %n more", nullptr, int(notes_.size()) - shown);
         int w = 0;
         for (QString &l : lines) {
             l = metrics.elidedText(l, Qt::ElideRight, width() / 2);

@@ -28,7 +28,7 @@ NoticeHost::NoticeHost(QWidget *parent) : QWidget(parent) {
     actionButton_->setObjectName(QStringLiteral("NoticeAction"));
     actionButton_->setCursor(Qt::PointingHandCursor);
     closeButton_ = new QToolButton(panel_);
-    closeButton_->setToolTip(QStringLiteral("Dismiss"));
+    closeButton_->setToolTip(tr("Dismiss"));
     closeButton_->setAutoRaise(true);
     layout->addWidget(label_, 1);
     layout->addWidget(actionButton_);

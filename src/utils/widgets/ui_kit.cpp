@@ -550,14 +550,22 @@ QString ElidedButton::shownText() const {
     const int room = textRoom();
     if (short_.isEmpty() || fontMetrics().horizontalAdvance(text()) <= room)
         return fontMetrics().elidedText(text(), Qt::ElideRight, room);
-    return fontMetrics().elidedText(short_, Qt::ElideRight, room);
+    // The short text whole, or the icon alone: a short text cut says nothing.
+    return !icon().isNull() && fontMetrics().horizontalAdvance(short_) > room ? QString() : short_;
+}
+
+int ElidedButton::shortWidth() const {
+    const QSize full = sizeHint();
+    return std::min(full.width(),
+                    full.width() - fontMetrics().horizontalAdvance(text()) + fontMetrics().horizontalAdvance(short_));
 }
 
 QSize ElidedButton::minimumSizeHint() const {
-    // Room for the icon and the short text, or a few letters; the rest elides.
+    // Room for the icon alone (the short text shows where it fits), or for a few letters.
     const QSize full = sizeHint();
-    const int least = short_.isEmpty() ? fontMetrics().horizontalAdvance(text().left(6) + QChar(0x2026))
-                                       : fontMetrics().horizontalAdvance(short_);
+    const int least = !short_.isEmpty() && !icon().isNull()
+                          ? -4  // (no spacing after the icon)
+                          : fontMetrics().horizontalAdvance(text().left(6) + QChar(0x2026));
     return {std::min(full.width(), full.width() - fontMetrics().horizontalAdvance(text()) + least), full.height()};
 }
 

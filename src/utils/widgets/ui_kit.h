@@ -243,6 +243,8 @@ public:
     void setTip(const QString &tip);
     QString shownText() const;
     QSize minimumSizeHint() const override;
+    // The width that shows the short text whole.
+    int shortWidth() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

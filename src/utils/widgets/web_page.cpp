@@ -2,6 +2,7 @@
 
 #include "platform/platform.h"
 #include "utils/background.h"
+#include "utils/tr.h"
 #include "utils/widgets/notices.h"
 
 #include <QCoroFuture>
@@ -25,5 +26,5 @@ QCoro::Task<> openExternalUrl(const Platform &platform, QWidget *context, QStrin
     if (auto clipboard = platform.clipboard) clipboard->setText(url);
     if (asking && asking->isVisible())
         showNotice(asking,
-                   {.text = QStringLiteral("Could not open browser. Link copied to clipboard."), .durationMs = 4000});
+                   {.text = trc("WebPage", "Could not open browser. Link copied to clipboard."), .durationMs = 4000});
 }

@@ -27,7 +27,7 @@ QCoro::Task<> LibraryCatalogController::refresh() {
     setState(state().copyWith({.isLoading = true, .clearError = true}));
     const auto fail = [this](const std::exception_ptr &error) {
         setState(state().copyWith(
-            {.isLoading = false, .errorMessage = QStringLiteral("Failed to preload data: ") + errorText(error)}));
+            {.isLoading = false, .errorMessage = tr("Failed to preload data: %1").arg(errorText(error))}));
     };
 
     const auto templateStorage = templates_;

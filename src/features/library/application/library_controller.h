@@ -5,6 +5,7 @@
 #include "state/state_holder.h"
 #include "utils/background.h"
 #include "utils/text.h"
+#include "utils/tr.h"
 
 #include <QCoroFuture>
 #include <QCoroTask>
@@ -30,7 +31,8 @@ std::vector<Record> filterLibraryItems(const std::vector<Record> &items, const Q
 
 // One pane of the workflow library: loads the folder tree and the items of one storage service,
 // holds the search text, and saves and deletes through the service. `Side` names the record,
-// storage and state types, the state's list member (`items`) and the load failure prefix.
+// storage and state types, the state's list member (`items`) and the load failure message
+// (QT_TRANSLATE_NOOP in context "LibraryController", with %1 for the error).
 // Lives on the UI thread; disk work runs on the thread pool.
 template <class Side>
 class LibraryController : public StateHolder<typename Side::State> {
@@ -105,7 +107,7 @@ protected:
 private:
     void failLoad(const std::exception_ptr &error) {
         this->setState(this->state().copyWith(
-            {.isLoading = false, .errorMessage = QString::fromUtf8(Side::loadFailure) + errorText(error)}));
+            {.isLoading = false, .errorMessage = trc("LibraryController", Side::loadFailure).arg(errorText(error))}));
     }
 
     std::shared_ptr<Storage> storage_;

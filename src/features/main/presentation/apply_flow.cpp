@@ -32,7 +32,7 @@ void MainScreen::applySelection() {
     const auto chosenConvention = effectiveConvention();
     const QList<PhotoItem> selected = photos_.state().selectedPhotos();
     if (!chosenTemplate || !chosenConvention || selected.isEmpty()) {
-        showNotice(this, {.text = QStringLiteral("Select photos, a metadata template, and a naming convention first."),
+        showNotice(this, {.text = tr("Select photos, a metadata template, and a naming convention first."),
                           .durationMs = 4000});
         return;
     }
@@ -46,8 +46,7 @@ void MainScreen::chooseCopyFolder() {
     const auto &dialogs = registry_.platform().dialogs;
     const QString last = settings_.state().copyFolder;
     const std::optional<QString> folder =
-        dialogs ? dialogs->openFolder(QStringLiteral("Copy to folder"), last.isEmpty() ? QDir::homePath() : last)
-                : std::nullopt;
+        dialogs ? dialogs->openFolder(tr("Copy to folder"), last.isEmpty() ? QDir::homePath() : last) : std::nullopt;
     if (folder && !folder->isEmpty()) {
         copyTo_ = QDir::cleanPath(QFileInfo(*folder).absoluteFilePath());
         settings_.setCopyFolder(copyTo_);
@@ -60,15 +59,14 @@ void MainScreen::chooseBackupFolder() {
     const auto &dialogs = registry_.platform().dialogs;
     const QStringList backups = settings_.state().backupFolders;
     const std::optional<QString> folder =
-        dialogs ? dialogs->openFolder(QStringLiteral("Also back up to"),
-                                      backups.isEmpty() ? QDir::homePath() : backups.last())
+        dialogs ? dialogs->openFolder(tr("Also back up to"), backups.isEmpty() ? QDir::homePath() : backups.last())
                 : std::nullopt;
     if (folder && !folder->isEmpty()) {
         const QString chosen = QDir::cleanPath(QFileInfo(*folder).absoluteFilePath());
         if (chosen == copyTo_)
-            showNotice(this, {.text = QStringLiteral("The backup must be another folder than %1.")
-                                          .arg(QDir::toNativeSeparators(copyTo_)),
-                              .durationMs = 4000});
+            showNotice(this,
+                       {.text = tr("The backup must be another folder than %1.").arg(QDir::toNativeSeparators(copyTo_)),
+                        .durationMs = 4000});
         else if (!backups.contains(chosen))
             settings_.setBackupFolders(backups + QStringList{chosen});
     }
@@ -79,7 +77,7 @@ void MainScreen::chooseBackupFolder() {
 void MainScreen::cancelApply() {
     if (!applying_ || !stopApply_ || stopApply_->load()) return;
     stopApply_->store(true);
-    currentApplyFile_ = QStringLiteral("Finishing the photo under way...");
+    currentApplyFile_ = tr("Finishing the photo under way...");
     refresh();
 }
 
@@ -135,24 +133,24 @@ QCoro::Task<bool> MainScreen::showApplyConfirmationDialog(const RenameConvention
     if (!copyTo.isEmpty() && !settings_.state().backupFolders.isEmpty()) {
         QStringList backups;
         for (const QString &b : settings_.state().backupFolders) backups << QDir::toNativeSeparators(b);
-        notes << QStringLiteral("Each copy is also made in %1, read back and compared there on its own.")
+        notes << tr("Each copy is also made in %1, read back and compared there on its own.")
                      .arg(backups.join(QStringLiteral(", ")));
     }
     if (settings_.state().mergeStrategy == MetadataMergeStrategy::replaceAll)
-        notes << (copyTo.isEmpty() ? QStringLiteral("Replace all metadata: the titles, descriptions, keywords, "
-                                                    "creators and rights in the photos are cleared before the "
-                                                    "template is written. Capture times, camera and exposure "
-                                                    "data, GPS and other programs' edits are kept. Undo puts "
-                                                    "back what was cleared.")
-                                   : QStringLiteral("Replace all metadata: the copies keep none of the titles, "
-                                                    "descriptions, keywords, creators and rights of the photos, "
-                                                    "only the template's. Capture times, camera and exposure "
-                                                    "data, GPS and other programs' edits are kept."));
+        notes << (copyTo.isEmpty() ? tr("Replace all metadata: the titles, descriptions, keywords, "
+                                        "creators and rights in the photos are cleared before the "
+                                        "template is written. Capture times, camera and exposure "
+                                        "data, GPS and other programs' edits are kept. Undo puts "
+                                        "back what was cleared.")
+                                   : tr("Replace all metadata: the copies keep none of the titles, "
+                                        "descriptions, keywords, creators and rights of the photos, "
+                                        "only the template's. Capture times, camera and exposure "
+                                        "data, GPS and other programs' edits are kept."));
     if (clockShift_.seconds != 0)
-        notes << QStringLiteral("Capture times are shifted by %1; %2.")
-                     .arg(clockShiftText(clockShift_.seconds),
-                          clockShift_.correctDates ? QStringLiteral("the dates in the photos are corrected too")
-                                                   : QStringLiteral("the dates in the photos stay as they are"));
+        notes << (clockShift_.correctDates
+                      ? tr("Capture times are shifted by %1; the dates in the photos are corrected too.")
+                      : tr("Capture times are shifted by %1; the dates in the photos stay as they are."))
+                     .arg(clockShiftText(clockShift_.seconds));
     // One example of the values that hold tokens, as the first photo gets them.
     QStringList example;
     const QList<std::pair<QString, QString>> values =
@@ -160,8 +158,7 @@ QCoro::Task<bool> MainScreen::showApplyConfirmationDialog(const RenameConvention
     for (const auto &[key, value] : values)
         if (tokensUsed(metadataTemplate.fields().value(key)).any())
             example << QStringLiteral("%1 = \"%2\"").arg(key, value);
-    if (!example.isEmpty())
-        notes << QStringLiteral("%1 gets %2.").arg(photos.first().fileName, example.join(QStringLiteral(", ")));
+    if (!example.isEmpty()) notes << tr("%1 gets %2.").arg(photos.first().fileName, example.join(QStringLiteral(", ")));
     // "Don't show again" takes effect only when accepted.
     auto *dialog = new ConfirmApplyDialog(
         int(photos.size()), rows, convention.name(), metadataTemplate.name(), copyTo, notes,
@@ -201,7 +198,7 @@ QCoro::Task<> MainScreen::apply(RenameConvention convention, QList<PhotoItem> ph
         QMetaObject::invokeMethod(
             this,
             [this, folder] {
-                currentApplyFile_ = QStringLiteral("Waiting for another apply in %1...").arg(folder);
+                currentApplyFile_ = tr("Waiting for another apply in %1...").arg(folder);
                 refresh();
             },
             Qt::QueuedConnection);
@@ -223,7 +220,7 @@ QCoro::Task<> MainScreen::apply(RenameConvention convention, QList<PhotoItem> ph
 
     if (outcome.error) {
         // Nothing was changed: the service refuses before the first photo when it cannot record.
-        const QString message = QStringLiteral("Apply failed: %1").arg(errorText(outcome.error));
+        const QString message = tr("Apply failed: %1").arg(errorText(outcome.error));
         applying_ = false;
         applyProgress_ = 0;
         currentApplyFile_.reset();
@@ -265,7 +262,7 @@ void MainScreen::showApplyProgress() {
     // A copy run tells the bytes and the time left: "3 of 100: IMG_0003.JPG, 12.3 MB of ...".
     if (p.bytesTotal > 0) {
         applyProgress_ = double(p.bytesDone) / double(p.bytesTotal);
-        currentApplyFile_ = QStringLiteral("%1 of %2: %3, %4")
+        currentApplyFile_ = tr("%1 of %2: %3, %4")
                                 .arg(QString::number(p.position), QString::number(p.total), *currentApplyFile_,
                                      applyPace_->text(p.bytesDone, p.bytesTotal, p.position));
     }
@@ -287,13 +284,13 @@ void MainScreen::restoreFocusAfterApply() {
 
 void MainScreen::report(const BatchApplyResult &result, const QString &copyTo) {
     QString text = applySummaryText(result, copyTo);
-    if (result.stopped) text = QStringLiteral("Cancelled. ") + text;
+    if (result.stopped) text = tr("Cancelled. ") + text;
     // The outcome takes the focus (the Apply button was disabled under it).
     Notice processed{.text = text, .durationMs = 4000, .focus = true};
     if (result.renames > 0 || result.metadataWrites > 0 || result.copied > 0) {
         // The names and the metadata can be put back from here, for a while.
         processed.durationMs = 10000;
-        processed.actionLabel = QStringLiteral("Undo");
+        processed.actionLabel = tr("Undo");
         processed.action = [this] { undoLastApply(registry_, this, false); };
         processed.undo = processed.action;
     }
@@ -309,10 +306,9 @@ void MainScreen::report(const BatchApplyResult &result, const QString &copyTo) {
         processed.text += u'\n' + cardAccountLine(account);
         processed.durationMs = 10000;
         if (const QStringList list = cardAccountList(account); !list.isEmpty()) {
-            processed.actionLabel = QStringLiteral("See the list");
+            processed.actionLabel = tr("See the list");
             processed.action = [this, list] {
-                execDialog(new ApplyWarningsDialog(list, registry_.platform().clipboard, window(),
-                                                   QStringLiteral("The card")));
+                execDialog(new ApplyWarningsDialog(list, registry_.platform().clipboard, window(), tr("The card")));
             };
         }
     }
@@ -321,15 +317,14 @@ void MainScreen::report(const BatchApplyResult &result, const QString &copyTo) {
     settings_.recordErrors(result.warnings);
     if (settings_.state().showFullErrorDetails) {
         const QStringList warnings = result.warnings;
-        showNotice(this, {.text = QStringLiteral("Completed with %1 warning(s).").arg(warnings.size()),
+        showNotice(this, {.text = tr("Completed with %n warning(s).", nullptr, int(warnings.size())),
                           .durationMs = 6000,
                           .persistent = true,
-                          .actionLabel = QStringLiteral("View"),
+                          .actionLabel = tr("View"),
                           .action = [this, warnings] { showApplyWarningsDialog(warnings); }});
         showApplyWarningsDialog(warnings);
     } else {
-        showNotice(this, {.text = QStringLiteral("Completed with warning(s). Details are saved in Settings."),
-                          .durationMs = 4000});
+        showNotice(this, {.text = tr("Completed with warning(s). Details are saved in Settings."), .durationMs = 4000});
     }
 }
 

@@ -102,20 +102,19 @@ WorkflowBar::WorkflowBar(QWidget *parent) : QFrame(parent) {
     layout_ = new QBoxLayout(QBoxLayout::LeftToRight, this);
     layout_->setContentsMargins(12, 10, 12, 12);
     layout_->setSpacing(10);
-    templates_ = selector(QStringLiteral("Metadata template"), this, layout_);
-    conventions_ = selector(QStringLiteral("Naming convention"), this, layout_);
-    destination_ = selector(QStringLiteral("Destination"), this, layout_);
+    templates_ = selector(tr("Metadata template"), this, layout_);
+    conventions_ = selector(tr("Naming convention"), this, layout_);
+    destination_ = selector(tr("Destination"), this, layout_);
     destination_->setObjectName(QStringLiteral("DestinationSelector"));
-    auto *clockShift = new ElidedButton(QStringLiteral("Clock shift: off"), QStringLiteral("outlined"), this,
-                                        QStringLiteral("update"));
+    auto *clockShift =
+        new ElidedButton(tr("Clock shift: off"), QStringLiteral("outlined"), this, QStringLiteral("update"));
     clockShift->setObjectName(QStringLiteral("ClockShiftButton"));
-    clockShift->setTip(QStringLiteral("Shift the capture times of the photos, for a camera clock that was wrong"));
+    clockShift->setTip(tr("Shift the capture times of the photos, for a camera clock that was wrong"));
     clockShift_ = clockShift;
     layout_->addWidget(clockShift_, 0, Qt::AlignBottom);
-    auto *gps =
-        new ElidedButton(QStringLiteral("Add GPS track..."), QStringLiteral("outlined"), this, QStringLiteral("route"));
+    auto *gps = new ElidedButton(tr("Add GPS track..."), QStringLiteral("outlined"), this, QStringLiteral("route"));
     gps->setObjectName(QStringLiteral("GpsButton"));
-    gps->setTip(QStringLiteral("Write where each photo was taken, from a GPS track of the trip"));
+    gps->setTip(tr("Write where each photo was taken, from a GPS track of the trip"));
     gps_ = gps;
     layout_->addWidget(gps_, 0, Qt::AlignBottom);
     connect(gps_, &QPushButton::clicked, this, &WorkflowBar::gpsRequested);
@@ -147,8 +146,8 @@ void WorkflowBar::showDestination(const QString &copyTo, const QString &lastFold
     destinationKey_ = key;
     const QSignalBlocker quiet(destination_);
     destination_->clear();
-    destination_->addItem(QStringLiteral("Rename in place"), QString());
-    destination_->setItemData(0, QStringLiteral("Rename and write the photos where they are"), Qt::ToolTipRole);
+    destination_->addItem(tr("Rename in place"), QString());
+    destination_->setItemData(0, tr("Rename and write the photos where they are"), Qt::ToolTipRole);
     QStringList folders;
     for (const QString &f : {copyTo, lastFolder})
         if (!f.isEmpty() && !folders.contains(f)) folders << f;
@@ -163,24 +162,24 @@ void WorkflowBar::showDestination(const QString &copyTo, const QString &lastFold
                 shown << nameOf(b);
                 paths << QDir::toNativeSeparators(b);
             }
-        destination_->addItem(QStringLiteral("Copy to %1").arg(shown.join(QStringLiteral(" + "))), f);
+        destination_->addItem(tr("Copy to %1").arg(shown.join(QStringLiteral(" + "))), f);
         // The end names the folders: a cut takes the middle.
         destination_->setItemData(destination_->count() - 1, int(Qt::ElideMiddle), ElidedComboBox::kElideRole);
         destination_->setItemData(destination_->count() - 1,
-                                  current ? QStringLiteral("Copy the photos into %1, and back them up to %2")
+                                  current ? tr("Copy the photos into %1, and back them up to %2")
                                                 .arg(paths.first(), paths.mid(1).join(QStringLiteral(", ")))
-                                          : QStringLiteral("Copy the photos into %1").arg(paths.first()),
+                                          : tr("Copy the photos into %1").arg(paths.first()),
                                   Qt::ToolTipRole);
     }
-    destination_->addItem(QStringLiteral("Copy to folder..."), QVariant());
+    destination_->addItem(tr("Copy to folder..."), QVariant());
     if (!copyTo.isEmpty()) {
-        destination_->addItem(QStringLiteral("Also back up to..."), QVariant());
+        destination_->addItem(tr("Also back up to..."), QVariant());
         destination_->setItemData(destination_->count() - 1, QStringLiteral("backup"), kActionRole);
         destination_->setItemData(destination_->count() - 1,
-                                  QStringLiteral("Copy each photo into a second folder too, checked there on its own"),
+                                  tr("Copy each photo into a second folder too, checked there on its own"),
                                   Qt::ToolTipRole);
         if (!backups.isEmpty()) {
-            destination_->addItem(QStringLiteral("No backup"), QVariant());
+            destination_->addItem(tr("No backup"), QVariant());
             destination_->setItemData(destination_->count() - 1, QStringLiteral("noBackup"), kActionRole);
         }
     }
@@ -198,24 +197,24 @@ void WorkflowBar::focusDestination() {
 
 void WorkflowBar::showClockShift(const ClockShift &shift) {
     // Where the bar is narrow, the clock icon says what the shift is of.
-    QString text = QStringLiteral("Clock shift: off"), shortText = QStringLiteral("Off");
+    QString text = tr("Clock shift: off"), shortText = tr("Off");
     if (shift.seconds != 0) {
-        shortText = clockShiftText(shift.seconds) + (shift.correctDates ? QStringLiteral(", dates") : QString());
-        text = QStringLiteral("Clock shift: %1%2")
-                   .arg(clockShiftText(shift.seconds),
-                        shift.correctDates ? QStringLiteral(", dates corrected") : QString());
+        const QString amount = clockShiftText(shift.seconds);
+        shortText = shift.correctDates ? tr("%1, dates").arg(amount) : amount;
+        text =
+            shift.correctDates ? tr("Clock shift: %1, dates corrected").arg(amount) : tr("Clock shift: %1").arg(amount);
     }
     static_cast<ElidedButton *>(clockShift_)->setFullText(text, shortText);
     arrange();
 }
 
 void WorkflowBar::showGeotag(const GeotagPlan *plan) {
-    QString text = QStringLiteral("Add GPS track..."), shortText = QStringLiteral("GPS");
+    QString text = tr("Add GPS track..."), shortText = tr("GPS");
     if (plan) {
         const QStringList &files = plan->track.files;
-        shortText = files.size() == 1 ? QStringLiteral("GPS") : QStringLiteral("GPS: %1").arg(files.size());
-        text = files.size() == 1 ? QStringLiteral("GPS: %1").arg(QFileInfo(files.first()).fileName())
-                                 : QStringLiteral("GPS: %1 tracks").arg(files.size());
+        shortText = files.size() == 1 ? tr("GPS") : tr("GPS: %1").arg(files.size());
+        text = files.size() == 1 ? tr("GPS: %1").arg(QFileInfo(files.first()).fileName())
+                                 : tr("GPS: %1 tracks").arg(files.size());
     }
     static_cast<ElidedButton *>(gps_)->setFullText(text, shortText);
     arrange();
@@ -255,47 +254,47 @@ void WorkflowBar::arrange() {
     const int room = width() - m.left() - m.right() - 4 * layout_->spacing();
     const bool tight = wide && (room - clockShift_->sizeHint().width() - gps_->sizeHint().width()) / 3 < selectorsNeed;
     for (QPushButton *b : {clockShift_, gps_})
-        b->setMaximumWidth(tight ? b->minimumSizeHint().width() : QWIDGETSIZE_MAX);
+        b->setMaximumWidth(tight ? static_cast<ElidedButton *>(b)->shortWidth() : QWIDGETSIZE_MAX);
     layout_->setAlignment(gps_, wide ? Qt::AlignBottom : Qt::AlignLeft);
 }
 
 // ---- Clock shift ----
 
 ClockShiftDialog::ClockShiftDialog(const ClockShift &current, QWidget *parent) : QDialog(parent), chosen_(current) {
-    setWindowTitle(QStringLiteral("Clock shift"));
+    setWindowTitle(tr("Clock shift"));
     setObjectName(QStringLiteral("ClockShiftDialog"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 16);
     layout->setSpacing(10);
-    layout->addWidget(label(QStringLiteral("Clock shift"), QStringLiteral("dialogTitle"), this));
-    auto *text = label(QStringLiteral("Moves the time each photo was taken by the same amount, for a camera whose "
-                                      "clock was wrong or left in another time zone. Names and values that use "
-                                      "when the photos were taken follow it. Kept until the program quits."),
+    layout->addWidget(label(tr("Clock shift"), QStringLiteral("dialogTitle"), this));
+    auto *text = label(tr("Moves the time each photo was taken by the same amount, for a camera whose "
+                          "clock was wrong or left in another time zone. Names and values that use "
+                          "when the photos were taken follow it. Kept until the program quits."),
                        QString(), this);
     text->setWordWrap(true);
     layout->addWidget(text);
-    auto *caption = label(QStringLiteral("Shift by"), QStringLiteral("muted"), this);
+    auto *caption = label(tr("Shift by"), QStringLiteral("muted"), this);
     amount_ = new QLineEdit(current.seconds != 0 ? clockShiftText(current.seconds) : QString(), this);
     amount_->setObjectName(QStringLiteral("ClockShiftAmount"));
-    amount_->setAccessibleName(QStringLiteral("Shift by"));
-    amount_->setPlaceholderText(QStringLiteral("+2:00"));
+    amount_->setAccessibleName(tr("Shift by"));
+    //: An example amount: keep its form (sign, hours:minutes)
+    amount_->setPlaceholderText(tr("+2:00"));
     caption->setBuddy(amount_);
     layout->addWidget(caption);
     layout->addWidget(amount_);
-    error_ = label(QStringLiteral("Hours and minutes with a sign, as +2:00, -0:30:15 or +1d 2:00."),
-                   QStringLiteral("muted"), this);
+    error_ = label(tr("Hours and minutes with a sign, as +2:00, -0:30:15 or +1d 2:00."), QStringLiteral("muted"), this);
     error_->setWordWrap(true);
     layout->addWidget(error_);
-    correct_ = new QCheckBox(QStringLiteral("Also correct the dates in the photos"), this);
+    correct_ = new QCheckBox(tr("Also correct the dates in the photos"), this);
     correct_->setObjectName(QStringLiteral("CorrectDates"));
     correct_->setChecked(current.correctDates);
     layout->addWidget(correct_);
     auto *buttons = new QHBoxLayout;
-    QPushButton *off = button(QStringLiteral("Turn Off"), QStringLiteral("text"), this);
+    QPushButton *off = button(tr("Turn Off"), QStringLiteral("text"), this);
     buttons->addWidget(off);
     buttons->addStretch(1);
-    QPushButton *cancel = button(QStringLiteral("Cancel"), QStringLiteral("text"), this);
-    QPushButton *set = button(QStringLiteral("Set Shift"), QStringLiteral("filled"), this);
+    QPushButton *cancel = button(tr("Cancel"), QStringLiteral("text"), this);
+    QPushButton *set = button(tr("Set Shift"), QStringLiteral("filled"), this);
     set->setDefault(true);
     buttons->addWidget(cancel);
     buttons->addWidget(set);
@@ -313,8 +312,8 @@ void ClockShiftDialog::accept() {
     const QString typed = text::trim(amount_->text());
     const std::optional<qint64> seconds = typed.isEmpty() ? std::optional<qint64>(0) : parseClockShift(typed);
     if (!seconds) {
-        error_->setText(QStringLiteral("\"%1\" is not a shift. Write hours and minutes with a sign, as +2:00, "
-                                       "-0:30:15 or +1d 2:00.")
+        error_->setText(tr("\"%1\" is not a shift. Write hours and minutes with a sign, as +2:00, "
+                           "-0:30:15 or +1d 2:00.")
                             .arg(typed));
         error_->setProperty("role", QStringLiteral("error"));
         error_->style()->unpolish(error_);
@@ -355,7 +354,7 @@ RenamePreviewPanel::RenamePreviewPanel(QWidget *parent) : QFrame(parent) {
     setThemedIcon(icon, QStringLiteral("drive_file_rename"), 20, &ColorScheme::primary);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(0);
-    titles->addWidget(label(QStringLiteral("Rename Preview"), QStringLiteral("title"), this));
+    titles->addWidget(label(tr("Rename Preview"), QStringLiteral("title"), this));
     subtitle_ = new ElidedLabel(QString(), this);
     subtitle_->setProperty("role", QStringLiteral("muted"));
     titles->addWidget(subtitle_);
@@ -371,9 +370,9 @@ RenamePreviewPanel::RenamePreviewPanel(QWidget *parent) : QFrame(parent) {
     auto *bodyLayout = new QVBoxLayout(body_);
     bodyLayout->setContentsMargins(0, 0, 0, 0);
     bodyLayout->setSpacing(4);
-    nothing_ = label(QStringLiteral("No selected photos yet."), QStringLiteral("supporting"), body_);
+    nothing_ = label(tr("No selected photos yet."), QStringLiteral("supporting"), body_);
     scroll_ = new PreviewRowsArea(body_);
-    scroll_->setAccessibleName(QStringLiteral("Rename preview rows"));
+    scroll_->setAccessibleName(tr("Rename preview rows"));
     scroll_->setWidgetResizable(true);
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -425,12 +424,12 @@ void RenamePreviewPanel::showPreview(const QList<PhotoItem> &selected, const Ren
                                      const NamingInputs &naming, bool keepPairsTogether, bool expanded, bool compact) {
     const int n = static_cast<int>(selected.size());
     if (n == 0)
-        subtitle_->setFullText(QStringLiteral("Select photos to preview names"));
+        subtitle_->setFullText(tr("Select photos to preview names"));
     else if (!convention)
-        subtitle_->setFullText(QStringLiteral("%1 selected \u00B7 choose a naming convention").arg(n));
+        subtitle_->setFullText(tr("%1 selected \u00B7 choose a naming convention").arg(n));
     else
-        subtitle_->setFullText(QStringLiteral("%1 selected \u00B7 %2").arg(QString::number(n), convention->name()));
-    toggle_->setText(expanded ? QStringLiteral("Hide") : QStringLiteral("Preview"));
+        subtitle_->setFullText(tr("%1 selected \u00B7 %2").arg(QString::number(n), convention->name()));
+    toggle_->setText(expanded ? tr("Hide") : tr("Preview"));
     toggle_->setAccessibleName(toggle_->text());
     setThemedIcon(toggle_, expanded ? QStringLiteral("keyboard_arrow_down") : QStringLiteral("keyboard_arrow_up"), 18,
                   QPalette::Link);
@@ -452,7 +451,7 @@ void RenamePreviewPanel::showPreview(const QList<PhotoItem> &selected, const Ren
     nothing_->setVisible(n == 0);
     scroll_->setVisible(n > 0);
     more_->setVisible(n > shown);
-    more_->setText(QStringLiteral("+ %1 more file(s)").arg(n - shown));
+    more_->setText(tr("+ %n more file(s)", nullptr, n - shown));
 
     // The rows, rebuilt: a handful of widgets.
     while (QLayoutItem *item = listLayout_->takeAt(0)) {
@@ -520,20 +519,20 @@ ApplyActionBar::ApplyActionBar(QWidget *parent) : QFrame(parent) {
     progress_ = new QProgressBar(this);
     progress_->setTextVisible(false);
     progress_->setFixedHeight(4);
-    progress_->setAccessibleName(QStringLiteral("Apply progress"));
+    progress_->setAccessibleName(tr("Apply progress"));
     layout->addWidget(progress_);
     auto *row = new QHBoxLayout;
     row->setContentsMargins(16, 10, 12, 10);
     row->setSpacing(12);
     status_ = new ElidedLabel(QString(), this);
     status_->setProperty("role", QStringLiteral("muted"));
-    button_ = button(QStringLiteral("Apply"), QStringLiteral("filled"), this);
+    button_ = button(tr("Apply"), QStringLiteral("filled"), this);
     button_->setObjectName(QStringLiteral("ApplyButton"));
     spinner_ = new Spinner(button_);
     connect(button_, &QPushButton::clicked, this, &ApplyActionBar::applyRequested);
-    cancel_ = button(QStringLiteral("Cancel"), QStringLiteral("outlined"), this);
+    cancel_ = button(tr("Cancel"), QStringLiteral("outlined"), this);
     cancel_->setObjectName(QStringLiteral("CancelApplyButton"));
-    cancel_->setToolTip(QStringLiteral("Stop after the photo under way; what is done stays done"));
+    cancel_->setToolTip(tr("Stop after the photo under way; what is done stays done"));
     cancel_->hide();
     connect(cancel_, &QPushButton::clicked, this, &ApplyActionBar::cancelRequested);
     row->addWidget(status_, 1);
@@ -549,7 +548,7 @@ void ApplyActionBar::showState(bool canApply, bool applying, double progress, co
     progress_->setVisible(applying);
     cancel_->setVisible(applying);
     cancel_->setEnabled(!cancelling);
-    cancel_->setText(cancelling ? QStringLiteral("Cancelling...") : QStringLiteral("Cancel"));
+    cancel_->setText(cancelling ? tr("Cancelling...") : tr("Cancel"));
     cancel_->setAccessibleName(cancel_->text());
     if (progress > 0) {
         progress_->setRange(0, 1000);
@@ -558,12 +557,12 @@ void ApplyActionBar::showState(bool canApply, bool applying, double progress, co
         progress_->setRange(0, 0);  // moving, until the first photo is reported
     }
     if (applying)
-        status_->setFullText(currentFile.value_or(QStringLiteral("Applying changes...")));
+        status_->setFullText(currentFile.value_or(tr("Applying changes...")));
     else if (selected > 0)
-        status_->setFullText(QStringLiteral("%1 photo(s) ready").arg(selected));
+        status_->setFullText(tr("%n photo(s) ready", nullptr, selected));
     else
-        status_->setFullText(QStringLiteral("Select photos, a template, and a naming convention."));
-    button_->setText(applying ? QStringLiteral("Applying...") : QStringLiteral("Apply"));
+        status_->setFullText(tr("Select photos, a template, and a naming convention."));
+    button_->setText(applying ? tr("Applying...") : tr("Apply"));
     button_->setAccessibleName(button_->text());
     button_->setEnabled(canApply);
     if (applying) {
@@ -585,22 +584,21 @@ ConfirmApplyDialog::ConfirmApplyDialog(int photoCount, const std::vector<RenameP
                                        const QString &copyTo, const QStringList &notes,
                                        std::function<void()> dontShowAgain, QWidget *parent)
     : QDialog(parent) {
-    setWindowTitle(QStringLiteral("Confirm Apply"));
+    setWindowTitle(tr("Confirm Apply"));
     setObjectName(QStringLiteral("ConfirmApplyDialog"));
     fitDialog(this, {760, 420});
     auto *layout = new QVBoxLayout(this);
     layout_ = layout;
     layout->setContentsMargins(24, 20, 24, 16);
     layout->setSpacing(12);
-    layout->addWidget(label(QStringLiteral("Confirm Apply"), QStringLiteral("dialogTitle"), this));
+    layout->addWidget(label(tr("Confirm Apply"), QStringLiteral("dialogTitle"), this));
     const QString what =
-        copyTo.isEmpty()
-            ? QStringLiteral("This will change %1 photo(s) using \"%2\" and \"%3\".")
-                  .arg(QString::number(photoCount), conventionName, templateName)
-            : QStringLiteral(
-                  "This will copy %1 photo(s) into %2 using \"%3\" and \"%4\". The photos themselves are "
-                  "not changed.")
-                  .arg(QString::number(photoCount), QDir::toNativeSeparators(copyTo), conventionName, templateName);
+        copyTo.isEmpty() ? tr("This will change %n photo(s) using \"%1\" and \"%2\".", nullptr, photoCount)
+                               .arg(conventionName, templateName)
+                         : tr("This will copy %n photo(s) into %1 using \"%2\" and \"%3\". The photos themselves are "
+                              "not changed.",
+                              nullptr, photoCount)
+                               .arg(QDir::toNativeSeparators(copyTo), conventionName, templateName);
     auto *text = label(what, QString(), this);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     text->setWordWrap(true);
@@ -613,7 +611,7 @@ ConfirmApplyDialog::ConfirmApplyDialog(int photoCount, const std::vector<RenameP
     }
     auto *scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("NamePairs"));
-    scroll->setAccessibleName(QStringLiteral("Name changes"));
+    scroll->setAccessibleName(tr("Name changes"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -628,7 +626,7 @@ ConfirmApplyDialog::ConfirmApplyDialog(int photoCount, const std::vector<RenameP
         entryLayout->setContentsMargins(rows[i].sidecar ? 20 : 4, 6, 4, 6);
         entryLayout->setSpacing(2);
         entryLayout->addWidget(
-            new ElidedLabel(rows[i].sidecar ? rows[i].from + QStringLiteral(" (sidecar)") : rows[i].from, entry));
+            new ElidedLabel(rows[i].sidecar ? tr("%1 (sidecar)").arg(rows[i].from) : rows[i].from, entry));
         auto *to = new ElidedLabel(rows[i].to, entry);
         to->setProperty("role", QStringLiteral("muted"));
         entryLayout->addWidget(to);
@@ -638,12 +636,12 @@ ConfirmApplyDialog::ConfirmApplyDialog(int photoCount, const std::vector<RenameP
     scroll->setWidget(list);
     setScrollThumbAlwaysVisible(scroll, rows.size() > 8);
     layout->addWidget(scroll, 1);
-    dontShow_ = new QCheckBox(QStringLiteral("Don't show again"), this);
+    dontShow_ = new QCheckBox(tr("Don't show again"), this);
     layout->addWidget(dontShow_);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    QPushButton *cancel = button(QStringLiteral("Cancel"), QStringLiteral("text"), this);
-    QPushButton *accept = button(QStringLiteral("Accept"), QStringLiteral("filled"), this);
+    QPushButton *cancel = button(tr("Cancel"), QStringLiteral("text"), this);
+    QPushButton *accept = button(tr("Accept"), QStringLiteral("filled"), this);
     accept->setDefault(true);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(accept, &QPushButton::clicked, this, [this, dontShowAgain] {
@@ -665,10 +663,11 @@ void ConfirmApplyDialog::showGeotags(const GeotagPlan &plan, const std::vector<G
         left += g.status == GeotagOutcome::Status::unmatched;
         lines << geotagLine(plan.track, g);
     }
-    QString text = QStringLiteral("GPS from the track: %1 photo(s) placed").arg(placed);
-    if (kept > 0) text += QStringLiteral(", %1 keep their own").arg(kept);
-    if (left > 0) text += QStringLiteral(", %1 stay without GPS").arg(left);
-    auto *summary = label(text + u'.', QStringLiteral("supporting"), this);
+    // Whole sentences, each with its own count.
+    QString text = tr("GPS from the track: %n photo(s) placed.", nullptr, placed);
+    if (kept > 0) text += tr(" %n keep their own GPS.", nullptr, kept);
+    if (left > 0) text += tr(" %n stay without GPS.", nullptr, left);
+    auto *summary = label(text, QStringLiteral("supporting"), this);
     summary->setObjectName(QStringLiteral("GeotagSummary"));
     summary->setWordWrap(true);
     auto *section = new QWidget(this);
@@ -676,7 +675,7 @@ void ConfirmApplyDialog::showGeotags(const GeotagPlan &plan, const std::vector<G
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
     auto *map = new MapView(section);
-    map->setAccessibleName(QStringLiteral("Map of the track and the photos"));
+    map->setAccessibleName(tr("Map of the track and the photos"));
     map->setOutlines(std::move(outlines));
     map->setMinimumHeight(150);
     showGeotagsOnMap(map, plan, outcomes);
@@ -684,7 +683,7 @@ void ConfirmApplyDialog::showGeotags(const GeotagPlan &plan, const std::vector<G
     // The list is the map's words: each photo, when and where.
     auto *list = new QListWidget(section);
     list->setObjectName(QStringLiteral("GeotagList"));
-    list->setAccessibleName(QStringLiteral("Where each photo goes"));
+    list->setAccessibleName(tr("Where each photo goes"));
     list->setWordWrap(true);
     list->setTextElideMode(Qt::ElideMiddle);
     list->setSpacing(2);
@@ -709,21 +708,19 @@ ApplyWarningsDialog::ApplyWarningsDialog(const QStringList &warnings, std::share
     layout->addWidget(label(title, QStringLiteral("dialogTitle"), this));
     auto *text = new QPlainTextEdit(warnings.join(u'\n'), this);
     text->setObjectName(QStringLiteral("WarningsText"));
-    text->setAccessibleName(title == QLatin1String("Apply warnings") ? QStringLiteral("Warnings") : title);
+    text->setAccessibleName(title == tr("Apply warnings") ? tr("Warnings") : title);
     text->setReadOnly(true);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     layout->addWidget(text, 1);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    QPushButton *copy =
-        button(QStringLiteral("Copy all"), QStringLiteral("text"), this, QStringLiteral("content_copy"));
-    QPushButton *close = button(QStringLiteral("Close"), QStringLiteral("filled"), this);
+    QPushButton *copy = button(tr("Copy all"), QStringLiteral("text"), this, QStringLiteral("content_copy"));
+    QPushButton *close = button(tr("Close"), QStringLiteral("filled"), this);
     const QString all = warnings.join(u'\n');
     connect(copy, &QPushButton::clicked, this, [this, clipboard, all] {
         if (clipboard) clipboard->setText(all);
-        if (isVisible())
-            showNotice(parentWidget(), {.text = QStringLiteral("Warnings copied to clipboard."), .durationMs = 4000});
+        if (isVisible()) showNotice(parentWidget(), {.text = tr("Warnings copied to clipboard."), .durationMs = 4000});
     });
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     buttons->addWidget(copy);

@@ -195,5 +195,5 @@ class ApplyWarningsDialog : public QDialog {
     Q_OBJECT
 public:
     ApplyWarningsDialog(const QStringList &warnings, std::shared_ptr<Clipboard> clipboard, QWidget *parent,
-                        const QString &title = QStringLiteral("Apply warnings"));
+                        const QString &title = tr("Apply warnings"));
 };

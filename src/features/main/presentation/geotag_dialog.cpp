@@ -54,24 +54,24 @@ void showGeotagsOnMap(MapView *map, const GeotagPlan &plan, const std::vector<Ge
 GeotagDialog::GeotagDialog(const GeotagPlan &plan, const QList<PhotoItem> &photos, qint64 clockShift, RawMetadata raw,
                            std::shared_ptr<const WorldOutlines> outlines, QWidget *parent)
     : QDialog(parent), plan_(plan), photos_(photos), clockShift_(clockShift), raw_(raw) {
-    setWindowTitle(QStringLiteral("GPS tracks"));
+    setWindowTitle(tr("GPS tracks"));
     setObjectName(QStringLiteral("GeotagDialog"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 16);
     layout->setSpacing(8);
-    layout->addWidget(label(QStringLiteral("GPS tracks"), QStringLiteral("dialogTitle"), this));
+    layout->addWidget(label(tr("GPS tracks"), QStringLiteral("dialogTitle"), this));
     QStringList files;
     for (size_t i = 0; i < size_t(plan.track.files.size()); ++i)
-        files << QStringLiteral("%1 (%2 points)")
+        files << tr("%1 (%2 points)")
                      .arg(QFileInfo(plan.track.files.at(qsizetype(i))).fileName())
                      .arg(i < plan.track.counts.size() ? plan.track.counts[i] : 0);
     auto *tracks = label(files.join(QStringLiteral(", ")), QString(), this);
     tracks->setObjectName(QStringLiteral("GeotagTracks"));
     tracks->setWordWrap(true);
     layout->addWidget(tracks);
-    auto *about = label(QStringLiteral("Each photo is placed where the track was at the time it was taken, in UTC: "
-                                       "the offset the photo records, else its time in the camera's zone below, "
-                                       "then the clock shift."),
+    auto *about = label(tr("Each photo is placed where the track was at the time it was taken, in UTC: "
+                           "the offset the photo records, else its time in the camera's zone below, "
+                           "then the clock shift."),
                         QStringLiteral("muted"), this);
     about->setWordWrap(true);
     layout->addWidget(about);
@@ -79,10 +79,10 @@ GeotagDialog::GeotagDialog(const GeotagPlan &plan, const QList<PhotoItem> &photo
     auto *row = new QHBoxLayout;
     row->setSpacing(12);
     auto *zoneBox = new QVBoxLayout;
-    auto *zoneCaption = label(QStringLiteral("Camera time zone"), QStringLiteral("muted"), this);
+    auto *zoneCaption = label(tr("Camera time zone"), QStringLiteral("muted"), this);
     zone_ = new QComboBox(this);
     zone_->setObjectName(QStringLiteral("CameraZone"));
-    zone_->setAccessibleName(QStringLiteral("Camera time zone"));
+    zone_->setAccessibleName(tr("Camera time zone"));
     zone_->setEditable(true);
     zone_->setInsertPolicy(QComboBox::NoInsert);
     for (const QByteArray &id : QTimeZone::availableTimeZoneIds()) zone_->addItem(QString::fromUtf8(id));
@@ -94,19 +94,19 @@ GeotagDialog::GeotagDialog(const GeotagPlan &plan, const QList<PhotoItem> &photo
     zoneBox->addWidget(zone_);
     row->addLayout(zoneBox, 2);
     auto *gapBox = new QVBoxLayout;
-    auto *gapCaption = label(QStringLiteral("Farthest from a track point"), QStringLiteral("muted"), this);
+    auto *gapCaption = label(tr("Farthest from a track point"), QStringLiteral("muted"), this);
     gap_ = new QSpinBox(this);
     gap_->setObjectName(QStringLiteral("MaxGap"));
-    gap_->setAccessibleName(QStringLiteral("Farthest from a track point, in minutes"));
+    gap_->setAccessibleName(tr("Farthest from a track point, in minutes"));
     gap_->setRange(1, 24 * 60);
-    gap_->setSuffix(QStringLiteral(" min"));
+    gap_->setSuffix(tr(" min"));
     gap_->setValue(int(std::max<qint64>(1, plan.maxGapSeconds / 60)));
     gapCaption->setBuddy(gap_);
     gapBox->addWidget(gapCaption);
     gapBox->addWidget(gap_);
     row->addLayout(gapBox, 1);
     layout->addLayout(row);
-    replace_ = new QCheckBox(QStringLiteral("Replace the GPS that photos already have"), this);
+    replace_ = new QCheckBox(tr("Replace the GPS that photos already have"), this);
     replace_->setObjectName(QStringLiteral("ReplaceGps"));
     replace_->setChecked(plan.replaceGps);
     layout->addWidget(replace_);
@@ -116,18 +116,18 @@ GeotagDialog::GeotagDialog(const GeotagPlan &plan, const QList<PhotoItem> &photo
     summary_->setWordWrap(true);
     layout->addWidget(summary_);
     map_ = new MapView(this);
-    map_->setAccessibleName(QStringLiteral("Map of the track and the selected photos"));
+    map_->setAccessibleName(tr("Map of the track and the selected photos"));
     map_->setOutlines(std::move(outlines));
     layout->addWidget(map_, 1);
 
     auto *buttons = new QHBoxLayout;
-    QPushButton *add = button(QStringLiteral("Add GPS track..."), QStringLiteral("text"), this, QStringLiteral("route"));
-    QPushButton *remove = button(QStringLiteral("Stop Geotagging"), QStringLiteral("text"), this);
+    QPushButton *add = button(tr("Add GPS track..."), QStringLiteral("text"), this, QStringLiteral("route"));
+    QPushButton *remove = button(tr("Stop Geotagging"), QStringLiteral("text"), this);
     buttons->addWidget(add);
     buttons->addWidget(remove);
     buttons->addStretch(1);
-    QPushButton *cancel = button(QStringLiteral("Cancel"), QStringLiteral("text"), this);
-    QPushButton *ok = button(QStringLiteral("Done"), QStringLiteral("filled"), this);
+    QPushButton *cancel = button(tr("Cancel"), QStringLiteral("text"), this);
+    QPushButton *ok = button(tr("Done"), QStringLiteral("filled"), this);
     ok->setDefault(true);
     buttons->addWidget(cancel);
     buttons->addWidget(ok);
@@ -169,13 +169,14 @@ void GeotagDialog::refreshMap() {
         if (g.status == GeotagOutcome::Status::keptOwn) ++kept;
     }
     const bool known = knownZone(zone_->currentText().trimmed().toUtf8(), plan_);
+    // Whole sentences, each with its own count.
     QString text = photos_.isEmpty()
-                       ? QStringLiteral("Select photos to see where the track puts them.")
-                       : QStringLiteral("%1 of %2 selected photo(s) are on the track").arg(placed).arg(photos_.size());
-    if (kept > 0) text += QStringLiteral("; %1 keep their own GPS").arg(kept);
-    if (!photos_.isEmpty()) text += u'.';
-    if (!known) text += QStringLiteral(" \"%1\" is no time zone: %2 is used.")
-                            .arg(zone_->currentText(), QString::fromUtf8(plan.cameraZone.id()));
+                       ? tr("Select photos to see where the track puts them.")
+                       : tr("%1 of %n selected photo(s) are on the track.", nullptr, int(photos_.size())).arg(placed);
+    if (kept > 0) text += tr(" %n keep their own GPS.", nullptr, kept);
+    if (!known)
+        text += tr(" \"%1\" is no time zone: %2 is used.")
+                    .arg(zone_->currentText(), QString::fromUtf8(plan.cameraZone.id()));
     summary_->setText(text);
     showGeotagsOnMap(map_, plan, outcomes);
 }

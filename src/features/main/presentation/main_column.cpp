@@ -1,6 +1,7 @@
 #include "features/main/presentation/main_column.h"
 
 #include "features/photo_browser/application/photo_browser_controller.h"
+#include "utils/tr.h"
 #include "utils/widgets/icons.h"
 #include "utils/widgets/theme.h"
 #include "utils/widgets/ui_kit.h"
@@ -73,8 +74,8 @@ DropColumn::DropColumn(PhotoBrowserController &photos, QWidget *parent)
     setObjectName(QStringLiteral("MainColumn"));
     setAcceptDrops(true);
     setFocusPolicy(Qt::ClickFocus);  // a click on the background leaves the fields; Tab passes by
-    setAccessibleName(QStringLiteral("Photos and their workflow"));
-    setAccessibleDescription(QStringLiteral("Drop photos or folders here to add them"));
+    setAccessibleName(trc("MainColumn", "Photos and their workflow"));
+    setAccessibleDescription(trc("MainColumn", "Drop photos or folders here to add them"));
 }
 
 void DropColumn::setDragging(bool dragging) {
@@ -104,7 +105,7 @@ void DropColumn::dropEvent(QDropEvent *event) {
 
 ColumnScroll::ColumnScroll(QWidget *column, QWidget *parent) : QScrollArea(parent) {
     setObjectName(QStringLiteral("MainColumnScroll"));
-    setAccessibleName(QStringLiteral("Main"));
+    setAccessibleName(trc("MainColumn", "Main"));
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFocusPolicy(Qt::NoFocus);
@@ -141,17 +142,17 @@ EmptyPanel::EmptyPanel(std::function<void()> pick, std::function<void()> addFold
     layout->setSpacing(12);
     icon_ = new QLabel(content);
     icon_->setAlignment(Qt::AlignCenter);
-    headline_ = label(QStringLiteral("Start with photos"), QStringLiteral("headline"), content);
+    headline_ = label(trc("MainColumn", "Start with photos"), QStringLiteral("headline"), content);
     headline_->setAlignment(Qt::AlignCenter);
     headline_->setWordWrap(true);
-    auto *line = label(QStringLiteral("Drag images into this window or pick them from your file manager."),
+    auto *line = label(trc("MainColumn", "Drag images into this window or pick them from your file manager."),
                        QStringLiteral("supporting"), content);
     line->setAlignment(Qt::AlignCenter);
     line->setWordWrap(true);
-    pick_ = button(QStringLiteral("Pick Photos"), QStringLiteral("filled"), content, QStringLiteral("folder_open"));
+    pick_ = button(trc("MainColumn", "Pick Photos"), QStringLiteral("filled"), content, QStringLiteral("folder_open"));
     connect(pick_, &QPushButton::clicked, this, pick);
     // A card's DCIM/100CANON, 101CANON... come in whole.
-    QPushButton *folder = button(QStringLiteral("Add Folder With Subfolders"), QStringLiteral("text"), content);
+    QPushButton *folder = button(trc("MainColumn", "Add Folder With Subfolders"), QStringLiteral("text"), content);
     folder->setObjectName(QStringLiteral("EmptyAddFolderButton"));
     connect(folder, &QPushButton::clicked, this, addFolder);
     layout->addWidget(icon_);
@@ -160,7 +161,8 @@ EmptyPanel::EmptyPanel(std::function<void()> pick, std::function<void()> addFold
     layout->addSpacing(4);
     layout->addWidget(pick_, 0, Qt::AlignHCenter);
     layout->addWidget(folder, 0, Qt::AlignHCenter);
-    card_ = button(QStringLiteral("Import from a card"), QStringLiteral("tonal"), content, QStringLiteral("sd_card"));
+    card_ =
+        button(trc("MainColumn", "Import from a card"), QStringLiteral("tonal"), content, QStringLiteral("sd_card"));
     card_->setObjectName(QStringLiteral("EmptyImportCardButton"));
     card_->hide();
     layout->addWidget(card_, 0, Qt::AlignHCenter);
@@ -175,15 +177,15 @@ EmptyPanel::EmptyPanel(std::function<void()> pick, std::function<void()> addFold
 }
 
 void EmptyPanel::setDragging(bool dragging) {
-    headline_->setText(dragging ? QStringLiteral("Drop photos to import") : QStringLiteral("Start with photos"));
+    headline_->setText(dragging ? trc("MainColumn", "Drop photos to import") : trc("MainColumn", "Start with photos"));
     fade_->setTarget(dragging);
 }
 
 void EmptyPanel::offerCard(const QString &name, const QString &root) {
     card_->setVisible(!name.isEmpty());
-    card_->setText(QStringLiteral("Import from %1").arg(name));
+    card_->setText(trc("MainColumn", "Import from %1").arg(name));
     card_->setAccessibleName(card_->text());
-    card_->setToolTip(QStringLiteral("Add the photos and videos of %1, with its subfolders").arg(root));
+    card_->setToolTip(trc("MainColumn", "Add the photos and videos of %1, with its subfolders").arg(root));
 }
 
 QString EmptyPanel::headline() const { return headline_->text(); }
@@ -214,7 +216,7 @@ ErrorNotice::ErrorNotice(std::function<void()> dismiss, QWidget *parent) : QFram
     full_ = new QLabel(this);
     full_->setWordWrap(true);
     full_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    dismiss_ = button(QStringLiteral("Dismiss"), QStringLiteral("text"), this);
+    dismiss_ = button(trc("MainColumn", "Dismiss"), QStringLiteral("text"), this);
     connect(dismiss_, &QPushButton::clicked, this, dismiss);
     layout->addWidget(icon_, 0, Qt::AlignTop);
     layout->addWidget(text_, 1);
@@ -228,7 +230,7 @@ void ErrorNotice::show(const QString &message, bool fullDetails) {
     text_->setVisible(!fullDetails);
     full_->setText(message);
     full_->setAccessibleName(message);
-    text_->setFullText(QStringLiteral("Something needs attention. Full details are saved in Settings."));
+    text_->setFullText(trc("MainColumn", "Something needs attention. Full details are saved in Settings."));
     setProperty("banner", fullDetails);
     style()->unpolish(this);
     style()->polish(this);

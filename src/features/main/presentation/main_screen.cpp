@@ -79,7 +79,6 @@ MainScreen::MainScreen(Registry &registry, bool isActive, QWidget *parent)
     empty_ = new EmptyPanel([this] { photos_.pickPhotos(); }, [this] { addFolderWithSubfolders(); }, column_);
     columnLayout_->addWidget(empty_, 1);
     buildToolbar();
-    loadPlaces();
     error_ = new ErrorNotice([this] { photos_.clearError(); }, column_);
     columnLayout_->addWidget(error_);
     workflowBar_ = new WorkflowBar(column_);
@@ -107,8 +106,8 @@ MainScreen::MainScreen(Registry &registry, bool isActive, QWidget *parent)
     // between them, outside the layout.
     previewGrip_ = new ResizeGrip(column_);
     previewGrip_->setObjectName(QStringLiteral("RenamePreviewGrip"));
-    previewGrip_->setAccessibleName(QStringLiteral("Resize rename preview"));
-    previewGrip_->setToolTip(QStringLiteral("Drag to give the photos or the rename preview more room"));
+    previewGrip_->setAccessibleName(tr("Resize rename preview"));
+    previewGrip_->setToolTip(tr("Drag to give the photos or the rename preview more room"));
     previewGrip_->hide();
     connect(previewGrip_, &ResizeGrip::started, this, [this] { gripStartHeight_ = previewPanel_->shownRowsHeight(); });
     connect(previewGrip_, &ResizeGrip::movedBy, this,
@@ -194,6 +193,7 @@ MainScreen::MainScreen(Registry &registry, bool isActive, QWidget *parent)
     qApp->installEventFilter(this);
     refresh();
     relayout();
+    loadPlaces();
     // The pieces shown once photos arrive are drawn once now, off screen, so their first showing
     // (fonts, icons, style) does not hold up the arrival of a large batch.
     QTimer::singleShot(0, this, [this] {
@@ -214,8 +214,7 @@ void MainScreen::buildToolbar() {
     auto *flow = new FlowLayout(toolbar_, 8, 8);
     countChip_ = new Chip(QStringLiteral("photo_library"), QString(), toolbar_);
     countChip_->setObjectName(QStringLiteral("SelectionChip"));
-    pickButton_ = button(QStringLiteral("Pick Photos"), QStringLiteral("filled"), toolbar_,
-                         QStringLiteral("add_photo_alternate"));
+    pickButton_ = button(tr("Pick Photos"), QStringLiteral("filled"), toolbar_, QStringLiteral("add_photo_alternate"));
     pickButton_->setObjectName(QStringLiteral("PickButton"));
     connect(pickButton_, &QPushButton::clicked, this, [this] { photos_.pickPhotos(); });
     auto tonal = [this](const QString &icon, const QString &tip, std::function<void()> action) {
@@ -225,21 +224,19 @@ void MainScreen::buildToolbar() {
         return b;
     };
     QToolButton *selectAll =
-        tonal(QStringLiteral("select_all"), QStringLiteral("Select all photos"), [this] { photos_.selectAllPhotos(); });
-    QToolButton *clear =
-        tonal(QStringLiteral("deselect"), QStringLiteral("Clear selection"), [this] { photos_.clearSelection(); });
-    removeButton_ = tonal(QStringLiteral("sweep"), QStringLiteral("Remove selected photos"),
-                          [this] { photos_.removeSelectedPhotos(); });
-    QToolButton *addFolder = tonal(QStringLiteral("folder_open"), QStringLiteral("Add Folder With Subfolders"),
-                                   [this] { addFolderWithSubfolders(); });
+        tonal(QStringLiteral("select_all"), tr("Select all photos"), [this] { photos_.selectAllPhotos(); });
+    QToolButton *clear = tonal(QStringLiteral("deselect"), tr("Clear selection"), [this] { photos_.clearSelection(); });
+    removeButton_ =
+        tonal(QStringLiteral("sweep"), tr("Remove selected photos"), [this] { photos_.removeSelectedPhotos(); });
+    QToolButton *addFolder =
+        tonal(QStringLiteral("folder_open"), tr("Add Folder With Subfolders"), [this] { addFolderWithSubfolders(); });
     addFolder->setObjectName(QStringLiteral("AddFolderButton"));
     // Its menu offers the cards mounted now, as the import button does.
     addFolderMenu_ = new QMenu(addFolder);
     addFolderMenu_->setObjectName(QStringLiteral("AddFolderMenu"));
     addFolder->setMenu(addFolderMenu_);
     addFolder->setPopupMode(QToolButton::MenuButtonPopup);
-    importButton_ =
-        button(QStringLiteral("Import from a card"), QStringLiteral("tonal"), toolbar_, QStringLiteral("sd_card"));
+    importButton_ = button(tr("Import from a card"), QStringLiteral("tonal"), toolbar_, QStringLiteral("sd_card"));
     importButton_->setObjectName(QStringLiteral("ImportCardButton"));
     importButton_->hide();
     for (QPushButton *offer : {importButton_, empty_->cardButton()})
@@ -248,8 +245,8 @@ void MainScreen::buildToolbar() {
         });
     viewToggle_ = new SegmentedButton(toolbar_);
     viewToggle_->setObjectName(QStringLiteral("ViewModeToggle"));
-    viewToggle_->addSegment(QStringLiteral("List"), QStringLiteral("view_list"));
-    viewToggle_->addSegment(QStringLiteral("Grid"), QStringLiteral("grid_view"));
+    viewToggle_->addSegment(tr("List"), QStringLiteral("view_list"));
+    viewToggle_->addSegment(tr("Grid"), QStringLiteral("grid_view"));
     connect(viewToggle_, &SegmentedButton::chosen, this,
             [this](int index) { settings_.setPhotoViewMode(index == 0 ? PhotoViewMode::list : PhotoViewMode::grid); });
     sizeBox_ = new QWidget(toolbar_);
@@ -258,7 +255,7 @@ void MainScreen::buildToolbar() {
     sizeLayout->setSpacing(8);
     sizeSlider_ = new QSlider(Qt::Horizontal, sizeBox_);
     sizeSlider_->setObjectName(QStringLiteral("GridSizeSlider"));
-    sizeSlider_->setAccessibleName(QStringLiteral("Grid size"));
+    sizeSlider_->setAccessibleName(tr("Grid size"));
     sizeSlider_->setRange(int(kMinPhotoGridSize), int(kMaxPhotoGridSize));
     sizeSlider_->setSingleStep(55);
     sizeSlider_->setPageStep(55);
@@ -320,19 +317,18 @@ QCoro::Task<> MainScreen::lookForCards() {
 void MainScreen::showCards() {
     addFolderMenu_->clear();
     // The dialog opens once the menu's call is answered.
-    addFolderMenu_->addAction(QStringLiteral("Add Folder With Subfolders..."), this,
+    addFolderMenu_->addAction(tr("Add Folder With Subfolders..."), this,
                               [this] { QTimer::singleShot(0, this, [this] { addFolderWithSubfolders(); }); });
     for (const CardVolume &card : cards_)
-        addFolderMenu_->addAction(QStringLiteral("Import from %1").arg(card.name), this,
-                                  [this, card] { importCard(card); });
+        addFolderMenu_->addAction(tr("Import from %1").arg(card.name), this, [this, card] { importCard(card); });
     importButton_->setVisible(!cards_.empty());
     empty_->offerCard(cards_.empty() ? QString() : cards_.front().name,
                       cards_.empty() ? QString() : QDir::toNativeSeparators(cards_.front().root));
     if (cards_.empty()) return;
-    importButton_->setText(QStringLiteral("Import from %1").arg(cards_.front().name));
+    importButton_->setText(tr("Import from %1").arg(cards_.front().name));
     importButton_->setAccessibleName(importButton_->text());
-    importButton_->setToolTip(QStringLiteral("Add the photos and videos of %1, with its subfolders")
-                                  .arg(QDir::toNativeSeparators(cards_.front().root)));
+    importButton_->setToolTip(
+        tr("Add the photos and videos of %1, with its subfolders").arg(QDir::toNativeSeparators(cards_.front().root)));
 }
 
 void MainScreen::importCard(const CardVolume &card) { addListed({card.root}, true); }
@@ -351,10 +347,10 @@ QCoro::Task<bool> MainScreen::addGpsTracks() {
     QPointer<MainScreen> alive(this);
     const auto &dialogs = registry_.platform().dialogs;
     const QStringList chosen =
-        dialogs ? dialogs->openFiles(QStringLiteral("Add GPS track"),
-                                     {"gpx", "GPX", "kml", "KML", "nmea", "NMEA", "log", "LOG", "igc", "IGC", "tcx",
-                                      "TCX", "xml", "XML", "csv", "CSV", "txt", "TXT"})
-                : QStringList();
+        dialogs
+            ? dialogs->openFiles(tr("Add GPS track"), {"gpx", "GPX", "kml", "KML", "nmea", "NMEA", "log", "LOG", "igc",
+                                                       "IGC", "tcx", "TCX", "xml", "XML", "csv", "CSV", "txt", "TXT"})
+            : QStringList();
     if (chosen.isEmpty()) co_return false;
     QStringList files = geotag_ ? geotag_->track.files : QStringList();
     for (const QString &f : chosen)
@@ -494,7 +490,7 @@ void MainScreen::refresh() {
 
     const auto selected =
         std::count_if(state.photos.begin(), state.photos.end(), [](const PhotoItem &p) { return p.isSelected; });
-    countChip_->setText(QStringLiteral("%1 selected \u00B7 %2 total").arg(selected).arg(state.photos.size()));
+    countChip_->setText(tr("%1 selected \u00B7 %2 total").arg(selected).arg(state.photos.size()));
     removeButton_->setEnabled(selected > 0);
     const bool grid = settings.photoViewMode == PhotoViewMode::grid;
     viewToggle_->setCurrent(grid ? 1 : 0);
@@ -594,7 +590,7 @@ void MainScreen::relayout() {
     columnLayout_->setSpacing(shortWindow ? 6 : compact_ ? 8 : 12);
     area_->layout()->setContentsMargins(8, shortWindow ? 4 : 8, 4, shortWindow ? 4 : 8);
     workflowBar_->setSideBySideFrom(shortWindow ? 560 : 720);
-    pickButton_->setText(compact_ ? QStringLiteral("Pick") : QStringLiteral("Pick Photos"));
+    pickButton_->setText(compact_ ? tr("Pick") : tr("Pick Photos"));
     pickButton_->setAccessibleName(pickButton_->text());
     sizeBox_->setFixedWidth(compact_ ? 170 : 230);
     // List rows follow the window's width, not the area's.
@@ -721,7 +717,7 @@ QCoro::Task<> MainScreen::openPaths(QStringList paths) {
 QCoro::Task<> MainScreen::addFolderWithSubfolders() {
     std::optional<QString> folder;
     if (const auto &dialogs = registry_.platform().dialogs)
-        folder = dialogs->openFolder(QStringLiteral("Add Folder With Subfolders"), QString());
+        folder = dialogs->openFolder(tr("Add Folder With Subfolders"), QString());
     if (!folder) co_return;
     auto adding = addListed({*folder}, true);
     co_await adding;
@@ -753,11 +749,10 @@ QCoro::Task<> MainScreen::addListed(QStringList paths, bool recursive) {
                 addedCards_.insert(root, {under(others), under(unreadable)});
             }
     if (const int unrelated = FileSelectionService::unrelatedFiles(others); recursive && unrelated > 0)
-        showNotice(this,
-                   {.text = QStringLiteral("%1 files that are not photos or videos stay on the card").arg(unrelated),
-                    .durationMs = 5000});
+        showNotice(this, {.text = tr("%1 files that are not photos or videos stay on the card").arg(unrelated),
+                          .durationMs = 5000});
     else if (recursive && found.isEmpty())
-        showNotice(this, {.text = QStringLiteral("No photos or videos were found there."), .durationMs = 4000});
+        showNotice(this, {.text = tr("No photos or videos were found there."), .durationMs = 4000});
     auto adding = photos_.addPaths(found);
     co_await adding;
 }

@@ -3,6 +3,7 @@
 #include "services/places/place_index.h"
 #include "services/places/world_map.h"
 #include "utils/text.h"
+#include "utils/tr.h"
 #include "utils/widgets/accessibility.h"
 #include "utils/widgets/map_view.h"
 #include "utils/widgets/theme.h"
@@ -28,7 +29,7 @@ bool isBookkeeping(const QString &key) {
 std::pair<QString, QString> splitKey(const QString &key) {
     qsizetype at = key.indexOf(u':');
     if (at < 0) at = key.indexOf(u' ');
-    if (at <= 0) return {QStringLiteral("Other"), key};
+    if (at <= 0) return {trc("MetadataPanel", "Other"), key};
     return {key.left(at), key.mid(at + 1)};
 }
 
@@ -48,11 +49,11 @@ QList<std::pair<QString, QString>> photoSummary(const OrderedMap &metadata) {
     const auto add = [&](const QString &label, const QString &value) {
         if (!text::trim(value).isEmpty()) out.append({label, value});
     };
-    add(QStringLiteral("Date taken"), first({"DateTimeOriginal", "CreateDate"}));
+    add(trc("MetadataPanel", "Date taken"), first({"DateTimeOriginal", "CreateDate"}));
     const QString make = first({"Make"}), model = first({"Model"});
-    add(QStringLiteral("Camera"),
+    add(trc("MetadataPanel", "Camera"),
         model.startsWith(make, Qt::CaseInsensitive) ? model : text::trim(make + u' ' + model));
-    add(QStringLiteral("Lens"), first({"LensModel", "LensID", "Lens"}));
+    add(trc("MetadataPanel", "Lens"), first({"LensModel", "LensID", "Lens"}));
     QStringList exposure;
     if (const QString shutter = first({"ExposureTime", "ShutterSpeed"}); !shutter.isEmpty())
         exposure << shutter + QStringLiteral(" s");
@@ -60,7 +61,7 @@ QList<std::pair<QString, QString>> photoSummary(const OrderedMap &metadata) {
         exposure << QStringLiteral("f/") + aperture;
     if (const QString iso = first({"ISO", "ISOSpeedRatings"}); !iso.isEmpty()) exposure << QStringLiteral("ISO ") + iso;
     if (const QString focal = first({"FocalLength"}); !focal.isEmpty()) exposure << focal;
-    add(QStringLiteral("Exposure"), exposure.join(QStringLiteral(", ")));
+    add(trc("MetadataPanel", "Exposure"), exposure.join(QStringLiteral(", ")));
     QString size = first({"ImageSize"});
     if (size.isEmpty()) {
         const QString w = first({"ImageWidth", "ExifImageWidth", "PixelXDimension"}),
@@ -69,11 +70,12 @@ QList<std::pair<QString, QString>> photoSummary(const OrderedMap &metadata) {
     }
     if (const QString bytes = first({"FileSize"}); !bytes.isEmpty())
         size = size.isEmpty() ? bytes : size + QStringLiteral(", ") + bytes;
-    add(QStringLiteral("Size"), size);
-    add(QStringLiteral("Title"), first({"Title", "ObjectName", "ImageDescription"}));
-    add(QStringLiteral("Creator"), first({"Creator", "Artist", "By-line"}));
-    add(QStringLiteral("Keywords"), first({"Subject", "Keywords"}));
-    if (const std::optional<GeoPoint> at = photoPosition(metadata)) add(QStringLiteral("Position"), positionText(*at));
+    add(trc("MetadataPanel", "Size"), size);
+    add(trc("MetadataPanel", "Title"), first({"Title", "ObjectName", "ImageDescription"}));
+    add(trc("MetadataPanel", "Creator"), first({"Creator", "Artist", "By-line"}));
+    add(trc("MetadataPanel", "Keywords"), first({"Subject", "Keywords"}));
+    if (const std::optional<GeoPoint> at = photoPosition(metadata))
+        add(trc("MetadataPanel", "Position"), positionText(*at));
     return out;
 }
 
@@ -83,11 +85,11 @@ MetadataPanel::MetadataPanel(QWidget *parent) : QFrame(parent) {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 14, 8, 8);
     layout->setSpacing(4);
-    placeholder_ =
-        label(QStringLiteral("Hover or select a photo to view full metadata."), QStringLiteral("supporting"), this);
+    placeholder_ = label(trc("MetadataPanel", "Hover or select a photo to view full metadata."),
+                         QStringLiteral("supporting"), this);
     placeholder_->setAlignment(Qt::AlignCenter);
     placeholder_->setWordWrap(true);
-    title_ = label(QStringLiteral("Metadata"), QStringLiteral("title"), this);
+    title_ = label(trc("MetadataPanel", "Metadata"), QStringLiteral("title"), this);
     fileName_ = new ElidedLabel(QString(), this);
     fileName_->setProperty("role", QStringLiteral("small"));
     // What a photographer reads first, then every tag folded by its group.
@@ -104,7 +106,7 @@ MetadataPanel::MetadataPanel(QWidget *parent) : QFrame(parent) {
     templateValues_->hide();
     tree_ = new QTreeWidget(this);
     tree_->setObjectName(QStringLiteral("MetadataList"));
-    tree_->setAccessibleName(QStringLiteral("All metadata"));
+    tree_->setAccessibleName(trc("MetadataPanel", "All metadata"));
     tree_->setColumnCount(2);
     tree_->setHeaderHidden(true);
     tree_->setFrameShape(QFrame::NoFrame);
@@ -124,7 +126,7 @@ MetadataPanel::MetadataPanel(QWidget *parent) : QFrame(parent) {
     layout->addWidget(templateValues_);
     map_ = new MapView(this);
     map_->setObjectName(QStringLiteral("PhotoMap"));
-    map_->setAccessibleName(QStringLiteral("Where the photo was taken"));
+    map_->setAccessibleName(trc("MetadataPanel", "Where the photo was taken"));
     map_->setFixedHeight(150);
     map_->hide();
     layout->addWidget(map_);
@@ -164,19 +166,19 @@ void MetadataPanel::showTemplateValues(const QString &templateName, const QList<
     const ColorScheme &s = theme::current();
     QString html =
         QStringLiteral("<p style=\"margin:0 0 4px 0\"><b>%1</b></p><table cellspacing=\"0\" cellpadding=\"1\">")
-            .arg(QStringLiteral("With \"%1\"").arg(templateName).toHtmlEscaped());
+            .arg(trc("MetadataPanel", "With \"%1\"").arg(templateName).toHtmlEscaped());
     for (const auto &[key, value] : values)
-        html +=
-            QStringLiteral("<tr><td style=\"color:%1; padding-right:10px\">%2</td><td>%3</td></tr>")
-                .arg(s.onSurfaceVariant.name(), key.toHtmlEscaped(),
-                     text::trim(value).isEmpty() ? QStringLiteral("<i>Preserve existing</i>") : value.toHtmlEscaped());
+        html += QStringLiteral("<tr><td style=\"color:%1; padding-right:10px\">%2</td><td>%3</td></tr>")
+                    .arg(s.onSurfaceVariant.name(), key.toHtmlEscaped(),
+                         text::trim(value).isEmpty() ? trc("MetadataPanel", "<i>Preserve existing</i>")
+                                                     : value.toHtmlEscaped());
     html += QStringLiteral("</table>");
     // Which tag each lookup reads, so that the exact name can be written.
     for (const QString &line : foundLines())
         html += QStringLiteral("<p style=\"margin:2px 0 0 0; color:%1\">%2</p>")
                     .arg(s.onSurfaceVariant.name(), line.toHtmlEscaped());
     templateValues_->setText(html);
-    templateValues_->setAccessibleName(QStringLiteral("Values of \"%1\" for this photo").arg(templateName));
+    templateValues_->setAccessibleName(trc("MetadataPanel", "Values of \"%1\" for this photo").arg(templateName));
 }
 
 void MetadataPanel::themeChanged() {
@@ -188,9 +190,14 @@ void MetadataPanel::themeChanged() {
 
 QStringList MetadataPanel::foundLines() const {
     QStringList lines;
-    for (const auto &[key, tag] : tagsFound_)
-        lines << (tag.isEmpty() ? QStringLiteral("{metadata:%1} finds nothing").arg(key)
-                                : QStringLiteral("{metadata:%1} reads %2").arg(key, tag));
+    for (const auto &[key, tag] : tagsFound_) {
+        if (tag.isEmpty())
+            //: Do not translate {metadata:%1}
+            lines << trc("MetadataPanel", "{metadata:%1} finds nothing").arg(key);
+        else
+            //: Do not translate {metadata:%1}
+            lines << trc("MetadataPanel", "{metadata:%1} reads %2").arg(key, tag);
+    }
     return lines;
 }
 
@@ -198,7 +205,7 @@ QString MetadataPanel::text() const {
     QStringList lines;
     for (const auto &[label, value] : summaryRows_) lines << label + QStringLiteral(": ") + value;
     if (templateValues_->isVisibleTo(this)) {
-        lines << QStringLiteral("With \"%1\"").arg(templateName_);
+        lines << trc("MetadataPanel", "With \"%1\"").arg(templateName_);
         for (const auto &[key, value] : templateRows_) lines << QStringLiteral("  %1 = %2").arg(key, value);
         for (const QString &line : foundLines()) lines << QStringLiteral("  ") + line;
     }
@@ -219,16 +226,17 @@ void MetadataPanel::setEntries(const PhotoItem &photo) {
     // The built-in reader's summary has what its keys give (author, GPS) when the list above lacks it.
     for (const auto &[label, value] : photo.metadataSummary) {
         if (label == QLatin1String("Tags")) continue;
-        const QString shown = label == QLatin1String("Author") ? QStringLiteral("Creator")
-                              : label == QLatin1String("Date") ? QStringLiteral("Date taken")
-                                                               : label;
+        const QString shown = label == QLatin1String("Author")  ? trc("MetadataPanel", "Creator")
+                              : label == QLatin1String("Date")  ? trc("MetadataPanel", "Date taken")
+                              : label == QLatin1String("Title") ? trc("MetadataPanel", "Title")
+                                                                : label;
         if (std::none_of(summaryRows_.begin(), summaryRows_.end(), [&](const auto &r) { return r.first == shown; }))
             summaryRows_.append({shown, value});
     }
     if (const std::optional<GeoPoint> at = photoPosition(metadata))
         if (const auto places = PlaceIndex::ifLoaded())
             if (const std::optional<Place> place = places->nearest(*at))
-                summaryRows_.append({QStringLiteral("Place"), placeText(*place)});
+                summaryRows_.append({trc("MetadataPanel", "Place"), placeText(*place)});
     const ColorScheme &s = theme::current();
     QString html = QStringLiteral("<table cellspacing=\"0\" cellpadding=\"1\">");
     for (const auto &[label, value] : summaryRows_)
@@ -244,11 +252,11 @@ void MetadataPanel::setEntries(const PhotoItem &photo) {
         map_->setOutlines(worldOutlinesIfLoaded());
         map_->setMarkers({{*at, photo.fileName, true}});
     }
-    summary_->setAccessibleName(QStringLiteral("Summary"));
+    summary_->setAccessibleName(trc("MetadataPanel", "Summary"));
 
     tree_->clear();
     if (metadata.isEmpty()) {
-        tree_->addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("No metadata found.")}));
+        tree_->addTopLevelItem(new QTreeWidgetItem(QStringList{trc("MetadataPanel", "No metadata found.")}));
         return;
     }
     // The groups in the order they first appear, each folded, holding its tags in order.
@@ -272,7 +280,7 @@ void MetadataPanel::setEntries(const PhotoItem &photo) {
         group->setText(0,
                        QStringLiteral("%1 (%2)").arg(group->data(0, Qt::UserRole).toString()).arg(group->childCount()));
         // The group's row spans both columns; a screen reader still meets its second cell.
-        group->setData(1, Qt::AccessibleTextRole, QStringLiteral("%1 tags").arg(group->childCount()));
+        group->setData(1, Qt::AccessibleTextRole, trc("MetadataPanel", "%1 tags").arg(group->childCount()));
     }
     tree_->addTopLevelItems(groups);
     for (QTreeWidgetItem *group : groups) group->setFirstColumnSpanned(true);

@@ -116,10 +116,9 @@ bool PhotoDelegate::paintPreview(QPainter *painter, const QRect &box, const QStr
             painter->setPen(s.onSurfaceVariant);
             const QRect textRect(box.left(), box.center().y() + 4, box.width(), 18);
             painter->drawPixmap(QPoint(box.center().x() - iconSize / 2, box.center().y() - iconSize - 2), icon);
-            painter->drawText(
-                textRect, Qt::AlignHCenter | Qt::AlignTop,
-                QFontMetrics(font).elidedText(video ? QStringLiteral("Video") : QStringLiteral("Preview unavailable"),
-                                              Qt::ElideRight, box.width() - 8));
+            painter->drawText(textRect, Qt::AlignHCenter | Qt::AlignTop,
+                              QFontMetrics(font).elidedText(video ? tr("Video") : tr("Preview unavailable"),
+                                                            Qt::ElideRight, box.width() - 8));
         }
     }
     painter->restore();
@@ -235,9 +234,9 @@ void PhotoDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
         if (noPreview) {
             painter->setFont(note);
             painter->setPen(selected ? s.onPrimaryContainer : s.onSurfaceVariant);
-            painter->drawText(QRect(textLeft, y, textRight - textLeft, noteHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                              QFontMetrics(note).elidedText(QStringLiteral("Preview unavailable"), Qt::ElideRight,
-                                                            textRight - textLeft));
+            painter->drawText(
+                QRect(textLeft, y, textRight - textLeft, noteHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                QFontMetrics(note).elidedText(tr("Preview unavailable"), Qt::ElideRight, textRight - textLeft));
         }
         if (selected) checkMark(QPoint(checkLeft, int(row.center().y()) - checkSize / 2));
         painter->setPen(QPen(selected ? s.primary : s.outlineVariant, border));

@@ -14,8 +14,9 @@ QVariant PhotoListModel::data(const QModelIndex &index, int role) const {
             // What the cell shows: the name, the shot's badge, a missing preview, the check mark.
             QStringList parts{photo.fileName};
             if (const QString shot = shots_.value(photo.path); !shot.isEmpty()) parts << shot;
-            if (previewFailed_ && previewFailed_(photo.path)) parts << QStringLiteral("Preview unavailable");
-            if (photo.isSelected) parts << QStringLiteral("selected");
+            if (previewFailed_ && previewFailed_(photo.path)) parts << tr("Preview unavailable");
+            //: A photo's state, read after its name
+            if (photo.isSelected) parts << tr("selected");
             return parts.join(QStringLiteral(", "));
         }
         case PathRole: return photo.path;

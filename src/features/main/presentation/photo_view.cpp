@@ -7,7 +7,7 @@
 
 PhotoListView::PhotoListView(QWidget *parent) : QListView(parent) {
     setObjectName(QStringLiteral("PhotoView"));
-    setAccessibleName(QStringLiteral("Photos"));
+    setAccessibleName(tr("Photos"));
     setMouseTracking(true);
     // The view's selection mirrors the photos' own (the screen keeps the two alike), so a click,
     // Space on the current photo, or a screen reader's Toggle on a cell picks or drops it.

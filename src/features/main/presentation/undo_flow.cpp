@@ -7,6 +7,7 @@
 #include "services/apply/undo_service.h"
 #include "state/providers.h"
 #include "utils/background.h"
+#include "utils/tr.h"
 #include "utils/widgets/notices.h"
 #include "utils/widgets/ui_kit.h"
 
@@ -29,26 +30,29 @@ QCoro::Task<bool> confirmUndo(const UndoLog &log, int metadataKept, QWidget *con
     const auto renamed = std::count_if(log.operations.begin(), log.operations.end(), [](const ApplyOperation &op) {
         return op.kind == ApplyOperation::Kind::photo && op.newPath != op.originalPath;
     });
+    // Two sentences, each with its own count.
     QString text =
-        QStringLiteral(
-            "The apply of %1 changed %2 photo(s), of which %3 were renamed. "
-            "Their old names will be put back, and the metadata of %4 photo(s) as it "
-            "was before the apply.")
-            .arg(log.description(), QString::number(photos), QString::number(renamed), QString::number(metadataKept));
+        trc("UndoFlow", "The apply of %1 changed %n photo(s), of which %2 were renamed.", nullptr, int(photos))
+            .arg(log.description(), QString::number(renamed)) +
+        trc("UndoFlow",
+            " Their old names will be put back, and the metadata of %n photo(s) as it was before the "
+            "apply.",
+            nullptr, metadataKept);
     // A copy run's undo removes what it made and leaves the photos it copied from alone.
     if (!log.copyTo.isEmpty()) {
         const auto copies = std::count_if(log.operations.begin(), log.operations.end(), [](const ApplyOperation &op) {
             return op.kind == ApplyOperation::Kind::copy;
         });
-        text = QStringLiteral(
-                   "The apply of %1 made %2 file(s) in %3. The copies will be removed, with the folders it "
+        text = trc("UndoFlow",
+                   "The apply of %1 made %n file(s) in %2. The copies will be removed, with the folders it "
                    "made once they are empty; a copy changed since, or whose original is no longer where it "
-                   "was copied from, is kept. The photos it copied from are not touched.")
-                   .arg(log.description(), QString::number(copies), log.copyTo);
+                   "was copied from, is kept. The photos it copied from are not touched.",
+                   nullptr, int(copies))
+                   .arg(log.description(), log.copyTo);
     }
-    auto asking = askChoice(
-        context, QStringLiteral("ConfirmUndoDialog"), QStringLiteral("Undo last apply"), text,
-        {{QStringLiteral("Cancel"), QStringLiteral("text"), 0}, {QStringLiteral("Undo"), QStringLiteral("filled"), 1}});
+    auto asking = askChoice(context, QStringLiteral("ConfirmUndoDialog"), trc("UndoFlow", "Undo last apply"), text,
+                            {{trc("UndoFlow", "Cancel"), QStringLiteral("text"), 0},
+                             {trc("UndoFlow", "Undo"), QStringLiteral("filled"), 1}});
     const int answer = co_await asking;
     co_return answer == 1;
 }
@@ -68,7 +72,7 @@ QCoro::Task<> undoLastApply(Registry &registry, QWidget *context, bool ask) {
     UndoService::Waiting waiting = [alive](const QString &folder) {
         QMetaObject::invokeMethod(qApp, [alive, folder] {
             if (alive)
-                showNotice(alive, {.text = QStringLiteral("Waiting for the apply in %1 to finish...").arg(folder),
+                showNotice(alive, {.text = trc("UndoFlow", "Waiting for the apply in %1 to finish...").arg(folder),
                                    .durationMs = 4000});
         });
     };
@@ -82,7 +86,7 @@ QCoro::Task<> undoLastApply(Registry &registry, QWidget *context, bool ask) {
         auto read = co_await reading;
         if (!alive) co_return;
         if (read.error) {
-            report(QStringLiteral("Cannot undo: %1").arg(errorText(read.error)));
+            report(trc("UndoFlow", "Cannot undo: %1").arg(errorText(read.error)));
             co_return;
         }
         auto asking = confirmUndo(read.value->first, read.value->second, context);
@@ -94,7 +98,7 @@ QCoro::Task<> undoLastApply(Registry &registry, QWidget *context, bool ask) {
     auto outcome = co_await undoing;
     if (!alive) co_return;
     if (outcome.error) {
-        report(QStringLiteral("Cannot undo: %1").arg(errorText(outcome.error)));
+        report(trc("UndoFlow", "Cannot undo: %1").arg(errorText(outcome.error)));
         co_return;
     }
     const UndoResult &result = *outcome.value;
@@ -103,7 +107,7 @@ QCoro::Task<> undoLastApply(Registry &registry, QWidget *context, bool ask) {
     if (result.warnings.isEmpty()) co_return;
     settings.recordErrors(result.warnings);
     if (!settings.state().showFullErrorDetails) {
-        showNotice(context, {.text = QStringLiteral("Completed with warning(s). Details are saved in Settings."),
+        showNotice(context, {.text = trc("UndoFlow", "Completed with warning(s). Details are saved in Settings."),
                              .durationMs = 4000});
         co_return;
     }
@@ -112,10 +116,10 @@ QCoro::Task<> undoLastApply(Registry &registry, QWidget *context, bool ask) {
     auto open = [context, warnings, clipboard] {
         execDialog(new ApplyWarningsDialog(warnings, clipboard, context->window()));
     };
-    showNotice(context, {.text = QStringLiteral("Completed with %1 warning(s).").arg(warnings.size()),
+    showNotice(context, {.text = trc("UndoFlow", "Completed with %n warning(s).", nullptr, int(warnings.size())),
                          .durationMs = 6000,
                          .persistent = true,
-                         .actionLabel = QStringLiteral("View"),
+                         .actionLabel = trc("UndoFlow", "View"),
                          .action = open});
     open();
 }

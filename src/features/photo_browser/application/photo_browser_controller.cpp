@@ -118,7 +118,7 @@ void PhotoBrowserController::landMetadata(const QStringList &paths,
     for (qsizetype i = 0; i < paths.size(); ++i) {
         const auto &outcome = outcomes.at(static_cast<size_t>(i));
         if (outcome.error)
-            failures << QStringLiteral("Failed to read metadata for %1: %2")
+            failures << tr("Failed to read metadata for %1: %2")
                             .arg(pathtext::baseName(paths.at(i)), errorText(outcome.error));
         else
             reads.insert(paths.at(i), &*outcome.value);
@@ -160,7 +160,7 @@ QCoro::Task<> PhotoBrowserController::pickPhotos() {
     try {
         paths = files_->pickPhotoPaths();
     } catch (const std::exception &e) {
-        setError(QStringLiteral("Could not open photo picker: %1").arg(errorText(e)));
+        setError(tr("Could not open photo picker: %1").arg(errorText(e)));
         co_return;
     }
     if (paths.isEmpty()) co_return;

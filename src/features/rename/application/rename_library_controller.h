@@ -40,7 +40,7 @@ struct RenameLibrarySide {
     using Storage = RenameConventionStorageService;
     using State = RenameLibraryState;
     static constexpr auto items = &RenameLibraryState::conventions;
-    static constexpr const char *loadFailure = "Failed to load conventions: ";
+    static constexpr const char *loadFailure = QT_TRANSLATE_NOOP("LibraryController", "Failed to load conventions: %1");
 };
 
 class RenameLibraryController : public LibraryController<RenameLibrarySide> {

@@ -59,6 +59,7 @@ AppSettingsState loadSettingsState(const KeyValueStore &store) {
     s.rawMetadata = readEnum<RawMetadata>(store, settings_keys::rawMetadata).value_or(RawMetadata::sidecar);
     s.sidecarName = readEnum<SidecarName>(store, settings_keys::sidecarName).value_or(SidecarName::base);
     s.videoTimes = readEnum<VideoTimes>(store, settings_keys::videoTimes).value_or(VideoTimes::utc);
+    s.language = readEnum<AppLanguage>(store, settings_keys::language).value_or(AppLanguage::system);
     s.keepPairsTogether = store.getBool(settings_keys::keepPairsTogether).value_or(true);
     s.renamePreviewHeight = std::clamp(int(store.getDouble(settings_keys::renamePreviewHeight).value_or(0)), 0, 10000);
     s.copyFolder = store.getString(settings_keys::copyFolder).value_or(QString());
@@ -97,9 +98,8 @@ QCoro::Task<> AppSettingsController::loaded() {
 
 void AppSettingsController::checkWrite(bool ok, const QString &key) {
     if (ok) return;
-    const QString message =
-        QStringLiteral("Settings could not be saved: %1 could not be written to the settings file").arg(key);
-    qWarning("%s", qUtf8Printable(message));
+    const QString message = tr("Settings could not be saved: %1 could not be written to the settings file").arg(key);
+    qWarning("Settings could not be saved: %s could not be written to the settings file", qUtf8Printable(key));
     // Logged in memory only: the store has just refused a write. A later write of the log takes it along.
     setState(state().copyWith({.errorLog = withLogged({message})}));
     Q_EMIT writeFailed(message);
@@ -154,6 +154,11 @@ void AppSettingsController::setRawMetadata(RawMetadata value) {
 void AppSettingsController::setSidecarName(SidecarName value) {
     setState(state().copyWith({.sidecarName = value}));
     checkWrite(store_->setString(settings_keys::sidecarName, enumName(value)), settings_keys::sidecarName);
+}
+
+void AppSettingsController::setLanguage(AppLanguage value) {
+    setState(state().copyWith({.language = value}));
+    checkWrite(store_->setString(settings_keys::language, enumName(value)), settings_keys::language);
 }
 
 void AppSettingsController::setVideoTimes(VideoTimes value) {

@@ -26,6 +26,7 @@ inline const QString errorLog = QStringLiteral("settings.error_log");
 inline const QString rawMetadata = QStringLiteral("settings.raw_metadata");
 inline const QString sidecarName = QStringLiteral("settings.sidecar_name");
 inline const QString videoTimes = QStringLiteral("settings.video_times");
+inline const QString language = QStringLiteral("settings.language");
 inline const QString keepPairsTogether = QStringLiteral("settings.keep_pairs_together");
 inline const QString renamePreviewHeight = QStringLiteral("settings.rename_preview_height");
 inline const QString copyFolder = QStringLiteral("settings.copy_folder");
@@ -61,6 +62,8 @@ public:
     void setRawMetadata(RawMetadata value);
     void setSidecarName(SidecarName value);
     void setVideoTimes(VideoTimes value);
+    // Takes effect at the next start.
+    void setLanguage(AppLanguage value);
     void setKeepPairsTogether(bool value);
     void setRenamePreviewHeight(int height);
     void setCopyFolder(const QString &folder);

@@ -82,15 +82,13 @@ SwitchButton *switchRow(const QString &title, const QString &subtitle, QWidget *
     return toggle;
 }
 
-const QStringList kPresetLabels{"System theme", "Light theme", "Dark theme", "Navy blue theme", "Charcoal gray theme"};
-
 }  // namespace
 
 // ---- Shortcut capture ----
 
 ShortcutCaptureDialog::ShortcutCaptureDialog(PhotoShortcutCommand command, QWidget *parent) : QDialog(parent) {
     setObjectName(QStringLiteral("ShortcutCaptureDialog"));
-    const QString title = QStringLiteral("Set %1 Shortcut").arg(shortcuts::commandLabel(command));
+    const QString title = tr("Set %1 Shortcut").arg(shortcuts::commandLabel(command));
     setWindowTitle(title);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 16);
@@ -107,23 +105,22 @@ ShortcutCaptureDialog::ShortcutCaptureDialog(PhotoShortcutCommand command, QWidg
     setThemedIcon(icon, QStringLiteral("keyboard_command_key"), 42, &ColorScheme::primary);
     boxLayout->addWidget(icon);
     boxLayout->addSpacing(12);
-    auto *prompt = label(QStringLiteral("Press the key combination you want to use."), QString(), box);
+    auto *prompt = label(tr("Press the key combination you want to use."), QString(), box);
     prompt->setAlignment(Qt::AlignCenter);
     boxLayout->addWidget(prompt);
     boxLayout->addSpacing(8);
-    label_ = label(QStringLiteral("Waiting for shortcut\u2026"), QStringLiteral("captured"), box);
+    label_ = label(tr("Waiting for shortcut\u2026"), QStringLiteral("captured"), box);
     label_->setObjectName(QStringLiteral("CapturedShortcut"));
     label_->setAlignment(Qt::AlignCenter);
     boxLayout->addWidget(label_);
     boxLayout->addSpacing(8);
-    auto *hint = label(QStringLiteral("Esc cancels. Shortcuts work in the Main pictures section."),
-                       QStringLiteral("muted"), box);
+    auto *hint = label(tr("Esc cancels. Shortcuts work in the Main pictures section."), QStringLiteral("muted"), box);
     hint->setAlignment(Qt::AlignCenter);
     boxLayout->addWidget(hint);
     layout->addWidget(box);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    QPushButton *cancel = button(QStringLiteral("Cancel"), QStringLiteral("text"), this);
+    QPushButton *cancel = button(tr("Cancel"), QStringLiteral("text"), this);
     cancel->setFocusPolicy(Qt::NoFocus);  // every key goes to the capture
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     buttons->addWidget(cancel);
@@ -169,7 +166,7 @@ SettingsScreen::SettingsScreen(Registry &registry, QWidget *parent)
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto *scroll = new QScrollArea(this);
-    scroll->setAccessibleName(QStringLiteral("Settings"));
+    scroll->setAccessibleName(tr("Settings"));
     scroll->setFocusPolicy(Qt::NoFocus);  // the controls inside take the focus, and scroll into view
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -181,20 +178,19 @@ SettingsScreen::SettingsScreen(Registry &registry, QWidget *parent)
     QVBoxLayout *body = nullptr;
 
     // 1. Workflow defaults
-    cards_ << settingsCard(QStringLiteral("Workflow defaults"), QStringLiteral("tune"), content_, &body);
-    defaultTemplate_ = field(QStringLiteral("Default template"), cards_.last(), body);
-    defaultConvention_ = field(QStringLiteral("Default naming convention"), cards_.last(), body);
-    writeMode_ = field(QStringLiteral("Metadata write mode"), cards_.last(), body);
-    writeMode_->addItem(QStringLiteral("Replace all metadata"));
-    writeMode_->addItem(QStringLiteral("Merge & overwrite"));
+    cards_ << settingsCard(tr("Workflow defaults"), QStringLiteral("tune"), content_, &body);
+    defaultTemplate_ = field(tr("Default template"), cards_.last(), body);
+    defaultConvention_ = field(tr("Default naming convention"), cards_.last(), body);
+    writeMode_ = field(tr("Metadata write mode"), cards_.last(), body);
+    writeMode_->addItem(tr("Replace all metadata"));
+    writeMode_->addItem(tr("Merge & overwrite"));
     {
-        auto *about =
-            label(QStringLiteral("Replace all clears what describes a photo before the template is written: title, "
-                                 "description, keywords, creator, rights, rating, label, location and the other IPTC "
-                                 "fields, in files and sidecars alike. What the camera recorded stays (capture time, "
-                                 "exposure, maker notes, GPS), and so do the colour profile, the orientation and "
-                                 "other programs' develop settings. Undo puts back what it clears."),
-                  QStringLiteral("small"), cards_.last());
+        auto *about = label(tr("Replace all clears what describes a photo before the template is written: title, "
+                               "description, keywords, creator, rights, rating, label, location and the other IPTC "
+                               "fields, in files and sidecars alike. What the camera recorded stays (capture time, "
+                               "exposure, maker notes, GPS), and so do the colour profile, the orientation and "
+                               "other programs' develop settings. Undo puts back what it clears."),
+                            QStringLiteral("small"), cards_.last());
         about->setObjectName(QStringLiteral("WriteModeDescription"));
         about->setWordWrap(true);
         body->addWidget(about);
@@ -206,37 +202,36 @@ SettingsScreen::SettingsScreen(Registry &registry, QWidget *parent)
     connect(writeMode_, &QComboBox::activated, this, [this](int i) {
         settings_.setMergeStrategy(i == 0 ? MetadataMergeStrategy::replaceAll : MetadataMergeStrategy::mergeOverwrite);
     });
-    rawMetadata_ = field(QStringLiteral("RAW metadata"), cards_.last(), body);
-    rawMetadata_->addItem(QStringLiteral("XMP sidecar"));
-    rawMetadata_->addItem(QStringLiteral("Inside the RAW file"));
+    rawMetadata_ = field(tr("RAW metadata"), cards_.last(), body);
+    rawMetadata_->addItem(tr("XMP sidecar"));
+    rawMetadata_->addItem(tr("Inside the RAW file"));
     connect(rawMetadata_, &QComboBox::activated, this,
             [this](int i) { settings_.setRawMetadata(i == 0 ? RawMetadata::sidecar : RawMetadata::file); });
-    sidecarName_ = field(QStringLiteral("Sidecar name"), cards_.last(), body);
+    sidecarName_ = field(tr("Sidecar name"), cards_.last(), body);
     sidecarName_->addItem(QStringLiteral("IMG_1.xmp"));
     sidecarName_->addItem(QStringLiteral("IMG_1.CR2.xmp (darktable, digiKam)"));
     sidecarName_->setToolTip(
-        QStringLiteral("The name a new sidecar gets. A sidecar that exists under either name is the one written."));
+        tr("The name a new sidecar gets. A sidecar that exists under either name is the one written."));
     connect(sidecarName_, &QComboBox::activated, this,
             [this](int i) { settings_.setSidecarName(i == 0 ? SidecarName::base : SidecarName::fileName); });
-    videoTimes_ = field(QStringLiteral("Video times"), cards_.last(), body);
-    videoTimes_->addItem(QStringLiteral("UTC, shown in this computer's time zone (phones)"));
-    videoTimes_->addItem(QStringLiteral("The camera's local time"));
-    videoTimes_->setToolTip(QStringLiteral(
-        "How the QuickTime times of MOV and MP4 videos are read: UTC by the format's rule, as phones write them, or "
-        "the local time many cameras write instead."));
+    videoTimes_ = field(tr("Video times"), cards_.last(), body);
+    videoTimes_->addItem(tr("UTC, shown in this computer's time zone (phones)"));
+    videoTimes_->addItem(tr("The camera's local time"));
+    videoTimes_->setToolTip(
+        tr("How the QuickTime times of MOV and MP4 videos are read: UTC by the format's rule, as phones write them, or "
+           "the local time many cameras write instead."));
     connect(videoTimes_, &QComboBox::activated, this,
             [this](int i) { settings_.setVideoTimes(i == 0 ? VideoTimes::utc : VideoTimes::local); });
-    keepPairs_ =
-        switchRow(QStringLiteral("Keep RAW+JPEG pairs together"),
-                  QStringLiteral("Photos of one shot (IMG_0001.CR2 and IMG_0001.JPG) get one name and number."),
-                  cards_.last(), body);
+    keepPairs_ = switchRow(tr("Keep RAW+JPEG pairs together"),
+                           tr("Photos of one shot (IMG_0001.CR2 and IMG_0001.JPG) get one name and number."),
+                           cards_.last(), body);
     connect(keepPairs_, &SwitchButton::toggled, this, [this](bool on) { settings_.setKeepPairsTogether(on); });
 
     // 2. Photo browser
-    cards_ << settingsCard(QStringLiteral("Photo browser"), QStringLiteral("photo_library"), content_, &body);
+    cards_ << settingsCard(tr("Photo browser"), QStringLiteral("photo_library"), content_, &body);
     viewMode_ = new SegmentedButton(cards_.last());
-    viewMode_->addSegment(QStringLiteral("List"), QStringLiteral("view_list"));
-    viewMode_->addSegment(QStringLiteral("Grid"), QStringLiteral("grid_view"));
+    viewMode_->addSegment(tr("List"), QStringLiteral("view_list"));
+    viewMode_->addSegment(tr("Grid"), QStringLiteral("grid_view"));
     connect(viewMode_, &SegmentedButton::chosen, this,
             [this](int i) { settings_.setPhotoViewMode(i == 0 ? PhotoViewMode::list : PhotoViewMode::grid); });
     auto *segments = new QHBoxLayout;
@@ -249,7 +244,7 @@ SettingsScreen::SettingsScreen(Registry &registry, QWidget *parent)
     body->addWidget(sizeText_);
     size_ = new QSlider(Qt::Horizontal, cards_.last());
     size_->setObjectName(QStringLiteral("SettingsGridSize"));
-    size_->setAccessibleName(QStringLiteral("Grid thumbnail size"));
+    size_->setAccessibleName(tr("Grid thumbnail size"));
     size_->setRange(int(kMinPhotoGridSize), int(kMaxPhotoGridSize));
     size_->setSingleStep(55);
     size_->setPageStep(55);
@@ -260,32 +255,31 @@ SettingsScreen::SettingsScreen(Registry &registry, QWidget *parent)
     });
 
     // 3. Safety & errors
-    cards_ << settingsCard(QStringLiteral("Safety & errors"), QStringLiteral("shield"), content_, &body);
-    confirmation_ = switchRow(QStringLiteral("Show Apply confirmation"),
-                              QStringLiteral("Warn before changing files, names, and metadata."), cards_.last(), body);
-    fullErrors_ =
-        switchRow(QStringLiteral("Show full errors immediately"),
-                  QStringLiteral("Default off. Quietly flags errors and saves details here."), cards_.last(), body);
+    cards_ << settingsCard(tr("Safety & errors"), QStringLiteral("shield"), content_, &body);
+    confirmation_ = switchRow(tr("Show Apply confirmation"), tr("Warn before changing files, names, and metadata."),
+                              cards_.last(), body);
+    fullErrors_ = switchRow(tr("Show full errors immediately"),
+                            tr("Default off. Quietly flags errors and saves details here."), cards_.last(), body);
     connect(confirmation_, &SwitchButton::toggled, this, [this](bool on) { settings_.setShowApplyConfirmation(on); });
     connect(fullErrors_, &SwitchButton::toggled, this, [this](bool on) { settings_.setShowFullErrorDetails(on); });
     QPushButton *undo =
-        button(QStringLiteral("Undo Last Apply"), QStringLiteral("outlined"), cards_.last(), QStringLiteral("undo"));
+        button(tr("Undo Last Apply"), QStringLiteral("outlined"), cards_.last(), QStringLiteral("undo"));
     connect(undo, &QPushButton::clicked, this, &SettingsScreen::undoRequested);
     auto *undoRow = new QHBoxLayout;
     undoRow->addWidget(undo);
     undoRow->addStretch(1);
     body->addLayout(undoRow);
-    logToggle_ = new SectionToggle(QString(), QStringLiteral("The app keeps the last 20."), cards_.last());
+    logToggle_ = new SectionToggle(QString(), tr("The app keeps the last 20."), cards_.last());
     logToggle_->setObjectName(QStringLiteral("ErrorLogSection"));
     body->addWidget(logToggle_);
     logBody_ = new QWidget(cards_.last());
     auto *logLayout = new QVBoxLayout(logBody_);
     logLayout->setContentsMargins(0, 0, 0, 0);
-    logEmpty_ = label(QStringLiteral("No errors logged yet."), QStringLiteral("supporting"), logBody_);
+    logEmpty_ = label(tr("No errors logged yet."), QStringLiteral("supporting"), logBody_);
     logLayout->addWidget(logEmpty_);
     auto *logScroll = new QScrollArea(logBody_);
     logScroll->setObjectName(QStringLiteral("ErrorLogBox"));
-    logScroll->setAccessibleName(QStringLiteral("Error log"));
+    logScroll->setAccessibleName(tr("Error log"));
     logScroll->setFixedHeight(220);
     logScroll->setWidgetResizable(true);
     logScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -299,9 +293,8 @@ SettingsScreen::SettingsScreen(Registry &registry, QWidget *parent)
     logLayout->addWidget(logScroll);
     auto *logButtons = new QHBoxLayout;
     logButtons->setSpacing(8);
-    copyLog_ =
-        button(QStringLiteral("Copy Error Log"), QStringLiteral("tonal"), logBody_, QStringLiteral("content_copy"));
-    clearLog_ = button(QStringLiteral("Clear Log"), QStringLiteral("tonal"), logBody_, QStringLiteral("clear_all"));
+    copyLog_ = button(tr("Copy Error Log"), QStringLiteral("tonal"), logBody_, QStringLiteral("content_copy"));
+    clearLog_ = button(tr("Clear Log"), QStringLiteral("tonal"), logBody_, QStringLiteral("clear_all"));
     connect(copyLog_, &QPushButton::clicked, this, [this] { copyErrorLog(); });
     connect(clearLog_, &QPushButton::clicked, this, [this] { settings_.clearErrorLog(); });
     logButtons->addWidget(copyLog_);
@@ -316,7 +309,7 @@ SettingsScreen::SettingsScreen(Registry &registry, QWidget *parent)
     });
 
     // 4. Keyboard shortcuts
-    cards_ << settingsCard(QStringLiteral("Keyboard shortcuts"), QStringLiteral("keyboard"), content_, &body);
+    cards_ << settingsCard(tr("Keyboard shortcuts"), QStringLiteral("keyboard"), content_, &body);
     for (auto command : enumValues<PhotoShortcutCommand>()) {
         auto *row = new QHBoxLayout;
         auto *texts = new QVBoxLayout;
@@ -324,15 +317,15 @@ SettingsScreen::SettingsScreen(Registry &registry, QWidget *parent)
         texts->addWidget(label(shortcuts::commandLabel(command), QString(), cards_.last()));
         shortcutLabels_ << label(QString(), QStringLiteral("muted"), cards_.last());
         texts->addWidget(shortcutLabels_.last());
-        QPushButton *change = button(QStringLiteral("Change"), QStringLiteral("text"), cards_.last());
-        change->setAccessibleName(QStringLiteral("Change ") + shortcuts::commandLabel(command));
+        QPushButton *change = button(tr("Change"), QStringLiteral("text"), cards_.last());
+        change->setAccessibleName(tr("Change %1").arg(shortcuts::commandLabel(command)));
         connect(change, &QPushButton::clicked, this, [this, command] { editShortcut(command); });
         row->addLayout(texts, 1);
         row->addWidget(change);
         body->addLayout(row);
     }
     QPushButton *reset =
-        button(QStringLiteral("Reset Defaults"), QStringLiteral("tonal"), cards_.last(), QStringLiteral("restart_alt"));
+        button(tr("Reset Defaults"), QStringLiteral("tonal"), cards_.last(), QStringLiteral("restart_alt"));
     connect(reset, &QPushButton::clicked, this, [this] { settings_.resetKeyboardShortcuts(); });
     auto *resetRow = new QHBoxLayout;
     resetRow->addWidget(reset);
@@ -341,18 +334,30 @@ SettingsScreen::SettingsScreen(Registry &registry, QWidget *parent)
     body->addLayout(resetRow);
 
     // 5. Appearance
-    cards_ << settingsCard(QStringLiteral("Appearance"), QStringLiteral("palette"), content_, &body);
-    theme_ = field(QStringLiteral("Theme preset"), cards_.last(), body);
-    theme_->addItems(kPresetLabels);
+    cards_ << settingsCard(tr("Appearance"), QStringLiteral("palette"), content_, &body);
+    theme_ = field(tr("Theme preset"), cards_.last(), body);
+    // In the order of AppThemePreset.
+    theme_->addItems(
+        {tr("System theme"), tr("Light theme"), tr("Dark theme"), tr("Navy blue theme"), tr("Charcoal gray theme")});
     connect(theme_, &QComboBox::activated, this, [this](int i) { settings_.setThemePreset(AppThemePreset(i)); });
+    language_ = field(tr("Language"), cards_.last(), body);
+    // In the order of AppLanguage; each language by its own name.
+    language_->addItems(
+        {tr("System"), QStringLiteral("English"), QStringLiteral("Deutsch"), QStringLiteral("Fran\u00E7ais")});
+    language_->setToolTip(tr("The language of the window and the command line, from the next start"));
+    connect(language_, &QComboBox::activated, this, [this](int i) { settings_.setLanguage(AppLanguage(i)); });
+    auto *languageNote = label(tr("A new language applies at the next start."), QStringLiteral("muted"), cards_.last());
+    languageNote->setWordWrap(true);
+    body->addWidget(languageNote);
 
     // 6. Support
-    cards_ << settingsCard(QStringLiteral("Support"), QStringLiteral("support_agent"), content_, &body);
+    cards_ << settingsCard(tr("Support"), QStringLiteral("support_agent"), content_, &body);
     body->addWidget(label(QStringLiteral("Brantlow Metadata"), QString(), cards_.last()));
-    body->addWidget(label(QStringLiteral("Version " BRANTLOW_VERSION), QStringLiteral("muted"), cards_.last()));
-    auto *credits = label(QStringLiteral("Metadata is read and written by ExifTool (Phil Harvey). Place names: "
-                                         "GeoNames (geonames.org), CC BY 4.0. Map outlines: Natural Earth, public "
-                                         "domain."),
+    body->addWidget(
+        label(tr("Version %1").arg(QStringLiteral(BRANTLOW_VERSION)), QStringLiteral("muted"), cards_.last()));
+    auto *credits = label(tr("Metadata is read and written by ExifTool (Phil Harvey). Place names: "
+                             "GeoNames (geonames.org), CC BY 4.0. Map outlines: Natural Earth, public "
+                             "domain."),
                           QStringLiteral("muted"), cards_.last());
     credits->setObjectName(QStringLiteral("Credits"));
     credits->setWordWrap(true);
@@ -360,11 +365,11 @@ SettingsScreen::SettingsScreen(Registry &registry, QWidget *parent)
     auto *supportWrap = new QWidget(cards_.last());
     auto *support = new FlowLayout(supportWrap, 8, 8);
     QPushButton *updates =
-        button(QStringLiteral("Check for Updates"), QStringLiteral("tonal"), supportWrap, QStringLiteral("update"));
+        button(tr("Check for Updates"), QStringLiteral("tonal"), supportWrap, QStringLiteral("update"));
     QPushButton *bug =
-        button(QStringLiteral("Copy Bug Details"), QStringLiteral("tonal"), supportWrap, QStringLiteral("bug_report"));
+        button(tr("Copy Bug Details"), QStringLiteral("tonal"), supportWrap, QStringLiteral("bug_report"));
     QPushButton *issue =
-        button(QStringLiteral("Report Issue"), QStringLiteral("tonal"), supportWrap, QStringLiteral("open_in_new"));
+        button(tr("Report Issue"), QStringLiteral("tonal"), supportWrap, QStringLiteral("open_in_new"));
     connect(updates, &QPushButton::clicked, this,
             [this] { openExternalUrl(registry_.platform(), this, links::updates); });
     connect(bug, &QPushButton::clicked, this, [this] { copyBugReportDetails(); });
@@ -410,15 +415,16 @@ void SettingsScreen::rebuild() {
         return std::nullopt;
     };
     fillSelector(defaultTemplate_, templatesKey_, catalog.templates, shown(s.defaultTemplateId, catalog.templates),
-                 QStringLiteral("None"));
+                 tr("None"));
     fillSelector(defaultConvention_, conventionsKey_, catalog.conventions,
-                 shown(s.defaultConventionId, catalog.conventions), QStringLiteral("None"));
+                 shown(s.defaultConventionId, catalog.conventions), tr("None"));
     writeMode_->setCurrentIndex(s.mergeStrategy == MetadataMergeStrategy::replaceAll ? 0 : 1);
     rawMetadata_->setCurrentIndex(s.rawMetadata == RawMetadata::sidecar ? 0 : 1);
     sidecarName_->setCurrentIndex(s.sidecarName == SidecarName::base ? 0 : 1);
     videoTimes_->setCurrentIndex(s.videoTimes == VideoTimes::utc ? 0 : 1);
+    language_->setCurrentIndex(int(s.language));
     viewMode_->setCurrent(s.photoViewMode == PhotoViewMode::list ? 0 : 1);
-    sizeText_->setText(QStringLiteral("Grid thumbnail size: ") + photoGridSizeLabel(s.photoGridSize));
+    sizeText_->setText(tr("Grid thumbnail size: %1").arg(photoGridSizeLabel(s.photoGridSize)));
     {
         const QSignalBlocker block(size_);
         size_->setValue(int(std::round(s.photoGridSize)));
@@ -433,7 +439,7 @@ void SettingsScreen::rebuild() {
         fullErrors_->update();
         keepPairs_->update();
     }
-    logToggle_->setTitle(QStringLiteral("Last %1 error(s)").arg(s.errorLog.size()));
+    logToggle_->setTitle(tr("Last %n error(s)", nullptr, int(s.errorLog.size())));
     logEmpty_->setVisible(s.errorLog.isEmpty());
     logBox_->setVisible(!s.errorLog.isEmpty());
     copyLog_->setEnabled(!s.errorLog.isEmpty());
@@ -532,14 +538,13 @@ QString SettingsScreen::bugReport() const {
 
 QCoro::Task<> SettingsScreen::copyErrorLog() {
     if (auto clipboard = registry_.platform().clipboard) clipboard->setText(settings_.state().errorLog.join(u'\n'));
-    if (isVisible()) showNotice(this, {.text = QStringLiteral("Error log copied to clipboard."), .durationMs = 4000});
+    if (isVisible()) showNotice(this, {.text = tr("Error log copied to clipboard."), .durationMs = 4000});
     co_return;
 }
 
 QCoro::Task<> SettingsScreen::copyBugReportDetails() {
     if (auto clipboard = registry_.platform().clipboard) clipboard->setText(bugReport());
-    if (isVisible())
-        showNotice(this, {.text = QStringLiteral("Bug report details copied to clipboard."), .durationMs = 4000});
+    if (isVisible()) showNotice(this, {.text = tr("Bug report details copied to clipboard."), .durationMs = 4000});
     co_return;
 }
 

@@ -81,6 +81,7 @@ private:
     QComboBox *rawMetadata_;
     QComboBox *sidecarName_;
     QComboBox *videoTimes_;
+    QComboBox *language_;
     SwitchButton *keepPairs_;
     SegmentedButton *viewMode_;
     QLabel *sizeText_;

@@ -40,7 +40,7 @@ struct TemplateLibrarySide {
     using Storage = TemplateStorageService;
     using State = TemplateLibraryState;
     static constexpr auto items = &TemplateLibraryState::templates;
-    static constexpr const char *loadFailure = "Failed to load templates: ";
+    static constexpr const char *loadFailure = QT_TRANSLATE_NOOP("LibraryController", "Failed to load templates: %1");
 };
 
 class TemplateLibraryController : public LibraryController<TemplateLibrarySide> {

@@ -1,6 +1,7 @@
 #include "features/workflows/presentation/library_cards.h"
 
 #include "utils/rename_pattern.h"
+#include "utils/tr.h"
 #include "utils/widgets/icons.h"
 #include "utils/widgets/theme.h"
 
@@ -25,7 +26,7 @@ TapFrame *itemCard(const QString &name, const std::function<void(CardAction)> &a
     card->setProperty("card", true);
     card->setFixedHeight(kCardHeight);
     card->setAccessibleName(name);
-    card->setAccessibleDescription(QStringLiteral("Edit"));
+    card->setAccessibleDescription(trc("LibraryCards", "Edit"));
     QObject::connect(card, &TapFrame::tapped, card, [act] { act(CardAction::edit); });
     return card;
 }
@@ -35,7 +36,7 @@ QHBoxLayout *cardHeader(QWidget *card, const QString &name, bool favorite, std::
                         std::function<void(CardAction)> act) {
     auto *row = new QHBoxLayout;
     row->setSpacing(6);
-    const QString tip = favorite ? QStringLiteral("Remove favorite") : QStringLiteral("Mark favorite");
+    const QString tip = favorite ? trc("LibraryCards", "Remove favorite") : trc("LibraryCards", "Mark favorite");
     QToolButton *star = iconButton(QStringLiteral("star"), tip, card, 20);
     star->setObjectName(QStringLiteral("FavoriteButton"));
     if (favorite) {
@@ -54,7 +55,7 @@ QHBoxLayout *cardHeader(QWidget *card, const QString &name, bool favorite, std::
     QObject::connect(star, &QToolButton::clicked, card, std::move(toggleFavorite));
     auto *title = new ElidedLabel(name, card);
     title->setProperty("role", QStringLiteral("title"));
-    QToolButton *more = iconButton(QStringLiteral("more_vert"), QStringLiteral("More actions"), card, 20);
+    QToolButton *more = iconButton(QStringLiteral("more_vert"), trc("LibraryCards", "More actions"), card, 20);
     more->setObjectName(QStringLiteral("MoreActions"));
     QObject::connect(more, &QToolButton::clicked, card, [more, act] {
         // Opened without waiting for it (a screen reader's Press returns at once); its items act.
@@ -62,18 +63,17 @@ QHBoxLayout *cardHeader(QWidget *card, const QString &name, bool favorite, std::
         menu->setObjectName(QStringLiteral("ItemMenu"));
         menu->setAttribute(Qt::WA_DeleteOnClose);
         const ColorScheme &s = theme::current();
-        const std::pair<const char *, std::pair<const char *, Action>> entries[] = {
-            {"Edit", {"edit", CardAction::edit}},
-            {"Duplicate", {"content_copy", CardAction::duplicate}},
-            {"Export", {"share", CardAction::exportItem}},
-            {"Set as Default", {"check_circle", CardAction::setDefault}}};
+        const std::pair<QString, std::pair<const char *, Action>> entries[] = {
+            {trc("LibraryCards", "Edit"), {"edit", CardAction::edit}},
+            {trc("LibraryCards", "Duplicate"), {"content_copy", CardAction::duplicate}},
+            {trc("LibraryCards", "Export"), {"share", CardAction::exportItem}},
+            {trc("LibraryCards", "Set as Default"), {"check_circle", CardAction::setDefault}}};
         for (const auto &[text, rest] : entries) {
-            QAction *a = menu->addAction(icons::tinted(QString::fromLatin1(rest.first), s.onSurface, 18),
-                                         QString::fromLatin1(text));
+            QAction *a = menu->addAction(icons::tinted(QString::fromLatin1(rest.first), s.onSurface, 18), text);
             a->setData(int(rest.second));
         }
         menu->addSeparator();
-        menu->addAction(icons::tinted(QStringLiteral("delete"), s.onSurface, 18), QStringLiteral("Delete"))
+        menu->addAction(icons::tinted(QStringLiteral("delete"), s.onSurface, 18), trc("LibraryCards", "Delete"))
             ->setData(int(CardAction::remove));
         // An item acts once the menu's call is answered (Export opens a file dialog of its own loop).
         QObject::connect(menu, &QMenu::triggered, more, [act, more](QAction *chosen) {
@@ -103,14 +103,14 @@ QWidget *templateCard(const MetadataTemplate &t, bool isDefault, std::function<v
     layout->setContentsMargins(14, 14, 14, 14);
     layout->setSpacing(6);
     layout->addLayout(cardHeader(card, t.name(), t.isFavorite(), std::move(toggleFavorite), act));
-    layout->addWidget(
-        label(QStringLiteral("%1 metadata field(s)").arg(t.fields().size()), QStringLiteral("muted"), card));
+    layout->addWidget(label(trc("LibraryCards", "%n metadata field(s)", nullptr, int(t.fields().size())),
+                            QStringLiteral("muted"), card));
     layout->addStretch(1);
     auto *chips = new QWidget(card);
     auto *flow = new FlowLayout(chips, 6, 6);
-    if (isDefault) flow->addWidget(compactChip(QStringLiteral("Default"), chips, QStringLiteral("check_circle")));
+    if (isDefault) flow->addWidget(compactChip(trc("LibraryCards", "Default"), chips, QStringLiteral("check_circle")));
     const QStringList keys = t.fields().keys();
-    if (keys.isEmpty()) flow->addWidget(compactChip(QStringLiteral("No fields yet"), chips));
+    if (keys.isEmpty()) flow->addWidget(compactChip(trc("LibraryCards", "No fields yet"), chips));
     for (const QString &key : keys.mid(0, 4)) flow->addWidget(compactChip(key, chips));
     if (keys.size() > 4) flow->addWidget(compactChip(QStringLiteral("+%1").arg(keys.size() - 4), chips));
     layout->addWidget(chips);
@@ -128,7 +128,7 @@ QWidget *ruleCard(const RenameConvention &c, bool isDefault, std::function<void(
     pattern->setProperty("role", QStringLiteral("code"));
     layout->addWidget(pattern);
     if (!c.folderPattern().isEmpty()) {
-        auto *folders = new ElidedLabel(QStringLiteral("Folders: %1").arg(c.folderPattern()), card);
+        auto *folders = new ElidedLabel(trc("LibraryCards", "Folders: %1").arg(c.folderPattern()), card);
         folders->setObjectName(QStringLiteral("FolderPattern"));
         folders->setProperty("role", QStringLiteral("code"));
         layout->addWidget(folders);
@@ -136,7 +136,7 @@ QWidget *ruleCard(const RenameConvention &c, bool isDefault, std::function<void(
     if (isDefault) {
         layout->addSpacing(2);
         auto *row = new QHBoxLayout;
-        row->addWidget(compactChip(QStringLiteral("Default"), card, QStringLiteral("check_circle")));
+        row->addWidget(compactChip(trc("LibraryCards", "Default"), card, QStringLiteral("check_circle")));
         row->addStretch(1);
         layout->addLayout(row);
     }

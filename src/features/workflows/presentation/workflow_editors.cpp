@@ -7,6 +7,7 @@
 #include "utils/widgets/theme.h"
 #include "utils/widgets/ui_kit.h"
 
+#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -90,7 +91,7 @@ void clearLayout(QLayout *layout) {
 QHBoxLayout *WorkflowEditorDialog::actionRow(const QString &saveText, std::function<void()> save) {
     auto *row = new QHBoxLayout;
     row->addStretch(1);
-    QPushButton *cancel = button(QStringLiteral("Cancel"), QStringLiteral("text"), this);
+    QPushButton *cancel = button(tr("Cancel"), QStringLiteral("text"), this);
     QPushButton *saveButton = button(saveText, QStringLiteral("filled"), this, QStringLiteral("save"));
     // Enter in a field saves; it never cancels.
     cancel->setAutoDefault(false);
@@ -103,7 +104,7 @@ QHBoxLayout *WorkflowEditorDialog::actionRow(const QString &saveText, std::funct
 }
 
 QString WorkflowEditorDialog::discardQuestion(const QString &name, const QString &newItemQuestion) const {
-    return name.isEmpty() ? newItemQuestion : QStringLiteral("Discard changes to '%1'?").arg(name);
+    return name.isEmpty() ? newItemQuestion : tr("Discard changes to '%1'?").arg(name);
 }
 
 void WorkflowEditorDialog::reject() {
@@ -117,9 +118,8 @@ void WorkflowEditorDialog::reject() {
 QCoro::Task<> WorkflowEditorDialog::askToDiscard() {
     asking_ = true;
     auto asking =
-        askChoice(this, QStringLiteral("DiscardChangesDialog"), QStringLiteral("Discard changes?"), discardQuestion(),
-                  {{QStringLiteral("Keep Editing"), QStringLiteral("text"), 0},
-                   {QStringLiteral("Discard"), QStringLiteral("filled"), 1}});
+        askChoice(this, QStringLiteral("DiscardChangesDialog"), tr("Discard changes?"), discardQuestion(),
+                  {{tr("Keep Editing"), QStringLiteral("text"), 0}, {tr("Discard"), QStringLiteral("filled"), 1}});
     const int answer = co_await asking;
     if (answer == kDialogDestroyed) co_return;  // the editor itself is going, with its question
     asking_ = false;
@@ -135,7 +135,7 @@ RenameRuleEditorDialog::RenameRuleEditorDialog(const std::optional<RenameConvent
       startPattern_(existing ? existing->pattern() : kDefaultRulePattern),
       startFolder_(existing ? existing->folderPattern() : QString()) {
     setObjectName(QStringLiteral("RenameRuleEditor"));
-    const QString title = existing ? QStringLiteral("Edit Rename Rule") : QStringLiteral("Create Rename Rule");
+    const QString title = existing ? tr("Edit Rename Rule") : tr("Create Rename Rule");
     setWindowTitle(title);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 16);
@@ -147,7 +147,7 @@ RenameRuleEditorDialog::RenameRuleEditorDialog(const std::optional<RenameConvent
     columns->setSpacing(14);
 
     auto *leftScroll = new QScrollArea(content);
-    leftScroll->setAccessibleName(QStringLiteral("Rule"));
+    leftScroll->setAccessibleName(tr("Rule"));
     leftScroll->setWidgetResizable(true);
     leftScroll->setFrameShape(QFrame::NoFrame);
     leftScroll->setFocusPolicy(Qt::NoFocus);  // the fields inside take the focus, and scroll into view
@@ -155,32 +155,33 @@ RenameRuleEditorDialog::RenameRuleEditorDialog(const std::optional<RenameConvent
     auto *leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 8, 0);
     leftLayout->setSpacing(4);
-    leftLayout->addWidget(label(QStringLiteral("Rule name"), QStringLiteral("muted"), left));
+    leftLayout->addWidget(label(tr("Rule name"), QStringLiteral("muted"), left));
     name_ = new QLineEdit(existing ? existing->name() : QString(), left);
-    name_->setAccessibleName(QStringLiteral("Rule name"));
+    name_->setAccessibleName(tr("Rule name"));
     leftLayout->addWidget(name_);
     nameError_ = errorLabel(left);
     leftLayout->addWidget(nameError_);
     leftLayout->addSpacing(12);
-    leftLayout->addWidget(label(QStringLiteral("Pattern"), QStringLiteral("muted"), left));
+    leftLayout->addWidget(label(tr("Pattern"), QStringLiteral("muted"), left));
     // One line: a file name holds no line break, and Tab leaves the field.
     pattern_ = new QLineEdit(startPattern_, left);
     pattern_->setObjectName(QStringLiteral("PatternField"));
-    pattern_->setAccessibleName(QStringLiteral("Pattern"));
+    pattern_->setAccessibleName(tr("Pattern"));
     leftLayout->addWidget(pattern_);
-    patternHint_ = label(QStringLiteral("Example: {year}-{month}-{day}_{sequence:3}_{metadata:author}"),
-                         QStringLiteral("muted"), left);
+    //: Do not translate the tokens in braces
+    patternHint_ =
+        label(tr("Example: {year}-{month}-{day}_{sequence:3}_{metadata:author}"), QStringLiteral("muted"), left);
     patternHint_->setWordWrap(true);
     leftLayout->addWidget(patternHint_);
     leftLayout->addSpacing(12);
-    leftLayout->addWidget(label(QStringLiteral("Folder pattern (optional)"), QStringLiteral("muted"), left));
+    leftLayout->addWidget(label(tr("Folder pattern (optional)"), QStringLiteral("muted"), left));
     folder_ = new QLineEdit(startFolder_, left);
     folder_->setObjectName(QStringLiteral("FolderPatternField"));
-    folder_->setAccessibleName(QStringLiteral("Folder pattern"));
+    folder_->setAccessibleName(tr("Folder pattern"));
     folder_->setPlaceholderText(QStringLiteral("{taken:year}/{taken:year}-{taken:month}-{taken:day}"));
     leftLayout->addWidget(folder_);
-    auto *folderHint = label(QStringLiteral("Sorts the photos into folders, one level per /: below the folder they "
-                                            "are copied into, or below their own folder."),
+    auto *folderHint = label(tr("Sorts the photos into folders, one level per /: below the folder they "
+                                "are copied into, or below their own folder."),
                              QStringLiteral("muted"), left);
     folderHint->setWordWrap(true);
     leftLayout->addWidget(folderHint);
@@ -198,20 +199,20 @@ RenameRuleEditorDialog::RenameRuleEditorDialog(const std::optional<RenameConvent
         QStringList tokens;
     };
     const QList<TokenGroup> groups{
-        {QStringLiteral("Date tokens"),
-         QStringLiteral("When applied: the date and time of the apply."),
+        {tr("Date tokens"),
+         tr("When applied: the date and time of the apply."),
          {"{year}", "{month}", "{day}", "{hour}", "{minute}", "{second}"}},
-        {QStringLiteral("Taken tokens"),
-         QStringLiteral("When taken: each photo's capture time (its DateTimeOriginal, else its CreateDate, else "
-                        "its file time); the photos of a RAW+JPEG shot take the RAW's."),
+        {tr("Taken tokens"),
+         tr("When taken: each photo's capture time (its DateTimeOriginal, else its CreateDate, else "
+            "its file time); the photos of a RAW+JPEG shot take the RAW's."),
          {"{taken:year}", "{taken:month}", "{taken:day}", "{taken:hour}", "{taken:minute}", "{taken:second}"}},
-        {QStringLiteral("Sequence tokens"), {}, {"{sequence}", "{sequence:2}", "{sequence:3}"}},
-        {QStringLiteral("Place tokens"),
-         QStringLiteral("Where taken: the town nearest each photo's GPS (its own, or the GPS track's), its region "
-                        "and country; {place:city|text} gives the text for a photo without GPS."),
+        {tr("Sequence tokens"), {}, {"{sequence}", "{sequence:2}", "{sequence:3}"}},
+        {tr("Place tokens"),
+         tr("Where taken: the town nearest each photo's GPS (its own, or the GPS track's), its region "
+            "and country; {place:city|text} gives the text for a photo without GPS."),
          {"{place:city}", "{place:region}", "{place:country}", "{place:countrycode}"}},
-        {QStringLiteral("Metadata tokens"),
-         QStringLiteral("A value of the photo's metadata; {metadata:key|text} gives the text when the photo has none."),
+        {tr("Metadata tokens"),
+         tr("A value of the photo's metadata; {metadata:key|text} gives the text when the photo has none."),
          {"{metadata:author}", "{metadata:camera model}", "{metadata:iso}", "{metadata:lensmodel}",
           "{metadata:datetimeoriginal}"}}};
     for (const auto &[groupTitle, help, tokens] : groups) {
@@ -230,7 +231,7 @@ RenameRuleEditorDialog::RenameRuleEditorDialog(const std::optional<RenameConvent
             QPushButton *b = button(token, QStringLiteral("tonal"), wrap);
             // Reached with Tab (Space or Enter inserts); a click leaves the pattern its cursor and selection.
             b->setFocusPolicy(Qt::TabFocus);
-            b->setAccessibleName(QStringLiteral("Insert %1").arg(token));
+            b->setAccessibleName(tr("Insert %1").arg(token));
             connect(b, &QPushButton::clicked, this, [this, token] { insertToken(token); });
             flow->addWidget(b);
         }
@@ -241,9 +242,9 @@ RenameRuleEditorDialog::RenameRuleEditorDialog(const std::optional<RenameConvent
     leftLayout->addStretch(1);
     leftScroll->setWidget(left);
     columns->addWidget(leftScroll, 5);
-    preview_ = previewCard(content, columns, QStringLiteral("Live preview"), QStringLiteral("drive_file_rename"), 4);
+    preview_ = previewCard(content, columns, tr("Live preview"), QStringLiteral("drive_file_rename"), 4);
     layout->addWidget(content, 1);
-    layout->addLayout(actionRow(QStringLiteral("Save Rule"), [this] { save(); }));
+    layout->addLayout(actionRow(tr("Save Rule"), [this] { save(); }));
     fitDialog(this, {968, 690});
 
     connect(name_, &QLineEdit::textChanged, this, [this] { setError(nameError_, {}); });
@@ -267,7 +268,7 @@ bool RenameRuleEditorDialog::hasEdits() const {
 
 QString RenameRuleEditorDialog::discardQuestion() const {
     return WorkflowEditorDialog::discardQuestion(existing_ ? existing_->name() : text::trim(name_->text()),
-                                                 QStringLiteral("Discard this new rename rule?"));
+                                                 tr("Discard this new rename rule?"));
 }
 
 QList<std::pair<QString, QString>> RenameRuleEditorDialog::sampleRows() const {
@@ -288,20 +289,18 @@ QList<std::pair<QString, QString>> RenameRuleEditorDialog::sampleRows() const {
 QStringList RenameRuleEditorDialog::warnings() const {
     const QString pattern = text::trim(pattern_->text());
     QStringList out;
-    if (pattern.isEmpty()) out << QStringLiteral("Pattern cannot be empty.");
-    if (!pattern.contains(QLatin1String("{sequence")))
-        out << QStringLiteral("Add a sequence token to avoid duplicate filenames.");
+    if (pattern.isEmpty()) out << tr("Pattern cannot be empty.");
+    if (!pattern.contains(QLatin1String("{sequence"))) out << tr("Add a sequence token to avoid duplicate filenames.");
     static const QRegularExpression braces(QStringLiteral("\\{[^}]+\\}"));
     static const QRegularExpression unsafe(QStringLiteral("[\\\\/:*?\"<>|]"));
-    if (QString(pattern).remove(braces).contains(unsafe))
-        out << QStringLiteral("Static text contains unsafe filename characters.");
+    if (QString(pattern).remove(braces).contains(unsafe)) out << tr("Static text contains unsafe filename characters.");
     if (std::any_of(pattern.begin(), pattern.end(), [](QChar c) { return c.category() == QChar::Other_Control; }))
-        out << QStringLiteral("Line breaks, tabs and other control characters cannot be part of a file name.");
+        out << tr("Line breaks, tabs and other control characters cannot be part of a file name.");
     for (const QString &problem : {tokenProblem(pattern), folderPatternProblem(folder_->text())})
         if (!problem.isEmpty()) out << problem.left(1).toUpper() + problem.mid(1) + u'.';
     QSet<QString> outputs;
     for (const auto &row : sampleRows()) outputs.insert(row.second);
-    if (outputs.size() < 4) out << QStringLiteral("Preview contains duplicate output names.");
+    if (outputs.size() < 4) out << tr("Preview contains duplicate output names.");
     return out;
 }
 
@@ -333,9 +332,8 @@ void RenameRuleEditorDialog::refreshPreview() {
     }
     // Which tag each lookup reads in the sample photo, so that the exact name can be written.
     for (const auto &[key, tag] : metadataTagsFound(pattern_->text() + folder_->text(), rename_samples::metadata())) {
-        auto *line =
-            new ElidedLabel(tag.isEmpty() ? QStringLiteral("{metadata:%1} finds nothing in the samples").arg(key)
-                                          : QStringLiteral("{metadata:%1} reads %2 in the samples").arg(key, tag));
+        auto *line = new ElidedLabel(tag.isEmpty() ? tr("{metadata:%1} finds nothing in the samples").arg(key)
+                                                   : tr("{metadata:%1} reads %2 in the samples").arg(key, tag));
         line->setProperty("role", QStringLiteral("small"));
         preview_->addWidget(line);
     }
@@ -370,11 +368,11 @@ void RenameRuleEditorDialog::save() {
     }
     if (name.isEmpty() || pattern.isEmpty()) {
         (name.isEmpty() ? name_ : pattern_)->setFocus(Qt::OtherFocusReason);  // what is missing
-        setError(nameError_, name.isEmpty() ? QStringLiteral("Enter a rename rule name before saving.") : QString());
+        setError(nameError_, name.isEmpty() ? tr("Enter a rename rule name before saving.") : QString());
         patternErrorShown_ = pattern.isEmpty();
-        patternHint_->setText(patternErrorShown_
-                                  ? QStringLiteral("Enter a naming pattern before saving.")
-                                  : QStringLiteral("Example: {year}-{month}-{day}_{sequence:3}_{metadata:author}"));
+        patternHint_->setText(patternErrorShown_ ? tr("Enter a naming pattern before saving.")
+                                                 //: Do not translate the tokens in braces
+                                                 : tr("Example: {year}-{month}-{day}_{sequence:3}_{metadata:author}"));
         patternHint_->setProperty("role", patternErrorShown_ ? QStringLiteral("error") : QStringLiteral("muted"));
         patternHint_->style()->unpolish(patternHint_);
         patternHint_->style()->polish(patternHint_);
@@ -389,8 +387,9 @@ void RenameRuleEditorDialog::save() {
 // ---- Metadata template editor ----
 
 const QList<std::pair<QString, QStringList>> &MetadataTemplateEditorDialog::fieldGroups() {
+    // The group names are also their keys; they are shown translated.
     static const QList<std::pair<QString, QStringList>> groups{
-        {QStringLiteral("Common"),
+        {QStringLiteral(QT_TRANSLATE_NOOP("MetadataTemplateEditorDialog", "Common")),
          {"XMP.Title", "XMP.Description", "XMP.Keywords", "XMP.Headline", "XMP.Creator", "XMP.Copyright"}},
         {QStringLiteral("IPTC"),
          {"IPTC.Headline", "IPTC.Keywords", "IPTC.Caption", "IPTC.CopyrightNotice", "IPTC.Creator",
@@ -400,11 +399,12 @@ const QList<std::pair<QString, QStringList>> &MetadataTemplateEditorDialog::fiel
           "EXIF.LensModel", "EXIF.ExposureTime", "EXIF.Flash", "EXIF.WhiteBalance"}},
         // The IPTC Core and Extension fields photographers fill in; each has its XMP place, so
         // it goes into sidecars too.
-        {QStringLiteral("IPTC Core and Extension"),
+        {QStringLiteral(QT_TRANSLATE_NOOP("MetadataTemplateEditorDialog", "IPTC Core and Extension")),
          {"XMP.Credit", "XMP.Source", "XMP.Instructions", "XMP.UsageTerms", "XMP.JobIdentifier", "XMP.Event",
           "XMP.PersonInImage", "XMP.Location", "XMP.City", "XMP.State", "XMP.Country", "XMP.CountryCode", "XMP.Rating",
           "XMP.Label"}},
-        {QStringLiteral("Advanced"), {"XMP.CreatorContactInfo", "XMP.Rights", "XMP.Subject"}}};
+        {QStringLiteral(QT_TRANSLATE_NOOP("MetadataTemplateEditorDialog", "Advanced")),
+         {"XMP.CreatorContactInfo", "XMP.Rights", "XMP.Subject"}}};
     return groups;
 }
 
@@ -412,8 +412,7 @@ MetadataTemplateEditorDialog::MetadataTemplateEditorDialog(const std::optional<M
                                                            QWidget *parent)
     : WorkflowEditorDialog(parent), existing_(existing) {
     setObjectName(QStringLiteral("MetadataTemplateEditor"));
-    const QString title =
-        existing ? QStringLiteral("Edit Metadata Template") : QStringLiteral("Create Metadata Template");
+    const QString title = existing ? tr("Edit Metadata Template") : tr("Create Metadata Template");
     setWindowTitle(title);
     if (existing) {
         for (const auto &[key, value] : existing->fields()) {
@@ -429,9 +428,9 @@ MetadataTemplateEditorDialog::MetadataTemplateEditorDialog(const std::optional<M
     auto *contentLayout = new QVBoxLayout(content);
     contentLayout->setContentsMargins(0, 8, 0, 0);
     contentLayout->setSpacing(4);
-    contentLayout->addWidget(label(QStringLiteral("Template name"), QStringLiteral("muted"), content));
+    contentLayout->addWidget(label(tr("Template name"), QStringLiteral("muted"), content));
     name_ = new QLineEdit(existing ? existing->name() : QString(), content);
-    name_->setAccessibleName(QStringLiteral("Template name"));
+    name_->setAccessibleName(tr("Template name"));
     contentLayout->addWidget(name_);
     nameError_ = errorLabel(content);
     contentLayout->addWidget(nameError_);
@@ -440,7 +439,7 @@ MetadataTemplateEditorDialog::MetadataTemplateEditorDialog(const std::optional<M
     columns->setSpacing(14);
 
     auto *groupsScroll = new QScrollArea(content);
-    groupsScroll->setAccessibleName(QStringLiteral("Fields"));
+    groupsScroll->setAccessibleName(tr("Fields"));
     groupsScroll->setWidgetResizable(true);
     groupsScroll->setFrameShape(QFrame::NoFrame);
     groupsScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -454,7 +453,9 @@ MetadataTemplateEditorDialog::MetadataTemplateEditorDialog(const std::optional<M
         auto *sectionLayout = new QVBoxLayout(section);
         sectionLayout->setContentsMargins(14, 10, 14, 10);
         auto *body = new QWidget(section);
-        auto *header = new SectionToggle(group, QString(), section);
+        auto *header =
+            new SectionToggle(QCoreApplication::translate("MetadataTemplateEditorDialog", group.toUtf8().constData()),
+                              QString(), section);
         connect(header, &SectionToggle::toggled, body, &QWidget::setVisible);
         groupHeaders_.insert(group, header);
         sectionLayout->addWidget(header);
@@ -464,13 +465,13 @@ MetadataTemplateEditorDialog::MetadataTemplateEditorDialog(const std::optional<M
         if (keys.contains(QStringLiteral("XMP.City"))) {
             // The location fields from where each photo was taken, as their place tokens.
             auto *row = new QHBoxLayout;
-            row->addWidget(label(QStringLiteral("Fill City, State, Country from GPS"), QString(), body), 1);
+            row->addWidget(label(tr("Fill City, State, Country from GPS"), QString(), body), 1);
             fillFromGps_ = new SwitchButton(body);
             fillFromGps_->setObjectName(QStringLiteral("FillLocationFromGps"));
-            fillFromGps_->setAccessibleName(QStringLiteral("Fill City, State, Country from GPS"));
+            fillFromGps_->setAccessibleName(tr("Fill City, State, Country from GPS"));
             fillFromGps_->setToolTip(
-                QStringLiteral("City, State, Country and Country code of each photo from the "
-                               "town nearest its GPS"));
+                tr("City, State, Country and Country code of each photo from the "
+                   "town nearest its GPS"));
             row->addWidget(fillFromGps_);
             bodyLayout->addLayout(row);
             connect(fillFromGps_, &SwitchButton::toggled, this, &MetadataTemplateEditorDialog::setFillFromGps);
@@ -488,7 +489,7 @@ MetadataTemplateEditorDialog::MetadataTemplateEditorDialog(const std::optional<M
             valueLayout->setContentsMargins(0, 0, 0, 0);
             valueLayout->setSpacing(6);
             auto *value = new QLineEdit(values_.value(key), valueRow);
-            value->setAccessibleName(key + QStringLiteral(" value"));
+            value->setAccessibleName(tr("%1 value").arg(key));
             valueLayout->addWidget(value, 1);
             valueLayout->addWidget(tokenMenuButton(value, key, valueRow));
             valueRow->setVisible(toggle->isChecked());
@@ -511,17 +512,14 @@ MetadataTemplateEditorDialog::MetadataTemplateEditorDialog(const std::optional<M
     groupsScroll->setWidget(groupsWidget);
     columns->addWidget(groupsScroll, 5);
 
-    QVBoxLayout *preview =
-        previewCard(content, columns, QStringLiteral("Template preview"), QStringLiteral("layers"), 3);
+    QVBoxLayout *preview = previewCard(content, columns, tr("Template preview"), QStringLiteral("layers"), 3);
     countLine_ = label(QString(), QString(), nullptr);
     preview->addWidget(countLine_);
-    auto *note = label(QStringLiteral("Blank values preserve existing metadata during apply."), QStringLiteral("muted"),
-                       nullptr);
+    auto *note = label(tr("Blank values preserve existing metadata during apply."), QStringLiteral("muted"), nullptr);
     note->setWordWrap(true);
     preview->addWidget(note);
     preview->addWidget(divider(nullptr));
-    nothingChosen_ =
-        label(QStringLiteral("Choose fields to build this template."), QStringLiteral("supporting"), nullptr);
+    nothingChosen_ = label(tr("Choose fields to build this template."), QStringLiteral("supporting"), nullptr);
     nothingChosen_->setWordWrap(true);
     preview->addWidget(nothingChosen_);
     previewRows_ = new QVBoxLayout;
@@ -530,7 +528,7 @@ MetadataTemplateEditorDialog::MetadataTemplateEditorDialog(const std::optional<M
     preview->addStretch(1);
     contentLayout->addLayout(columns, 1);
     layout->addWidget(content, 1);
-    layout->addLayout(actionRow(QStringLiteral("Save Template"), [this] { save(); }));
+    layout->addLayout(actionRow(tr("Save Template"), [this] { save(); }));
     fitDialog(this, {968, 750});
     connect(name_, &QLineEdit::textChanged, this, [this] { setError(nameError_, {}); });
     refresh();
@@ -601,42 +599,44 @@ QString MetadataTemplateEditorDialog::sampleValue(const QString &key) const {
 }
 
 QToolButton *MetadataTemplateEditorDialog::tokenMenuButton(QLineEdit *field, const QString &key, QWidget *parent) {
-    static const QList<std::pair<QString, QString>> tokens{
-        {"{filename}", "Name before the apply"},
-        {"{newname}", "Name after the apply"},
-        {"{title}", "Title"},
-        {"{sequence}", "Sequence number"},
-        {"{sequence:3}", "Sequence number, 3 digits (any width)"},
-        {"{taken:year}", "Year taken"},
-        {"{taken:month}", "Month taken"},
-        {"{taken:day}", "Day taken"},
-        {"{taken:hour}", "Hour taken"},
-        {"{taken:minute}", "Minute taken"},
-        {"{taken:second}", "Second taken"},
-        {"{year}", "Year applied"},
-        {"{month}", "Month applied"},
-        {"{day}", "Day applied"},
-        {"{hour}", "Hour applied"},
-        {"{minute}", "Minute applied"},
-        {"{second}", "Second applied"},
-        {"{place:city}", "Town where it was taken (from its GPS)"},
-        {"{place:region}", "Region where it was taken"},
-        {"{place:country}", "Country where it was taken"},
-        {"{place:countrycode}", "Country code where it was taken"},
-        {"{metadata:model}", "A value of the photo's metadata"},
+    static const std::pair<const char *, const char *> tokens[] = {
+        {"{filename}", QT_TRANSLATE_NOOP("MetadataTemplateEditorDialog", "Name before the apply")},
+        {"{newname}", QT_TRANSLATE_NOOP("MetadataTemplateEditorDialog", "Name after the apply")},
+        {"{title}", QT_TRANSLATE_NOOP("MetadataTemplateEditorDialog", "Title")},
+        {"{sequence}", QT_TRANSLATE_NOOP("MetadataTemplateEditorDialog", "Sequence number")},
+        {"{sequence:3}", QT_TRANSLATE_NOOP("MetadataTemplateEditorDialog", "Sequence number, 3 digits (any width)")},
+        {"{taken:year}", QT_TRANSLATE_NOOP("MetadataTemplateEditorDialog", "Year taken")},
+        {"{taken:month}", QT_TRANSLATE_NOOP("MetadataTemplateEditorDialog", "Month taken")},
+        {"{taken:day}", QT_TRANSLATE_NOOP("MetadataTemplateEditorDialog", "Day taken")},
+        {"{taken:hour}", QT_TRANSLATE_NOOP("MetadataTemplateEditorDialog", "Hour taken")},
+        {"{taken:minute}", QT_TRANSLATE_NOOP("MetadataTemplateEditorDialog", "Minute taken")},
+        {"{taken:second}", QT_TRANSLATE_NOOP("MetadataTemplateEditorDialog", "Second taken")},
+        {"{year}", QT_TRANSLATE_NOOP("MetadataTemplateEditorDialog", "Year applied")},
+        {"{month}", QT_TRANSLATE_NOOP("MetadataTemplateEditorDialog", "Month applied")},
+        {"{day}", QT_TRANSLATE_NOOP("MetadataTemplateEditorDialog", "Day applied")},
+        {"{hour}", QT_TRANSLATE_NOOP("MetadataTemplateEditorDialog", "Hour applied")},
+        {"{minute}", QT_TRANSLATE_NOOP("MetadataTemplateEditorDialog", "Minute applied")},
+        {"{second}", QT_TRANSLATE_NOOP("MetadataTemplateEditorDialog", "Second applied")},
+        {"{place:city}", QT_TRANSLATE_NOOP("MetadataTemplateEditorDialog", "Town where it was taken (from its GPS)")},
+        {"{place:region}", QT_TRANSLATE_NOOP("MetadataTemplateEditorDialog", "Region where it was taken")},
+        {"{place:country}", QT_TRANSLATE_NOOP("MetadataTemplateEditorDialog", "Country where it was taken")},
+        {"{place:countrycode}", QT_TRANSLATE_NOOP("MetadataTemplateEditorDialog", "Country code where it was taken")},
+        {"{metadata:model}", QT_TRANSLATE_NOOP("MetadataTemplateEditorDialog", "A value of the photo's metadata")},
     };
     auto *insert = new QToolButton(parent);
     insert->setText(QStringLiteral("{ }"));
     insert->setObjectName(QStringLiteral("InsertToken"));
-    insert->setToolTip(QStringLiteral("Insert a token: the value is filled in for each photo"));
-    insert->setAccessibleName(QStringLiteral("Insert token into %1").arg(key));
+    insert->setToolTip(tr("Insert a token: the value is filled in for each photo"));
+    insert->setAccessibleName(tr("Insert token into %1").arg(key));
     insert->setFocusPolicy(Qt::TabFocus);
     // Opened without waiting for it (as a menu of its own loop would make a screen reader wait).
     auto *menu = new QMenu(insert);
     menu->setObjectName(QStringLiteral("TokenMenu"));
-    menu->setAccessibleName(QStringLiteral("Tokens"));
-    for (const auto &[token, meaning] : tokens) {
-        QAction *action = menu->addAction(QStringLiteral("%1\t%2").arg(token, meaning));
+    menu->setAccessibleName(tr("Tokens"));
+    for (const auto &[name, meaning] : tokens) {
+        const QString token = QString::fromLatin1(name);
+        QAction *action = menu->addAction(
+            QStringLiteral("%1\t%2").arg(token, QCoreApplication::translate("MetadataTemplateEditorDialog", meaning)));
         connect(action, &QAction::triggered, field, [field, token] {
             field->insert(token);
             field->setFocus(Qt::OtherFocusReason);
@@ -651,7 +651,7 @@ QList<std::pair<QString, QString>> MetadataTemplateEditorDialog::previewRows() c
     QList<std::pair<QString, QString>> rows;
     for (const QString &key : selected_.mid(0, 10)) {
         const QString value = values_.value(key);
-        rows.append({key, value.isEmpty() ? QStringLiteral("Preserve existing") : value});
+        rows.append({key, value.isEmpty() ? tr("Preserve existing") : value});
     }
     return rows;
 }
@@ -664,7 +664,7 @@ bool MetadataTemplateEditorDialog::hasEdits() const {
 
 QString MetadataTemplateEditorDialog::discardQuestion() const {
     return WorkflowEditorDialog::discardQuestion(existing_ ? existing_->name() : text::trim(name_->text()),
-                                                 QStringLiteral("Discard this new metadata template?"));
+                                                 tr("Discard this new metadata template?"));
 }
 
 OrderedMap MetadataTemplateEditorDialog::fields() const {
@@ -680,11 +680,11 @@ void MetadataTemplateEditorDialog::refresh() {
     const auto written = std::count_if(selected_.begin(), selected_.end(), [this](const QString &key) {
         return !text::trim(values_.value(key)).isEmpty() && !mapper.tagsForField(key).isEmpty();
     });
-    countLine_->setText(QStringLiteral("%1 field(s) will be written.").arg(written));
+    countLine_->setText(tr("%n field(s) will be written.", nullptr, int(written)));
     for (const auto &[group, keys] : fieldGroups()) {
         const auto count =
             std::count_if(keys.begin(), keys.end(), [this](const QString &k) { return selected_.contains(k); });
-        groupHeaders_.value(group)->setSubtitle(QStringLiteral("%1 selected").arg(count));
+        groupHeaders_.value(group)->setSubtitle(tr("%n selected", nullptr, int(count)));
     }
     nothingChosen_->setVisible(selected_.isEmpty());
     if (fillFromGps_ && fillFromGps_->isChecked() != fillsFromGps()) {
@@ -714,7 +714,7 @@ void MetadataTemplateEditorDialog::refresh() {
 void MetadataTemplateEditorDialog::save() {
     const QString name = text::trim(name_->text());
     if (name.isEmpty()) {
-        setError(nameError_, QStringLiteral("Enter a template name before saving."));
+        setError(nameError_, tr("Enter a template name before saving."));
         name_->setFocus(Qt::OtherFocusReason);
         return;
     }

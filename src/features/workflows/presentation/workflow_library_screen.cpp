@@ -14,6 +14,7 @@
 #include "state/providers.h"
 #include "utils/background.h"
 #include "utils/rename_pattern.h"
+#include "utils/tr.h"
 #include "utils/widgets/icons.h"
 #include "utils/widgets/notices.h"
 #include "utils/widgets/theme.h"
@@ -34,42 +35,40 @@ namespace {
 using Kind = WorkflowLibraryScreen::Kind;
 using Action = WorkflowLibraryScreen::Action;
 
+// The texts that differ between the two kinds.
 struct Words {
-    QString segment, searchHint, create, emptyTitle, emptyText, emptyButton, deleteQuestion, defaultNotice, noun,
-        plural, exportTitle, exportNotice, allTitle, allFile;
+    QString searchHint, create, emptyTitle, emptyText, emptyButton, deleteQuestion, defaultNotice, duplicateTitle,
+        exportTitle, exportNotice, allTitle, allFile;
 };
 
-const Words &words(Kind kind) {
-    static const Words metadata{
-        "Metadata",
-        "Search Metadata Templates",
-        "New Template",
-        "No metadata templates yet",
-        "Create reusable metadata presets for titles, descriptions, keywords, copyright, and creators.",
-        "Create Template",
-        "Delete template \"%1\"?",
-        "\"%1\" is now the default metadata template.",
-        "template",
-        "metadata templates",
-        "Export metadata template",
-        "Template exported: %1",
-        "Export all metadata templates",
-        "all_metadata_templates.zip"};
-    static const Words rename{"Rename",
-                              "Search Rename Rules",
-                              "New Rule",
-                              "No rename rules yet",
-                              "Create naming patterns that turn batches into predictable, organized filenames.",
-                              "Create Rule",
-                              "Delete rename rule \"%1\"?",
-                              "\"%1\" is now the default naming convention.",
-                              "rename rule",
-                              "rename rules",
-                              "Export rename rule",
-                              "Rename rule exported: %1",
-                              "Export all rename rules",
-                              "all_rename_rules.zip"};
-    return kind == Kind::metadata ? metadata : rename;
+Words words(Kind kind) {
+    if (kind == Kind::metadata)
+        return {trc("WorkflowLibraryScreen", "Search Metadata Templates"),
+                trc("WorkflowLibraryScreen", "New Template"),
+                trc("WorkflowLibraryScreen", "No metadata templates yet"),
+                trc("WorkflowLibraryScreen",
+                    "Create reusable metadata presets for titles, descriptions, keywords, copyright, and creators."),
+                trc("WorkflowLibraryScreen", "Create Template"),
+                trc("WorkflowLibraryScreen", "Delete template \"%1\"?"),
+                trc("WorkflowLibraryScreen", "\"%1\" is now the default metadata template."),
+                trc("WorkflowLibraryScreen", "Duplicate template"),
+                trc("WorkflowLibraryScreen", "Export metadata template"),
+                trc("WorkflowLibraryScreen", "Template exported: %1"),
+                trc("WorkflowLibraryScreen", "Export all metadata templates"),
+                QStringLiteral("all_metadata_templates.zip")};
+    return {
+        trc("WorkflowLibraryScreen", "Search Rename Rules"),
+        trc("WorkflowLibraryScreen", "New Rule"),
+        trc("WorkflowLibraryScreen", "No rename rules yet"),
+        trc("WorkflowLibraryScreen", "Create naming patterns that turn batches into predictable, organized filenames."),
+        trc("WorkflowLibraryScreen", "Create Rule"),
+        trc("WorkflowLibraryScreen", "Delete rename rule \"%1\"?"),
+        trc("WorkflowLibraryScreen", "\"%1\" is now the default naming convention."),
+        trc("WorkflowLibraryScreen", "Duplicate rename rule"),
+        trc("WorkflowLibraryScreen", "Export rename rule"),
+        trc("WorkflowLibraryScreen", "Rename rule exported: %1"),
+        trc("WorkflowLibraryScreen", "Export all rename rules"),
+        QStringLiteral("all_rename_rules.zip")};
 }
 
 // A card: tapping it (anywhere but its buttons) edits the item.
@@ -91,7 +90,7 @@ WorkflowLibraryScreen::WorkflowLibraryScreen(Registry &registry, QWidget *parent
     auto *bar = new QProgressBar(loading);
     bar->setRange(0, 0);
     bar->setFixedSize(160, 4);
-    bar->setAccessibleName(QStringLiteral("Loading"));
+    bar->setAccessibleName(tr("Loading"));
     loadingLayout->addWidget(bar, 0, Qt::AlignCenter);
     stack_->addWidget(loading);
 
@@ -108,26 +107,24 @@ WorkflowLibraryScreen::WorkflowLibraryScreen(Registry &registry, QWidget *parent
     auto *flow = new FlowLayout(controls, 10, 10);
     kindToggle_ = new SegmentedButton(controls);
     kindToggle_->setObjectName(QStringLiteral("KindToggle"));
-    kindToggle_->addSegment(QStringLiteral("Metadata"), QStringLiteral("layers"));
-    kindToggle_->addSegment(QStringLiteral("Rename"), QStringLiteral("drive_file_rename"));
+    kindToggle_->addSegment(tr("Metadata"), QStringLiteral("layers"));
+    kindToggle_->addSegment(tr("Rename"), QStringLiteral("drive_file_rename"));
     connect(kindToggle_, &SegmentedButton::chosen, this,
             [this](int i) { setKind(i == 0 ? Kind::metadata : Kind::rename); });
     count_ = new Chip(QStringLiteral("inventory_2"), QString(), controls);
     count_->setObjectName(QStringLiteral("CountChip"));
-    favorites_ = button(QStringLiteral("Favorites"), QStringLiteral("filterChip"), controls, QStringLiteral("star"));
+    favorites_ = button(tr("Favorites"), QStringLiteral("filterChip"), controls, QStringLiteral("star"));
     favorites_->setObjectName(QStringLiteral("FavoritesFilter"));
     favorites_->setCheckable(true);
     connect(favorites_, &QPushButton::toggled, this, [this](bool on) {
         favoritesOnly_ = on;
         rebuild();
     });
-    QPushButton *importButton =
-        button(QStringLiteral("Import"), QStringLiteral("outlined"), controls, QStringLiteral("download"));
+    QPushButton *importButton = button(tr("Import"), QStringLiteral("outlined"), controls, QStringLiteral("download"));
     connect(importButton, &QPushButton::clicked, this, [this] { importItems(); });
-    QPushButton *exportButton =
-        button(QStringLiteral("Export All"), QStringLiteral("outlined"), controls, QStringLiteral("share"));
+    QPushButton *exportButton = button(tr("Export All"), QStringLiteral("outlined"), controls, QStringLiteral("share"));
     connect(exportButton, &QPushButton::clicked, this, [this] { exportAll(); });
-    QToolButton *refresh = iconButton(QStringLiteral("refresh"), QStringLiteral("Refresh"), controls);
+    QToolButton *refresh = iconButton(QStringLiteral("refresh"), tr("Refresh"), controls);
     connect(refresh, &QToolButton::clicked, this, [this] { refreshCurrentKind(); });
     for (QWidget *w :
          std::initializer_list<QWidget *>{kindToggle_, count_, favorites_, importButton, exportButton, refresh})
@@ -140,10 +137,10 @@ WorkflowLibraryScreen::WorkflowLibraryScreen(Registry &registry, QWidget *parent
     search_->setClearButtonEnabled(true);
     searchIcon_ = search_->addAction(icons::tinted(QStringLiteral("search"), theme::current().onSurfaceVariant, 18),
                                      QLineEdit::LeadingPosition);
-    searchIcon_->setText(QStringLiteral("Search"));
+    searchIcon_->setText(tr("Search"));
     // The field's own buttons speak their names too.
     if (auto *clear = search_->findChild<QAction *>(QStringLiteral("_q_qlineeditclearaction")))
-        clear->setText(QStringLiteral("Clear search"));
+        clear->setText(tr("Clear search"));
     // Any change of the text filters (typed, or set through the accessibility interface); the
     // screen's own updates are made with the signals blocked.
     connect(search_, &QLineEdit::textChanged, this, [this](const QString &text) {
@@ -165,7 +162,7 @@ WorkflowLibraryScreen::WorkflowLibraryScreen(Registry &registry, QWidget *parent
     paneLayout->addWidget(header);
 
     scroll_ = new QScrollArea(pane_);
-    scroll_->setAccessibleName(QStringLiteral("Library"));
+    scroll_->setAccessibleName(tr("Library"));
     scroll_->setFocusPolicy(Qt::NoFocus);  // the cards take the focus, and scroll into view
     scroll_->setWidgetResizable(true);
     scroll_->setFrameShape(QFrame::NoFrame);
@@ -240,9 +237,8 @@ void WorkflowLibraryScreen::rebuild() {
     const bool metadata = kind_ == Kind::metadata;
     const bool loading = metadata ? templates_.state().isLoading : conventions_.state().isLoading;
     stack_->setCurrentIndex(loading ? 0 : 1);
-    const Words &w = words(kind_);
-    search_->setPlaceholderText(QStringLiteral("Search ") +
-                                (metadata ? QStringLiteral("Metadata Templates") : QStringLiteral("Rename Rules")));
+    const Words w = words(kind_);
+    search_->setPlaceholderText(w.searchHint);
     search_->setAccessibleName(search_->placeholderText());
     create_->setText(w.create);
     create_->setAccessibleName(w.create);
@@ -276,7 +272,7 @@ void WorkflowLibraryScreen::rebuild() {
         }
     }
     grid_->setCards(cards);
-    count_->setText(QStringLiteral("%1 item(s)").arg(cards.size()));
+    count_->setText(tr("%n item(s)", nullptr, int(cards.size())));
     scroll_->setVisible(!cards.isEmpty());
     empty_->setVisible(cards.isEmpty());
     setThemedIcon(emptyIcon_, metadata ? QStringLiteral("layers") : QStringLiteral("drive_file_rename"), 52,
@@ -284,16 +280,15 @@ void WorkflowLibraryScreen::rebuild() {
     // Nothing to show: none stored yet, none that the search finds, or no favourites.
     const bool anyStored = metadata ? !templates_.state().templates.empty() : !conventions_.state().conventions.empty();
     const QString query = text::trim(shownQuery);
-    const QString items = metadata ? QStringLiteral("templates") : QStringLiteral("rules");
     if (anyStored && !query.isEmpty()) {
-        emptyTitle_->setText(QStringLiteral("No %1 match \"%2\"").arg(items, query));
-        emptyText_->setText(QStringLiteral("Check the spelling, or clear the search to see them all."));
-        emptyButton_->setText(QStringLiteral("Clear Search"));
+        emptyTitle_->setText((metadata ? tr("No templates match \"%1\"") : tr("No rules match \"%1\"")).arg(query));
+        emptyText_->setText(tr("Check the spelling, or clear the search to see them all."));
+        emptyButton_->setText(tr("Clear Search"));
         emptyAction_ = EmptyAction::clearSearch;
     } else if (anyStored && favoritesOnly_) {
-        emptyTitle_->setText(QStringLiteral("No favourite %1 yet").arg(items));
-        emptyText_->setText(QStringLiteral("Mark one with its star to find it here."));
-        emptyButton_->setText(QStringLiteral("Show All"));
+        emptyTitle_->setText(metadata ? tr("No favourite templates yet") : tr("No favourite rules yet"));
+        emptyText_->setText(tr("Mark one with its star to find it here."));
+        emptyButton_->setText(tr("Show All"));
         emptyAction_ = EmptyAction::showAll;
     } else {
         emptyTitle_->setText(w.emptyTitle);
@@ -318,7 +313,8 @@ void WorkflowLibraryScreen::showSnack(const QString &message) {
 }
 
 void WorkflowLibraryScreen::reportFailure(const QString &what, const QString &error) {
-    const QString message = what + QStringLiteral(": ") + error;
+    //: A step that failed, and why
+    const QString message = tr("%1: %2").arg(what, error);
     settings_.recordError(message);
     showNotice(this, {.text = message, .durationMs = 6000});
 }
@@ -349,8 +345,7 @@ QCoro::Task<> WorkflowLibraryScreen::openTemplateEditor(std::optional<MetadataTe
         auto saving = templates_.saveTemplate(*result, existing ? std::optional(existing->id()) : std::nullopt);
         co_await saving;
     } catch (const std::exception &e) {
-        if (alive)
-            reportFailure(QStringLiteral("Could not save the template \"%1\"").arg(result->name()), errorText(e));
+        if (alive) reportFailure(tr("Could not save the template \"%1\"").arg(result->name()), errorText(e));
         co_return;
     }
     if (!alive) co_return;
@@ -367,8 +362,7 @@ QCoro::Task<> WorkflowLibraryScreen::openRenameEditor(std::optional<RenameConven
         auto saving = conventions_.saveConvention(*result, existing ? std::optional(existing->id()) : std::nullopt);
         co_await saving;
     } catch (const std::exception &e) {
-        if (alive)
-            reportFailure(QStringLiteral("Could not save the rename rule \"%1\"").arg(result->name()), errorText(e));
+        if (alive) reportFailure(tr("Could not save the rename rule \"%1\"").arg(result->name()), errorText(e));
         co_return;
     }
     if (!alive) co_return;
@@ -389,18 +383,18 @@ QCoro::Task<> WorkflowLibraryScreen::openCreateEditor() {
 // ---- Card actions ----
 
 QCoro::Task<bool> WorkflowLibraryScreen::confirmDelete(const QString &message) {
-    auto asking = askChoice(this, QStringLiteral("ConfirmDeleteDialog"), QStringLiteral("Confirm delete"), message,
-                            {{QStringLiteral("Cancel"), QStringLiteral("text"), 0},
-                             {QStringLiteral("Delete"), QStringLiteral("filled"), 1}});
+    auto asking = askChoice(this, QStringLiteral("ConfirmDeleteDialog"), tr("Confirm delete"), message,
+                            {{tr("Cancel"), QStringLiteral("text"), 0}, {tr("Delete"), QStringLiteral("filled"), 1}});
     const int answer = co_await asking;
     co_return answer == 1;
 }
 
 template <class Item>
 QCoro::Task<> WorkflowLibraryScreen::itemAction(Item item, Action action) {
+    // trc: lupdate would file a tr() of this template under "Item".
     constexpr bool isTemplate = std::is_same_v<Item, MetadataTemplate>;
     QPointer<WorkflowLibraryScreen> alive(this);
-    const Words &w = words(isTemplate ? Kind::metadata : Kind::rename);
+    const Words w = words(isTemplate ? Kind::metadata : Kind::rename);
     auto *io = &registry_.get(importExportServiceProvider);
     auto openEditor = [this](std::optional<Item> existing) {
         if constexpr (isTemplate)
@@ -421,7 +415,7 @@ QCoro::Task<> WorkflowLibraryScreen::itemAction(Item item, Action action) {
                     for (const auto &t : templates_.state().templates) names << t.name();
                 else
                     for (const auto &c : conventions_.state().conventions) names << c.name();
-                const QString name = freeItemName(QStringLiteral("Copy of ") + item.name(), names);
+                const QString name = freeItemName(trc("WorkflowLibraryScreen", "Copy of %1").arg(item.name()), names);
                 Item copy = item.copyWith({.id = name, .name = name, .isFavorite = false});
                 auto saving = [&] {
                     if constexpr (isTemplate)
@@ -483,7 +477,8 @@ QCoro::Task<> WorkflowLibraryScreen::itemAction(Item item, Action action) {
         }
     } catch (const std::exception &e) {
         if (alive)
-            reportFailure(QStringLiteral("Could not complete the action on \"%1\"").arg(item.name()), errorText(e));
+            reportFailure(trc("WorkflowLibraryScreen", "Could not complete the action on \"%1\"").arg(item.name()),
+                          errorText(e));
     }
 }
 
@@ -514,7 +509,7 @@ QCoro::Task<> WorkflowLibraryScreen::toggleFavorite(const QString &folderPath, c
             }
         }
     } catch (const std::exception &e) {
-        if (alive) reportFailure(QStringLiteral("Could not change the favourite mark"), errorText(e));
+        if (alive) reportFailure(tr("Could not change the favourite mark"), errorText(e));
         co_return;
     }
     if (!alive) co_return;
@@ -524,13 +519,13 @@ QCoro::Task<> WorkflowLibraryScreen::toggleFavorite(const QString &folderPath, c
 
 // ---- Import and export ----
 
-QCoro::Task<int> WorkflowLibraryScreen::askImportConflict(const QString &name, const QString &noun) {
+QCoro::Task<int> WorkflowLibraryScreen::askImportConflict(const QString &name, const QString &title) {
     // A question closed without an answer skips.
-    auto asking = askChoice(this, QStringLiteral("DuplicateDialog"), QStringLiteral("Duplicate ") + noun,
-                            QStringLiteral("\"%1\" already exists. What should happen?").arg(name),
-                            {{QStringLiteral("Skip"), QStringLiteral("text"), 0},
-                             {QStringLiteral("Keep Both"), QStringLiteral("text"), 1},
-                             {QStringLiteral("Replace"), QStringLiteral("filled"), 2}});
+    auto asking = askChoice(this, QStringLiteral("DuplicateDialog"), title,
+                            tr("\"%1\" already exists. What should happen?").arg(name),
+                            {{tr("Skip"), QStringLiteral("text"), 0},
+                             {tr("Keep Both"), QStringLiteral("text"), 1},
+                             {tr("Replace"), QStringLiteral("filled"), 2}});
     const int answer = co_await asking;
     co_return std::max(answer, 0);
 }
@@ -538,13 +533,13 @@ QCoro::Task<int> WorkflowLibraryScreen::askImportConflict(const QString &name, c
 QCoro::Task<> WorkflowLibraryScreen::importItems() {
     QPointer<WorkflowLibraryScreen> alive(this);
     const Kind kind = kind_;
-    const Words &w = words(kind);
+    const Words w = words(kind);
     auto *io = &registry_.get(importExportServiceProvider);
     QStringList paths;
     try {
         paths = io->chooseImportFiles();
     } catch (const std::exception &e) {
-        reportFailure(QStringLiteral("Import failed"), errorText(e));
+        reportFailure(tr("Import failed"), errorText(e));
         co_return;
     }
     if (paths.isEmpty()) co_return;
@@ -553,7 +548,7 @@ QCoro::Task<> WorkflowLibraryScreen::importItems() {
     if (!alive) co_return;
     if (loaded.error) {
         // Nothing is saved when a file cannot be read.
-        reportFailure(QStringLiteral("Import failed, nothing was imported"), errorText(loaded.error));
+        reportFailure(tr("Import failed, nothing was imported"), errorText(loaded.error));
         co_return;
     }
     const ImportItemKind wanted =
@@ -567,19 +562,21 @@ QCoro::Task<> WorkflowLibraryScreen::importItems() {
                                registry_.shared(renameConventionStorageServiceProvider));
     auto importing = import.run(
         wanted, std::move(*loaded.value), std::move(known),
-        [this, alive, noun = w.noun](QString name) -> QCoro::Task<LibraryImport::Choice> {
+        [this, alive, title = w.duplicateTitle](QString name) -> QCoro::Task<LibraryImport::Choice> {
             // A question closed without an answer (or gone with the window) skips.
             if (!alive) co_return LibraryImport::Choice::skip;
-            auto asking = askImportConflict(name, noun);
+            auto asking = askImportConflict(name, title);
             const int answer = co_await asking;
             co_return answer == 1 ? LibraryImport::Choice::keepBoth
             : answer == 2         ? LibraryImport::Choice::replace
                                   : LibraryImport::Choice::skip;
         },
-        [this, alive, plural = w.plural](int item, int total) {
+        [this, alive, kind](int item, int total) {
             if (!alive) return;
-            importProgress_->setText(
-                QStringLiteral("Importing %1 of %2 %3...").arg(QString::number(item), QString::number(total), plural));
+            importProgress_->setText((kind == Kind::metadata
+                                          ? tr("Importing %1 of %n metadata templates...", nullptr, total)
+                                          : tr("Importing %1 of %n rename rules...", nullptr, total))
+                                         .arg(QString::number(item)));
             importProgress_->show();
         });
     const LibraryImport::Outcome outcome = co_await importing;
@@ -595,17 +592,24 @@ QCoro::Task<> WorkflowLibraryScreen::importItems() {
     co_await refreshing;
     if (!alive) co_return;
     if (failure) {
-        reportFailure(QStringLiteral("Import stopped after %1 %2").arg(QString::number(imported), w.plural), *failure);
+        reportFailure(kind == Kind::metadata ? tr("Import stopped after %n metadata templates", nullptr, imported)
+                                             : tr("Import stopped after %n rename rules", nullptr, imported),
+                      *failure);
         co_return;
     }
-    showSnack(QStringLiteral("%1 %2 imported").arg(QString::number(imported), w.plural) +
-              (skipped > 0 ? QStringLiteral(" (%1 skipped)").arg(skipped) : QString()));
+    if (skipped > 0)
+        showSnack((kind == Kind::metadata ? tr("%n metadata templates imported (%1 skipped)", nullptr, imported)
+                                          : tr("%n rename rules imported (%1 skipped)", nullptr, imported))
+                      .arg(skipped));
+    else
+        showSnack(kind == Kind::metadata ? tr("%n metadata templates imported", nullptr, imported)
+                                         : tr("%n rename rules imported", nullptr, imported));
 }
 
 QCoro::Task<> WorkflowLibraryScreen::exportAll() {
     QPointer<WorkflowLibraryScreen> alive(this);
     const Kind kind = kind_;
-    const Words &w = words(kind);
+    const Words w = words(kind);
     auto *io = &registry_.get(importExportServiceProvider);
     try {
         const auto path = io->chooseSavePath({QStringLiteral("zip")}, w.allFile, w.allTitle);
@@ -621,8 +625,10 @@ QCoro::Task<> WorkflowLibraryScreen::exportAll() {
         auto writing = runInBackground([io, p = *path, root] { io->exportAllAsZip(p, root()); });
         auto written = co_await writing;
         written.take();
-        if (alive) showSnack(QStringLiteral("Exported %1: %2").arg(w.plural, QFileInfo(*path).fileName()));
+        if (alive)
+            showSnack((kind == Kind::metadata ? tr("Exported metadata templates: %1") : tr("Exported rename rules: %1"))
+                          .arg(QFileInfo(*path).fileName()));
     } catch (const std::exception &e) {
-        if (alive) reportFailure(QStringLiteral("Export failed"), errorText(e));
+        if (alive) reportFailure(tr("Export failed"), errorText(e));
     }
 }

@@ -59,7 +59,7 @@ private:
     template <class Item>
     QCoro::Task<> itemAction(Item item, Action action);
     QCoro::Task<bool> confirmDelete(const QString &message);
-    QCoro::Task<int> askImportConflict(const QString &name, const QString &noun);
+    QCoro::Task<int> askImportConflict(const QString &name, const QString &title);
     QCoro::Task<> refreshCatalog();
     void showSnack(const QString &message);
     // A step that failed: a notice that says what and why, and the error log.
