@@ -93,9 +93,10 @@ private Q_SLOTS:
             QFile ts(QStringLiteral(BRANTLOW_FIXTURES_DIR "/../../translations/brantlow_%1.ts").arg(language));
             QVERIFY(ts.open(QIODevice::ReadOnly));
             const QString xml = QString::fromUtf8(ts.readAll());
-            static const QRegularExpression message("<message[^>]*>\\s*<source>(.*?)</source>.*?<translation[^>]*>(.*?)"
-                                                    "</translation>",
-                                                    QRegularExpression::DotMatchesEverythingOption);
+            static const QRegularExpression message(
+                "<message[^>]*>\\s*<source>(.*?)</source>.*?<translation[^>]*>(.*?)"
+                "</translation>",
+                QRegularExpression::DotMatchesEverythingOption);
             static const QRegularExpression placeholder("%(\\d|n)");
             int checked = 0;
             for (auto it = message.globalMatch(xml); it.hasNext(); ++checked) {
@@ -158,7 +159,8 @@ private Q_SLOTS:
             QCoro::waitFor(registry.get(photoBrowserControllerProvider).addPaths({photo}));
             registry.get(photoBrowserControllerProvider).selectAllPhotos();
             static const QRegularExpression data(
-                "^(IMG_1\\.jpg.*|(\u2605 )?(Travel|Default Pattern|Date Taken)|Brantlow Metadata|[A-Z]+\\.\\w+( value)?|IPTC|"
+                "^(IMG_1\\.jpg.*|(\u2605 )?(Travel|Default Pattern|Date Taken)|Brantlow Metadata|[A-Z]+\\.\\w+( "
+                "value)?|IPTC|"
                 "EXIF|[\\d\\s.,:/+-]*|.*\\.(jpg|xmp)|IMG_1\\.CR2\\.xmp \\(darktable, digiKam\\)|English|Deutsch|"
                 "Fran\u00E7ais|\\{.*\\}|\\w+ \\(\\d+\\)|)$");  // (metadata groups of ExifTool: "File (10)")
             const auto check = [&](QWidget *root, const QString &where) {
