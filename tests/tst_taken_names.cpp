@@ -34,6 +34,7 @@ class TakenNamesTest : public QObject {
     QString photos;
     QMutex mutex;
     QList<MetadataRequest> requests;
+    QStringList asked;  // the photos asked of ExifTool
 
     BatchApplyService &service() { return registry->get(batchApplyServiceProvider); }
 
@@ -46,6 +47,7 @@ class TakenNamesTest : public QObject {
             {
                 QMutexLocker locker(&mutex);
                 requests << request;
+                asked << paths;
             }
             return reader->readAllMetadataBatch(paths, nullptr, full ? MetadataRequest{} : request);
         };
@@ -73,6 +75,7 @@ private Q_SLOTS:
         photos = dir->filePath("photos");
         QDir().mkpath(photos);
         requests.clear();
+        asked.clear();
     }
 
     void capturedNames_data() {
@@ -80,28 +83,33 @@ private Q_SLOTS:
         QTest::addColumn<QString>("shift");
         QTest::addColumn<QString>("expected");
         QTest::addColumn<bool>("fileTime");
+        QTest::addColumn<bool>("askedExifTool");  // else the photo's EXIF answered
         QTest::newRow("DateTimeOriginal before CreateDate")
             << QStringList{"-DateTimeOriginal=2014:03:05 14:22:01", "-CreateDate=2015:01:01 00:00:00"} << ""
-            << "2014-03-05_001.jpg" << false;
+            << "2014-03-05_001.jpg" << false << false;
+        QTest::newRow("a DateTimeOriginal that is no time")
+            << QStringList{"-DateTimeOriginal=0000:00:00 00:00:00", "-CreateDate=2014:03:08 08:00:00"} << ""
+            << "2014-03-08_001.jpg" << false << true;
         QTest::newRow("CreateDate only") << QStringList{"-CreateDate=2014:03:06 09:00:00"} << ""
-                                         << "2014-03-06_001.jpg" << false;
+                                         << "2014-03-06_001.jpg" << false << true;
         QTest::newRow("XMP only") << QStringList{"-XMP-exif:DateTimeOriginal=2014:03:07 10:00:00"} << ""
-                                  << "2014-03-07_001.jpg" << false;
+                                  << "2014-03-07_001.jpg" << false << true;
         QTest::newRow("neither: the file time") << QStringList{} << ""
-                                                << "2011-11-11_001.jpg" << true;
+                                                << "2011-11-11_001.jpg" << true << true;
         QTest::newRow("a shift across midnight and a month end")
             << QStringList{"-DateTimeOriginal=2016:02:29 23:30:00"} << "+1:00"
-            << "2016-03-01_001.jpg" << false;
+            << "2016-03-01_001.jpg" << false << false;
         QTest::newRow("a shift back across a year") << QStringList{"-DateTimeOriginal=2015:01:01 00:10:00"} << "-0:45"
-                                                    << "2014-12-31_001.jpg" << false;
+                                                    << "2014-12-31_001.jpg" << false << false;
         QTest::newRow("a shift of days") << QStringList{"-DateTimeOriginal=2014:03:05 14:22:01"} << "+1d 0:00"
-                                         << "2014-03-06_001.jpg" << false;
+                                         << "2014-03-06_001.jpg" << false << false;
     }
     void capturedNames() {
         QFETCH(QStringList, tags);
         QFETCH(QString, shift);
         QFETCH(QString, expected);
         QFETCH(bool, fileTime);
+        QFETCH(bool, askedExifTool);
         const PhotoItem item = photo("IMG_1.jpg", tags);
         setFileTime(item.path, QDateTime(QDate(2011, 11, 11), QTime(11, 11, 11)));
         ApplyControl control = reading();
@@ -114,8 +122,9 @@ private Q_SLOTS:
         QCOMPARE(r.warnings,
                  fileTime ? QStringList{"no capture time in IMG_1.jpg; its file time was used"} : QStringList{});
         QCOMPARE(tag("XMP-dc:Title", photos + "/" + expected), QString("Harbour at dusk"));
-        // Only the capture-time tags were read, ahead of the image data.
-        QVERIFY(!requests.isEmpty());
+        // Only the capture-time tags were asked of ExifTool, ahead of the image data, and only where
+        // the photo's EXIF has no time taken.
+        QCOMPARE(!requests.isEmpty(), askedExifTool);
         for (const MetadataRequest &request : requests) QVERIFY(!request.everything && request.fast);
     }
 
@@ -222,6 +231,14 @@ private Q_SLOTS:
             QCOMPARE(narrow.fields, full.fields);
             QCOMPARE(narrow.warnings, full.warnings);
         }
+        // Named by when taken alone, the photos whose EXIF records it are not asked of ExifTool.
+        asked.clear();
+        const RenameConvention taken =
+            rule("{taken:year}{taken:month}{taken:day}-{taken:hour}{taken:minute}_{sequence}");
+        const BatchApplyResult fromExif = service().plan(taken, batch, kTemplate, reading());
+        QCOMPARE(asked.filter("/raw-").size(), paths.filter("/raw-").size());
+        QVERIFY(asked.filter("/camera-").size() < paths.filter("/camera-").size());
+        QCOMPARE(fromExif.operations, service().plan(taken, batch, kTemplate, reading(true)).operations);
     }
 };
 

@@ -1,5 +1,6 @@
 #include "services/exiv2_reader.h"
 
+#include "models/capture_time.h"
 #include "platform/errors.h"
 #include "services/raw_preview.h"
 
@@ -46,6 +47,19 @@ std::optional<Exiv2::IptcData> iptcOf(const QString &path) {
     }
 }
 
+// The capture time tags of EXIF data, when its DateTimeOriginal is a time.
+std::optional<OrderedMap> takenIn(const Exiv2::ExifData &exif) {
+    const auto taken = exif.findKey(Exiv2::ExifKey("Exif.Photo.DateTimeOriginal"));
+    if (taken == exif.end()) return std::nullopt;
+    const QString text = QString::fromStdString(taken->toString());
+    if (!parseExifDateTime(text).isValid()) return std::nullopt;
+    OrderedMap out;
+    out.set(QStringLiteral("EXIF:DateTimeOriginal"), text);
+    if (const auto offset = exif.findKey(Exiv2::ExifKey("Exif.Photo.OffsetTimeOriginal")); offset != exif.end())
+        out.set(QStringLiteral("EXIF:OffsetTimeOriginal"), QString::fromStdString(offset->toString()));
+    return out;
+}
+
 }  // namespace
 
 OrderedMap readFile(const QString &path) {
@@ -69,13 +83,20 @@ OrderedMap readBytes(const QByteArray &bytes) {
     }
 }
 
-std::optional<QString> timeTaken(const QByteArray &bytes) {
+std::optional<OrderedMap> timeTaken(const QByteArray &bytes) {
     try {
-        const auto image = openImage(bytes);
-        const Exiv2::ExifData &exif = image->exifData();
-        const auto it = exif.findKey(Exiv2::ExifKey("Exif.Photo.DateTimeOriginal"));
-        if (it == exif.end()) return std::nullopt;
-        return QString::fromStdString(it->toString());
+        return takenIn(openImage(bytes)->exifData());
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
+}
+
+std::optional<OrderedMap> timeTakenOfFile(const QString &path) {
+    try {
+        initializeExiv2();
+        Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(QFile::encodeName(path).toStdString());
+        image->readMetadata();
+        return takenIn(image->exifData());
     } catch (const std::exception &) {
         return std::nullopt;
     }

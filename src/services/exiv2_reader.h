@@ -15,9 +15,12 @@ namespace exiv2_reader {
 OrderedMap readFile(const QString &path);
 // The same of an image held in memory.
 OrderedMap readBytes(const QByteArray &bytes);
-// The time taken that the EXIF of an image held in memory records (its DateTimeOriginal); none
-// when there is none or no image Exiv2 knows.
-std::optional<QString> timeTaken(const QByteArray &bytes);
+// The time taken that a photo's own EXIF records, as a narrow ExifTool read of the capture times
+// would give it first: its valid DateTimeOriginal, with its OffsetTimeOriginal when there is one
+// ("EXIF:DateTimeOriginal", "EXIF:OffsetTimeOriginal"). None when there is none or Exiv2 knows no
+// such image. Of a file, only what lies ahead of the image data is read.
+std::optional<OrderedMap> timeTaken(const QByteArray &bytes);
+std::optional<OrderedMap> timeTakenOfFile(const QString &path);
 // True when the file's IPTC holds text that is neither marked as UTF-8 nor valid UTF-8 (the Latin
 // text of older programs), which a UTF-8 write must recode.
 bool iptcIsLatin(const QString &path);

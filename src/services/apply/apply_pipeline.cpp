@@ -3,6 +3,7 @@
 #include "platform/errors.h"
 #include "services/apply/undo_data.h"
 #include "services/exif_reader_service.h"
+#include "services/exiv2_reader.h"
 #include "utils/tr.h"
 
 ApplyPipeline::ApplyPipeline(ExifToolService *tool, MetadataMergeStrategy strategy, const QList<PhotoItem> &photos,
@@ -15,6 +16,7 @@ ApplyPipeline::ApplyPipeline(ExifToolService *tool, MetadataMergeStrategy strate
       control_(control),
       request_(std::move(request)),
       width_(tool ? tool->processCount() : 1),
+      takenFromExif_(exifAnswersTaken(request_, control)),
       readIndex_(photos_.size(), -1) {
     if (tool_)
         for (const PhotoItem &photo : photos_)
@@ -77,8 +79,27 @@ void ApplyPipeline::discardWrite(int i) {
 void ApplyPipeline::startRead(int r) {
     Read &read = reads_[size_t(r)];
     if (read.landed || read.future.valid()) return;
-    read.future =
-        std::async(std::launch::async, [this, paths = read.paths] { return control_.readMetadata(paths, *request_); });
+    read.future = std::async(std::launch::async, [this, paths = read.paths] {
+        if (!takenFromExif_) return control_.readMetadata(paths, *request_);
+        // What the photos' own EXIF answers is not asked of ExifTool.
+        std::vector<Outcome<OrderedMap>> out(size_t(paths.size()));
+        QStringList asked;
+        std::vector<size_t> askedAt;
+        for (qsizetype k = 0; k < paths.size(); ++k) {
+            if (exifMayAnswerTaken(paths.at(k)))
+                if (std::optional<OrderedMap> taken = exiv2_reader::timeTakenOfFile(paths.at(k))) {
+                    out[size_t(k)].value = std::move(taken);
+                    continue;
+                }
+            asked << paths.at(k);
+            askedAt.push_back(size_t(k));
+        }
+        if (!asked.isEmpty()) {
+            std::vector<Outcome<OrderedMap>> answers = control_.readMetadata(asked, *request_);
+            for (size_t j = 0; j < answers.size() && j < askedAt.size(); ++j) out[askedAt[j]] = std::move(answers[j]);
+        }
+        return out;
+    });
 }
 
 bool ApplyPipeline::readDone(int i, bool wait) {

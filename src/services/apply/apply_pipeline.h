@@ -97,6 +97,7 @@ private:
     const ApplyControl &control_;
     const std::optional<MetadataRequest> request_;
     const int width_;
+    const bool takenFromExif_;  // the photos' own EXIF answers for ExifTool where it can
     std::vector<Read> reads_;
     std::vector<int> readIndex_;        // per photo, its read, or -1 when it came with its metadata
     std::vector<MetadataPlace> place_;  // per photo, where its metadata is written

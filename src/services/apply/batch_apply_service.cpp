@@ -82,6 +82,18 @@ std::optional<MetadataRequest> BatchApplyService::metadataNeeded(const RenameCon
     return MetadataRequest::only(tags, lookups, true);
 }
 
+bool exifAnswersTaken(const std::optional<MetadataRequest> &request, const ApplyControl &control) {
+    return request && !request->everything && request->lookups.isEmpty() &&
+           !(control.correctDates && control.clockShift != 0) &&
+           std::all_of(request->tags.begin(), request->tags.end(),
+                       [](const QString &tag) { return captureTimeTags().contains(tag); });
+}
+
+bool exifMayAnswerTaken(const QString &path) {
+    const QString name = pathtext::baseName(path);
+    return !photo_files::isRawName(name) && !photo_files::isVideoName(name);
+}
+
 QString newNameProblem(const QString &name) {
     const QString problem = plainNameProblem(name);
     return problem.isEmpty() ? lengthProblem(name) : problem;

@@ -117,6 +117,12 @@ struct RunInputs {
 // How a run names its shots and fills their fields: by its rule, template and clock shift.
 RunNaming runNaming(const RunInputs &inputs);
 
+// True when all a run reads of its photos is the time taken (no lookups, no dates to correct),
+// which a photo's own EXIF answers for ExifTool where it records one: EXIF is believed first.
+bool exifAnswersTaken(const std::optional<MetadataRequest> &request, const ApplyControl &control);
+// The photos whose EXIF may answer so: not a RAW (whose sidecar may be believed first) nor a video.
+bool exifMayAnswerTaken(const QString &path);
+
 // "3 photo(s) have a sidecar under each name (such as IMG_1.xmp and IMG_1.CR2.xmp): both were
 // written ...": said once a run, for the sidecars of each photo written under both names.
 QString bothSidecarsWarning(const std::vector<QStringList> &pairs);

@@ -175,14 +175,8 @@ public:
           context_(context),
           naming_(runNaming(inputs)),
           files_(control_.files ? *control_.files : disk_) {
-        const std::optional<MetadataRequest> &request = context_.request;
-        // When all that is read is the time taken, a photo's own EXIF that records it answers for
-        // ExifTool: it is the first place believed (a RAW may have a sidecar believed first, so RAW
-        // files are still read by ExifTool), and a photo copied is in memory anyway.
-        takenFromExif_ = request && !request->everything && request->lookups.isEmpty() &&
-                         !(control_.correctDates && control_.clockShift != 0) &&
-                         std::all_of(request->tags.begin(), request->tags.end(),
-                                     [](const QString &tag) { return captureTimeTags().contains(tag); });
+        // A photo copied is in memory anyway: its EXIF may answer for ExifTool.
+        takenFromExif_ = exifAnswersTaken(context_.request, control_);
     }
 
     BatchApplyResult run(const QList<PhotoItem> &photos) {
@@ -412,14 +406,12 @@ private:
         for (int i : present) {
             PhotoItem &photo = batch_[size_t(i)];
             if (!photo.fullMetadata.isEmpty()) continue;
-            if (takenFromExif_ && !photo_files::isRawName(photo.fileName) &&
-                !photo_files::isVideoName(photo.fileName)) {
+            if (takenFromExif_ && exifMayAnswerTaken(photo.path)) {
                 const auto bytes = std::find_if(read.photos.begin(), read.photos.end(),
                                                 [&](const auto &r) { return r.first.index == i; });
                 if (bytes != read.photos.end())
-                    if (const std::optional<QString> taken = exiv2_reader::timeTaken(bytes->second);
-                        taken && parseExifDateTime(*taken).isValid()) {
-                        photo.fullMetadata.set(QStringLiteral("EXIF:DateTimeOriginal"), *taken);
+                    if (std::optional<OrderedMap> taken = exiv2_reader::timeTaken(bytes->second)) {
+                        photo.fullMetadata = std::move(*taken);
                         continue;
                     }
             }
