@@ -51,7 +51,8 @@ void ApplyPipeline::advance(int i, bool startWrites, const Writable &writable) {
     }
     if (!tool_ || !startWrites) return;
     for (int j = i; j < std::min(size(), i + width_); ++j) {
-        if (writes_.count(target(j)) || !isRead(j)) continue;
+        // A read that the photos' EXIF answers is waited for, so that every process starts writing.
+        if (writes_.count(target(j)) || !readDone(j, takenFromExif_)) continue;
         if (std::optional<PhotoWrite> what = writable(j)) startWrite(j, std::move(*what));
     }
 }
