@@ -258,6 +258,32 @@ private Q_SLOTS:
                      qPrintable(photo));
     }
 
+    // Two writes under way at once keep their photos one after the other, with no line between
+    // the first one's bytes and the second one's entry: damage to the first costs it alone.
+    void aDamagedEntryCostsOnlyItself() {
+        testing::writeImage(photos + "/a.tif", 300, 200);
+        add("camera/gopro-makernotes.jpg", "b.jpg");
+        const QString file = dir->filePath("kept.undo");
+        {
+            undo_data::Writer writer(file);
+            writer.keep(photos + "/a.tif", photos + "/a.tif");
+            writer.keep(photos + "/b.jpg", photos + "/b.jpg");
+            QVERIFY(writer.written(photos + "/a.tif"));
+            QVERIFY(writer.written(photos + "/b.jpg"));
+        }
+        QCOMPARE(undo_data::read(file).kept.size(), size_t(2));
+        QByteArray data = testing::readFile(file);
+        const QByteArray size = "\"size\":" + QByteArray::number(QFileInfo(photos + "/a.tif").size());
+        QVERIFY(data.startsWith("{") && data.indexOf(size) < data.indexOf('\n'));
+        data.replace(data.indexOf(size), size.size(), "\"size\":\"?\"");
+        testing::writeFile(file, data);
+        const undo_data::Contents contents = undo_data::read(file);
+        QCOMPARE(contents.damaged, (QSet<QString>{photos + "/a.tif"}));
+        QCOMPARE(contents.kept.size(), size_t(1));
+        QCOMPARE(contents.kept.front().target, photos + "/b.jpg");
+        QVERIFY(!contents.kept.front().after.isEmpty());
+    }
+
     // An apply that could not note what its write left cannot tell a later edit from it: undo
     // leaves that photo as it finds it and says so; --force puts it back.
     void aWriteWhoseStateWasNotNotedIsLeftToForce() {

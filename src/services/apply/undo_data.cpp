@@ -209,15 +209,15 @@ Contents parse(QIODevice &file, qint64 expectedSize, bool torn) {
         return true;
     };
     auto damagedAt = [](qint64 at) { return trc("UndoData", "its entry at byte %1 is damaged").arg(at); };
-    // Where the next line that checks out starts, from `from` on; -1 when none does. A damaged
-    // entry so costs only itself.
+    // Where the next line that checks out starts, after `from`; -1 when none does. A damaged
+    // entry so costs only itself. A line follows the end of a line or, as often, the bytes of an
+    // entry: any "{\"" may start one.
     auto nextEntry = [&](qint64 from) -> qint64 {
-        for (qint64 p = from; p < total && file.seek(p);) {
+        for (qint64 p = from + 1; p < total && file.seek(p);) {
             const QByteArray chunk = file.read(1 << 20);
-            if (chunk.isEmpty()) break;
-            for (qsizetype i = chunk.indexOf('\n'); i >= 0; i = chunk.indexOf('\n', i + 1)) {
-                if (i + 2 < chunk.size() && (chunk[i + 1] != '{' || chunk[i + 2] != '"')) continue;
-                const qint64 start = p + i + 1;
+            if (chunk.size() < 2) break;
+            for (qsizetype i = chunk.indexOf("{\""); i >= 0; i = chunk.indexOf("{\"", i + 1)) {
+                const qint64 start = p + i;
                 if (!file.seek(start)) return -1;
                 const QByteArray raw = file.readLine(kMaxLine);
                 Json line = raw.endsWith('\n')
@@ -225,7 +225,7 @@ Contents parse(QIODevice &file, qint64 expectedSize, bool torn) {
                                 : Json();
                 if (line.is_object() && checkOut(line)) return start;
             }
-            p += chunk.size();
+            p += chunk.size() - 1;  // a "{" that ends the chunk is looked at with what follows it
         }
         return -1;
     };
