@@ -6,8 +6,11 @@
 #include "support/exiftool_fakes.h"
 #include "support/test_support.h"
 #include "utils/jpeg_layout.h"
+#include "utils/ordered_json.h"
+#include "utils/xxhash64.h"
 
 #include <unistd.h>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -134,6 +137,73 @@ private Q_SLOTS:
         const QString record = platform->documents + "/apply_logs/records/" + records.first();
         QVERIFY(testing::readFile(record).contains(
             QString("\"undoDataBytes\": %1").arg(QFileInfo(undo_data::fileOf(record)).size()).toUtf8()));
+    }
+
+    // Undo data kept before its sums were XXH64 holds MD4 sums: it undoes as it did.
+    void undoDataWithEarlierSumsStillUndoes() {
+        add("camera/gopro-makernotes.jpg", "a.jpg");
+        testing::writeImage(photos + "/b.tif", 300, 200);
+        add("raw/canon-350d.cr2", "c.CR2");
+        const QMap<QString, QByteArray> bytes = folderBytes(photos);
+        const BatchApplyResult applied = apply(MetadataMergeStrategy::mergeOverwrite);
+        QCOMPARE(applied.metadataWrites, 3);
+        const QString record = platform->documents + "/apply_logs/records/" +
+                               QDir(platform->documents + "/apply_logs/records").entryList({"*.json"}).first();
+        const QString file = undo_data::fileOf(record);
+        // Where each file written is now: a photo under its new name, the sidecar made beside it.
+        const auto now = [&](const QString &target) {
+            if (!target.endsWith(".xmp")) return applied.pathUpdates.value(target);
+            const QString raw = applied.pathUpdates.value(photos + "/c.CR2");
+            return raw.left(raw.lastIndexOf('.')) + ".xmp";
+        };
+        const auto md4 = [](QByteArrayView b) {
+            return QCryptographicHash::hash(b, QCryptographicHash::Md4).toHex().toStdString();
+        };
+        const auto withoutScan = [](const QByteArray &jpeg) {
+            const JpegParts parts = *jpegParts(jpeg);
+            return jpeg.first(parts.scanStart) + jpeg.sliced(parts.scanEnd);
+        };
+        const QByteArray data = testing::readFile(file);
+        QByteArray earlier;
+        QHash<QString, std::string> kinds;
+        for (qsizetype at = 0; at < data.size();) {
+            const qsizetype end = data.indexOf('\n', at);
+            Json line = parseJson(data.mid(at, end - at));
+            at = end + 1;
+            QByteArray kept;
+            line.erase("check");
+            if (line.contains("kind")) {
+                const QString target = QString::fromStdString(line["target"].get<std::string>());
+                kinds.insert(target, line["kind"].get<std::string>());
+                QVERIFY(line["sum"].get<std::string>().size() == 16 || kinds[target] == "created");
+                kept = data.mid(at, line["size"].get<qsizetype>());
+                at += kept.size();
+                if (kinds[target] != "created") line["sum"] = md4(kept);
+                if (kinds[target] == "jpeg") {
+                    const QByteArray original = bytes[QFileInfo(target).fileName()];
+                    const JpegParts parts = *jpegParts(original);
+                    line["scanHash"] =
+                        md4(QByteArrayView(original).sliced(parts.scanStart, parts.scanEnd - parts.scanStart));
+                }
+            } else {
+                const QString target = QString::fromStdString(line["written"].get<std::string>());
+                const QByteArray written = testing::readFile(now(target));
+                line["after"] = md4(kinds[target] == "jpeg" ? withoutScan(written) : written);
+            }
+            line["check"] = md4(QByteArray::fromStdString(line.dump()));
+            earlier += QByteArray::fromStdString(line.dump()) + '\n' + kept;
+        }
+        QCOMPARE(QSet<std::string>(kinds.begin(), kinds.end()), (QSet<std::string>{"jpeg", "copy", "created"}));
+        testing::writeFile(file, earlier);
+        QByteArray recordText = testing::readFile(record);
+        recordText.replace(QByteArray("\"undoDataBytes\": ") + QByteArray::number(data.size()),
+                           QByteArray("\"undoDataBytes\": ") + QByteArray::number(earlier.size()));
+        testing::writeFile(record, recordText);
+
+        const UndoResult undone = undo();
+        QCOMPARE(undone.warnings, QStringList{});
+        QCOMPARE(undone.restoredMetadata, 3);
+        QCOMPARE(folderBytes(photos), bytes);
     }
 
     // A photo changed by another program after the apply keeps that change, unless forced.
@@ -332,6 +402,31 @@ private Q_SLOTS:
     }
 
     // The JPEG cut around its image data, on real files and made faults.
+    // The sums undo data is kept with, against the reference implementation's values, whole and fed
+    // in pieces that cross its 32-byte stripes.
+    void xxHash64() {
+        QByteArray pattern(1000003, 0);
+        for (int i = 0; i < pattern.size(); ++i) pattern[i] = char(quint32(quint32(i) * 2654435761u) >> 13);
+        const std::pair<QByteArray, QByteArray> known[] = {
+            {"", "ef46db3751d8e999"},
+            {"a", "d24ec4f1a98c6e5b"},
+            {"abc", "44bc2cf5ad770999"},
+            {"Nobody inspects the spammish repetition", "fbcea83c8a378bf1"},
+            {QByteArray(31, 'x'), "60dd0d01083b99f0"},
+            {QByteArray(32, 'y'), "64da1f1d3495ce66"},
+            {QByteArray(100, 'z'), "d30e21c99c2a766d"},
+            {pattern, "001bc6e58375d471"}};
+        for (const auto &[bytes, hex] : known) {
+            QCOMPARE(XxHash64::hexOf(bytes), hex);
+            for (const qsizetype piece : {1, 7, 33, 7777}) {
+                XxHash64 fed;
+                for (qsizetype at = 0; at < bytes.size(); at += piece)
+                    fed.add(QByteArrayView(bytes).sliced(at, std::min(piece, bytes.size() - at)));
+                QCOMPARE(fed.hex(), hex);
+            }
+        }
+    }
+
     void jpegLayout() {
         for (const QString &name : QDir(testing::fixture("camera")).entryList({"*.jpg"})) {
             const QByteArray bytes = testing::readFile(testing::fixture("camera/" + name));

@@ -7,6 +7,7 @@
 #include "utils/jpeg_layout.h"
 #include "utils/ordered_json.h"
 #include "utils/tr.h"
+#include "utils/xxhash64.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -24,18 +25,47 @@ namespace undo_data {
 
 namespace {
 
-// A change detector for bytes that writes never touch; not a guard against crafted files.
-constexpr auto kHash = QCryptographicHash::Md4;
+// The sums of kept bytes and of states, change detectors for bytes that writes never touch (not
+// guards against crafted files): XXH64, 16 hex digits. Undo data kept before held MD4 sums, 32 hex
+// digits; an entry is checked with the sum it was kept with.
+class Sum {
+public:
+    explicit Sum(const QByteArray &like = {})
+        : md4_(like.size() == 32 ? std::make_unique<QCryptographicHash>(QCryptographicHash::Md4) : nullptr) {}
+    void add(QByteArrayView bytes) {
+        if (md4_)
+            md4_->addData(bytes);
+        else
+            xx_.add(bytes);
+    }
+    QByteArray hex() const { return md4_ ? md4_->result().toHex() : xx_.hex(); }
 
-QByteArray digest(QByteArrayView bytes) { return QCryptographicHash::hash(bytes, kHash).toHex(); }
+private:
+    std::unique_ptr<QCryptographicHash> md4_;
+    XxHash64 xx_;
+};
 
-// The digest of a file's bytes, read a piece at a time; empty when it cannot be read.
-QByteArray digestOfFile(const QString &path) {
-    QFile file(path);
-    QCryptographicHash hash(kHash);
-    if (!posix_files::isRegularFile(path) || !file.open(QIODevice::ReadOnly) || !hash.addData(&file)) return {};
-    return hash.result().toHex();
+QByteArray sumOf(QByteArrayView bytes, const QByteArray &like = {}) {
+    Sum sum(like);
+    sum.add(bytes);
+    return sum.hex();
 }
+
+// The sum of a file's bytes, read a piece at a time; empty when it cannot be read.
+QByteArray sumOfFile(const QString &path, const QByteArray &like = {}) {
+    QFile file(path);
+    if (!posix_files::isRegularFile(path) || !file.open(QIODevice::ReadOnly)) return {};
+    Sum sum(like);
+    for (;;) {
+        const QByteArray piece = file.read(1 << 20);
+        if (piece.isEmpty()) return file.atEnd() ? sum.hex() : QByteArray();
+        sum.add(piece);
+    }
+}
+
+// The sum an entry's sums and states are made with: its kept bytes', else its state's after the
+// write (an entry for a file that the write made keeps no bytes).
+const QByteArray &sumKind(const Kept &kept) { return kept.sum.isEmpty() ? kept.after : kept.sum; }
 
 bool isJpeg(const QString &path) {
     const QString suffix = QFileInfo(path).suffix().toLower();
@@ -53,7 +83,11 @@ const char *kindName(Kept::Kind kind) {
 }
 
 // The line's checksum: of the line without it. A line is written with its checksum last.
-std::string lineCheck(const Json &line) { return digest(QByteArray::fromStdString(line.dump())).toStdString(); }
+std::string lineCheck(const Json &line) {
+    return QCryptographicHash::hash(QByteArray::fromStdString(line.dump()), QCryptographicHash::Md4)
+        .toHex()
+        .toStdString();
+}
 
 QByteArray checkedLine(Json line) {
     line["check"] = lineCheck(line);
@@ -111,7 +145,7 @@ void Writer::keep(const QString &photo, const QString &target) {
         kept.kind = Kept::Kind::copy;
         kept.modified = QFileInfo(target).lastModified().toMSecsSinceEpoch();
         whole = std::make_unique<QFile>(target);
-        kept.sum = digestOfFile(target);
+        kept.sum = sumOfFile(target);
         if (kept.sum.isEmpty() || !whole->open(QIODevice::ReadOnly))
             throw IoError(trc("UndoData", "Cannot read %1 to keep it for undo").arg(target));
         kept.size = whole->size();
@@ -123,14 +157,14 @@ void Writer::keep(const QString &photo, const QString &target) {
         if (parts) {
             kept.kind = Kept::Kind::jpeg;
             kept.headSize = parts->scanStart;
-            kept.scanHash = digest(QByteArrayView(*read).sliced(parts->scanStart, parts->scanEnd - parts->scanStart));
+            kept.scanHash = sumOf(QByteArrayView(*read).sliced(parts->scanStart, parts->scanEnd - parts->scanStart));
             bytes = read->first(parts->scanStart) + read->sliced(parts->scanEnd);
         } else {
             kept.kind = sidecar ? Kept::Kind::sidecar : Kept::Kind::copy;
             bytes = std::move(*read);
         }
         kept.size = bytes.size();
-        kept.sum = digest(bytes);
+        kept.sum = sumOf(bytes);
     }
     Json line = Json::object();
     line["kind"] = kindName(kept.kind);
@@ -151,18 +185,18 @@ void Writer::keep(const QString &photo, const QString &target) {
             throw IoError(trc("UndoData", "Cannot write %1: %2").arg(path_, systemError()));
     } else {
         // The file is hashed again as it is copied: one changed since it was hashed is refused.
-        QCryptographicHash hash(kHash);
+        Sum hash(kept.sum);
         QString why;
         qint64 left = kept.size;
         const auto read = [&](bool *failed) {
             const QByteArray piece = left > 0 ? whole->read(std::min<qint64>(left, 1 << 20)) : QByteArray();
             if (!piece.isEmpty()) {
-                hash.addData(piece);
+                hash.add(piece);
                 left -= piece.size();
             } else if (left > 0) {
                 why = trc("UndoData", "Cannot read %1 to keep it for undo: %2").arg(target, whole->errorString());
                 *failed = true;
-            } else if (hash.result().toHex() != kept.sum) {
+            } else if (hash.hex() != kept.sum) {
                 why = trc("UndoData", "%1 changed while it was kept for undo").arg(target);
                 *failed = true;
             }
@@ -341,37 +375,41 @@ Contents read(const QString &path, qint64 expectedSize, bool torn) {
     return parse(file, expectedSize, torn);
 }
 
-QByteArray stateOfBytes(Kept::Kind kind, const QByteArray &bytes) {
-    if (kind == Kept::Kind::jpeg)
-        if (const std::optional<JpegParts> parts = jpegParts(bytes))
-            return digest(bytes.first(parts->scanStart) + bytes.sliced(parts->scanEnd));
-    return digest(bytes);
+QByteArray stateOfBytes(const Kept &kept, const QByteArray &bytes) {
+    if (kept.kind == Kept::Kind::jpeg)
+        if (const std::optional<JpegParts> parts = jpegParts(bytes)) {
+            Sum sum(sumKind(kept));
+            sum.add(QByteArrayView(bytes).first(parts->scanStart));
+            sum.add(QByteArrayView(bytes).sliced(parts->scanEnd));
+            return sum.hex();
+        }
+    return sumOf(bytes, sumKind(kept));
 }
 
 QByteArray stateOf(const Kept &kept, const QString &path) {
-    if (kept.kind != Kept::Kind::jpeg) return digestOfFile(path);
+    if (kept.kind != Kept::Kind::jpeg) return sumOfFile(path, sumKind(kept));
     const std::optional<QByteArray> now = posix_files::readFile(path);
-    return now ? stateOfBytes(kept.kind, *now) : QByteArray();
+    return now ? stateOfBytes(kept, *now) : QByteArray();
 }
 
 QString keptBytesProblem(const QString &path, const Kept &kept) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || !file.seek(kept.offset))
         return trc("UndoData", "its undo data cannot be read (%1)").arg(file.errorString());
-    QCryptographicHash hash(kHash);
+    Sum hash(kept.sum);
     for (qint64 left = kept.size; left > 0;) {
         const QByteArray piece = file.read(std::min<qint64>(left, 1 << 20));
         if (piece.isEmpty()) return trc("UndoData", "its undo data is cut short");
-        hash.addData(piece);
+        hash.add(piece);
         left -= piece.size();
     }
-    if (hash.result().toHex() != kept.sum)
+    if (hash.hex() != kept.sum)
         return trc("UndoData", "its undo data is damaged (%1: the kept bytes do not match their checksum)").arg(path);
     return {};
 }
 
 bool holdsKeptBytes(const Kept &kept, const QString &file) {
-    return kept.kind != Kept::Kind::jpeg && kept.kind != Kept::Kind::created && digestOfFile(file) == kept.sum;
+    return kept.kind != Kept::Kind::jpeg && kept.kind != Kept::Kind::created && sumOfFile(file, kept.sum) == kept.sum;
 }
 
 std::optional<QByteArray> before(const QString &path, const Kept &kept, const QByteArray &now, QString *why) {
@@ -386,14 +424,14 @@ std::optional<QByteArray> before(const QString &path, const Kept &kept, const QB
         *why = trc("UndoData", "its undo data is cut short");
         return std::nullopt;
     }
-    if (digest(bytes) != kept.sum) {
+    if (sumOf(bytes, kept.sum) != kept.sum) {
         *why = trc("UndoData", "its undo data is damaged (%1: the kept bytes do not match their checksum)").arg(path);
         return std::nullopt;
     }
     if (kept.kind != Kept::Kind::jpeg) return bytes;
     const std::optional<JpegParts> parts = jpegParts(now);
-    if (!parts ||
-        digest(QByteArrayView(now).sliced(parts->scanStart, parts->scanEnd - parts->scanStart)) != kept.scanHash) {
+    if (!parts || sumOf(QByteArrayView(now).sliced(parts->scanStart, parts->scanEnd - parts->scanStart),
+                        kept.scanHash) != kept.scanHash) {
         *why = trc("UndoData", "its image data changed since the apply");
         return std::nullopt;
     }

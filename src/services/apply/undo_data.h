@@ -77,8 +77,8 @@ struct Contents {
 Contents parse(QIODevice &file, qint64 expectedSize = -1, bool torn = false);
 Contents read(const QString &path, qint64 expectedSize = -1, bool torn = false);
 
-// The state of a target's bytes, in the form `Kept::after` holds.
-QByteArray stateOfBytes(Kept::Kind kind, const QByteArray &bytes);
+// The state of a target's bytes, in the form `Kept::after` holds (with the entry's kind of sum).
+QByteArray stateOfBytes(const Kept &kept, const QByteArray &bytes);
 // The target's state now; empty when it cannot be read or is gone.
 QByteArray stateOf(const Kept &kept, const QString &path);
 

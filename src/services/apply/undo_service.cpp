@@ -569,7 +569,7 @@ void UndoService::restoreMetadata(const UndoOptions &options, const undo_data::C
                 out.warnings << trc("UndoService", "%1 is not a file; its metadata was left alone").arg(path);
             return out;
         }
-        const bool unchanged = !k.after.isEmpty() && undo_data::stateOfBytes(k.kind, *now) == k.after;
+        const bool unchanged = !k.after.isEmpty() && undo_data::stateOfBytes(k, *now) == k.after;
         const bool remove = k.kind == undo_data::Kept::Kind::created;
         QString why;
         const std::optional<QByteArray> before = undo_data::before(undoFile, k, *now, &why);
