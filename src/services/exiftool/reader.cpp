@@ -8,7 +8,9 @@
 #include "utils/tr.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
+#include <mutex>
 
 using exiftool::fileArgument;
 using exiftool::valueText;
@@ -48,11 +50,27 @@ QStringList ExifToolService::readArguments(const MetadataRequest &request) {
     return common + (request.embedded ? everywhere : everywhere.mid(1)) + tags;
 }
 
+namespace {
+
+// One shared copy of each tag name read: the photos of a big list hold the same few hundred keys,
+// which would otherwise take a third of their metadata's memory.
+QString interned(const std::string &key, QString (*normalize)(const QString &)) {
+    static std::mutex mutex;
+    static QHash<QByteArray, QString> names;
+    const QByteArray bytes = QByteArray::fromStdString(key);
+    std::lock_guard lock(mutex);
+    auto it = names.constFind(bytes);
+    if (it == names.constEnd()) it = names.insert(bytes, normalize(QString::fromUtf8(bytes)));
+    return *it;
+}
+
+}  // namespace
+
 OrderedMap ExifToolService::metadataMap(const Json &object) {
     OrderedMap map;
     for (auto it = object.begin(); it != object.end(); ++it) {
         if (it.key() == "SourceFile") continue;
-        map.set(normalizeGroupKey(QString::fromStdString(it.key())), valueText(it.value()));
+        map.set(interned(it.key(), &normalizeGroupKey), valueText(it.value()));
     }
     return map;
 }
