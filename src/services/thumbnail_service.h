@@ -31,9 +31,12 @@ public:
         QImage image;
     };
 
+    // What the decoded previews may take: well over a thousand at the default card size, dozens of
+    // screenfuls to scroll back through without decoding again.
+    static constexpr qint64 kCacheBytes = 192ll * 1024 * 1024;
     // `naive` decodes at full size on the calling thread and keeps nothing (for the benchmark's
     // comparison).
-    explicit ThumbnailService(qint64 cacheBytes = 256ll * 1024 * 1024, int threads = 0, bool naive = false);
+    explicit ThumbnailService(qint64 cacheBytes = kCacheBytes, int threads = 0, bool naive = false);
     ~ThumbnailService() override;
 
     // The preview of the file for the box, when it has been decoded; none while it is pending.

@@ -67,7 +67,7 @@ MainScreen::MainScreen(Registry &registry, bool isActive, QWidget *parent)
       settings_(registry.get(appSettingsControllerProvider)),
       catalog_(registry.get(libraryCatalogControllerProvider)),
       thumbnails_(std::make_unique<ThumbnailService>(
-          256ll * 1024 * 1024, 0, qEnvironmentVariable("BRANTLOW_PREVIEWS") == QLatin1String("naive"))),
+          ThumbnailService::kCacheBytes, 0, qEnvironmentVariable("BRANTLOW_PREVIEWS") == QLatin1String("naive"))),
       isActive_(isActive) {
     setObjectName(QStringLiteral("MainScreen"));
     setAttribute(Qt::WA_StyledBackground, true);
