@@ -258,8 +258,9 @@ void ApplyJournal::discard() {
 }
 
 void ApplyJournal::record(const ApplyOperation &operation) {
-    // Cut back when it cannot be written whole: a part of it would run into the next line.
-    if (!file_.append(jsonLine(operationJson(operation)), AppendOnlyFile::Sync::full))
+    // Cut back when it cannot be written whole: a part of it would run into the next line. The
+    // data sync is enough once the header is durable: it also makes the file's new length durable.
+    if (!file_.append(jsonLine(operationJson(operation)), AppendOnlyFile::Sync::data))
         throw IoError(trc("ApplyJournal", "Cannot write %1: %2").arg(path_, systemError()));
 }
 
