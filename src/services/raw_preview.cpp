@@ -20,8 +20,17 @@ void initializeExiv2() {
     std::call_once(once, [] {
         // Exiv2 reports problems of odd files on stderr; its exceptions carry what matters.
         Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
-        // The XMP toolkit's lazy set-up is not thread-safe.
-        Exiv2::XmpParser::initialize();
+        // The XMP toolkit's lazy set-up is not thread-safe, nor are the namespaces it registers
+        // while it reads a photo's XMP unless it is given a lock: photos are read on several threads.
+        static std::mutex namespaces;
+        Exiv2::XmpParser::initialize(
+            [](void *mutex, bool lock) {
+                if (lock)
+                    static_cast<std::mutex *>(mutex)->lock();
+                else
+                    static_cast<std::mutex *>(mutex)->unlock();
+            },
+            &namespaces);
         // CR3 and the other ISO base media formats are off unless asked for.
         Exiv2::enableBMFF(true);
     });
