@@ -25,9 +25,7 @@ T readLittle(const unsigned char *p) {
 std::uint64_t read64(const unsigned char *p) { return readLittle<std::uint64_t>(p); }
 std::uint64_t read32(const unsigned char *p) { return readLittle<std::uint32_t>(p); }
 
-std::uint64_t round(std::uint64_t acc, std::uint64_t input) {
-    return std::rotl(acc + input * kPrime2, 31) * kPrime1;
-}
+std::uint64_t round(std::uint64_t acc, std::uint64_t input) { return std::rotl(acc + input * kPrime2, 31) * kPrime1; }
 std::uint64_t merge(std::uint64_t acc, std::uint64_t v) { return (acc ^ round(0, v)) * kPrime1 + kPrime4; }
 
 void stripe(std::uint64_t (&v)[4], const unsigned char *p) {
