@@ -53,7 +53,7 @@ QStringList ExifToolService::readArguments(const MetadataRequest &request) {
 namespace {
 
 // One shared copy of each tag name read: the photos of a big list hold the same few hundred keys,
-// which would otherwise take a third of their metadata's memory.
+// which would otherwise take about 4 kB a photo.
 QString interned(const std::string &key, QString (*normalize)(const QString &)) {
     static std::mutex mutex;
     static QHash<QByteArray, QString> names;
