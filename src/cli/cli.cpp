@@ -553,12 +553,12 @@ int applyCommand(Registry &registry, const QStringList &args, Output &io) {
         if (parser.isSet("camera-zone")) {
             const QByteArray zone = parser.value("camera-zone").toUtf8();
             // (Qt reads a name it does not know as a rule of its own, of no offset.)
-            if (QTimeZone::isTimeZoneIdAvailable(zone)) geotag->cameraZone = QTimeZone(zone);
-            if (!QTimeZone::isTimeZoneIdAvailable(zone) || !geotag->cameraZone.isValid())
+            if (!QTimeZone::isTimeZoneIdAvailable(zone) || !QTimeZone(zone).isValid())
                 return io.usage(trc("CommandLine",
                                     "--camera-zone takes an IANA time zone such as Europe/Lisbon or "
                                     "America/New_York (not '%1')")
                                     .arg(parser.value("camera-zone")));
+            geotag->cameraZone = QTimeZone(zone);
         }
         if (parser.isSet("max-gap")) {
             const std::optional<qint64> seconds = parseDurationSeconds(parser.value("max-gap"));

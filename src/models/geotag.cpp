@@ -4,12 +4,6 @@
 
 #include <QFileInfo>
 
-namespace {
-
-QString utcText(const QDateTime &utc) { return utc.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss 'UTC'")); }
-
-}  // namespace
-
 GeotagOutcome geotagPhoto(const GeotagPlan &plan, const QString &path, const CaptureTime &taken, qint64 clockShift,
                           const std::optional<GeoPoint> &own) {
     GeotagOutcome out;
@@ -28,11 +22,20 @@ GeotagOutcome geotagPhoto(const GeotagPlan &plan, const QString &path, const Cap
     return out;
 }
 
+GeotagCounts geotagCounts(const std::vector<GeotagOutcome> &outcomes) {
+    GeotagCounts counts;
+    for (const GeotagOutcome &g : outcomes)
+        ++(g.status == GeotagOutcome::Status::tagged    ? counts.tagged
+           : g.status == GeotagOutcome::Status::keptOwn ? counts.keptOwn
+                                                        : counts.unmatched);
+    return counts;
+}
+
 QString geotagLine(const GpsTrack &track, const GeotagOutcome &outcome) {
     const QString name = QFileInfo(outcome.path).fileName();
     const QString when = QStringLiteral("%1 (%2) = %3")
                              .arg(outcome.taken.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), outcome.time.zone,
-                                  utcText(outcome.time.utc));
+                                  utcText(outcome.time.utc.toMSecsSinceEpoch()));
     switch (outcome.status) {
         case GeotagOutcome::Status::tagged:
             //: A dry run's line: %1 the file, %2 its time, %3 its new position, %4 a duration
@@ -49,7 +52,8 @@ QString geotagLine(const GpsTrack &track, const GeotagOutcome &outcome) {
 QString geotagWarning(const GpsTrack &track, const GeotagOutcome &outcome) {
     //: %2 is a time (as 2024-03-31 00:30:00 UTC), %3 why it was not matched
     return trc("Geotag", "%1 was not geotagged: its time %2 is %3")
-        .arg(QFileInfo(outcome.path).fileName(), utcText(outcome.time.utc), unmatchedReason(track, outcome.match));
+        .arg(QFileInfo(outcome.path).fileName(), utcText(outcome.time.utc.toMSecsSinceEpoch()),
+             unmatchedReason(track, outcome.match));
 }
 
 std::optional<GeotagWrite> geotagWrite(const GpsTrack &track, const GeotagOutcome &outcome, qint64 maxGapSeconds) {

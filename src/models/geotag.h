@@ -32,6 +32,12 @@ struct GeotagOutcome {
     }
 };
 
+// How many photos of a run fare each way.
+struct GeotagCounts {
+    int tagged = 0, keptOwn = 0, unmatched = 0;
+};
+GeotagCounts geotagCounts(const std::vector<GeotagOutcome> &outcomes);
+
 // How a photo fares: its own GPS stays unless the plan replaces it; else its instant is matched
 // with the track. `taken` is the capture time before the clock shift.
 GeotagOutcome geotagPhoto(const GeotagPlan &plan, const QString &path, const CaptureTime &taken, qint64 clockShift,

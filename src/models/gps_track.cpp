@@ -26,13 +26,6 @@ double between(double a, double b, double f, bool cyclic) {
     return b * f + a * (1 - f);
 }
 
-QString utcText(qint64 ms) {
-    return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss 'UTC'"));
-}
-
-// A text marked with QT_TRANSLATE_NOOP("GpsTrack", ...): in the program's language, or as written for
-// what a machine reads.
-
 // A GPX element's text: the few characters XML gives a meaning escaped.
 QString xmlText(const QString &text) { return text.toHtmlEscaped(); }
 
@@ -135,6 +128,10 @@ QString trackExcerpt(const GpsTrack &track, const TrackMatch &match) {
                     QDateTime::fromMSecsSinceEpoch(f.ms, Qt::UTC).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ")));
     }
     return gpx + QStringLiteral("</trkseg></trk></gpx>");
+}
+
+QString utcText(qint64 ms) {
+    return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss 'UTC'"));
 }
 
 QString durationText(qint64 ms) {

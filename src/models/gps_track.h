@@ -55,6 +55,8 @@ QString unmatchedReason(const GpsTrack &track, const TrackMatch &match);
 
 // "12 s", "4 min 10 s", "2 h 5 min"
 QString durationText(qint64 ms);
+// An instant as a person reads it in UTC: "2024-03-31 00:30:00 UTC".
+QString utcText(qint64 ms);
 
 // A duration as the command line and the window take it: "300", "90s", "5m", "1h", "1:30" (minutes
 // and seconds) or "1:00:00"; none when it is not so written.

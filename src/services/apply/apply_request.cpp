@@ -31,15 +31,11 @@ BatchApplyResult ApplyRequest::run(BatchApplyService &service, const ApplyProgre
 
 QString geotagSummaryText(const BatchApplyResult &result) {
     if (result.geotags.empty()) return {};
-    int tagged = 0, kept = 0, left = 0;
-    for (const GeotagOutcome &g : result.geotags) {
-        if (g.status == GeotagOutcome::Status::tagged) ++tagged;
-        if (g.status == GeotagOutcome::Status::keptOwn) ++kept;
-        if (g.status == GeotagOutcome::Status::unmatched) ++left;
-    }
-    QString text = trc("ApplySummary", "Geotagged %n photo(s).", nullptr, tagged);
-    if (kept > 0) text += u' ' + trc("ApplySummary", "%n kept their own GPS.", nullptr, kept);
-    if (left > 0) text += u' ' + trc("ApplySummary", "%n left without GPS (see the warnings).", nullptr, left);
+    const GeotagCounts counts = geotagCounts(result.geotags);
+    QString text = trc("ApplySummary", "Geotagged %n photo(s).", nullptr, counts.tagged);
+    if (counts.keptOwn > 0) text += u' ' + trc("ApplySummary", "%n kept their own GPS.", nullptr, counts.keptOwn);
+    if (counts.unmatched > 0)
+        text += u' ' + trc("ApplySummary", "%n left without GPS (see the warnings).", nullptr, counts.unmatched);
     return text;
 }
 

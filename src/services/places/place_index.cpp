@@ -1,7 +1,5 @@
 #include "services/places/place_index.h"
 
-#include "utils/background.h"
-
 #include <QFile>
 #include <QHash>
 #include <QLocale>
@@ -58,15 +56,9 @@ std::shared_ptr<const PlaceIndex> PlaceIndex::packaged() {
 
 std::shared_ptr<const PlaceIndex> PlaceIndex::ifLoaded() { return ready ? packagedIndex : nullptr; }
 
-void PlaceIndex::preload() {
-    if (!ready) backgroundPool().start([] { packaged(); });
-}
+int PlaceIndex::rowOf(double latitude) { return std::clamp(int(std::floor(latitude)) + 90, 0, 179); }
 
-int PlaceIndex::cellOf(double latitude, double longitude) {
-    const int row = std::clamp(int(std::floor(latitude)) + 90, 0, 179);
-    const int column = ((int(std::floor(longitude)) + 180) % 360 + 360) % 360;
-    return row * 360 + column;
-}
+int PlaceIndex::columnOf(double longitude) { return ((int(std::floor(longitude)) + 180) % 360 + 360) % 360; }
 
 PlaceIndex::PlaceIndex(const QByteArray &cities, const QByteArray &regions) : cells_(180 * 360) {
     QHash<QByteArray, quint16> regionIndex;
@@ -89,7 +81,7 @@ PlaceIndex::PlaceIndex(const QByteArray &cities, const QByteArray &regions) : ce
         if (auto it = regionIndex.constFind(code); it != regionIndex.constEnd()) city.region = *it;
         names_.append(f[0].data(), f[0].size());
         names_.append('\0');
-        cells_[size_t(cellOf(latitude, longitude))].push_back(quint32(cities_.size()));
+        cells_[size_t(rowOf(latitude) * 360 + columnOf(longitude))].push_back(quint32(cities_.size()));
         cities_.push_back(city);
     });
 }
@@ -97,14 +89,14 @@ PlaceIndex::PlaceIndex(const QByteArray &cities, const QByteArray &regions) : ce
 const PlaceIndex::City *PlaceIndex::find(const GeoPoint &point) const {
     const City *best = nullptr;
     double bestMetres = kMaxDistanceMetres;
-    const int row = std::clamp(int(std::floor(point.latitude)) + 90, 0, 179);
+    const int row = rowOf(point.latitude);
     // Cells of one degree: as many columns as the distance spans at this latitude (all of them
     // near a pole), as many rows as it spans north and south.
     constexpr double kMetresPerDegree = 111195.0;
     const int rows = int(std::ceil(kMaxDistanceMetres / kMetresPerDegree));
     const double shrink = std::cos(std::min(89.0, std::abs(point.latitude) + rows) * M_PI / 180.0);
     const int columns = std::min(180, int(std::ceil(kMaxDistanceMetres / (kMetresPerDegree * shrink))));
-    const int column = ((int(std::floor(point.longitude)) + 180) % 360 + 360) % 360;
+    const int column = columnOf(point.longitude);
     const bool allColumns = columns >= 180;
     for (int r = std::max(0, row - rows); r <= std::min(179, row + rows); ++r)
         for (int k = 0; k < (allColumns ? 360 : 2 * columns + 1); ++k) {
@@ -133,11 +125,5 @@ Place PlaceIndex::placeOf(const City &city) const {
 
 std::optional<Place> PlaceIndex::nearest(const GeoPoint &point) const {
     if (const City *city = find(point)) return placeOf(*city);
-    return std::nullopt;
-}
-
-std::optional<std::pair<Place, GeoPoint>> PlaceIndex::nearestWithPosition(const GeoPoint &point) const {
-    if (const City *city = find(point))
-        return std::pair{placeOf(*city), GeoPoint{city->latitude, city->longitude, std::nullopt}};
     return std::nullopt;
 }

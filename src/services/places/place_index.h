@@ -18,16 +18,12 @@ public:
     // From the packaged data (":/places/cities.tsv", ":/places/regions.tsv"), made once and shared;
     // the first call builds it (a fifth of a second), and others wait for it.
     static std::shared_ptr<const PlaceIndex> packaged();
-    // The same once built, else none (for the UI thread, which never waits); `preload` builds it
-    // in the background.
+    // The same once built, else none (for the UI thread, which never waits).
     static std::shared_ptr<const PlaceIndex> ifLoaded();
-    static void preload();
     // From data in the same form; for tests.
     PlaceIndex(const QByteArray &cities, const QByteArray &regions);
 
     std::optional<Place> nearest(const GeoPoint &point) const;
-    // And the place's own position, for the distance to it.
-    std::optional<std::pair<Place, GeoPoint>> nearestWithPosition(const GeoPoint &point) const;
     size_t size() const { return cities_.size(); }
 
 private:
@@ -37,7 +33,9 @@ private:
         quint16 region;  // into regions_, or 0xFFFF for none
         char country[2];
     };
-    static int cellOf(double latitude, double longitude);
+    // The cells of one degree: a row from the south, a column from the antimeridian eastwards.
+    static int rowOf(double latitude);
+    static int columnOf(double longitude);
     const City *find(const GeoPoint &point) const;
     Place placeOf(const City &city) const;
 

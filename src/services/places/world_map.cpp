@@ -1,7 +1,5 @@
 #include "services/places/world_map.h"
 
-#include "utils/background.h"
-
 #include <QFile>
 #include <atomic>
 #include <mutex>
@@ -23,7 +21,3 @@ std::shared_ptr<const WorldOutlines> packagedWorldOutlines() {
 }
 
 std::shared_ptr<const WorldOutlines> worldOutlinesIfLoaded() { return ready ? outlines : nullptr; }
-
-void preloadWorldOutlines() {
-    if (!ready) backgroundPool().start([] { packagedWorldOutlines(); });
-}
