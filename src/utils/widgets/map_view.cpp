@@ -18,11 +18,11 @@ constexpr double kMaxScale = 2.0e6;
 
 // A polyline's points on screen, each at least half a pixel from the one before: the outlines of
 // a continent need no more at a small scale.
-template <class Points, class ToScreen>
-QPolygonF decimated(const Points &points, ToScreen toScreen) {
+template <class ToScreen>
+QPolygonF decimated(const QPolygonF &points, ToScreen toScreen) {
     QPolygonF out;
-    out.reserve(qsizetype(points.size()));
-    for (const auto &p : points) {
+    out.reserve(points.size());
+    for (const QPointF &p : points) {
         const QPointF s = toScreen(p);
         if (!out.isEmpty() && std::abs(s.x() - out.last().x()) < 0.5 && std::abs(s.y() - out.last().y()) < 0.5)
             continue;
@@ -55,20 +55,64 @@ QPointF MapView::toMercator(const QPointF &s) const {
     return {centre_.x() + (s.x() - width() / 2.0) / scale_, centre_.y() - (s.y() - height() / 2.0) / scale_};
 }
 
+// The outlines in Mercator, as the maps draw them: a repaint only scales and moves them.
+struct MapView::ProjectedWorld {
+    struct Shape {
+        QRectF bounds;  // in degrees, to leave out what is not in view
+        std::vector<QPolygonF> rings;
+    };
+    struct Line {
+        QRectF bounds;
+        bool border;
+        QPolygonF points;
+    };
+    std::vector<Shape> countries;
+    std::vector<Line> lines;
+};
+
 void MapView::setOutlines(std::shared_ptr<const WorldOutlines> outlines) {
+    if (outlines == outlines_) return;
     outlines_ = std::move(outlines);
+    // Projected once for all the maps that show them (a million points, about 12 ms).
+    static const WorldOutlines *projectedFrom = nullptr;
+    static std::weak_ptr<const ProjectedWorld> projected;
+    world_ = outlines_ && outlines_.get() == projectedFrom ? projected.lock() : nullptr;
+    if (outlines_ && !world_) {
+        const auto inMercator = [](const std::vector<QPointF> &degrees) {
+            QPolygonF out;
+            out.reserve(qsizetype(degrees.size()));
+            for (const QPointF &d : degrees) out << project(d.y(), d.x());
+            return out;
+        };
+        auto world = std::make_shared<ProjectedWorld>();
+        world->countries.reserve(outlines_->countries.size());
+        for (const WorldOutlines::Country &country : outlines_->countries) {
+            ProjectedWorld::Shape shape{country.bounds, {}};
+            for (const auto &ring : country.rings) shape.rings.push_back(inMercator(outlines_->ring(ring)));
+            world->countries.push_back(std::move(shape));
+        }
+        world->lines.reserve(outlines_->arcs.size());
+        for (const WorldOutlines::Arc &arc : outlines_->arcs)
+            world->lines.push_back({arc.bounds, arc.border, inMercator(arc.points)});
+        projectedFrom = outlines_.get();
+        projected = world;
+        world_ = std::move(world);
+    }
     update();
 }
 
 void MapView::setTrack(std::vector<std::vector<GeoPoint>> segments) {
-    track_ = std::move(segments);
-    fitted_ = false;
+    track_.clear();
+    for (const auto &segment : segments) {
+        QPolygonF line;
+        for (const GeoPoint &g : segment) line << project(g.latitude, g.longitude);
+        track_.push_back(std::move(line));
+    }
     fit();
 }
 
 void MapView::setMarkers(std::vector<Marker> markers) {
     markers_ = std::move(markers);
-    fitted_ = false;
     fit();
 }
 
@@ -80,16 +124,15 @@ void MapView::setNotes(const QStringList &notes) {
 
 void MapView::fit() {
     double minX = 1e9, minY = 1e9, maxX = -1e9, maxY = -1e9;
-    const auto take = [&](const GeoPoint &g) {
-        const QPointF p = project(g.latitude, g.longitude);
+    const auto take = [&](const QPointF &p) {
         minX = std::min(minX, p.x());
         maxX = std::max(maxX, p.x());
         minY = std::min(minY, p.y());
         maxY = std::max(maxY, p.y());
     };
-    for (const auto &segment : track_)
-        for (const GeoPoint &g : segment) take(g);
-    for (const Marker &m : markers_) take(m.at);
+    for (const QPolygonF &segment : track_)
+        for (const QPointF &p : segment) take(p);
+    for (const Marker &m : markers_) take(project(m.at.latitude, m.at.longitude));
     if (minX > maxX) {
         // Nothing to show: the whole world.
         centre_ = {0, 0};
@@ -169,7 +212,7 @@ void MapView::focusOutEvent(QFocusEvent *event) {
 
 void MapView::describe() {
     qsizetype points = 0;
-    for (const auto &segment : track_) points += qsizetype(segment.size());
+    for (const QPolygonF &segment : track_) points += segment.size();
     if (points == 0 && markers_.empty() && notes_.isEmpty()) {
         setAccessibleDescription(tr("Nothing to show yet"));
         return;
@@ -203,17 +246,17 @@ void MapView::paintEvent(QPaintEvent *) {
     const QRectF view(QPointF(topLeft.x() / kRad, latitudeOf(bottomRight.y())),
                       QPointF(bottomRight.x() / kRad, latitudeOf(topLeft.y())));
     const QRectF near = view.adjusted(-1, -1, 1, 1);
-    const auto screenOf = [this](const QPointF &degrees) { return toScreen(project(degrees.y(), degrees.x())); };
+    const auto screenOf = [this](const QPointF &mercator) { return toScreen(mercator); };
 
-    if (outlines_) {
+    if (world_) {
         p.setPen(Qt::NoPen);
         p.setBrush(land);
-        for (const WorldOutlines::Country &country : outlines_->countries) {
+        for (const ProjectedWorld::Shape &country : world_->countries) {
             if (!country.bounds.intersects(near)) continue;
             QPainterPath path;
             path.setFillRule(Qt::OddEvenFill);
-            for (const auto &ring : country.rings) {
-                const QPolygonF polygon = decimated(outlines_->ring(ring), screenOf);
+            for (const QPolygonF &ring : country.rings) {
+                const QPolygonF polygon = decimated(ring, screenOf);
                 if (polygon.size() > 2) path.addPolygon(polygon);
             }
             p.drawPath(path);
@@ -221,7 +264,7 @@ void MapView::paintEvent(QPaintEvent *) {
         const QPen coast(theme::blend(s.outline, land, 0.7), 1.0);
         QPen border(s.outline, 1.0, Qt::DashLine);
         border.setDashPattern({4, 3});
-        for (const WorldOutlines::Arc &arc : outlines_->arcs) {
+        for (const ProjectedWorld::Line &arc : world_->lines) {
             if (!arc.bounds.intersects(near)) continue;
             p.setPen(arc.border ? border : coast);
             p.drawPolyline(decimated(arc.points, screenOf));
@@ -234,9 +277,7 @@ void MapView::paintEvent(QPaintEvent *) {
     line.setJoinStyle(Qt::RoundJoin);
     p.setPen(line);
     p.setBrush(Qt::NoBrush);
-    for (const auto &segment : track_)
-        p.drawPolyline(
-            decimated(segment, [this](const GeoPoint &g) { return toScreen(project(g.latitude, g.longitude)); }));
+    for (const QPolygonF &segment : track_) p.drawPolyline(decimated(segment, screenOf));
     QFont small = font();
     small.setPixelSize(11);
     p.setFont(small);

@@ -4,6 +4,7 @@
 #include "models/world_outlines.h"
 
 #include <QPointF>
+#include <QPolygonF>
 #include <QStringList>
 #include <QWidget>
 #include <memory>
@@ -19,7 +20,6 @@ class MapView : public QWidget {
 public:
     struct Marker {
         GeoPoint at;
-        QString label;
         bool own = false;  // a photo's own GPS, not the track's
     };
 
@@ -55,8 +55,10 @@ private:
     void zoomBy(double factor, QPointF around);
     void describe();
 
+    struct ProjectedWorld;
     std::shared_ptr<const WorldOutlines> outlines_;
-    std::vector<std::vector<GeoPoint>> track_;
+    std::shared_ptr<const ProjectedWorld> world_;  // the outlines projected, shared by every map
+    std::vector<QPolygonF> track_;                 // projected as given
     std::vector<Marker> markers_;
     QStringList notes_;
     QPointF centre_;      // in Mercator units

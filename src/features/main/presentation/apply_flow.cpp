@@ -164,9 +164,10 @@ QCoro::Task<bool> MainScreen::showApplyConfirmationDialog(const RenameConvention
         int(photos.size()), rows, convention.name(), metadataTemplate.name(), copyTo, notes,
         [this] { settings_.setShowApplyConfirmation(false); }, window());
     if (geotag_)
-        dialog->showGeotags(*geotag_,
-                            geotagPreview(*geotag_, photos, clockShift_.seconds, settings_.state().rawMetadata),
-                            packagedWorldOutlines());
+        dialog->showGeotags(
+            *geotag_,
+            geotagPreview(*geotag_, geotagSubjects(photos, settings_.state().rawMetadata), clockShift_.seconds),
+            worldOutlinesIfLoaded());
     auto closing = execDialog(dialog);
     const int result = co_await closing;
     co_return result == QDialog::Accepted;

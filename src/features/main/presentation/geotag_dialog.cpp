@@ -1,6 +1,5 @@
 #include "features/main/presentation/geotag_dialog.h"
 
-#include "models/photo_files.h"
 #include "utils/shot_names.h"
 #include "utils/widgets/map_view.h"
 #include "utils/widgets/ui_kit.h"
@@ -16,15 +15,19 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-std::vector<GeotagOutcome> geotagPreview(const GeotagPlan &plan, const QList<PhotoItem> &photos, qint64 clockShift,
-                                         RawMetadata raw) {
-    std::vector<GeotagOutcome> out;
+std::vector<GeotagSubject> geotagSubjects(const QList<PhotoItem> &photos, RawMetadata raw) {
+    std::vector<GeotagSubject> out;
     out.reserve(size_t(photos.size()));
-    for (const PhotoItem &photo : photos) {
-        const CaptureTime taken =
-            captureTime(photo.fullMetadata, photo.path, photo_files::usesSidecar(photo.fileName, raw));
-        out.push_back(geotagPhoto(plan, photo.path, taken, clockShift, photoPosition(photo.fullMetadata)));
-    }
+    for (const PhotoItem &photo : photos)
+        out.push_back({photo.path, shiftedCaptureTime(photo, 0, raw), photoPosition(photo.fullMetadata)});
+    return out;
+}
+
+std::vector<GeotagOutcome> geotagPreview(const GeotagPlan &plan, const std::vector<GeotagSubject> &subjects,
+                                         qint64 clockShift) {
+    std::vector<GeotagOutcome> out;
+    out.reserve(subjects.size());
+    for (const GeotagSubject &s : subjects) out.push_back(geotagPhoto(plan, s.path, s.taken, clockShift, s.own));
     return out;
 }
 
@@ -42,7 +45,7 @@ void showGeotagsOnMap(MapView *map, const GeotagPlan &plan, const std::vector<Ge
     for (const GeotagOutcome &g : outcomes) {
         const QString name = QFileInfo(g.path).fileName();
         if (const std::optional<GeoPoint> at = g.position())
-            markers.push_back({*at, name, g.status == GeotagOutcome::Status::keptOwn});
+            markers.push_back({*at, g.status == GeotagOutcome::Status::keptOwn});
         else
             notes << QStringLiteral("%1: %2").arg(name, unmatchedReason(plan.track, g.match));
     }
@@ -53,7 +56,7 @@ void showGeotagsOnMap(MapView *map, const GeotagPlan &plan, const std::vector<Ge
 
 GeotagDialog::GeotagDialog(const GeotagPlan &plan, const QList<PhotoItem> &photos, qint64 clockShift, RawMetadata raw,
                            std::shared_ptr<const WorldOutlines> outlines, QWidget *parent)
-    : QDialog(parent), plan_(plan), photos_(photos), clockShift_(clockShift), raw_(raw) {
+    : QDialog(parent), plan_(plan), subjects_(geotagSubjects(photos, raw)), clockShift_(clockShift) {
     setWindowTitle(tr("GPS tracks"));
     setObjectName(QStringLiteral("GeotagDialog"));
     auto *layout = new QVBoxLayout(this);
@@ -154,7 +157,7 @@ bool knownZone(const QByteArray &zone, const GeotagPlan &plan) {
 GeotagPlan GeotagDialog::chosen() const {
     GeotagPlan out = plan_;
     const QByteArray zone = zone_->currentText().trimmed().toUtf8();
-    if (zone != plan_.cameraZone.id() && QTimeZone::isTimeZoneIdAvailable(zone)) out.cameraZone = QTimeZone(zone);
+    if (zone != plan_.cameraZone.id() && knownZone(zone, plan_)) out.cameraZone = QTimeZone(zone);
     out.maxGapSeconds = qint64(gap_->value()) * 60;
     out.replaceGps = replace_->isChecked();
     return out;
@@ -162,18 +165,15 @@ GeotagPlan GeotagDialog::chosen() const {
 
 void GeotagDialog::refreshMap() {
     const GeotagPlan plan = chosen();
-    const std::vector<GeotagOutcome> outcomes = geotagPreview(plan, photos_, clockShift_, raw_);
-    int placed = 0, kept = 0;
-    for (const GeotagOutcome &g : outcomes) {
-        if (g.status == GeotagOutcome::Status::tagged) ++placed;
-        if (g.status == GeotagOutcome::Status::keptOwn) ++kept;
-    }
+    const std::vector<GeotagOutcome> outcomes = geotagPreview(plan, subjects_, clockShift_);
+    const GeotagCounts counts = geotagCounts(outcomes);
     const bool known = knownZone(zone_->currentText().trimmed().toUtf8(), plan_);
     // Whole sentences, each with its own count.
-    QString text = photos_.isEmpty()
-                       ? tr("Select photos to see where the track puts them.")
-                       : tr("%1 of %n selected photo(s) are on the track.", nullptr, int(photos_.size())).arg(placed);
-    if (kept > 0) text += tr(" %n keep their own GPS.", nullptr, kept);
+    QString text =
+        subjects_.empty()
+            ? tr("Select photos to see where the track puts them.")
+            : tr("%1 of %n selected photo(s) are on the track.", nullptr, int(subjects_.size())).arg(counts.tagged);
+    if (counts.keptOwn > 0) text += tr(" %n keep their own GPS.", nullptr, counts.keptOwn);
     if (!known)
         text += tr(" \"%1\" is no time zone: %2 is used.")
                     .arg(zone_->currentText(), QString::fromUtf8(plan.cameraZone.id()));

@@ -15,10 +15,17 @@ class QLabel;
 class QSpinBox;
 class MapView;
 
-// What each photo of `photos` finds on the plan's track, as the run will: its instant through the
-// plan's zone and the clock shift, its own GPS kept unless the plan replaces it.
-std::vector<GeotagOutcome> geotagPreview(const GeotagPlan &plan, const QList<PhotoItem> &photos, qint64 clockShift,
-                                         RawMetadata raw);
+// What geotagging takes of a photo: its capture time (before the clock shift) and its own GPS.
+struct GeotagSubject {
+    QString path;
+    CaptureTime taken;
+    std::optional<GeoPoint> own;
+};
+std::vector<GeotagSubject> geotagSubjects(const QList<PhotoItem> &photos, RawMetadata raw);
+// What each photo finds on the plan's track, as the run will: its instant through the plan's zone
+// and the clock shift, its own GPS kept unless the plan replaces it.
+std::vector<GeotagOutcome> geotagPreview(const GeotagPlan &plan, const std::vector<GeotagSubject> &subjects,
+                                         qint64 clockShift);
 // The map's view of those outcomes: the track, the photos placed, the others named with why.
 void showGeotagsOnMap(MapView *map, const GeotagPlan &plan, const std::vector<GeotagOutcome> &outcomes);
 
@@ -41,9 +48,8 @@ private:
     void refreshMap();
 
     GeotagPlan plan_;
-    QList<PhotoItem> photos_;
+    std::vector<GeotagSubject> subjects_;  // the selected photos, read once
     qint64 clockShift_;
-    RawMetadata raw_;
     QComboBox *zone_;
     QSpinBox *gap_;
     QCheckBox *replace_;

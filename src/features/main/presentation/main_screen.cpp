@@ -384,7 +384,7 @@ QCoro::Task<> MainScreen::chooseGps() {
     }
     while (geotag_) {
         auto *dialog = new GeotagDialog(*geotag_, photos_.state().selectedPhotos(), clockShift_.seconds,
-                                        settings_.state().rawMetadata, packagedWorldOutlines(), window());
+                                        settings_.state().rawMetadata, worldOutlinesIfLoaded(), window());
         auto closing = execDialog(dialog);
         const int result = co_await closing;
         if (!alive) co_return;

@@ -137,8 +137,8 @@ MetadataPanel::MetadataPanel(QWidget *parent) : QFrame(parent) {
 void MetadataPanel::showPhoto(const std::optional<PhotoItem> &photo) {
     placeholder_->setVisible(!photo);
     for (QWidget *w : std::initializer_list<QWidget *>{title_, fileName_, summary_, tree_}) w->setVisible(bool(photo));
-    if (!photo) map_->hide();
     if (!photo) {
+        map_->hide();
         shown_.reset();
         return;
     }
@@ -233,7 +233,9 @@ void MetadataPanel::setEntries(const PhotoItem &photo) {
         if (std::none_of(summaryRows_.begin(), summaryRows_.end(), [&](const auto &r) { return r.first == shown; }))
             summaryRows_.append({shown, value});
     }
-    if (const std::optional<GeoPoint> at = photoPosition(metadata))
+    // Where it was taken: its place, and on a map.
+    const std::optional<GeoPoint> at = photoPosition(metadata);
+    if (at)
         if (const auto places = PlaceIndex::ifLoaded())
             if (const std::optional<Place> place = places->nearest(*at))
                 summaryRows_.append({trc("MetadataPanel", "Place"), placeText(*place)});
@@ -245,12 +247,10 @@ void MetadataPanel::setEntries(const PhotoItem &photo) {
     html += QStringLiteral("</table>");
     summary_->setText(summaryRows_.isEmpty() ? QString() : html);
     summary_->setVisible(!summaryRows_.isEmpty());
-    // Where it was taken, on a map.
-    const std::optional<GeoPoint> at = photoPosition(metadata);
     map_->setVisible(at.has_value());
     if (at) {
         map_->setOutlines(worldOutlinesIfLoaded());
-        map_->setMarkers({{*at, photo.fileName, true}});
+        map_->setMarkers({{*at, true}});
     }
     summary_->setAccessibleName(trc("MetadataPanel", "Summary"));
 
