@@ -38,11 +38,10 @@ int main(int argc, char **argv) {
     if (cli::wantsCommandLine(args)) return cli::run(argc, argv);
 
     if (!hasDisplay(args)) {
-        //: Do not translate the commands in backticks
-        std::fprintf(stderr, "%s\n",
-                     qPrintable(trc("Startup",
-                                    "No display is available for the window: start it with `xvfb-run ./run`, "
-                                    "or use the command line (`./run --help`).")));
+        std::fputs(
+            "No display is available for the window: start it with `xvfb-run ./run`, "
+            "or use the command line (`./run --help`).\n",
+            stderr);
         return 1;
     }
 
@@ -54,7 +53,7 @@ int main(int argc, char **argv) {
 
     // The language chosen in Settings, else the desktop's, from the first text on.
     Platform platform = guiPlatform();
-    speak(languageFor(enumName(loadSettingsState(*platform.store).language)));
+    speak(languageFor(enumName(loadLanguageSetting(*platform.store))));
 
     int rc = 0;
     {

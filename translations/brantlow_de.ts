@@ -2894,11 +2894,6 @@ werden (unter anderem wegen beschädigter Rückgängig-Daten), 2 falscher Aufruf
 <context>
     <name>Startup</name>
     <message>
-        <source>No display is available for the window: start it with `xvfb-run ./run`, or use the command line (`./run --help`).</source>
-        <extracomment>Do not translate the commands in backticks</extracomment>
-        <translation>Für das Fenster ist keine Anzeige verfügbar: mit `xvfb-run ./run` starten oder die Befehlszeile verwenden (`./run --help`).</translation>
-    </message>
-    <message>
         <source>skipped: %1 (no such file)</source>
         <translation>übersprungen: %1 (Datei nicht vorhanden)</translation>
     </message>

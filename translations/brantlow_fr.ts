@@ -2899,11 +2899,6 @@ données d&apos;annulation sont endommagées, entre autres), 2 utilisation incor
 <context>
     <name>Startup</name>
     <message>
-        <source>No display is available for the window: start it with `xvfb-run ./run`, or use the command line (`./run --help`).</source>
-        <extracomment>Do not translate the commands in backticks</extracomment>
-        <translation>Aucun écran n&apos;est disponible pour la fenêtre&#xa0;: lancez le programme avec `xvfb-run ./run`, ou utilisez la ligne de commande (`./run --help`).</translation>
-    </message>
-    <message>
         <source>skipped: %1 (no such file)</source>
         <translation>ignoré&#xa0;: %1 (fichier introuvable)</translation>
     </message>

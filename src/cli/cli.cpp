@@ -844,7 +844,7 @@ int run(int argc, char **argv) {
     // Messages and help in the chosen (or the desktop's) language; what --json prints, a machine
     // reads: it stays English.
     if (!args.contains(QStringLiteral("--json")))
-        speak(languageFor(enumName(loadSettingsState(*Platform::system().store).language)));
+        speak(languageFor(enumName(loadLanguageSetting(*Platform::system().store))));
     Output io;
     const QString command = args.value(1);
     if (command == QLatin1String("--version") || command == QLatin1String("-v")) {

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QStringList>
 #include <QTranslator>
 
 namespace {
@@ -23,12 +24,13 @@ public:
     }
 };
 
-}  // namespace
-
+// The languages the program speaks, by code: English, German, French.
 const QStringList &supportedLanguages() {
     static const QStringList languages{QStringLiteral("en"), QStringLiteral("de"), QStringLiteral("fr")};
     return languages;
 }
+
+}  // namespace
 
 QString languageFor(const QString &choice) {
     if (supportedLanguages().contains(choice)) return choice;

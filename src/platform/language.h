@@ -1,10 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
-
-// The languages the program speaks, by code: English, German, French.
-const QStringList &supportedLanguages();
 
 // The language to speak for a choice ("system", "en", "de", "fr"): the choice itself, or for
 // "system" the first of the desktop's languages (QLocale::uiLanguages) the program speaks, else

@@ -36,6 +36,10 @@ std::optional<QString> nonEmpty(const std::optional<QString> &s) {
 
 }  // namespace
 
+AppLanguage loadLanguageSetting(const KeyValueStore &store) {
+    return readEnum<AppLanguage>(store, settings_keys::language).value_or(AppLanguage::system);
+}
+
 AppSettingsState loadSettingsState(const KeyValueStore &store) {
     AppSettingsState s;
     s.isLoaded = true;
@@ -59,7 +63,7 @@ AppSettingsState loadSettingsState(const KeyValueStore &store) {
     s.rawMetadata = readEnum<RawMetadata>(store, settings_keys::rawMetadata).value_or(RawMetadata::sidecar);
     s.sidecarName = readEnum<SidecarName>(store, settings_keys::sidecarName).value_or(SidecarName::base);
     s.videoTimes = readEnum<VideoTimes>(store, settings_keys::videoTimes).value_or(VideoTimes::utc);
-    s.language = readEnum<AppLanguage>(store, settings_keys::language).value_or(AppLanguage::system);
+    s.language = loadLanguageSetting(store);
     s.keepPairsTogether = store.getBool(settings_keys::keepPairsTogether).value_or(true);
     s.renamePreviewHeight = std::clamp(int(store.getDouble(settings_keys::renamePreviewHeight).value_or(0)), 0, 10000);
     s.copyFolder = store.getString(settings_keys::copyFolder).value_or(QString());

@@ -37,6 +37,8 @@ QString shortcut(PhotoShortcutCommand command);
 // Reads every setting from the store with its fallbacks; the result has isLoaded set.
 // A store that cannot be read loads as defaults.
 AppSettingsState loadSettingsState(const KeyValueStore &store);
+// The language chosen, alone: what the program reads before its first text.
+AppLanguage loadLanguageSetting(const KeyValueStore &store);
 
 // Owns the user's preferences and the error log. Every change replaces the state first, then
 // writes the one changed value to the store; a failed write keeps the new value in memory and
