@@ -521,12 +521,14 @@ ElidedButton::ElidedButton(const QString &text, const QString &variant, QWidget 
     dressed(this, variant, iconName);
 }
 
-void ElidedButton::setFullText(const QString &text, const QString &shortText) {
+bool ElidedButton::setFullText(const QString &text, const QString &shortText) {
+    if (text == this->text() && shortText == short_) return false;
     short_ = shortText;
     setText(text);
     setAccessibleName(text);
     updateGeometry();
     refreshTip();
+    return true;
 }
 
 void ElidedButton::setTip(const QString &tip) {

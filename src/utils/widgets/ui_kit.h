@@ -239,7 +239,8 @@ class ElidedButton : public QPushButton {
     Q_OBJECT
 public:
     ElidedButton(const QString &text, const QString &variant, QWidget *parent, const QString &iconName = {});
-    void setFullText(const QString &text, const QString &shortText = {});
+    // False when it held these texts already (nothing changes).
+    bool setFullText(const QString &text, const QString &shortText = {});
     void setTip(const QString &tip);
     QString shownText() const;
     QSize minimumSizeHint() const override;

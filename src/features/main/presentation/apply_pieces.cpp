@@ -72,14 +72,13 @@ private:
 };
 
 // A labelled drop-down: the label above the field.
-QComboBox *selector(const QString &labelText, QWidget *parent, QBoxLayout *into,
-                    Qt::TextElideMode elide = Qt::ElideRight) {
+QComboBox *selector(const QString &labelText, QWidget *parent, QBoxLayout *into) {
     auto *box = new QWidget(parent);
     auto *layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
     auto *caption = label(labelText, QStringLiteral("muted"), box);
-    auto *combo = new ElidedComboBox(elide, box);
+    auto *combo = new ElidedComboBox(Qt::ElideRight, box);
     combo->setAccessibleName(labelText);
     combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     combo->setMinimumContentsLength(8);
@@ -204,8 +203,7 @@ void WorkflowBar::showClockShift(const ClockShift &shift) {
         text =
             shift.correctDates ? tr("Clock shift: %1, dates corrected").arg(amount) : tr("Clock shift: %1").arg(amount);
     }
-    static_cast<ElidedButton *>(clockShift_)->setFullText(text, shortText);
-    arrange();
+    if (static_cast<ElidedButton *>(clockShift_)->setFullText(text, shortText)) arrange();
 }
 
 void WorkflowBar::showGeotag(const GeotagPlan *plan) {
@@ -216,8 +214,7 @@ void WorkflowBar::showGeotag(const GeotagPlan *plan) {
         text = files.size() == 1 ? tr("GPS: %1").arg(QFileInfo(files.first()).fileName())
                                  : tr("GPS: %1 tracks").arg(files.size());
     }
-    static_cast<ElidedButton *>(gps_)->setFullText(text, shortText);
-    arrange();
+    if (static_cast<ElidedButton *>(gps_)->setFullText(text, shortText)) arrange();
 }
 
 void WorkflowBar::showChoices(const std::vector<MetadataTemplate> &templates,
@@ -655,18 +652,13 @@ ConfirmApplyDialog::ConfirmApplyDialog(int photoCount, const std::vector<RenameP
 
 void ConfirmApplyDialog::showGeotags(const GeotagPlan &plan, const std::vector<GeotagOutcome> &outcomes,
                                      std::shared_ptr<const WorldOutlines> outlines) {
-    int placed = 0, kept = 0, left = 0;
     QStringList lines;
-    for (const GeotagOutcome &g : outcomes) {
-        placed += g.status == GeotagOutcome::Status::tagged;
-        kept += g.status == GeotagOutcome::Status::keptOwn;
-        left += g.status == GeotagOutcome::Status::unmatched;
-        lines << geotagLine(plan.track, g);
-    }
+    for (const GeotagOutcome &g : outcomes) lines << geotagLine(plan.track, g);
+    const GeotagCounts counts = geotagCounts(outcomes);
     // Whole sentences, each with its own count.
-    QString text = tr("GPS from the track: %n photo(s) placed.", nullptr, placed);
-    if (kept > 0) text += tr(" %n keep their own GPS.", nullptr, kept);
-    if (left > 0) text += tr(" %n stay without GPS.", nullptr, left);
+    QString text = tr("GPS from the track: %n photo(s) placed.", nullptr, counts.tagged);
+    if (counts.keptOwn > 0) text += tr(" %n keep their own GPS.", nullptr, counts.keptOwn);
+    if (counts.unmatched > 0) text += tr(" %n stay without GPS.", nullptr, counts.unmatched);
     auto *summary = label(text, QStringLiteral("supporting"), this);
     summary->setObjectName(QStringLiteral("GeotagSummary"));
     summary->setWordWrap(true);
