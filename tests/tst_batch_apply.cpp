@@ -1,5 +1,6 @@
 #include "platform/file_moves.h"
 #include "platform/folder_lock.h"
+#include "services/apply/apply_pipeline.h"
 #include "services/apply/batch_apply_service.h"
 #include "services/exif_reader_service.h"
 #include "services/exiftool/exiftool_service.h"
@@ -356,8 +357,8 @@ private Q_SLOTS:
     }
 
     void stopRequestFinishesThePhotoUnderWayAndLogsIt() {
-        // More photos than ExifTool runs processes, so that some are still to start at the stop.
-        const int count = registry->get(exifToolServiceProvider).processCount() + 4;
+        // More photos than are written ahead, so that some are still to start at the stop.
+        const int count = ApplyPipeline::photosAhead(registry->get(exifToolServiceProvider).processCount()) + 4;
         QList<PhotoItem> batch;
         for (int i = 0; i < count; ++i) batch << photo(QString("s%1.jpg").arg(i));
         std::vector<ApplyOperation> done;
@@ -375,7 +376,7 @@ private Q_SLOTS:
             QVERIFY(QFileInfo::exists(op.newPath));
             QCOMPARE(testing::exiftool({"-s3", "-XMP-dc:Title", op.newPath}).trimmed(), QString("Harbour at dusk"));
         }
-        for (int i = r.processed; i < 6; ++i) {
+        for (int i = r.processed; i < count; ++i) {
             QVERIFY(QFileInfo::exists(batch[i].path));
             QCOMPARE(testing::exiftool({"-s3", "-XMP-dc:Title", batch[i].path}).trimmed(), QString());
         }

@@ -21,6 +21,7 @@ using testing::RecordingRunner;
 
 Q_DECLARE_METATYPE(OrderedMap)
 Q_DECLARE_METATYPE(MetadataMergeStrategy)
+Q_DECLARE_METATYPE(RawMetadata)
 
 namespace {
 
@@ -944,6 +945,91 @@ private Q_SLOTS:
                 if (!b.contains(it.key()) || b[it.key()] != it.value())
                     differences << QString::fromStdString(it.key() + ": " + it.value().dump());
         QVERIFY2(differences.isEmpty(), qPrintable(differences.join("\n")));
+    }
+
+    // Photos written in shared commands end as each written alone, with the same warnings, each
+    // about its own photo; what a shared command cannot tell apart is left to be written alone.
+    void sharedCommandsMatchWritingAlone_data() {
+        QTest::addColumn<QStringList>("kinds");
+        QTest::addColumn<MetadataMergeStrategy>("strategy");
+        QTest::addColumn<RawMetadata>("raw");
+        QTest::addColumn<OrderedMap>("fields");
+        QTest::addColumn<QList<bool>>("shared");  // per photo, written in a shared command
+        const auto merge = MetadataMergeStrategy::mergeOverwrite;
+        const OrderedMap fields{{"XMP.Title", "Harbour"},
+                                {"XMP.Description", "Boats coming home"},
+                                {"XMP.Creator", "Ann Lee"},
+                                {"XMP.Keywords", "boats, dusk"},
+                                {"IPTC.Headline", "Evening"}};
+        OrderedMap badValue = fields;
+        badValue.set("EXIF.ISO", "not a number");  // the warning names no photo
+        const QString raw = "fixture:raw/canon-350d.cr2";
+        QTest::newRow("plain photos") << QStringList{"a.jpg", "b.jpg", "c.jpg"} << merge << RawMetadata::file << fields
+                                      << QList<bool>{true, true, true};
+        QTest::newRow("EXIF tidied with a warning")
+            << QStringList{"shuffled.jpg", "a.jpg", "fixture:camera/infiray-ifd0-order.jpg"} << merge
+            << RawMetadata::file << fields << QList<bool>{true, true, true};
+        QTest::newRow("a warning about a value")
+            << QStringList{"a.jpg", "b.jpg"} << merge << RawMetadata::file << badValue << QList<bool>{false, false};
+        QTest::newRow("a file that is no photo") << QStringList{"a.jpg", "notes.jpg", "b.jpg"} << merge
+                                                 << RawMetadata::file << fields << QList<bool>{false, false, false};
+        QTest::newRow("a photo that is gone") << QStringList{"a.jpg", "missing.jpg", "b.jpg"} << merge
+                                              << RawMetadata::file << fields << QList<bool>{true, false, true};
+        QTest::newRow("an XMP holding a property twice")
+            << QStringList{"a.jpg", "fixture:readers/xmp-duplicate-property.jpg", "b.jpg"} << merge << RawMetadata::file
+            << fields << QList<bool>{true, false, true};
+        QTest::newRow("each cleared first") << QStringList{"a.jpg", "b.jpg"} << MetadataMergeStrategy::replaceAll
+                                            << RawMetadata::file << fields << QList<bool>{false, false};
+        QTest::newRow("new sidecars") << QStringList{raw, raw, raw} << merge << RawMetadata::sidecar << fields
+                                      << QList<bool>{true, true, true};
+        QTest::newRow("new sidecars, replacing") << QStringList{raw, raw} << MetadataMergeStrategy::replaceAll
+                                                 << RawMetadata::sidecar << fields << QList<bool>{true, true};
+    }
+    void sharedCommandsMatchWritingAlone() {
+        QFETCH(QStringList, kinds);
+        QFETCH(MetadataMergeStrategy, strategy);
+        QFETCH(RawMetadata, raw);
+        QFETCH(OrderedMap, fields);
+        QFETCH(QList<bool>, shared);
+        RealExifTool real(true);
+        const QStringList folders{real.dir.filePath("alone"), real.dir.filePath("shared")};
+        QList<QStringList> paths{{}, {}};
+        for (int f = 0; f < 2; ++f)
+            for (qsizetype k = 0; k < kinds.size(); ++k) {
+                const QString name = QString::number(k) + "-" + photoName(kinds[k]);
+                paths[f] << folders[f] + "/" + name;
+                makePhoto(paths[f].last(), kinds[k]);
+            }
+        QList<MetadataWriteResult> alone, together;
+        for (const QString &path : paths[0]) alone << real.service->writeMetadata(path, strategy, fields, raw);
+        const std::vector<std::optional<MetadataWriteResult>> answers =
+            real.service->writeMetadataShared(paths[1], strategy, fields, raw);
+        QCOMPARE(answers.size(), size_t(kinds.size()));
+        for (qsizetype k = 0; k < kinds.size(); ++k) {
+            QCOMPARE(answers[size_t(k)].has_value(), shared[k]);
+            together << (answers[size_t(k)] ? *answers[size_t(k)]
+                                            : real.service->writeMetadata(paths[1][k], strategy, fields, raw));
+        }
+        for (qsizetype k = 0; k < kinds.size(); ++k) {
+            QStringList warnings[2] = {alone[k].warnings, together[k].warnings};
+            for (int f = 0; f < 2; ++f)
+                for (QString &w : warnings[f]) w.replace(folders[f], "<folder>");
+            QCOMPARE(warnings[1], warnings[0]);
+            QCOMPARE(together[k].writes, alone[k].writes);
+            // The files written hold the same, apart from what tells them apart.
+            QList<QString> dumps;
+            for (int f = 0; f < 2; ++f) {
+                const QString written = ExifToolService::metadataPlace(paths[f][k], raw).writeTo;
+                auto json = nlohmann::ordered_json::parse(
+                    testing::exiftool({"-j", "-G1", "-a", "--System:all", "--ExifTool:all", "--File:CurrentIPTCDigest",
+                                       "--Photoshop:IPTCDigest", written})
+                        .toStdString(),
+                    nullptr, false);
+                if (json.is_array() && !json.empty()) json[0].erase("SourceFile");
+                dumps << QString::fromStdString(json.dump(1));
+            }
+            QCOMPARE(dumps[1], dumps[0]);
+        }
     }
 
     // ExifTool's warnings about the file itself (tidied EXIF, non-standard IPTC in a PNG) keep the

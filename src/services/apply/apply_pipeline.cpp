@@ -6,6 +6,9 @@
 #include "services/exiv2_reader.h"
 #include "utils/tr.h"
 
+#include <QSet>
+#include <set>
+
 ApplyPipeline::ApplyPipeline(ExifToolService *tool, MetadataMergeStrategy strategy, const QList<PhotoItem> &photos,
                              const ApplyControl &control, std::optional<MetadataRequest> request,
                              undo_data::Writer *undo)
@@ -39,7 +42,7 @@ ApplyPipeline::ApplyPipeline(ExifToolService *tool, MetadataMergeStrategy strate
 }
 
 ApplyPipeline::~ApplyPipeline() {
-    for (auto &[file, write] : writes_) write.outcome.wait();
+    for (auto &[file, write] : writes_) write.outcomes.wait();
     for (Read &read : reads_)
         if (read.future.valid()) read.future.wait();
 }
@@ -50,21 +53,48 @@ void ApplyPipeline::advance(int i, bool startWrites, const Writable &writable) {
         for (int r = current; r < std::min(int(reads_.size()), current + 2 * width_); ++r) startRead(r);
     }
     if (!tool_ || !startWrites) return;
-    for (int j = i; j < std::min(size(), i + width_); ++j) {
-        // A read that the photos' EXIF answers is waited for, so that every process starts writing.
-        if (writes_.count(target(j)) || !readDone(j, takenFromExif_)) continue;
-        if (std::optional<PhotoWrite> what = writable(j)) startWrite(j, std::move(*what));
+    // Photos in a row share a command: ExifTool takes about a millisecond for each command beyond
+    // the work on its files.
+    const int waiting = width_ + 1, shared = sharedWith(width_);
+    const int end = std::min(size(), i + photosAhead(width_));
+    std::set<int> ahead;  // the writes started, from photo i on
+    // A read that the photos' EXIF answers is waited for, so that every process starts writing.
+    const auto ready = [&](int j) { return !writes_.count(target(j)) && readDone(j, takenFromExif_); };
+    for (int j = i; j < end;) {
+        if (auto it = writes_.find(target(j)); it != writes_.end()) {
+            ahead.insert(it->second.started);
+            ++j;
+            continue;
+        }
+        if (int(ahead.size()) >= waiting) return;
+        std::optional<PhotoWrite> what;
+        if (ready(j)) what = writable(j);
+        if (!what) {
+            ++j;
+            continue;
+        }
+        std::vector<int> row{j};
+        QSet<QString> targets{target(j)};
+        for (int k = j + 1; !what->geotag && k < end && int(row.size()) < shared; ++k) {
+            if (targets.contains(target(k)) || !ready(k)) break;
+            const std::optional<PhotoWrite> next = writable(k);
+            if (!next || next->geotag || next->fields != what->fields) break;
+            row.push_back(k);
+            targets.insert(target(k));
+        }
+        ahead.insert(startWrite(row, std::move(*what)));
+        j = row.back() + 1;
     }
 }
 
 ApplyPipeline::WriteOutcome ApplyPipeline::takeWrite(int i, const PhotoWrite &what) {
     auto it = writes_.find(target(i));
     if (it == writes_.end()) {
-        std::promise<WriteOutcome> done;
-        done.set_value(write(photo(i), place_.at(size_t(i)), what));
-        it = writes_.emplace(target(i), Write{i, done.get_future().share()}).first;
+        std::promise<std::vector<WriteOutcome>> done;
+        done.set_value(write({{photo(i), place_.at(size_t(i))}}, what));
+        it = writes_.emplace(target(i), Write{i, started_++, 0, done.get_future().share()}).first;
     }
-    const WriteOutcome &outcome = it->second.outcome.get();
+    const WriteOutcome &outcome = it->second.outcome();
     if (it->second.photo == i) return outcome;
     return {outcome.wrote, {}};
 }
@@ -72,7 +102,7 @@ ApplyPipeline::WriteOutcome ApplyPipeline::takeWrite(int i, const PhotoWrite &wh
 void ApplyPipeline::discardWrite(int i) {
     if (!tool_) return;
     if (auto it = writes_.find(target(i)); it != writes_.end() && it->second.photo == i) {
-        it->second.outcome.wait();
+        it->second.outcomes.wait();
         writes_.erase(it);
     }
 }
@@ -125,45 +155,78 @@ bool ApplyPipeline::readDone(int i, bool wait) {
     return true;
 }
 
-void ApplyPipeline::startWrite(int i, PhotoWrite what) {
-    writes_.emplace(target(i),
-                    Write{i, std::async(std::launch::async, [this, photo = photos_.at(size_t(i)),
-                                                             place = place_.at(size_t(i)), what = std::move(what)] {
-                                 return write(photo, place, what);
-                             }).share()});
+int ApplyPipeline::startWrite(const std::vector<int> &photos, PhotoWrite what) {
+    std::vector<std::pair<PhotoItem, MetadataPlace>> members;
+    for (int i : photos) members.emplace_back(photos_.at(size_t(i)), place_.at(size_t(i)));
+    const std::shared_future<std::vector<WriteOutcome>> outcomes =
+        std::async(std::launch::async, [this, members = std::move(members), what = std::move(what)] {
+            return write(members, what);
+        }).share();
+    for (size_t k = 0; k < photos.size(); ++k)
+        writes_.emplace(target(photos[k]), Write{photos[k], started_, k, outcomes});
+    return started_++;
 }
 
-ApplyPipeline::WriteOutcome ApplyPipeline::write(const PhotoItem &photo, const MetadataPlace &place,
-                                                 const PhotoWrite &what) const {
-    WriteOutcome out;
-    QStringList written{place.writeTo};
-    if (!place.alsoWriteTo.isEmpty()) written << place.alsoWriteTo;
-    if (undo_) {
+std::vector<ApplyPipeline::WriteOutcome> ApplyPipeline::write(
+    const std::vector<std::pair<PhotoItem, MetadataPlace>> &photos, const PhotoWrite &what) const {
+    std::vector<WriteOutcome> out(photos.size());
+    const auto filesOf = [](const MetadataPlace &place) {
+        QStringList files{place.writeTo};
+        if (!place.alsoWriteTo.isEmpty()) files << place.alsoWriteTo;
+        return files;
+    };
+    std::vector<bool> kept(photos.size(), true);
+    QStringList shared;
+    std::vector<size_t> sharedAt;
+    for (size_t k = 0; k < photos.size(); ++k) {
+        const auto &[photo, place] = photos[k];
+        if (undo_) {
+            try {
+                for (const QString &into : filesOf(place)) undo_->keep(photo.path, into);
+            } catch (const std::exception &e) {
+                out[k].warnings << trc("ApplyPipeline",
+                                       "Metadata write skipped for %1: what it replaces could not be kept "
+                                       "for undo: %2")
+                                       .arg(photo.fileName, errorText(e));
+                kept[k] = false;
+                continue;
+            }
+        }
+        shared << photo.path;
+        sharedAt.push_back(k);
+    }
+    std::vector<std::optional<MetadataWriteResult>> results(photos.size());
+    if (!what.geotag && shared.size() > 1) {
         try {
-            for (const QString &into : written) undo_->keep(photo.path, into);
-        } catch (const std::exception &e) {
-            out.warnings << trc("ApplyPipeline",
-                                "Metadata write skipped for %1: what it replaces could not be kept "
-                                "for undo: %2")
-                                .arg(photo.fileName, errorText(e));
-            return out;
+            std::vector<std::optional<MetadataWriteResult>> answers =
+                tool_->writeMetadataShared(shared, strategy_, what.fields, control_.rawMetadata);
+            for (size_t j = 0; j < answers.size(); ++j) results[sharedAt[j]] = std::move(answers[j]);
+        } catch (const std::exception &) {
+            // Each photo is written alone, and fails alone.
         }
     }
-    try {
-        const MetadataWriteResult result = tool_->writeMetadata(
-            photo.path, strategy_, what.fields, control_.rawMetadata, false, what.geotag ? &*what.geotag : nullptr);
-        out.wrote = result.writes > 0;
-        out.warnings = result.warnings;
-        out.bothSidecars = result.bothSidecars;
-    } catch (const std::exception &e) {
-        out.warnings << trc("ApplyPipeline", "Metadata write failed for %1: %2").arg(photo.fileName, errorText(e));
+    for (size_t k = 0; k < photos.size(); ++k) {
+        if (!kept[k]) continue;
+        const auto &[photo, place] = photos[k];
+        try {
+            const MetadataWriteResult result =
+                results[k] ? *results[k]
+                           : tool_->writeMetadata(photo.path, strategy_, what.fields, control_.rawMetadata, false,
+                                                  what.geotag ? &*what.geotag : nullptr);
+            out[k].wrote = result.writes > 0;
+            out[k].warnings = result.warnings;
+            out[k].bothSidecars = result.bothSidecars;
+        } catch (const std::exception &e) {
+            out[k].warnings
+                << trc("ApplyPipeline", "Metadata write failed for %1: %2").arg(photo.fileName, errorText(e));
+        }
+        if (undo_)
+            for (const QString &into : filesOf(place))
+                if (!undo_->written(into))
+                    out[k].warnings << trc("ApplyPipeline",
+                                           "What the write left in %1 could not be noted, so undo will leave it as it "
+                                           "is (undo --force puts it back)")
+                                           .arg(into);
     }
-    if (undo_)
-        for (const QString &into : written)
-            if (!undo_->written(into))
-                out.warnings << trc("ApplyPipeline",
-                                    "What the write left in %1 could not be noted, so undo will leave it as it "
-                                    "is (undo --force puts it back)")
-                                    .arg(into);
     return out;
 }

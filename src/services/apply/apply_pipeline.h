@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <functional>
 #include <future>
 #include <map>
@@ -19,8 +20,9 @@ class Writer;
 }
 
 // Brings the photos to their renames in order: reads the metadata of photos given without it a
-// few runs ahead, and writes the template into photos already read, as many at once as ExifTool
-// runs processes. A photo is always read before it is written.
+// few runs ahead, and writes the template into photos already read, as many commands at once as
+// ExifTool runs processes (and one waiting), each for a few photos in a row that get the same
+// fields. A photo is always read before it is written.
 class ApplyPipeline {
 public:
     struct WriteOutcome {
@@ -37,6 +39,13 @@ public:
                   const ApplyControl &control, std::optional<MetadataRequest> request,
                   undo_data::Writer *undo = nullptr);
     ~ApplyPipeline();
+
+    // Writes ahead: one command per process and one waiting for the next free one, each for up to
+    // `sharedWith(processes)` photos in a row, no more than about kAhead photos in all, since every
+    // photo written ahead is finished when the run is stopped.
+    static constexpr int kAhead = 16;
+    static int sharedWith(int processes) { return std::clamp(kAhead / (processes + 1), 1, 8); }
+    static int photosAhead(int processes) { return (processes + 1) * sharedWith(processes); }
 
     int size() const { return int(photos_.size()); }
     const QString &path(int i) const { return photos_.at(size_t(i)).path; }
@@ -84,11 +93,13 @@ private:
     // The file photo i's metadata is written into.
     const QString &target(int i) const { return place_.at(size_t(i)).writeTo; }
 
-    void startWrite(int i, PhotoWrite what);
+    // Starts the write of photos in a row that get the same fields; its number.
+    int startWrite(const std::vector<int> &photos, PhotoWrite what);
 
-    // Writes the photo's fields (and GPS) where its place says (the photo, or its sidecars), once
-    // what they replace is kept for undo.
-    WriteOutcome write(const PhotoItem &photo, const MetadataPlace &place, const PhotoWrite &what) const;
+    // Writes the photos' fields (and GPS) where their places say (the photo, or its sidecars), once
+    // what they replace is kept for undo: in shared commands where they can be.
+    std::vector<WriteOutcome> write(const std::vector<std::pair<PhotoItem, MetadataPlace>> &photos,
+                                    const PhotoWrite &what) const;
 
     ExifToolService *tool_;
     undo_data::Writer *undo_;
@@ -102,8 +113,12 @@ private:
     std::vector<int> readIndex_;        // per photo, its read, or -1 when it came with its metadata
     std::vector<MetadataPlace> place_;  // per photo, where its metadata is written
     struct Write {
-        int photo;  // the photo that writes the file
-        std::shared_future<WriteOutcome> outcome;
+        int photo;     // the photo that writes the file
+        int started;   // the number of the write it is part of
+        size_t index;  // its outcome among that write's
+        std::shared_future<std::vector<WriteOutcome>> outcomes;
+        const WriteOutcome &outcome() const { return outcomes.get().at(index); }
     };
     std::map<QString, Write> writes_;  // by the file written
+    int started_ = 0;                  // writes started
 };

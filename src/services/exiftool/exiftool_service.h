@@ -127,6 +127,14 @@ public:
     MetadataWriteResult writeMetadata(const QString &path, MetadataMergeStrategy strategy, const OrderedMap &fields,
                                       RawMetadata raw = RawMetadata::file, bool replaceFile = false,
                                       const GeotagWrite *geotag = nullptr);
+    // Writes the same fields into several photos in shared ExifTool commands, one for the photos
+    // whose commands would be the same: per photo, what writeMetadata would give, or none for a
+    // photo to be written alone with writeMetadata (one that needs more than one command, and every
+    // photo of a command that reports anything but warnings about its files). Written again, a
+    // photo gets the same tags, so any of them may be written alone after this.
+    std::vector<std::optional<MetadataWriteResult>> writeMetadataShared(const QStringList &paths,
+                                                                        MetadataMergeStrategy strategy,
+                                                                        const OrderedMap &fields, RawMetadata raw);
     // Where a photo's metadata is written and read: a RAW (not DNG) in sidecar mode is written into
     // its sidecar (photo_files::sidecarForWriting, named as `name` says when new; both when it has
     // one under each name) and read with the sidecar's XMP over its own; every other photo, and a

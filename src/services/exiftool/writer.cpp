@@ -75,6 +75,9 @@ public:
         return out;
     }
 
+    // True while every value went on its argument line.
+    bool empty() const { return files_.empty(); }
+
 private:
     std::vector<std::unique_ptr<QTemporaryFile>> files_;
 };
@@ -179,6 +182,78 @@ std::optional<qint64> jpegExifBytes(const QString &path) {
         }
         if (!file.seek(file.pos() + length - 2)) return 0;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The plan's assignments for one command. Where several writes name the same tag, only the last
+// one is sent, as it is the one that would remain after writing tag by tag.
+template <class Plan>
+QStringList tagArguments(const Plan &plan, ValueFiles &values) {
+    // Walking back: per tag name, the group families written later, and whether a later write
+    // named no group (which may write the tag of any group).
+    std::vector<bool> replacedLater(plan.size(), false);
+    QHash<QString, QSet<QString>> laterFamilies;
+    QSet<QString> laterUngrouped;
+    for (size_t i = plan.size(); i-- > 0;) {
+        const auto &w = plan[i];
+        if (w.tag.isEmpty()) continue;
+        const QString name = tagName(w.tag), family = groupFamily(w.tag);
+        auto later = laterFamilies.constFind(name);
+        replacedLater[i] = laterUngrouped.contains(name) ||
+                           (later != laterFamilies.constEnd() && (family.isEmpty() || later->contains(family)));
+        if (family.isEmpty()) laterUngrouped.insert(name);
+        laterFamilies[name].insert(family);
+    }
+    QStringList arguments;
+    for (size_t i = 0; i < plan.size(); ++i)
+        if (!plan[i].tag.isEmpty() && !replacedLater[i])
+            arguments << (plan[i].arguments.isEmpty() ? values.assignment(plan[i].tag, plan[i].values, plan[i].isList)
+                                                      : plan[i].arguments);
+    return arguments;
+}
+
+// What ExifTool could not store as it was given, in its warnings about the file.
+QStringList lossyValues(const QString &errors, const QString &path) {
+    static const QRegularExpression lossy(
+        QStringLiteral("Warning: (?:\\[minor\\] )?(Some character\\(s\\) could not be encoded in \\w+|\\S+ "
+                       "exceeds length limit \\(truncated\\)) - "),
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList told;
+    for (auto it = lossy.globalMatch(errors); it.hasNext();)
+        told << trc("ExifToolWriter", "%1 for %2: the value was not stored as given").arg(it.next().captured(1), path);
+    return told;
+}
+
+// The warnings about each of `files` in what ExifTool printed on its error output for a command
+// that wrote them all, one "Warning: <message> - <file>" line each; none when it printed anything
+// else (an error, a warning that names no file of them) or a line could name two.
+std::optional<std::vector<QString>> warningsOfEach(const QString &errors, const QStringList &files) {
+    std::vector<QString> out(size_t(files.size()));
+    const QString prefix = QStringLiteral("Warning: ");
+    for (const QString &line : errors.split(u'\n', Qt::SkipEmptyParts)) {
+        if (!line.startsWith(prefix)) return std::nullopt;
+        qsizetype owner = -1;
+        for (qsizetype f = 0; f < files.size(); ++f) {
+            if (!line.endsWith(QStringLiteral(" - ") + files.at(f))) continue;
+            if (owner >= 0) return std::nullopt;
+            owner = f;
+        }
+        if (owner < 0) return std::nullopt;
+        out[size_t(owner)] += line + u'\n';
+    }
+    return out;
+}
+
+// The files ExifTool says it wrote ("2 image files updated", "1 image files created").
+qsizetype filesWritten(const QString &summary) {
+    static const QRegularExpression written(QStringLiteral("^\\s*(\\d+) image files (?:updated|created)$"),
+                                            QRegularExpression::MultilineOption);
+    qsizetype count = 0;
+    for (auto it = written.globalMatch(summary); it.hasNext();) count += it.next().captured(1).toLongLong();
+    return count;
 }
 
 }  // namespace
@@ -433,6 +508,85 @@ MetadataWriteResult ExifToolService::writeMetadata(const QString &photoPath, Met
     return result;
 }
 
+std::vector<std::optional<MetadataWriteResult>> ExifToolService::writeMetadataShared(const QStringList &paths,
+                                                                                     MetadataMergeStrategy strategy,
+                                                                                     const OrderedMap &fields,
+                                                                                     RawMetadata raw) {
+    std::vector<std::optional<MetadataWriteResult>> out(size_t(paths.size()));
+    if (perTagWrites_ || paths.size() < 2) return out;
+    const QString program = ensureBinaryReady();
+    struct Member {
+        size_t index;
+        QString path;  // the file written: the photo or its sidecar
+        MetadataWriteResult result;
+    };
+    struct Command {
+        QStringList arguments;
+        std::vector<Member> members;
+    };
+    std::vector<Command> commands;
+    for (qsizetype k = 0; k < paths.size(); ++k) {
+        const QString &photoPath = paths.at(k);
+        const MetadataPlace place = metadataPlace(photoPath, raw, sidecarName_);
+        const QString &path = place.writeTo;
+        const bool sidecar = path != photoPath;
+        // Whatever writeInto does more than one command is left to it: a photo that is no file, a
+        // clear, a second sidecar, a note about a sidecar beside, values in files of their own.
+        if (!place.alsoWriteTo.isEmpty() || !place.sidecarBeside.isEmpty() || !QFileInfo(photoPath).isFile() ||
+            path.contains(u'\n') || (sidecar && posix_files::occupied(path) && !posix_files::isRegularFile(path)) ||
+            (strategy == MetadataMergeStrategy::replaceAll && (!sidecar || QFileInfo::exists(path))))
+            continue;
+        const bool xmpOnly = sidecar || photo_files::isVideoName(path);
+        const bool iptcPlace = !xmpOnly && holdsIptc(path);
+        const std::vector<PlannedWrite> plan = planWrites(program, path, fields, xmpOnly, iptcPlace);
+        Member member{size_t(k), path, {}};
+        for (const PlannedWrite &w : plan) {
+            if (w.tag.isEmpty())
+                member.result.warnings << w.skipWarning;
+            else
+                ++member.result.writes;
+        }
+        ValueFiles values;
+        QStringList arguments{overwriteOption(false)};
+        arguments << (iptcPlace ? iptcArguments(path, plan, false).first : QStringList()) << tagArguments(plan, values);
+        if (member.result.writes == 0 || !values.empty()) continue;
+        auto same =
+            std::find_if(commands.begin(), commands.end(), [&](const Command &c) { return c.arguments == arguments; });
+        if (same == commands.end()) same = commands.insert(commands.end(), {std::move(arguments), {}});
+        same->members.push_back(std::move(member));
+    }
+    for (Command &command : commands) {
+        if (command.members.size() < 2) continue;
+        QStringList files, written;
+        for (const Member &m : command.members) {
+            files << fileArgument(m.path);
+            written << m.path;
+        }
+        ProcessResult result;
+        try {
+            result = run(command.arguments + files, written);
+        } catch (const std::exception &) {
+            continue;
+        }
+        if (result.exitCode != 0 || result.timedOut || result.crashed || result.stopped ||
+            filesWritten(result.stdoutText) != qsizetype(command.members.size()))
+            continue;
+        const std::optional<std::vector<QString>> warned = warningsOfEach(result.stderrText, files);
+        if (!warned) continue;
+        for (size_t m = 0; m < command.members.size(); ++m) {
+            Member &member = command.members[m];
+            // ExifTool leaves the XMP of a file that holds a property twice unwritten: written
+            // alone, it is rewritten.
+            if (member.path == paths.at(qsizetype(member.index)) &&
+                warned->at(m).contains(QLatin1String("Duplicate XMP property: ")))
+                continue;
+            member.result.warnings << lossyValues(warned->at(m), member.path);
+            out[member.index] = std::move(member.result);
+        }
+    }
+    return out;
+}
+
 MetadataWriteResult ExifToolService::writeInto(const QString &photoPath, const QString &path,
                                                MetadataMergeStrategy strategy, const OrderedMap &fields,
                                                bool replaceFile, const GeotagWrite *geotag) {
@@ -479,27 +633,8 @@ MetadataWriteResult ExifToolService::writeInto(const QString &photoPath, const Q
         return result;
     }
 
-    // One command: where several writes name the same tag, only the last one is sent, as it is
-    // the one that would remain after writing tag by tag. When that command fails or warns about a
-    // tag, the photo is written again tag by tag, so the outcome is always that of one command per
-    // tag.
-    std::vector<bool> replacedLater(plan.size(), false);
-    {
-        // Walking back: per tag name, the group families written later, and whether a later write
-        // named no group (which may write the tag of any group).
-        QHash<QString, QSet<QString>> laterFamilies;
-        QSet<QString> laterUngrouped;
-        for (size_t i = plan.size(); i-- > 0;) {
-            const PlannedWrite &w = plan[i];
-            if (w.tag.isEmpty()) continue;
-            const QString name = tagName(w.tag), family = groupFamily(w.tag);
-            auto later = laterFamilies.constFind(name);
-            replacedLater[i] = laterUngrouped.contains(name) ||
-                               (later != laterFamilies.constEnd() && (family.isEmpty() || later->contains(family)));
-            if (family.isEmpty()) laterUngrouped.insert(name);
-            laterFamilies[name].insert(family);
-        }
-    }
+    // One command. When it fails or warns about a tag, the photo is written again tag by tag, so
+    // the outcome is always that of one command per tag.
     QStringList told;  // what ExifTool said of the values, as warnings of the photo
     if (writes > 0) {
         ProcessResult written;
@@ -514,12 +649,7 @@ MetadataWriteResult ExifToolService::writeInto(const QString &photoPath, const Q
                 QStringList arguments{overwriteOption(replaceFile)};
                 if (rewriteXmp) arguments << QStringLiteral("-m");
                 if (clearWithWrite) arguments << clearing(kind).arguments;
-                arguments << iptc.first;
-                for (size_t i = 0; i < plan.size(); ++i)
-                    if (!plan[i].tag.isEmpty() && !replacedLater[i])
-                        arguments << (plan[i].arguments.isEmpty()
-                                          ? values.assignment(plan[i].tag, plan[i].values, plan[i].isList)
-                                          : plan[i].arguments);
+                arguments << iptc.first << tagArguments(plan, values);
                 written = run(arguments << file, {path});
                 clean = written.exitCode == 0 && onlyFileWarnings(written.stderrText, file);
             } catch (const std::exception &) {}
@@ -563,14 +693,7 @@ MetadataWriteResult ExifToolService::writeInto(const QString &photoPath, const Q
                           iptcPlace ? iptcArguments(path, plan, clear) : IptcArguments());
             return result;
         }
-        // A value that ExifTool could not store as it was given.
-        static const QRegularExpression lossy(
-            QStringLiteral("Warning: (?:\\[minor\\] )?(Some character\\(s\\) could not be encoded in \\w+|\\S+ "
-                           "exceeds length limit \\(truncated\\)) - "),
-            QRegularExpression::CaseInsensitiveOption);
-        for (auto it = lossy.globalMatch(written.stderrText); it.hasNext();)
-            told << trc("ExifToolWriter", "%1 for %2: the value was not stored as given")
-                        .arg(it.next().captured(1), path);
+        told << lossyValues(written.stderrText, path);
     }
     result.writes = writes;
     for (const PlannedWrite &w : plan)
