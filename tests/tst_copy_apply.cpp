@@ -107,7 +107,7 @@ public:
     FullBackup(QString root, qint64 room) : capacity(room), root_(std::move(root)) {}
     qint64 capacity;
     bool copyFile(const QString &from, const QString &to, QString *error, const QByteArray &expected,
-                  QByteArray *md5) override {
+                  QByteArray *sum) override {
         if (to.startsWith(root_ + "/") && capacity >= 0) {
             used_ += QFileInfo(from).size();
             if (used_ > capacity) {
@@ -115,7 +115,7 @@ public:
                 return false;
             }
         }
-        return DiskSpace::copyFile(from, to, error, expected, md5);
+        return DiskSpace::copyFile(from, to, error, expected, sum);
     }
 
 private:
@@ -347,6 +347,40 @@ private Q_SLOTS:
         QCOMPARE(all.summary(), QString("Removed the copies of 5 photo(s) and 1 sidecar(s)."));
         QVERIFY(!QFileInfo::exists(archive));
         QCOMPARE(tree(card).size(), before.size() + 1);
+    }
+
+    // The index and the records of earlier versions know photos and copies by MD5 hashes: those
+    // photos are still known as imported, and their copies are still undone.
+    void copiesKnownByMd5HashesStayKnown() {
+        QCOMPARE(copy().copied, 5);
+        // Every hash this version wrote, as an earlier version wrote it.
+        const QByteArray md5Like(32, '0');
+        QList<std::pair<QByteArray, QByteArray>> earlier;
+        for (const QString &root : {card, archive})
+            for (const QString &file : FileSelectionService::photoPathsIn({root}, nullptr, true)) {
+                const QByteArray now = ImportIndex::hashOfContent(file).value(),
+                                 then = ImportIndex::hashOfContent(file, md5Like).value();
+                QCOMPARE(then.split('-').first().size(), 32);
+                earlier.append({now, then});
+            }
+        QDirIterator files(platform->documents, QDir::Files, QDirIterator::Subdirectories);
+        int rewritten = 0;
+        while (files.hasNext()) {
+            const QString path = files.next();
+            QByteArray text = testing::readFile(path);
+            for (const auto &[now, then] : earlier) text.replace(now, then);
+            if (text != testing::readFile(path)) ++rewritten;
+            testing::writeFile(path, text);
+        }
+        QVERIFY(rewritten >= 2);  // the index and the record
+
+        const BatchApplyResult again = copy();
+        QCOMPARE(again.copied, 0);
+        QCOMPARE(again.alreadyImported, 5);
+        const UndoResult undone =
+            UndoService(platform->platform.directories, registry->shared(exifToolServiceProvider)).undo({});
+        QCOMPARE(undone.warnings, QStringList());
+        QCOMPARE(undone.summary(), QString("Removed the copies of 5 photo(s) and 1 sidecar(s)."));
     }
 
     // A shot whose naming fails halfway is put back under its temporary names and not copied; a
@@ -783,7 +817,7 @@ private Q_SLOTS:
         QCOMPARE(tag(copied, "XMP-dc:Title"), QString("Harbour 11.08"));
         QVERIFY(testing::readFile(backup + "/" + copied) == testing::readFile(archive + "/" + copied));
         QCOMPARE(ImportIndex::hashOfFile(archive + "/" + copied),
-                 verified_copy::md5OfFile(archive + "/" + copied).value_or(QByteArray()));
+                 verified_copy::sumOfFile(archive + "/" + copied).value_or(QByteArray()));
         const UndoService undo(platform->platform.directories, registry->shared(exifToolServiceProvider));
         const UndoResult undone = undo.undo({});
         QCOMPARE(undone.removedCopies, 2);

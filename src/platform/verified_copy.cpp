@@ -2,6 +2,7 @@
 
 #include "platform/posix_files.h"
 #include "utils/tr.h"
+#include "utils/xxhash64.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -32,18 +33,50 @@ bool readPieces(int fd, QByteArray &piece, Take take) {
     }
 }
 
-std::optional<QByteArray> md5Of(int fd) {
-    QCryptographicHash hash(QCryptographicHash::Md5);
+std::optional<QByteArray> sumOf(int fd, Sum kind) {
+    Summer sum(kind);
     QByteArray piece;
     if (!readPieces(fd, piece, [&](QByteArrayView bytes) {
-            hash.addData(bytes);
+            sum.add(bytes);
             return true;
         }))
         return std::nullopt;
-    return hash.result().toHex();
+    return sum.hex();
 }
 
 }  // namespace
+
+Sum kindOf(QByteArrayView sum) {
+    const qsizetype dash = sum.indexOf('-');
+    return (dash < 0 ? sum.size() : dash) == 32 ? Sum::md5 : Sum::xxh64;
+}
+
+struct Summer::State {
+    XxHash64 xxh64;
+    std::optional<QCryptographicHash> md5;
+};
+
+Summer::Summer(Sum kind) : state_(std::make_unique<State>()) {
+    if (kind == Sum::md5) state_->md5.emplace(QCryptographicHash::Md5);
+}
+
+Summer::~Summer() = default;
+
+void Summer::add(QByteArrayView bytes) {
+    if (state_->md5)
+        state_->md5->addData(bytes);
+    else
+        state_->xxh64.add(bytes);
+}
+
+QByteArray Summer::hex() const { return state_->md5 ? state_->md5->result().toHex() : state_->xxh64.hex(); }
+
+QByteArray sumOf(Sum kind, QByteArrayView first, QByteArrayView second) {
+    Summer sum(kind);
+    sum.add(first);
+    sum.add(second);
+    return sum.hex();
+}
 
 bool streamed(const QString &path) {
     struct stat info {};
@@ -58,7 +91,7 @@ bool streamed(const QString &path) {
     return !jpeg;
 }
 
-std::optional<QByteArray> md5OfFile(const QString &path, bool fromDisk) {
+std::optional<QByteArray> sumOfFile(const QString &path, Sum kind, bool fromDisk) {
     const int fd = openToRead(path);
     if (fd < 0) return std::nullopt;
     const auto closing = qScopeGuard([fd] { ::close(fd); });
@@ -67,10 +100,10 @@ std::optional<QByteArray> md5OfFile(const QString &path, bool fromDisk) {
         ::fdatasync(fd);
         ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
     }
-    return md5Of(fd);
+    return sumOf(fd, kind);
 }
 
-bool copyFile(const QString &from, const QString &to, QString *error, const QByteArray &expected, QByteArray *md5) {
+bool copyFile(const QString &from, const QString &to, QString *error, const QByteArray &expected, QByteArray *sum) {
     const int in = openToRead(from);
     if (in < 0) {
         *error = posix_files::systemError();
@@ -83,24 +116,25 @@ bool copyFile(const QString &from, const QString &to, QString *error, const QByt
         *error = posix_files::systemError();
         return false;
     }
-    QCryptographicHash hash(QCryptographicHash::Md5);
+    const Sum kind = expected.isEmpty() ? Sum::xxh64 : kindOf(expected);
+    Summer hash(kind);
     QByteArray piece;
     bool wrote = true;
     const bool read = readPieces(in, piece, [&](QByteArrayView bytes) {
-        hash.addData(bytes);
+        hash.add(bytes);
         wrote = posix_files::writeAll(out, QByteArray::fromRawData(bytes.data(), bytes.size()));
         return wrote;
     });
     const bool synced = read && wrote && ::fdatasync(out) == 0;
     if (!synced) *error = posix_files::systemError();
     ::close(out);
-    const QByteArray copied = hash.result().toHex();
+    const QByteArray copied = hash.hex();
     if (synced && !expected.isEmpty() && copied != expected) {
         *error = trc("VerifiedCopy", "the file changed while it was copied");
-    } else if (synced && md5OfFile(to, true) != copied) {
+    } else if (synced && sumOfFile(to, kind, true) != copied) {
         *error = trc("VerifiedCopy", "the copy does not read back as the file");
     } else if (synced) {
-        if (md5) *md5 = copied;
+        if (sum) *sum = copied;
         return true;
     }
     ::unlink(name.constData());

@@ -35,6 +35,7 @@ void stripe(std::uint64_t (&v)[4], const unsigned char *p) {
 }  // namespace
 
 void XxHash64::add(QByteArrayView bytes) {
+    if (bytes.isEmpty()) return;
     const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
     std::size_t left = std::size_t(bytes.size());
     total_ += left;

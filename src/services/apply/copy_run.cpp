@@ -103,6 +103,7 @@ struct Member {
     qint64 scanLength = 0;  // of a JPEG's image data
     bool streamed = false;  // too large to hold: copied a piece at a time
     QList<int> backups;     // the backups (by index) that do not hold it yet
+    QByteArray md5Hash;     // the hash earlier versions knew it by, while an index holds such
 };
 
 // A sidecar copied from the card with its photos.
@@ -189,8 +190,11 @@ public:
         }
         // Read after the recovery, which notes the copies of a killed run.
         index_.emplace(context_.documents, destination_, &result_.warnings);
-        for (Backup &b : backups_)
+        md5Hashes_ = index_->holdsMd5();
+        for (Backup &b : backups_) {
             b.index = std::make_unique<ImportIndex>(context_.documents, b.root, &result_.warnings);
+            md5Hashes_ = md5Hashes_ || b.index->holdsMd5();
+        }
         // A photo already inside a destination is not copied into it again.
         QStringList cards;
         for (const PhotoItem &photo : photos) {
@@ -372,7 +376,8 @@ private:
             Member m{i, batch_[size_t(i)].path, {}, sizes_[size_t(i)], {}};
             if (verified_copy::streamed(m.source)) {
                 // Hashed now, for the import index; copied a piece at a time later.
-                const std::optional<QByteArray> hash = verified_copy::md5OfFile(m.source);
+                const std::optional<QByteArray> hash = verified_copy::sumOfFile(m.source);
+                if (md5Hashes_) m.md5Hash = verified_copy::sumOfFile(m.source, verified_copy::Sum::md5).value_or("");
                 if (!hash) {
                     out.noteFailure(trc("CopyRun", "Copy failed for %1: it cannot be read").arg(m.source));
                     out.failed = true;
@@ -393,6 +398,7 @@ private:
                 continue;
             }
             m.hash = ImportIndex::hashOf(bytes, &m.scanLength);
+            if (md5Hashes_) m.md5Hash = ImportIndex::hashOf(bytes, nullptr, verified_copy::Sum::md5);
             read.photos.emplace_back(std::move(m), std::move(bytes));
         }
     }
@@ -442,13 +448,19 @@ private:
         for (size_t k = read.photos.size(); k-- > 0;) {
             Member &m = read.photos[k].first;
             QList<int> held;
+            // By the hash of this version, or the one an earlier version knew it by.
+            const auto find = [&](const ImportIndex &index) {
+                std::optional<ImportIndex::Entry> found = index.find(m.hash);
+                if (!found && !m.md5Hash.isEmpty()) found = index.find(m.md5Hash);
+                return found;
+            };
             for (int b = 0; b < int(backups_.size()); ++b) {
-                if (backups_[size_t(b)].index->find(m.hash))
+                if (find(*backups_[size_t(b)].index))
                     held << b + 1;
                 else
                     m.backups << b;
             }
-            std::optional<ImportIndex::Entry> archived = index_->find(m.hash);
+            std::optional<ImportIndex::Entry> archived = find(*index_);
             if (archived && copiedHere(m.hash)) archived.reset();
             if (archived) held.prepend(0);
             if (!held.isEmpty()) out.heldBefore.push_back({m.source, held});
@@ -857,6 +869,7 @@ private:
     QString destination_;
     QStringList madeAbove_;
     std::optional<ImportIndex> index_;
+    bool md5Hashes_ = false;  // an index knows photos by the MD5 hashes of earlier versions
     std::unique_ptr<ApplyJournal> journal_;
     std::vector<PhotoItem> batch_;  // from the card, never resized once the shots run
     std::vector<Shot> shots_;

@@ -23,8 +23,8 @@ bool FileSpace::readBack(const QString &path, QByteArray &bytes) {
 }
 
 bool FileSpace::copyFile(const QString &from, const QString &to, QString *error, const QByteArray &expected,
-                         QByteArray *md5) {
-    return verified_copy::copyFile(from, to, error, expected, md5);
+                         QByteArray *sum) {
+    return verified_copy::copyFile(from, to, error, expected, sum);
 }
 
 bool FileSpace::makeFolder(const QString &path, QString *error) {

@@ -28,7 +28,7 @@ public:
     // Copies a file a piece at a time into a new one, read back from the disk and compared
     // (verified_copy::copyFile).
     virtual bool copyFile(const QString &from, const QString &to, QString *error, const QByteArray &expected = {},
-                          QByteArray *md5 = nullptr);
+                          QByteArray *sum = nullptr);
 };
 
 class DiskSpace : public FileSpace {

@@ -13,7 +13,6 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -63,7 +62,10 @@ ImportIndex::ImportIndex(const QString &documentsDir, QString destination, QStri
     if (!bytes) return;
     QList<int> bad;
     for (auto &[to, entry] : parse(*bytes, &bad))
-        if (to == destination_) copies_[entry.hash].push_back(std::move(entry));
+        if (to == destination_) {
+            holdsMd5_ = holdsMd5_ || verified_copy::kindOf(entry.hash) == verified_copy::Sum::md5;
+            copies_[entry.hash].push_back(std::move(entry));
+        }
     if (warnings && !bad.isEmpty()) {
         QStringList numbers;
         for (int n : bad) numbers << QString::number(n);
@@ -113,7 +115,7 @@ std::optional<ImportIndex::Entry> ImportIndex::find(const QByteArray &hash) cons
     }
     for (auto it = candidates.rbegin(); it != candidates.rend(); ++it) {
         if (it->copyHash.isEmpty()) continue;  // what the copy held cannot be told
-        if (hashOfFile(it->copy) == it->copyHash) return *it;
+        if (hashOfFile(it->copy, it->copyHash) == it->copyHash) return *it;
     }
     return std::nullopt;
 }
@@ -179,36 +181,28 @@ void ImportIndex::forget(const QString &documentsDir, const QSet<QString> &copie
 
 namespace {
 
-// Against a copy gone wrong and a photo met again, not against crafted files.
-QByteArray md5(QByteArrayView first, QByteArrayView second = {}) {
-    QCryptographicHash hash(QCryptographicHash::Md5);
-    hash.addData(first);
-    hash.addData(second);
-    return hash.result().toHex();
-}
+using verified_copy::Sum;
+using verified_copy::sumOf;
 
-QByteArrayView scanOf(const QByteArray &bytes, const JpegParts &parts) {
-    return QByteArrayView(bytes).sliced(parts.scanStart, parts.scanEnd - parts.scanStart);
-}
-
-// "<image data>-<the rest>" for a JPEG.
-QByteArray jpegHash(const QByteArray &bytes, const JpegParts &parts, const QByteArray &scanHash) {
-    return scanHash + '-' +
-           md5(QByteArrayView(bytes).first(parts.scanStart), QByteArrayView(bytes).sliced(parts.scanEnd));
-}
+// The kind of sum to compare with `like`: XXH64 for a new one.
+Sum kindLike(const QByteArray &like) { return like.isEmpty() ? Sum::xxh64 : verified_copy::kindOf(like); }
 
 }  // namespace
 
-QByteArray ImportIndex::hashOf(const QByteArray &bytes, qint64 *scanLength) {
+QByteArray ImportIndex::hashOf(const QByteArray &bytes, qint64 *scanLength, Sum kind) {
     const std::optional<JpegParts> parts = jpegParts(bytes);
     if (scanLength) *scanLength = parts ? parts->scanEnd - parts->scanStart : 0;
-    return parts ? jpegHash(bytes, *parts, md5(scanOf(bytes, *parts))) : md5(bytes);
+    if (!parts) return sumOf(kind, bytes);
+    // "<image data>-<the rest>" for a JPEG.
+    const QByteArrayView all(bytes);
+    return sumOf(kind, all.sliced(parts->scanStart, parts->scanEnd - parts->scanStart)) + '-' +
+           sumOf(kind, all.first(parts->scanStart), all.sliced(parts->scanEnd));
 }
 
 std::optional<QByteArray> ImportIndex::hashOfCopy(const QString &path, const QByteArray &originalHash,
                                                   qint64 scanLength) {
     const qsizetype dash = originalHash.indexOf('-');
-    if (scanLength <= 0 || dash <= 0 || !posix_files::isRegularFile(path)) return hashOfFile(path);
+    if (scanLength <= 0 || dash <= 0 || !posix_files::isRegularFile(path)) return hashOfFile(path, originalHash);
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
     const auto closing = qScopeGuard([fd] { ::close(fd); });
@@ -230,20 +224,25 @@ std::optional<QByteArray> ImportIndex::hashOfCopy(const QString &path, const QBy
     }
     const qint64 scanEnd = start ? *start + scanLength : -1;
     if (!start || scanEnd > st.st_size || readAt(scanEnd - 2, 2) != QByteArrayLiteral("\xFF\xD9"))
-        return hashOfFile(path);
+        return hashOfFile(path, originalHash);
     return originalHash.first(dash) + '-' +
-           md5(QByteArrayView(head).first(*start), readAt(scanEnd, st.st_size - scanEnd));
+           sumOf(kindLike(originalHash), QByteArrayView(head).first(*start), readAt(scanEnd, st.st_size - scanEnd));
 }
 
-std::optional<QByteArray> ImportIndex::hashOfFile(const QString &path) {
+std::optional<QByteArray> ImportIndex::hashOfFile(const QString &path, const QByteArray &like) {
     if (!posix_files::isRegularFile(path)) return std::nullopt;
-    return hashOfContent(path);
+    return hashOfContent(path, like);
 }
 
-std::optional<QByteArray> ImportIndex::hashOfContent(const QString &path) {
+std::optional<QByteArray> ImportIndex::hashOfContent(const QString &path, const QByteArray &like) {
     // What is not a JPEG is hashed whole: a large file need not be in memory for it.
-    if (verified_copy::streamed(path)) return verified_copy::md5OfFile(path);
+    if (verified_copy::streamed(path)) return verified_copy::sumOfFile(path, kindLike(like));
     const std::optional<QByteArray> bytes = posix_files::readFile(path);
     if (!bytes) return std::nullopt;
-    return hashOf(*bytes);
+    return hashOf(*bytes, nullptr, kindLike(like));
+}
+
+bool ImportIndex::holdsMd5() const {
+    QMutexLocker lock(&mutex_);
+    return holdsMd5_;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/append_only_file.h"
+#include "platform/verified_copy.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -54,15 +55,21 @@ public:
     // its image data and one of the metadata around it, so that a copy whose metadata alone was
     // written is hashed from that metadata (`hashOfCopy`). `scanLength` receives the length of a
     // JPEG's image data (0 for other files).
-    static QByteArray hashOf(const QByteArray &bytes, qint64 *scanLength = nullptr);
+    // XXH64 sums, unless `kind` asks for the MD5 ones that earlier versions stored.
+    static QByteArray hashOf(const QByteArray &bytes, qint64 *scanLength = nullptr,
+                             verified_copy::Sum kind = verified_copy::Sum::xxh64);
     // As hashOfFile, for a copy of a photo (whose hash and image data's length are given) that a
     // write changed around its image data only: that image data is not read again. A copy whose
     // image data does not lie where it must is read whole.
     static std::optional<QByteArray> hashOfCopy(const QString &path, const QByteArray &originalHash, qint64 scanLength);
-    // Of a regular file at the path (never through a link); none when there is none or it cannot be read.
-    static std::optional<QByteArray> hashOfFile(const QString &path);
+    // Of a regular file at the path (never through a link), in the kind of sum of the hash `like`
+    // it is to be compared with; none when there is none or it cannot be read.
+    static std::optional<QByteArray> hashOfFile(const QString &path, const QByteArray &like = {});
     // The same of whatever file the path names, links followed.
-    static std::optional<QByteArray> hashOfContent(const QString &path);
+    static std::optional<QByteArray> hashOfContent(const QString &path, const QByteArray &like = {});
+    // True when lines of earlier versions know photos by MD5 hashes: to find those, the photos must
+    // be hashed that way too.
+    bool holdsMd5() const;
 
 private:
     // Opens the file for appending under the shared lock, if another process replaced it meanwhile.
@@ -71,5 +78,6 @@ private:
     QString documents_, path_, destination_;
     mutable QMutex mutex_;
     QHash<QByteArray, std::vector<Entry>> copies_;  // by the photo's hash, oldest first
+    bool holdsMd5_ = false;
     AppendOnlyFile file_;
 };

@@ -371,7 +371,7 @@ void UndoService::removeCopies(const UndoOptions &options, UndoResult &result) c
             c.verdict = Verdict::remove;
         } else if (op.copyHash.isEmpty()) {
             keep(trc("UndoService", "what it held when copied is not recorded, so it cannot be told unchanged"));
-        } else if (ImportIndex::hashOfFile(op.newPath) != op.copyHash) {
+        } else if (ImportIndex::hashOfFile(op.newPath, op.copyHash) != op.copyHash) {
             keep(trc("UndoService", "it was changed since it was copied"));
         } else if (op.originalPath == op.newPath) {
             // A sidecar the write made: it goes with its photos (below).
@@ -379,7 +379,7 @@ void UndoService::removeCopies(const UndoOptions &options, UndoResult &result) c
             keep(trc("UndoService", "what its original held is not recorded"));
         } else if (!posix_files::isFileFollowingLinks(op.originalPath)) {
             keep(trc("UndoService", "its original is no longer on the card (%1 is gone)").arg(op.originalPath));
-        } else if (ImportIndex::hashOfContent(op.originalPath).value_or(QByteArray()) != op.sourceHash) {
+        } else if (ImportIndex::hashOfContent(op.originalPath, op.sourceHash).value_or(QByteArray()) != op.sourceHash) {
             keep(trc("UndoService", "its original %1 changed since it was copied").arg(op.originalPath));
         }
     });
