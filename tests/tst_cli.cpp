@@ -561,9 +561,12 @@ exec sleep 120)");
         writeLibraryFile("metadata_templates/Default/T.json",
                          R"({"name": "T", "fields": {"XMP.Title": "t", "XMP.Creator": "c"}})");
         writeLibraryFile("rename_conventions/Default/K.json", R"({"name": "K", "pattern": "k_{sequence:3}"})");
-        for (int i = 0; i < 40; ++i) testing::writeImage(photos + QString("/p%1.jpg").arg(i, 2, 10, QChar('0')));
+        // Enough photos that the run is still under way at the signal: small ones, written a few
+        // at a time, take a millisecond each.
+        const int count = 200;
+        for (int i = 0; i < count; ++i) testing::writeImage(photos + QString("/p%1.jpg").arg(i, 3, 10, QChar('0')));
         QProcess p;
-        // Two ExifTools: on a machine of many cores, all 40 photos could be under way at the signal.
+        // Two ExifTools: on a machine of many cores, all photos could be under way at the signal.
         start(p, {"apply", "--template", "T", "--convention", "K", photos}, 2);
         QByteArray out;
         QTRY_VERIFY_WITH_TIMEOUT((out += p.readAllStandardOutput()).count(" -> ") >= 3, 60000);
@@ -573,12 +576,13 @@ exec sleep 120)");
         QCOMPARE(r.code, 1);
         const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
         const qsizetype done = lines.filter(" -> ").size();
-        QVERIFY2(done >= 3 && done < 40, qPrintable(r.out));
+        QVERIFY2(done >= 3 && done < count, qPrintable(r.out));
         QVERIFY(r.out.contains(QString("Processed %1 photos: %1 metadata writes, %1 renames.").arg(done)));
-        QVERIFY2(r.err.contains(QString("stopped before the last photo: %1 of 40 photos processed").arg(done)),
-                 qPrintable(r.err));
+        QVERIFY2(
+            r.err.contains(QString("stopped before the last photo: %1 of %2 photos processed").arg(done).arg(count)),
+            qPrintable(r.err));
         QCOMPARE(names().filter("k_").size(), done);
-        QCOMPARE(names().size(), 40);
+        QCOMPARE(names().size(), count);
         const auto log = nlohmann::ordered_json::parse(
             testing::readFile(home + "/Documents/apply_logs/last_apply.json").toStdString());
         QCOMPARE(qsizetype(log["operations"].size()), done);
