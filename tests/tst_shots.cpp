@@ -298,50 +298,37 @@ private Q_SLOTS:
             QCOMPARE(testing::readFile(photos + "/" + name), name.toUtf8());
     }
 
-    // When the journal cannot be written in the middle of a shot, the shot's earlier moves are put
-    // back first: nothing is left moved that no record names.
-    void theJournalFailsMidShot_data() {
-        QTest::addColumn<bool>("putBackFails");
-        QTest::newRow("put back") << false;
-        QTest::newRow("the put-back fails too") << true;
-    }
-    void theJournalFailsMidShot() {
-        QFETCH(bool, putBackFails);
+    // A shot's moves are recorded together before the first is made: when the journal cannot be
+    // written, the next shot keeps its names whole, and undo brings every file back.
+    void theJournalFailsBetweenShots() {
         testing::FullDisk disk(testing::FullDisk::Mode::growthStops);
         platform->documents = disk.path() + "/Documents";
         platform->platform.directories = fixedDirectories(platform->documents, disk.path() + "/support");
         registry = std::make_unique<Registry>(platform->platform);
-        for (const QString name : {"IMG_1.CR2", "IMG_1.JPG"}) testing::writeFile(photos + "/" + name, name.toUtf8());
+        QList<PhotoItem> items;
+        for (const QString name : {"IMG_1.CR2", "IMG_1.JPG", "IMG_2.CR2", "IMG_2.JPG"}) {
+            testing::writeFile(photos + "/" + name, name.toUtf8());
+            items.append({photos + "/" + name, name, {}, {}, true});
+        }
         FaultySpace space;
         space.moved = [&] { disk.fill(); };  // the disk of the records is full after the first move
-        space.refuse = [&](const QString &from, const QString &) { return putBackFails && from == "S01.CR2"; };
         ApplyControl control;
         control.files = &space;
-        const QList<PhotoItem> items{{photos + "/IMG_1.CR2", "IMG_1.CR2", {}, {}, true},
-                                     {photos + "/IMG_1.JPG", "IMG_1.JPG", {}, {}, true}};
         const BatchApplyResult r = service().apply(rule("S{sequence:2}"), MetadataMergeStrategy::mergeOverwrite, {},
                                                    items, kNoFields, control);
         disk.free();
         QVERIFY(r.stopped);
-        QVERIFY2(r.warnings.first().startsWith("Undo log could not be written: "), qPrintable(r.warnings.join('\n')));
+        QCOMPARE(r.renames, 2);
+        QCOMPARE(names(), (QStringList{"IMG_2.CR2", "IMG_2.JPG", "S01.CR2", "S01.JPG"}));
+        QCOMPARE(r.warnings.size(), 2);
+        QVERIFY2(r.warnings.first().startsWith("Undo log could not be written: ") &&
+                     r.warnings.first().endsWith("IMG_2.CR2 keeps its name."),
+                 qPrintable(r.warnings.first()));
         // The record could not be written at the end either: the journal stays for undo to fold.
         QVERIFY2(r.warnings.last().startsWith("Undo log could not be written: "), qPrintable(r.warnings.last()));
-        if (!putBackFails) {
-            QCOMPARE(names(), (QStringList{"IMG_1.CR2", "IMG_1.JPG"}));
-            QCOMPARE(r.warnings.size(), 2);
-            QCOMPARE(r.renames, 0);
-        } else {
-            QCOMPARE(names(), (QStringList{"IMG_1.JPG", "S01.CR2"}));
-            QCOMPARE(r.warnings.size(), 3);
-            QCOMPARE(r.warnings[1], QString("Rename failed for IMG_1.CR2: IMG_1.CR2 could not be put back and is now "
-                                            "%1/S01.CR2 (Read-only file system)")
-                                        .arg(photos));
-            QCOMPARE(r.renames, 1);
-        }
-        // Whatever the record or the journal could hold, undo brings every file back.
         const UndoResult undone = UndoService(platform->platform.directories).undo({});
         QCOMPARE(undone.warnings, QStringList());
-        QCOMPARE(names(), (QStringList{"IMG_1.CR2", "IMG_1.JPG"}));
+        QCOMPARE(names(), (QStringList{"IMG_1.CR2", "IMG_1.JPG", "IMG_2.CR2", "IMG_2.JPG"}));
     }
 
     // A sidecar of another photo already at a new name, in any letter case, makes that name

@@ -257,10 +257,12 @@ void ApplyJournal::discard() {
     file_.close();
 }
 
-void ApplyJournal::record(const ApplyOperation &operation) {
+void ApplyJournal::record(const std::vector<ApplyOperation> &operations) {
     // Cut back when it cannot be written whole: a part of it would run into the next line. The
     // data sync is enough once the header is durable: it also makes the file's new length durable.
-    if (!file_.append(jsonLine(operationJson(operation)), AppendOnlyFile::Sync::data))
+    QByteArray lines;
+    for (const ApplyOperation &operation : operations) lines += jsonLine(operationJson(operation));
+    if (!file_.append(lines, AppendOnlyFile::Sync::data))
         throw IoError(trc("ApplyJournal", "Cannot write %1: %2").arg(path_, systemError()));
 }
 

@@ -52,9 +52,10 @@ public:
     ApplyJournal(const ApplyJournal &) = delete;
     ApplyJournal &operator=(const ApplyJournal &) = delete;
 
-    // Records an operation that is about to happen (or that happened without a rename).
-    // Throws IoError when the record cannot be made durable.
-    void record(const ApplyOperation &operation);
+    // Records operations that are about to happen (or that happened without a rename), all or
+    // none. Throws IoError when the record cannot be made durable.
+    void record(const std::vector<ApplyOperation> &operations);
+    void record(const ApplyOperation &operation) { record(std::vector<ApplyOperation>{operation}); }
     // Writes the apply's record and the last apply's log, then removes the journal. Throws
     // IoError; when the record could not be written, the journal stays for the next run to fold.
     void finish(const std::vector<ApplyOperation> &operations);

@@ -665,7 +665,7 @@ private:
                         return ApplyOperation{c.source, m.to, ApplyOperation::Kind::copy, c.hash, written};
                 return ApplyOperation{m.to, m.to, ApplyOperation::Kind::copy, {}, written};
             };
-            placement.record = [this](const ApplyOperation &op) { return record(op); };
+            placement.record = [this](const std::vector<ApplyOperation> &ops) { return record(ops); };
             const PlacedShot placed = placeShot(files_, placement);
             result_.warnings << placed.warnings;
             for (const ApplyOperation &op : placed.moved) {
@@ -819,12 +819,14 @@ private:
     }
 
     // Each copy and folder is in the journal before it is made (workers record too).
-    bool record(const ApplyOperation &op) {
+    bool record(const ApplyOperation &op) { return record(std::vector<ApplyOperation>{op}); }
+    bool record(const std::vector<ApplyOperation> &ops) {
         std::lock_guard lock(journalMutex_);
         if (recordFailed_) return false;
         try {
-            journal_->record(op);
-            if (op.kind != ApplyOperation::Kind::copy) folderOps_.push_back(op);
+            journal_->record(ops);
+            for (const ApplyOperation &op : ops)
+                if (op.kind != ApplyOperation::Kind::copy) folderOps_.push_back(op);
             return true;
         } catch (const std::exception &e) {
             recordError_ = trc("CopyRun", "Undo log could not be written: %1; the copy stopped").arg(errorText(e));

@@ -148,7 +148,7 @@ private:
             return ApplyOperation{m.from, m.to,
                                   m.sidecar ? ApplyOperation::Kind::sidecar : ApplyOperation::Kind::photo};
         };
-        placement.record = [&](const ApplyOperation &op) { return record(op, shot.namer->fileName); };
+        placement.record = [&](const std::vector<ApplyOperation> &ops) { return record(ops, shot.namer->fileName); };
         // Back under its name: recorded as a file the apply left where it was.
         placement.putBack = [&](const ApplyOperation &op) {
             record({op.originalPath, op.originalPath, op.kind}, shot.namer->fileName);
@@ -234,9 +234,12 @@ private:
 
     // Each move is in the journal before it is made.
     bool record(const ApplyOperation &op, const QString &fileName) {
+        return record(std::vector<ApplyOperation>{op}, fileName);
+    }
+    bool record(const std::vector<ApplyOperation> &ops, const QString &fileName) {
         if (!journal_ || recordFailed_) return !recordFailed_;
         try {
-            journal_->record(op);
+            journal_->record(ops);
             return true;
         } catch (const std::exception &e) {
             result_.warnings << trc("RenameRun", "Undo log could not be written: %1. %2 keeps its name.")

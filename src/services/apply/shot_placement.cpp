@@ -71,15 +71,18 @@ PlacedShot placeShot(FileSpace &files, const ShotPlacement &shot) {
             if (!shot.beforeMoves(candidate)) break;
             moves = movesTo(candidate);  // with a sidecar the write made
         }
-        bool retry = false;
+        // One record (and one sync) for all the moves: the journal's recovery and undo pass over
+        // a recorded move that was never made.
+        std::vector<std::pair<ShotMove, ApplyOperation>> toMake;
+        std::vector<ApplyOperation> records;
         for (const ShotMove &m : moves) {
             if (alreadyThere(m)) continue;
-            const ApplyOperation op = shot.operationOf(m);
-            if (!shot.record(op)) {
-                if (const QStringList stuck = putBack(); !stuck.isEmpty())
-                    out.warnings << trc("ShotPlacement", "%1: %2").arg(shot.failure, stuck.join(QStringLiteral("; ")));
-                break;
-            }
+            toMake.emplace_back(m, shot.operationOf(m));
+            records.push_back(toMake.back().second);
+        }
+        if (!records.empty() && !shot.record(records)) break;
+        bool retry = false;
+        for (const auto &[m, op] : toMake) {
             QString error;
             const RenameOutcome outcome = files.rename(m.from, m.to, &error);
             if (outcome == RenameOutcome::renamed) {

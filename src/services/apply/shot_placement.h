@@ -22,10 +22,10 @@ struct ShotPlacement {
     // Once a free name is found and before the first move (writing the photos, making the
     // folders): false leaves the shot as it is. Called again if that name is taken meanwhile.
     std::function<bool(const QString &candidate)> beforeMoves;
-    // The record of a move, and its recording before the move is made: false when it cannot be
-    // recorded (and said so), which ends the placement.
+    // The record of a move, and the recording of the shot's moves, together, before the first is
+    // made: false when they cannot be recorded (and said so), which ends the placement.
     std::function<ApplyOperation(const ShotMove &)> operationOf;
-    std::function<bool(const ApplyOperation &)> record;
+    std::function<bool(const std::vector<ApplyOperation> &)> record;
     // Records a move that was put back.
     std::function<void(const ApplyOperation &)> putBack;
 };
@@ -39,6 +39,6 @@ struct PlacedShot {
 
 // Gives the shot the first base name, from the rule's on (base, base_1, base_2, ...), under which
 // each of its files and each sidecar that would be taken for theirs is free, never replacing a
-// file. Every move is recorded before it is made; when one fails, the moves before it are put
-// back, and a name taken meanwhile moves the shot on to the next one.
+// file. Every move is recorded before the first is made; when one fails, the moves before it are
+// put back, and a name taken meanwhile moves the shot on to the next one.
 PlacedShot placeShot(FileSpace &files, const ShotPlacement &shot);
