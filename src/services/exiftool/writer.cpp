@@ -525,6 +525,7 @@ std::vector<std::optional<MetadataWriteResult>> ExifToolService::writeMetadataSh
         std::vector<Member> members;
     };
     std::vector<Command> commands;
+    QSet<QString> files;  // each written once
     for (qsizetype k = 0; k < paths.size(); ++k) {
         const QString &photoPath = paths.at(k);
         const MetadataPlace place = metadataPlace(photoPath, raw, sidecarName_);
@@ -532,8 +533,9 @@ std::vector<std::optional<MetadataWriteResult>> ExifToolService::writeMetadataSh
         const bool sidecar = path != photoPath;
         // Whatever writeInto does more than one command is left to it: a photo that is no file, a
         // clear, a second sidecar, a note about a sidecar beside, values in files of their own.
-        if (!place.alsoWriteTo.isEmpty() || !place.sidecarBeside.isEmpty() || !QFileInfo(photoPath).isFile() ||
-            path.contains(u'\n') || (sidecar && posix_files::occupied(path) && !posix_files::isRegularFile(path)) ||
+        if (files.contains(path) || !place.alsoWriteTo.isEmpty() || !place.sidecarBeside.isEmpty() ||
+            !QFileInfo(photoPath).isFile() || path.contains(u'\n') ||
+            (sidecar && posix_files::occupied(path) && !posix_files::isRegularFile(path)) ||
             (strategy == MetadataMergeStrategy::replaceAll && (!sidecar || QFileInfo::exists(path))))
             continue;
         const bool xmpOnly = sidecar || photo_files::isVideoName(path);
@@ -550,6 +552,7 @@ std::vector<std::optional<MetadataWriteResult>> ExifToolService::writeMetadataSh
         QStringList arguments{overwriteOption(false)};
         arguments << (iptcPlace ? iptcArguments(path, plan, false).first : QStringList()) << tagArguments(plan, values);
         if (member.result.writes == 0 || !values.empty()) continue;
+        files.insert(path);
         auto same =
             std::find_if(commands.begin(), commands.end(), [&](const Command &c) { return c.arguments == arguments; });
         if (same == commands.end()) same = commands.insert(commands.end(), {std::move(arguments), {}});
@@ -557,21 +560,21 @@ std::vector<std::optional<MetadataWriteResult>> ExifToolService::writeMetadataSh
     }
     for (Command &command : commands) {
         if (command.members.size() < 2) continue;
-        QStringList files, written;
+        QStringList arguments, written;
         for (const Member &m : command.members) {
-            files << fileArgument(m.path);
+            arguments << fileArgument(m.path);
             written << m.path;
         }
         ProcessResult result;
         try {
-            result = run(command.arguments + files, written);
+            result = run(command.arguments + arguments, written);
         } catch (const std::exception &) {
             continue;
         }
         if (result.exitCode != 0 || result.timedOut || result.crashed || result.stopped ||
             filesWritten(result.stdoutText) != qsizetype(command.members.size()))
             continue;
-        const std::optional<std::vector<QString>> warned = warningsOfEach(result.stderrText, files);
+        const std::optional<std::vector<QString>> warned = warningsOfEach(result.stderrText, arguments);
         if (!warned) continue;
         for (size_t m = 0; m < command.members.size(); ++m) {
             Member &member = command.members[m];
