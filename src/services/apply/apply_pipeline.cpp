@@ -73,9 +73,11 @@ void ApplyPipeline::advance(int i, bool startWrites, const Writable &writable) {
             ++j;
             continue;
         }
+        // Never fewer rows than processes for the photos left: each process writes its own.
+        const int most = std::min(shared, (size() - j + width_ - 1) / width_);
         std::vector<int> row{j};
         QSet<QString> targets{target(j)};
-        for (int k = j + 1; !what->geotag && k < end && int(row.size()) < shared; ++k) {
+        for (int k = j + 1; !what->geotag && k < end && int(row.size()) < most; ++k) {
             if (targets.contains(target(k)) || !ready(k)) break;
             const std::optional<PhotoWrite> next = writable(k);
             if (!next || next->geotag || next->fields != what->fields) break;
