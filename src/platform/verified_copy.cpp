@@ -2,12 +2,10 @@
 
 #include "platform/posix_files.h"
 #include "utils/tr.h"
-#include "utils/xxhash64.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <QCryptographicHash>
 #include <QFile>
 #include <QScopeGuard>
 
@@ -33,8 +31,8 @@ bool readPieces(int fd, QByteArray &piece, Take take) {
     }
 }
 
-std::optional<QByteArray> sumOf(int fd, Sum kind) {
-    Summer sum(kind);
+std::optional<QByteArray> sumOf(int fd, SumKind kind) {
+    Checksum sum(kind);
     QByteArray piece;
     if (!readPieces(fd, piece, [&](QByteArrayView bytes) {
             sum.add(bytes);
@@ -46,36 +44,9 @@ std::optional<QByteArray> sumOf(int fd, Sum kind) {
 
 }  // namespace
 
-Sum kindOf(QByteArrayView sum) {
+SumKind kindOf(QByteArrayView sum) {
     const qsizetype dash = sum.indexOf('-');
-    return (dash < 0 ? sum.size() : dash) == 32 ? Sum::md5 : Sum::xxh64;
-}
-
-struct Summer::State {
-    XxHash64 xxh64;
-    std::optional<QCryptographicHash> md5;
-};
-
-Summer::Summer(Sum kind) : state_(std::make_unique<State>()) {
-    if (kind == Sum::md5) state_->md5.emplace(QCryptographicHash::Md5);
-}
-
-Summer::~Summer() = default;
-
-void Summer::add(QByteArrayView bytes) {
-    if (state_->md5)
-        state_->md5->addData(bytes);
-    else
-        state_->xxh64.add(bytes);
-}
-
-QByteArray Summer::hex() const { return state_->md5 ? state_->md5->result().toHex() : state_->xxh64.hex(); }
-
-QByteArray sumOf(Sum kind, QByteArrayView first, QByteArrayView second) {
-    Summer sum(kind);
-    sum.add(first);
-    sum.add(second);
-    return sum.hex();
+    return (dash < 0 ? sum.size() : dash) == 32 ? SumKind::md5 : SumKind::xxh64;
 }
 
 bool streamed(const QString &path) {
@@ -91,7 +62,7 @@ bool streamed(const QString &path) {
     return !jpeg;
 }
 
-std::optional<QByteArray> sumOfFile(const QString &path, Sum kind, bool fromDisk) {
+std::optional<QByteArray> sumOfFile(const QString &path, SumKind kind, bool fromDisk) {
     const int fd = openToRead(path);
     if (fd < 0) return std::nullopt;
     const auto closing = qScopeGuard([fd] { ::close(fd); });
@@ -116,8 +87,8 @@ bool copyFile(const QString &from, const QString &to, QString *error, const QByt
         *error = posix_files::systemError();
         return false;
     }
-    const Sum kind = expected.isEmpty() ? Sum::xxh64 : kindOf(expected);
-    Summer hash(kind);
+    const SumKind kind = expected.isEmpty() ? SumKind::xxh64 : kindOf(expected);
+    Checksum hash(kind);
     QByteArray piece;
     bool wrote = true;
     const bool read = readPieces(in, piece, [&](QByteArrayView bytes) {

@@ -377,7 +377,7 @@ private:
             if (verified_copy::streamed(m.source)) {
                 // Hashed now, for the import index; copied a piece at a time later.
                 const std::optional<QByteArray> hash = verified_copy::sumOfFile(m.source);
-                if (md5Hashes_) m.md5Hash = verified_copy::sumOfFile(m.source, verified_copy::Sum::md5).value_or("");
+                if (md5Hashes_) m.md5Hash = verified_copy::sumOfFile(m.source, SumKind::md5).value_or("");
                 if (!hash) {
                     out.noteFailure(trc("CopyRun", "Copy failed for %1: it cannot be read").arg(m.source));
                     out.failed = true;
@@ -398,7 +398,7 @@ private:
                 continue;
             }
             m.hash = ImportIndex::hashOf(bytes, &m.scanLength);
-            if (md5Hashes_) m.md5Hash = ImportIndex::hashOf(bytes, nullptr, verified_copy::Sum::md5);
+            if (md5Hashes_) m.md5Hash = ImportIndex::hashOf(bytes, nullptr, SumKind::md5);
             read.photos.emplace_back(std::move(m), std::move(bytes));
         }
     }

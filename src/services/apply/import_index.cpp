@@ -63,7 +63,7 @@ ImportIndex::ImportIndex(const QString &documentsDir, QString destination, QStri
     QList<int> bad;
     for (auto &[to, entry] : parse(*bytes, &bad))
         if (to == destination_) {
-            holdsMd5_ = holdsMd5_ || verified_copy::kindOf(entry.hash) == verified_copy::Sum::md5;
+            holdsMd5_ = holdsMd5_ || verified_copy::kindOf(entry.hash) == SumKind::md5;
             copies_[entry.hash].push_back(std::move(entry));
         }
     if (warnings && !bad.isEmpty()) {
@@ -181,22 +181,19 @@ void ImportIndex::forget(const QString &documentsDir, const QSet<QString> &copie
 
 namespace {
 
-using verified_copy::Sum;
-using verified_copy::sumOf;
-
 // The kind of sum to compare with `like`: XXH64 for a new one.
-Sum kindLike(const QByteArray &like) { return like.isEmpty() ? Sum::xxh64 : verified_copy::kindOf(like); }
+SumKind kindLike(const QByteArray &like) { return like.isEmpty() ? SumKind::xxh64 : verified_copy::kindOf(like); }
 
 }  // namespace
 
-QByteArray ImportIndex::hashOf(const QByteArray &bytes, qint64 *scanLength, Sum kind) {
+QByteArray ImportIndex::hashOf(const QByteArray &bytes, qint64 *scanLength, SumKind kind) {
     const std::optional<JpegParts> parts = jpegParts(bytes);
     if (scanLength) *scanLength = parts ? parts->scanEnd - parts->scanStart : 0;
-    if (!parts) return sumOf(kind, bytes);
+    if (!parts) return checksumOf(kind, bytes);
     // "<image data>-<the rest>" for a JPEG.
     const QByteArrayView all(bytes);
-    return sumOf(kind, all.sliced(parts->scanStart, parts->scanEnd - parts->scanStart)) + '-' +
-           sumOf(kind, all.first(parts->scanStart), all.sliced(parts->scanEnd));
+    return checksumOf(kind, all.sliced(parts->scanStart, parts->scanEnd - parts->scanStart)) + '-' +
+           checksumOf(kind, all.first(parts->scanStart), all.sliced(parts->scanEnd));
 }
 
 std::optional<QByteArray> ImportIndex::hashOfCopy(const QString &path, const QByteArray &originalHash,
@@ -226,7 +223,8 @@ std::optional<QByteArray> ImportIndex::hashOfCopy(const QString &path, const QBy
     if (!start || scanEnd > st.st_size || readAt(scanEnd - 2, 2) != QByteArrayLiteral("\xFF\xD9"))
         return hashOfFile(path, originalHash);
     return originalHash.first(dash) + '-' +
-           sumOf(kindLike(originalHash), QByteArrayView(head).first(*start), readAt(scanEnd, st.st_size - scanEnd));
+           checksumOf(kindLike(originalHash), QByteArrayView(head).first(*start),
+                      readAt(scanEnd, st.st_size - scanEnd));
 }
 
 std::optional<QByteArray> ImportIndex::hashOfFile(const QString &path, const QByteArray &like) {

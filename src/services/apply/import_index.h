@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/append_only_file.h"
-#include "platform/verified_copy.h"
+#include "utils/checksum.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -56,8 +56,7 @@ public:
     // written is hashed from that metadata (`hashOfCopy`). `scanLength` receives the length of a
     // JPEG's image data (0 for other files).
     // XXH64 sums, unless `kind` asks for the MD5 ones that earlier versions stored.
-    static QByteArray hashOf(const QByteArray &bytes, qint64 *scanLength = nullptr,
-                             verified_copy::Sum kind = verified_copy::Sum::xxh64);
+    static QByteArray hashOf(const QByteArray &bytes, qint64 *scanLength = nullptr, SumKind kind = SumKind::xxh64);
     // As hashOfFile, for a copy of a photo (whose hash and image data's length are given) that a
     // write changed around its image data only: that image data is not read again. A copy whose
     // image data does not lie where it must is read whole.

@@ -4,15 +4,14 @@
 #include "platform/atomic_file.h"
 #include "platform/errors.h"
 #include "platform/posix_files.h"
+#include "utils/checksum.h"
 #include "utils/jpeg_layout.h"
 #include "utils/ordered_json.h"
 #include "utils/tr.h"
-#include "utils/xxhash64.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
@@ -27,35 +26,16 @@ namespace {
 
 // The sums of kept bytes and of states, change detectors for bytes that writes never touch (not
 // guards against crafted files): XXH64, 16 hex digits. Undo data kept before held MD4 sums, 32 hex
-// digits; an entry is checked with the sum it was kept with.
-class Sum {
-public:
-    explicit Sum(const QByteArray &like = {})
-        : md4_(like.size() == 32 ? std::make_unique<QCryptographicHash>(QCryptographicHash::Md4) : nullptr) {}
-    void add(QByteArrayView bytes) {
-        if (md4_)
-            md4_->addData(bytes);
-        else
-            xx_.add(bytes);
-    }
-    QByteArray hex() const { return md4_ ? md4_->result().toHex() : xx_.hex(); }
+// digits; an entry is checked with the sum it was kept with: the kind of `like`.
+SumKind kindLike(const QByteArray &like) { return like.size() == 32 ? SumKind::md4 : SumKind::xxh64; }
 
-private:
-    std::unique_ptr<QCryptographicHash> md4_;
-    XxHash64 xx_;
-};
-
-QByteArray sumOf(QByteArrayView bytes, const QByteArray &like = {}) {
-    Sum sum(like);
-    sum.add(bytes);
-    return sum.hex();
-}
+QByteArray sumOf(QByteArrayView bytes, const QByteArray &like = {}) { return checksumOf(kindLike(like), bytes); }
 
 // The sum of a file's bytes, read a piece at a time; empty when it cannot be read.
 QByteArray sumOfFile(const QString &path, const QByteArray &like = {}) {
     QFile file(path);
     if (!posix_files::isRegularFile(path) || !file.open(QIODevice::ReadOnly)) return {};
-    Sum sum(like);
+    Checksum sum(kindLike(like));
     for (;;) {
         const QByteArray piece = file.read(1 << 20);
         if (piece.isEmpty()) return file.atEnd() ? sum.hex() : QByteArray();
@@ -84,9 +64,7 @@ const char *kindName(Kept::Kind kind) {
 
 // The line's checksum: of the line without it. A line is written with its checksum last.
 std::string lineCheck(const Json &line) {
-    return QCryptographicHash::hash(QByteArray::fromStdString(line.dump()), QCryptographicHash::Md4)
-        .toHex()
-        .toStdString();
+    return checksumOf(SumKind::md4, QByteArray::fromStdString(line.dump())).toStdString();
 }
 
 QByteArray checkedLine(Json line) {
@@ -185,7 +163,7 @@ void Writer::keep(const QString &photo, const QString &target) {
             throw IoError(trc("UndoData", "Cannot write %1: %2").arg(path_, systemError()));
     } else {
         // The file is hashed again as it is copied: one changed since it was hashed is refused.
-        Sum hash(kept.sum);
+        Checksum hash(kindLike(kept.sum));
         QString why;
         qint64 left = kept.size;
         const auto read = [&](bool *failed) {
@@ -378,7 +356,7 @@ Contents read(const QString &path, qint64 expectedSize, bool torn) {
 QByteArray stateOfBytes(const Kept &kept, const QByteArray &bytes) {
     if (kept.kind == Kept::Kind::jpeg)
         if (const std::optional<JpegParts> parts = jpegParts(bytes)) {
-            Sum sum(sumKind(kept));
+            Checksum sum(kindLike(sumKind(kept)));
             sum.add(QByteArrayView(bytes).first(parts->scanStart));
             sum.add(QByteArrayView(bytes).sliced(parts->scanEnd));
             return sum.hex();
@@ -396,7 +374,7 @@ QString keptBytesProblem(const QString &path, const Kept &kept) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || !file.seek(kept.offset))
         return trc("UndoData", "its undo data cannot be read (%1)").arg(file.errorString());
-    Sum hash(kept.sum);
+    Checksum hash(kindLike(kept.sum));
     for (qint64 left = kept.size; left > 0;) {
         const QByteArray piece = file.read(std::min<qint64>(left, 1 << 20));
         if (piece.isEmpty()) return trc("UndoData", "its undo data is cut short");
