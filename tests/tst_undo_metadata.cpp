@@ -328,6 +328,38 @@ private Q_SLOTS:
                      qPrintable(photo));
     }
 
+    // What a JPEG holds once written is noted without reading its image data again: the note is
+    // the state undo reads from the whole file, whatever the write did around the image data.
+    void theStateAfterAWriteIsTheWholeFilesState_data() {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QStringList>("write");
+        for (const QString &name : QDir(testing::fixture("camera")).entryList({"*.jpg"}))
+            QTest::newRow(qPrintable(name)) << "camera/" + name << QStringList{"-XMP-dc:Title=Harbour"};
+        QTest::newRow("segments grown past what is read first")
+            << "camera/gopro-makernotes.jpg"
+            << QStringList{"-Comment=" + QString(60'000, 'c'), "-XMP-dc:Description=" + QString(50'000, 'x')};
+        QTest::newRow("a trailer added") << "camera/gopro-makernotes.jpg" << QStringList{"-Trailer=x"};
+        QTest::newRow("not written") << "camera/gopro-makernotes.jpg" << QStringList{};
+    }
+    void theStateAfterAWriteIsTheWholeFilesState() {
+        QFETCH(QString, fixture);
+        QFETCH(QStringList, write);
+        add(fixture, "a.jpg");
+        const QString photo = photos + "/a.jpg", file = dir->filePath("kept.undo");
+        {
+            undo_data::Writer writer(file);
+            writer.keep(photo, photo);
+            if (!write.isEmpty())
+                testing::exiftool(QStringList{"-q", "-m", "-overwrite_original"} + write + QStringList{photo});
+            QVERIFY(writer.written(photo));
+        }
+        const std::vector<undo_data::Kept> kept = undo_data::read(file).kept;
+        QCOMPARE(kept.size(), size_t(1));
+        QCOMPARE(kept.front().kind, undo_data::Kept::Kind::jpeg);
+        QVERIFY(!kept.front().after.isEmpty());
+        QCOMPARE(kept.front().after, undo_data::stateOf(kept.front(), photo));
+    }
+
     // Two writes under way at once keep their photos one after the other, with no line between
     // the first one's bytes and the second one's entry: damage to the first costs it alone.
     void aDamagedEntryCostsOnlyItself() {

@@ -52,6 +52,27 @@ std::optional<JpegParts> jpegParts(const QByteArray &bytes) {
     return std::nullopt;
 }
 
+std::optional<JpegAround> jpegFileAround(const QString &path, qint64 scanLength) {
+    QFile file(path);
+    if (scanLength <= 0 || !file.open(QIODevice::ReadOnly)) return std::nullopt;
+    const qint64 size = file.size();
+    const auto readAt = [&](qint64 at, qint64 bytes) { return file.seek(at) ? file.read(bytes) : QByteArray(); };
+    // The segments ahead of the image data: a few kilobytes, more with large previews.
+    JpegAround out;
+    std::optional<qint64> start;
+    for (qint64 want = 64 * 1024; !start; want *= 4) {
+        out.head = readAt(0, std::min(want, size));
+        start = jpegScanStart(out.head);
+        if (out.head.size() >= size) break;
+    }
+    const qint64 scanEnd = start ? *start + scanLength : -1;
+    if (!start || scanEnd > size || readAt(scanEnd - 2, 2) != QByteArrayLiteral("\xFF\xD9")) return std::nullopt;
+    out.head.truncate(*start);
+    out.tail = readAt(scanEnd, size - scanEnd);
+    if (out.tail.size() != size - scanEnd) return std::nullopt;
+    return out;
+}
+
 bool jpegEndsWithItsImage(const QString &path) {
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix != QLatin1String("jpg") && suffix != QLatin1String("jpeg")) return false;

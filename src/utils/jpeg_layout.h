@@ -17,5 +17,13 @@ std::optional<JpegParts> jpegParts(const QByteArray &bytes);
 // when the bytes are no JPEG or end before it.
 std::optional<qint64> jpegScanStart(QByteArrayView bytes);
 
+// A JPEG file's bytes ahead of its image data and after it, read without the image data, which is
+// `scanLength` bytes long (scanEnd - scanStart of its parts, as before a write that left it as it
+// was); none when it does not lie where it must, nor end with its end-of-image marker.
+struct JpegAround {
+    QByteArray head, tail;
+};
+std::optional<JpegAround> jpegFileAround(const QString &path, qint64 scanLength);
+
 // A JPEG file (by its name) whose last bytes are its end-of-image marker: one without a trailer.
 bool jpegEndsWithItsImage(const QString &path);

@@ -199,32 +199,10 @@ QByteArray ImportIndex::hashOf(const QByteArray &bytes, qint64 *scanLength, SumK
 std::optional<QByteArray> ImportIndex::hashOfCopy(const QString &path, const QByteArray &originalHash,
                                                   qint64 scanLength) {
     const qsizetype dash = originalHash.indexOf('-');
-    if (scanLength <= 0 || dash <= 0 || !posix_files::isRegularFile(path)) return hashOfFile(path, originalHash);
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    const auto closing = qScopeGuard([fd] { ::close(fd); });
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) return std::nullopt;
-    auto readAt = [fd](qint64 at, qint64 size) {
-        QByteArray bytes(size, Qt::Uninitialized);
-        const ssize_t got = ::pread(fd, bytes.data(), size_t(size), off_t(at));
-        bytes.truncate(std::max<ssize_t>(got, 0));
-        return bytes;
-    };
-    // The segments ahead of the image data: a few kilobytes, more with large previews.
-    QByteArray head;
-    std::optional<qint64> start;
-    for (qint64 want = 64 * 1024; !start; want *= 4) {
-        head = readAt(0, std::min<qint64>(want, st.st_size));
-        start = jpegScanStart(head);
-        if (head.size() >= st.st_size) break;
-    }
-    const qint64 scanEnd = start ? *start + scanLength : -1;
-    if (!start || scanEnd > st.st_size || readAt(scanEnd - 2, 2) != QByteArrayLiteral("\xFF\xD9"))
-        return hashOfFile(path, originalHash);
-    return originalHash.first(dash) + '-' +
-           checksumOf(kindLike(originalHash), QByteArrayView(head).first(*start),
-                      readAt(scanEnd, st.st_size - scanEnd));
+    const std::optional<JpegAround> around =
+        dash > 0 && posix_files::isRegularFile(path) ? jpegFileAround(path, scanLength) : std::nullopt;
+    if (!around) return hashOfFile(path, originalHash);
+    return originalHash.first(dash) + '-' + checksumOf(kindLike(originalHash), around->head, around->tail);
 }
 
 std::optional<QByteArray> ImportIndex::hashOfFile(const QString &path, const QByteArray &like) {

@@ -115,6 +115,7 @@ void Writer::keep(const QString &photo, const QString &target) {
     QByteArray bytes;
     // A whole file other than a sidecar (a RAW, DNG or TIFF) is copied a piece at a time.
     std::unique_ptr<QFile> whole;
+    qint64 original = 0;  // the bytes of a JPEG, with its image data
     const bool sidecar = photo_files::isSidecarName(QFileInfo(target).fileName());
     if (!posix_files::isRegularFile(target)) {
         if (!sidecar || posix_files::occupied(target)) return;  // the write fails alike; nothing to keep
@@ -129,6 +130,7 @@ void Writer::keep(const QString &photo, const QString &target) {
         kept.size = whole->size();
     } else {
         std::optional<QByteArray> read = posix_files::readFile(target);
+        original = read ? read->size() : 0;
         if (!read) throw IoError(trc("UndoData", "Cannot read %1 to keep it for undo").arg(target));
         kept.modified = QFileInfo(target).lastModified().toMSecsSinceEpoch();
         const std::optional<JpegParts> parts = !sidecar ? jpegParts(*read) : std::nullopt;
@@ -183,19 +185,23 @@ void Writer::keep(const QString &photo, const QString &target) {
         if (!file_.appendPieces(entry, read, AppendOnlyFile::Sync::data))
             throw IoError(why.isEmpty() ? trc("UndoData", "Cannot write %1: %2").arg(path_, systemError()) : why);
     }
-    kinds_.insert(kept.target, kept.kind);
+    kept_.insert(kept.target, {kept.kind, kept.kind == Kept::Kind::jpeg ? original - kept.size : 0});
 }
 
 bool Writer::written(const QString &target) {
-    std::optional<Kept::Kind> kind;
+    std::optional<Noted> noted;
     {
         QMutexLocker lock(&mutex_);
-        if (auto it = kinds_.constFind(target); it != kinds_.constEnd()) kind = *it;
+        if (auto it = kept_.constFind(target); it != kept_.constEnd()) noted = *it;
     }
-    if (!kind) return true;  // nothing was kept for it
+    if (!noted) return true;  // nothing was kept for it
     Kept kept;
-    kept.kind = *kind;
-    const QByteArray after = stateOf(kept, target);
+    kept.kind = noted->kind;
+    // A JPEG's image data is not read again: the write left it where the metadata ends.
+    const std::optional<JpegAround> around =
+        kept.kind == Kept::Kind::jpeg ? jpegFileAround(target, noted->scanLength) : std::nullopt;
+    const QByteArray after =
+        around ? checksumOf(kindLike(sumKind(kept)), around->head, around->tail) : stateOf(kept, target);
     if (after.isEmpty()) return !posix_files::occupied(target);  // a write that made nothing leaves nothing to tell
     Json line = Json::object();
     line["written"] = target.toStdString();

@@ -60,7 +60,11 @@ private:
     QString path_;
     mutable QMutex mutex_;
     AppendOnlyFile file_;
-    QHash<QString, Kept::Kind> kinds_;  // of each target kept
+    struct Noted {
+        Kept::Kind kind;
+        qint64 scanLength;  // of a JPEG's image data, which its write leaves as it is
+    };
+    QHash<QString, Noted> kept_;  // of each target kept
 };
 
 // An undo file as read back.
