@@ -184,10 +184,6 @@ std::optional<qint64> jpegExifBytes(const QString &path) {
     }
 }
 
-}  // namespace
-
-namespace {
-
 // The plan's assignments for one command. Where several writes name the same tag, only the last
 // one is sent, as it is the one that would remain after writing tag by tag.
 template <class Plan>
