@@ -216,8 +216,3 @@ std::optional<QByteArray> ImportIndex::hashOfContent(const QString &path, const 
     if (!bytes) return std::nullopt;
     return hashOf(*bytes, nullptr, kindLike(like));
 }
-
-bool ImportIndex::holdsMd5() const {
-    QMutexLocker lock(&mutex_);
-    return holdsMd5_;
-}

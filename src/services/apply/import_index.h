@@ -68,7 +68,7 @@ public:
     static std::optional<QByteArray> hashOfContent(const QString &path, const QByteArray &like = {});
     // True when lines of earlier versions know photos by MD5 hashes: to find those, the photos must
     // be hashed that way too.
-    bool holdsMd5() const;
+    bool holdsMd5() const { return holdsMd5_; }
 
 private:
     // Opens the file for appending under the shared lock, if another process replaced it meanwhile.
@@ -77,6 +77,6 @@ private:
     QString documents_, path_, destination_;
     mutable QMutex mutex_;
     QHash<QByteArray, std::vector<Entry>> copies_;  // by the photo's hash, oldest first
-    bool holdsMd5_ = false;
+    bool holdsMd5_ = false;                         // set as the file is read; later lines are of this version
     AppendOnlyFile file_;
 };

@@ -130,8 +130,8 @@ void Writer::keep(const QString &photo, const QString &target) {
         kept.size = whole->size();
     } else {
         std::optional<QByteArray> read = posix_files::readFile(target);
-        original = read ? read->size() : 0;
         if (!read) throw IoError(trc("UndoData", "Cannot read %1 to keep it for undo").arg(target));
+        original = read->size();
         kept.modified = QFileInfo(target).lastModified().toMSecsSinceEpoch();
         const std::optional<JpegParts> parts = !sidecar ? jpegParts(*read) : std::nullopt;
         if (parts) {

@@ -101,35 +101,56 @@ QString overwriteOption(bool replaceFile) {
     return replaceFile ? QStringLiteral("-overwrite_original") : QStringLiteral("-overwrite_original_in_place");
 }
 
-// True when all that ExifTool printed on its error output are warnings about the file itself,
-// "Warning: <message> - <file>". ExifTool prints those while it rewrites the file, and they change
-// no tag's outcome: the same file written tag by tag warns alike and every command still succeeds.
-// Warnings about a tag or a value ("Tag 'X' is not defined") come while the new values are set up,
-// name no file, and can make a command of its own fail.
-bool onlyFileWarnings(const QString &errors, const QString &file) {
-    const QString prefix = QStringLiteral("Warning: "), suffix = QStringLiteral(" - ") + file;
-    qsizetype at = 0;
-    while (at < errors.size()) {
-        if (!QStringView(errors).mid(at).startsWith(prefix)) return false;
-        // The file name itself may hold a line break, so the line is found by its end.
-        const qsizetype end = errors.indexOf(suffix, at + prefix.size());
-        if (end < 0 || QStringView(errors).mid(at, end - at).contains(u'\n')) return false;
-        at = end + suffix.size();
-        if (at < errors.size() && errors.at(at) != u'\n') return false;
-        ++at;
+// The warnings about each of `files` in what ExifTool printed on its error output, each
+// "Warning: <message> - <file>"; none when it printed anything else, or a line could name two of
+// them. ExifTool prints those while it rewrites a file, and they change no tag's outcome: the same
+// file written tag by tag warns alike and every command still succeeds. Warnings about a tag or a
+// value ("Tag 'X' is not defined") come while the new values are set up, name no file, and can
+// make a command of its own fail.
+std::optional<std::vector<QString>> warningsOfEach(const QString &errors, const QStringList &files) {
+    std::vector<QString> out(size_t(files.size()));
+    const QString prefix = QStringLiteral("Warning: ");
+    for (qsizetype at = 0; at < errors.size();) {
+        if (!QStringView(errors).mid(at).startsWith(prefix)) return std::nullopt;
+        // A file name itself may hold a line break, so the line is found by its end.
+        qsizetype owner = -1, end = -1;
+        for (qsizetype f = 0; f < files.size(); ++f) {
+            const QString suffix = QStringLiteral(" - ") + files.at(f);
+            const qsizetype found = errors.indexOf(suffix, at + prefix.size());
+            const qsizetype after = found + suffix.size();
+            if (found < 0 || QStringView(errors).mid(at, found - at).contains(u'\n') ||
+                (after < errors.size() && errors.at(after) != u'\n'))
+                continue;
+            if (owner >= 0) return std::nullopt;
+            owner = f;
+            end = after;
+        }
+        if (owner < 0) return std::nullopt;
+        out[size_t(owner)] += errors.mid(at, end - at) + u'\n';
+        at = end + 1;
     }
-    return true;
+    return out;
+}
+
+// True when all that ExifTool printed on its error output are warnings about the file itself.
+bool onlyFileWarnings(const QString &errors, const QString &file) { return warningsOfEach(errors, {file}).has_value(); }
+
+// The files ExifTool says it wrote ("2 image files updated", "1 image files created").
+qsizetype filesWritten(const QString &summary) {
+    static const QRegularExpression written(QStringLiteral("^\\s*(\\d+) image files (?:updated|created)$"),
+                                            QRegularExpression::MultilineOption);
+    qsizetype count = 0;
+    for (auto it = written.globalMatch(summary); it.hasNext();) count += it.next().captured(1).toLongLong();
+    return count;
 }
 
 // True when ExifTool says it changed no file ("0 image files updated", "1 image files unchanged"),
 // which it does with exit code 0 when it cannot write a kind of file. Without its summary, the exit
 // code alone tells.
 bool leftUndone(const ProcessResult &result) {
-    static const QRegularExpression changed(QStringLiteral("^\\s*[1-9]\\d* image files (updated|created)"),
-                                            QRegularExpression::MultilineOption);
     static const QRegularExpression none(QStringLiteral("^\\s*0 image files (updated|created)"),
                                          QRegularExpression::MultilineOption);
-    return none.match(result.stdoutText).hasMatch() && !changed.match(result.stdoutText).hasMatch();
+    return none.match(result.stdoutText).hasMatch() && filesWritten(result.stdoutText) == 0;
 }
 
 // Formats whose files have a place for IPTC (JPEG, TIFF and the RAW formats built on TIFF); PNG,
@@ -221,35 +242,6 @@ QStringList lossyValues(const QString &errors, const QString &path) {
     for (auto it = lossy.globalMatch(errors); it.hasNext();)
         told << trc("ExifToolWriter", "%1 for %2: the value was not stored as given").arg(it.next().captured(1), path);
     return told;
-}
-
-// The warnings about each of `files` in what ExifTool printed on its error output for a command
-// that wrote them all, one "Warning: <message> - <file>" line each; none when it printed anything
-// else (an error, a warning that names no file of them) or a line could name two.
-std::optional<std::vector<QString>> warningsOfEach(const QString &errors, const QStringList &files) {
-    std::vector<QString> out(size_t(files.size()));
-    const QString prefix = QStringLiteral("Warning: ");
-    for (const QString &line : errors.split(u'\n', Qt::SkipEmptyParts)) {
-        if (!line.startsWith(prefix)) return std::nullopt;
-        qsizetype owner = -1;
-        for (qsizetype f = 0; f < files.size(); ++f) {
-            if (!line.endsWith(QStringLiteral(" - ") + files.at(f))) continue;
-            if (owner >= 0) return std::nullopt;
-            owner = f;
-        }
-        if (owner < 0) return std::nullopt;
-        out[size_t(owner)] += line + u'\n';
-    }
-    return out;
-}
-
-// The files ExifTool says it wrote ("2 image files updated", "1 image files created").
-qsizetype filesWritten(const QString &summary) {
-    static const QRegularExpression written(QStringLiteral("^\\s*(\\d+) image files (?:updated|created)$"),
-                                            QRegularExpression::MultilineOption);
-    qsizetype count = 0;
-    for (auto it = written.globalMatch(summary); it.hasNext();) count += it.next().captured(1).toLongLong();
-    return count;
 }
 
 }  // namespace
