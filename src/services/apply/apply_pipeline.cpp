@@ -53,13 +53,20 @@ void ApplyPipeline::advance(int i, bool startWrites, const Writable &writable) {
         for (int r = current; r < std::min(int(reads_.size()), current + 2 * width_); ++r) startRead(r);
     }
     if (!tool_ || !startWrites) return;
+    // The caller waits for photo i's read next: waited for here, its write and those of the photos
+    // read with it start shared and ahead, not alone on the caller's thread.
+    if (i < size()) readDone(i, true);
     // Photos in a row share a command: ExifTool takes about a millisecond for each command beyond
     // the work on its files.
     const int waiting = width_ + 1, shared = sharedWith(width_);
     const int end = std::min(size(), i + photosAhead(width_));
     std::set<int> ahead;  // the writes started, from photo i on
-    // A read that the photos' EXIF answers is waited for, so that every process starts writing.
-    const auto ready = [&](int j) { return !writes_.count(target(j)) && readDone(j, takenFromExif_); };
+    // A read is waited for when the photos' EXIF answers it, and while writes are started but too
+    // few to keep every process busy and one waiting: so that no process waits for the next call.
+    const auto ready = [&](int j) {
+        const bool wait = takenFromExif_ || (!ahead.empty() && int(ahead.size()) < waiting);
+        return !writes_.count(target(j)) && readDone(j, wait);
+    };
     for (int j = i; j < end;) {
         if (auto it = writes_.find(target(j)); it != writes_.end()) {
             ahead.insert(it->second.started);
