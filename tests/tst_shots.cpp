@@ -320,7 +320,7 @@ private Q_SLOTS:
         QVERIFY(r.stopped);
         QCOMPARE(r.renames, 2);
         QCOMPARE(names(), (QStringList{"IMG_2.CR2", "IMG_2.JPG", "S01.CR2", "S01.JPG"}));
-        QCOMPARE(r.warnings.size(), 2);
+        QVERIFY2(r.warnings.size() == 2, qPrintable(r.warnings.join(u'\n')));
         QVERIFY2(r.warnings.first().startsWith("Undo log could not be written: ") &&
                      r.warnings.first().endsWith("IMG_2.CR2 keeps its name."),
                  qPrintable(r.warnings.first()));
