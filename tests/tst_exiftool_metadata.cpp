@@ -1,5 +1,6 @@
 #include "services/exiftool/exiftool_service.h"
 #include "services/exiftool/exiftool_session.h"
+#include "services/exiftool/shared_writes.h"
 #include "support/exif_faults.h"
 #include "support/exiftool_fakes.h"
 #include "support/test_support.h"
@@ -14,6 +15,8 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <future>
+#include <latch>
 #include <nlohmann/json.hpp>
 
 using testing::FakeAssets;
@@ -33,7 +36,8 @@ QStringList entries(const OrderedMap &map) {
 }
 
 std::unique_ptr<ExifToolService> serviceBeside(const QString &appDir, std::shared_ptr<ProcessRunner> runner,
-                                               bool longLived = false, int timeoutMs = 30000) {
+                                               bool longLived = false, int timeoutMs = 30000,
+                                               int oneShotProcesses = ExifToolService::defaultProcessCount()) {
     auto assets = std::make_shared<FakeAssets>();
     assets->files["assets/tools/" BRANTLOW_ASSET_PLATFORM "/x64/exiftool"] = "PLACEHOLDER_BINARY";
     std::vector<std::shared_ptr<ExifToolSession>> sessions;
@@ -41,7 +45,7 @@ std::unique_ptr<ExifToolService> serviceBeside(const QString &appDir, std::share
     return std::make_unique<ExifToolService>(
         MetadataTagMapper(),
         ExifToolService::Seams{[appDir] { return appDir; }, assets, [appDir] { return appDir + "/support"; },
-                               std::move(runner), std::move(sessions), timeoutMs});
+                               std::move(runner), std::move(sessions), timeoutMs, false, oneShotProcesses});
 }
 
 // A stand-in ExifTool in a temporary folder. It logs every command except the probe, answers
@@ -100,7 +104,8 @@ struct RealExifTool {
     std::shared_ptr<RecordingRunner> runner = std::make_shared<RecordingRunner>();
     std::unique_ptr<ExifToolService> service;
 
-    explicit RealExifTool(bool longLived = false) : service(serviceBeside(dir.filePath("app"), runner, longLived)) {
+    explicit RealExifTool(bool longLived = false, int oneShotProcesses = ExifToolService::defaultProcessCount())
+        : service(serviceBeside(dir.filePath("app"), runner, longLived, 30000, oneShotProcesses)) {
         QDir().mkpath(dir.filePath("app"));
         service->ensureBinaryReady();
         runner->clear();
@@ -154,6 +159,28 @@ void makePhoto(const QString &path, const QString &kind) {
 
 // A name for the photo of a kind.
 QString photoName(const QString &kind) { return kind.startsWith("fixture:") ? QFileInfo(kind).fileName() : kind; }
+
+// What ExifTool reads in a file, apart from what tells two files apart.
+QString dumpOf(const QString &path) {
+    auto json =
+        nlohmann::ordered_json::parse(testing::exiftool({"-j", "-G1", "-a", "--System:all", "--ExifTool:all",
+                                                         "--File:CurrentIPTCDigest", "--Photoshop:IPTCDigest", path})
+                                          .toStdString(),
+                                      nullptr, false);
+    if (json.is_array() && !json.empty()) json[0].erase("SourceFile");
+    return QString::fromStdString(json.dump(1));
+}
+
+// Two writes of like photos in two folders gave the same: warnings, writes and the files written.
+void compareWrites(const MetadataWriteResult &got, const MetadataWriteResult &expected, const QStringList &written,
+                   const QStringList &folders) {
+    QStringList warnings[2] = {expected.warnings, got.warnings};
+    for (int f = 0; f < 2; ++f)
+        for (QString &w : warnings[f]) w.replace(folders[f], "<folder>");
+    QCOMPARE(warnings[1], warnings[0]);
+    QCOMPARE(got.writes, expected.writes);
+    QCOMPARE(dumpOf(written[1]), dumpOf(written[0]));
+}
 
 }  // namespace
 
@@ -954,6 +981,7 @@ private Q_SLOTS:
         QTest::addColumn<MetadataMergeStrategy>("strategy");
         QTest::addColumn<RawMetadata>("raw");
         QTest::addColumn<OrderedMap>("fields");
+        QTest::addColumn<bool>("replace");        // the files replaced by the written ones
         QTest::addColumn<QList<bool>>("shared");  // per photo, written in a shared command
         const auto merge = MetadataMergeStrategy::mergeOverwrite;
         const OrderedMap fields{{"XMP.Title", "Harbour"},
@@ -965,31 +993,38 @@ private Q_SLOTS:
         badValue.set("EXIF.ISO", "not a number");  // the warning names no photo
         const QString raw = "fixture:raw/canon-350d.cr2";
         QTest::newRow("plain photos") << QStringList{"a.jpg", "b.jpg", "c.jpg"} << merge << RawMetadata::file << fields
-                                      << QList<bool>{true, true, true};
+                                      << false << QList<bool>{true, true, true};
+        QTest::newRow("plain photos, replaced")
+            << QStringList{"a.jpg", "b.jpg"} << merge << RawMetadata::file << fields << true << QList<bool>{true, true};
+        QTest::newRow("EXIF tidied with a warning, replaced")
+            << QStringList{"shuffled.jpg", "fixture:camera/infiray-ifd0-order.jpg"} << merge << RawMetadata::file
+            << fields << true << QList<bool>{true, true};
         QTest::newRow("EXIF tidied with a warning")
             << QStringList{"shuffled.jpg", "a.jpg", "fixture:camera/infiray-ifd0-order.jpg"} << merge
-            << RawMetadata::file << fields << QList<bool>{true, true, true};
-        QTest::newRow("a warning about a value")
-            << QStringList{"a.jpg", "b.jpg"} << merge << RawMetadata::file << badValue << QList<bool>{false, false};
-        QTest::newRow("a file that is no photo") << QStringList{"a.jpg", "notes.jpg", "b.jpg"} << merge
-                                                 << RawMetadata::file << fields << QList<bool>{false, false, false};
+            << RawMetadata::file << fields << false << QList<bool>{true, true, true};
+        QTest::newRow("a warning about a value") << QStringList{"a.jpg", "b.jpg"} << merge << RawMetadata::file
+                                                 << badValue << false << QList<bool>{false, false};
+        QTest::newRow("a file that is no photo")
+            << QStringList{"a.jpg", "notes.jpg", "b.jpg"} << merge << RawMetadata::file << fields << false
+            << QList<bool>{false, false, false};
         QTest::newRow("a photo that is gone") << QStringList{"a.jpg", "missing.jpg", "b.jpg"} << merge
-                                              << RawMetadata::file << fields << QList<bool>{true, false, true};
+                                              << RawMetadata::file << fields << false << QList<bool>{true, false, true};
         QTest::newRow("an XMP holding a property twice")
             << QStringList{"a.jpg", "fixture:readers/xmp-duplicate-property.jpg", "b.jpg"} << merge << RawMetadata::file
-            << fields << QList<bool>{true, false, true};
+            << fields << false << QList<bool>{true, false, true};
         QTest::newRow("each cleared first") << QStringList{"a.jpg", "b.jpg"} << MetadataMergeStrategy::replaceAll
-                                            << RawMetadata::file << fields << QList<bool>{false, false};
-        QTest::newRow("new sidecars") << QStringList{raw, raw, raw} << merge << RawMetadata::sidecar << fields
+                                            << RawMetadata::file << fields << false << QList<bool>{false, false};
+        QTest::newRow("new sidecars") << QStringList{raw, raw, raw} << merge << RawMetadata::sidecar << fields << false
                                       << QList<bool>{true, true, true};
         QTest::newRow("new sidecars, replacing") << QStringList{raw, raw} << MetadataMergeStrategy::replaceAll
-                                                 << RawMetadata::sidecar << fields << QList<bool>{true, true};
+                                                 << RawMetadata::sidecar << fields << false << QList<bool>{true, true};
     }
     void sharedCommandsMatchWritingAlone() {
         QFETCH(QStringList, kinds);
         QFETCH(MetadataMergeStrategy, strategy);
         QFETCH(RawMetadata, raw);
         QFETCH(OrderedMap, fields);
+        QFETCH(bool, replace);
         QFETCH(QList<bool>, shared);
         RealExifTool real(true);
         const QStringList folders{real.dir.filePath("alone"), real.dir.filePath("shared")};
@@ -1000,36 +1035,59 @@ private Q_SLOTS:
                 paths[f] << folders[f] + "/" + name;
                 makePhoto(paths[f].last(), kinds[k]);
             }
-        QList<MetadataWriteResult> alone, together;
-        for (const QString &path : paths[0]) alone << real.service->writeMetadata(path, strategy, fields, raw);
+        QList<MetadataWriteResult> alone;
+        for (const QString &path : paths[0]) alone << real.service->writeMetadata(path, strategy, fields, raw, replace);
         const std::vector<std::optional<MetadataWriteResult>> answers =
-            real.service->writeMetadataShared(paths[1], strategy, fields, raw);
+            real.service->writeMetadataShared(paths[1], strategy, fields, raw, replace);
         QCOMPARE(answers.size(), size_t(kinds.size()));
         for (qsizetype k = 0; k < kinds.size(); ++k) {
             QCOMPARE(answers[size_t(k)].has_value(), shared[k]);
-            together << (answers[size_t(k)] ? *answers[size_t(k)]
-                                            : real.service->writeMetadata(paths[1][k], strategy, fields, raw));
+            const MetadataWriteResult together =
+                answers[size_t(k)] ? *answers[size_t(k)]
+                                   : real.service->writeMetadata(paths[1][k], strategy, fields, raw, replace);
+            compareWrites(together, alone[k],
+                          {ExifToolService::metadataPlace(paths[0][k], raw).writeTo,
+                           ExifToolService::metadataPlace(paths[1][k], raw).writeTo},
+                          folders);
         }
-        for (qsizetype k = 0; k < kinds.size(); ++k) {
-            QStringList warnings[2] = {alone[k].warnings, together[k].warnings};
-            for (int f = 0; f < 2; ++f)
-                for (QString &w : warnings[f]) w.replace(folders[f], "<folder>");
-            QCOMPARE(warnings[1], warnings[0]);
-            QCOMPARE(together[k].writes, alone[k].writes);
-            // The files written hold the same, apart from what tells them apart.
-            QList<QString> dumps;
-            for (int f = 0; f < 2; ++f) {
-                const QString written = ExifToolService::metadataPlace(paths[f][k], raw).writeTo;
-                auto json = nlohmann::ordered_json::parse(
-                    testing::exiftool({"-j", "-G1", "-a", "--System:all", "--ExifTool:all", "--File:CurrentIPTCDigest",
-                                       "--Photoshop:IPTCDigest", written})
-                        .toStdString(),
-                    nullptr, false);
-                if (json.is_array() && !json.empty()) json[0].erase("SourceFile");
-                dumps << QString::fromStdString(json.dump(1));
+    }
+
+    // Writes from many threads at once share commands while the process is taken, photos with
+    // other fields apart; each file gets what writing it alone gives it.
+    void writesFromManyThreadsShareCommands() {
+        const QStringList kinds{"a.jpg", "shuffled.jpg", "fixture:camera/infiray-ifd0-order.jpg", "b.jpg", "c.jpg",
+                                "d.jpg", "e.jpg"};
+        const OrderedMap fields{{"XMP.Title", "Harbour"}, {"XMP.Creator", "Ann Lee"}, {"IPTC.Headline", "Evening"}};
+        OrderedMap other = fields;
+        other.set("XMP.Title", "Another harbour");
+        const auto fieldsOf = [&](qsizetype k) { return k == 3 ? other : fields; };
+        RealExifTool real(false, 1);  // one process, each command its own run
+        const QStringList folders{real.dir.filePath("alone"), real.dir.filePath("threads")};
+        QList<QStringList> paths{{}, {}};
+        for (int f = 0; f < 2; ++f)
+            for (qsizetype k = 0; k < kinds.size(); ++k) {
+                paths[f] << folders[f] + "/" + QString::number(k) + "-" + photoName(kinds[k]);
+                makePhoto(paths[f].last(), kinds[k]);
             }
-            QCOMPARE(dumps[1], dumps[0]);
-        }
+        const auto merge = MetadataMergeStrategy::mergeOverwrite;
+        QList<MetadataWriteResult> alone;
+        for (qsizetype k = 0; k < kinds.size(); ++k)
+            alone << real.service->writeMetadata(paths[0][k], merge, fieldsOf(k), RawMetadata::file, true);
+        const int aloneCommands = real.commands();
+        real.runner->clear();
+
+        SharedWrites writes(*real.service, merge, RawMetadata::file);
+        std::latch start(kinds.size());
+        std::vector<std::future<MetadataWriteResult>> threads;
+        for (qsizetype k = 0; k < kinds.size(); ++k)
+            threads.push_back(std::async(std::launch::async, [&, k] {
+                start.arrive_and_wait();
+                return writes.write(paths[1][k], fieldsOf(k));
+            }));
+        for (qsizetype k = 0; k < kinds.size(); ++k)
+            compareWrites(threads[size_t(k)].get(), alone[k], {paths[0][k], paths[1][k]}, folders);
+        QVERIFY2(real.commands() < aloneCommands,
+                 qPrintable(QString("%1 commands, %2 alone").arg(real.commands()).arg(aloneCommands)));
     }
 
     // ExifTool's warnings about the file itself (tidied EXIF, non-standard IPTC in a PNG) keep the

@@ -13,6 +13,7 @@
 #include "services/apply/import_index.h"
 #include "services/apply/shot_placement.h"
 #include "services/exiftool/exiftool_service.h"
+#include "services/exiftool/shared_writes.h"
 #include "services/exiv2_reader.h"
 #include "utils/rename_pattern.h"
 #include "utils/shot_names.h"
@@ -176,6 +177,7 @@ public:
           context_(context),
           naming_(runNaming(inputs)),
           files_(control_.files ? *control_.files : disk_) {
+        if (context_.tool) writes_.emplace(*context_.tool, context_.strategy, control_.rawMetadata);
         // A photo copied is in memory anyway: its EXIF may answer for ExifTool.
         takenFromExif_ = exifAnswersTaken(context_.request, control_);
     }
@@ -279,24 +281,36 @@ private:
             for (auto it = b.madeAbove.rbegin(); it != b.madeAbove.rend(); ++it) QDir().rmdir(*it);
     }
 
-    // Shots are prepared a few ahead, twice as many at once as ExifTool runs processes (while some
-    // wait on the disk, the others keep ExifTool busy); each is made final in order, so names and
-    // numbers come as in a rename.
+    // Shots are prepared ahead on workers, each made final in order, so names and numbers come as
+    // in a rename. While some wait on the disk or for a shared command, the others keep ExifTool
+    // busy: up to six a process while they hold little (a worker holds its shot's photos twice),
+    // and never fewer than two a process and one more.
     void copyShots() {
+        constexpr qint64 kBytesAhead = 128 * 1024 * 1024;
         const size_t width = size_t(std::max(1, context_.tool ? context_.tool->processCount() : 2));
+        const size_t fewest = 2 * width + 1, most = 6 * width + 1;
+        const auto bytesOf = [this](size_t s) {
+            qint64 bytes = 0;
+            for (int i : shots_[s].members) bytes += sizes_[size_t(i)];
+            return bytes;
+        };
         std::deque<std::future<ShotCopy>> running;
         size_t next = 0;
+        qint64 ahead = 0;  // the bytes of the shots running
         for (size_t s = 0; s < shots_.size() && !recordFailed_; ++s) {
-            while (next < shots_.size() && running.size() < 2 * width + 1 && !stopping_) {
+            while (next < shots_.size() && running.size() < most &&
+                   (running.size() < fewest || ahead + bytesOf(next) <= kBytesAhead) && !stopping_) {
                 if (control_.stopRequested && control_.stopRequested()) {
                     stopping_ = true;
                     break;
                 }
+                ahead += bytesOf(next);
                 running.push_back(std::async(std::launch::async, [this, n = next++] { return prepareShot(n); }));
             }
             if (running.empty()) break;
             ShotCopy shot = running.front().get();
             running.pop_front();
+            ahead -= bytesOf(s);
             placeShotCopy(s, shot);
         }
         for (auto &f : running) f.wait();
@@ -557,13 +571,12 @@ private:
             const PhotoWrite what = naming_.write(photo, named, named.base);
             out.fields.emplace_back(photo.path, what.fields);
             if (!found.isEmpty()) out.tagsFound.emplace_back(photo.path, found);
-            if (!context_.tool) continue;
+            if (!writes_) continue;
             const QString asPhoto = pathtext::withoutExtension(photo.path);
             try {
                 // The temporary copy is ours alone: replaced by the written one.
                 MetadataWriteResult written =
-                    context_.tool->writeMetadata(m.temp, context_.strategy, what.fields, control_.rawMetadata, true,
-                                                 what.geotag ? &*what.geotag : nullptr);
+                    writes_->write(m.temp, what.fields, what.geotag ? &*what.geotag : nullptr);
                 if (written.writes > 0) ++out.writes;
                 for (QString w : written.warnings) out.warnings << w.replace(tempBase, asPhoto);
                 if (!written.bothSidecars.isEmpty())
@@ -867,6 +880,7 @@ private:
     const RunNaming naming_;
     DiskSpace disk_;
     FileSpace &files_;
+    std::optional<SharedWrites> writes_;  // the shots' workers share ExifTool commands
     bool takenFromExif_ = false;
     QString destination_;
     QStringList madeAbove_;

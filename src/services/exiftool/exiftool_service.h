@@ -131,10 +131,12 @@ public:
     // whose commands would be the same: per photo, what writeMetadata would give, or none for a
     // photo to be written alone with writeMetadata (one that needs more than one command, and every
     // photo of a command that reports anything but warnings about its files). Written again, a
-    // photo gets the same tags, so any of them may be written alone after this.
+    // photo gets the same tags, so any of them may be written alone after this. `replaceFile` as
+    // for writeMetadata.
     std::vector<std::optional<MetadataWriteResult>> writeMetadataShared(const QStringList &paths,
                                                                         MetadataMergeStrategy strategy,
-                                                                        const OrderedMap &fields, RawMetadata raw);
+                                                                        const OrderedMap &fields, RawMetadata raw,
+                                                                        bool replaceFile = false);
     // Where a photo's metadata is written and read: a RAW (not DNG) in sidecar mode is written into
     // its sidecar (photo_files::sidecarForWriting, named as `name` says when new; both when it has
     // one under each name) and read with the sidecar's XMP over its own; every other photo, and a

@@ -499,7 +499,8 @@ MetadataWriteResult ExifToolService::writeMetadata(const QString &photoPath, Met
 std::vector<std::optional<MetadataWriteResult>> ExifToolService::writeMetadataShared(const QStringList &paths,
                                                                                      MetadataMergeStrategy strategy,
                                                                                      const OrderedMap &fields,
-                                                                                     RawMetadata raw) {
+                                                                                     RawMetadata raw,
+                                                                                     bool replaceFile) {
     std::vector<std::optional<MetadataWriteResult>> out(size_t(paths.size()));
     if (perTagWrites_ || paths.size() < 2) return out;
     const QString program = ensureBinaryReady();
@@ -537,7 +538,7 @@ std::vector<std::optional<MetadataWriteResult>> ExifToolService::writeMetadataSh
                 ++member.result.writes;
         }
         ValueFiles values;
-        QStringList arguments{overwriteOption(false)};
+        QStringList arguments{overwriteOption(replaceFile)};
         arguments << (iptcPlace ? iptcArguments(path, plan, false).first : QStringList()) << tagArguments(plan, values);
         if (member.result.writes == 0 || !values.empty()) continue;
         files.insert(path);
