@@ -262,6 +262,33 @@ private Q_SLOTS:
         own.reset();
         QVERIFY(!QFileInfo::exists(QString("/proc/%1").arg(second)));
     }
+
+    // A session asked to close takes its next command in a new process; the service asks all of
+    // its sessions at once when it ends, and none of their processes outlives it.
+    void askedToCloseBeforeItEnds() {
+        const QString program = oneShot->ensureBinaryReady();
+        auto own = std::make_shared<ExifToolSession>();
+        QVERIFY(own->run(program, {"-ver"}));
+        const long asked = own->processId();
+        own->askToClose();
+        const auto again = own->run(program, {"-ver"});
+        QVERIFY(again && again->exitCode == 0 && !again->stdoutText.trimmed().isEmpty());
+        QVERIFY(own->processId() > 0 && own->processId() != asked);
+        QVERIFY(!QFileInfo::exists(QString("/proc/%1").arg(asked)));
+
+        auto other = std::make_shared<ExifToolSession>();
+        QVERIFY(other->run(program, {"-ver"}));
+        const QList<long> pids{own->processId(), other->processId()};
+        auto both = std::make_unique<ExifToolService>(
+            MetadataTagMapper(), ExifToolService::Seams{.executableDir = {},
+                                                        .assets = resourceAssets(),
+                                                        .supportDir = [this] { return dir.filePath("support"); },
+                                                        .processes = runner,
+                                                        .sessions = {std::move(own), std::move(other)}});
+        both.reset();
+        for (long pid : pids)
+            QVERIFY2(!QFileInfo::exists(QString("/proc/%1").arg(pid)), qPrintable(QString::number(pid)));
+    }
 };
 
 BRANTLOW_TEST_MAIN(ExifToolSessionTest)

@@ -72,6 +72,10 @@ public:
     static Seams fromEnvironment(Seams seams);
 
     ExifToolService(MetadataTagMapper mapper, Seams seams);
+    // The sessions' processes are asked to end together.
+    ~ExifToolService();
+    ExifToolService(const ExifToolService &) = delete;
+    ExifToolService &operator=(const ExifToolService &) = delete;
 
     // How many commands may run at once: the sessions, or in one-process-per-command mode the
     // configured count.

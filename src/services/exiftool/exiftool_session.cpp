@@ -29,6 +29,7 @@ extern char **environ;
 namespace {
 
 constexpr int kCloseMs = 3000;
+const QByteArray kFarewell = QByteArrayLiteral("-stay_open\nFalse\n");
 
 void closeAll(std::initializer_list<int> fds) {
     for (int fd : fds)
@@ -242,12 +243,18 @@ public:
         kill();
     }
 
-    // Asks the process to end, waits a little, then ends it by force.
-    void finish(const QByteArray &farewell) {
-        if (!alive()) return kill();
+    // Asks the process to end, without waiting for it.
+    void askToEnd(const QByteArray &farewell) {
+        if (asked_ || !alive()) return;
+        asked_ = true;
         send(farewell);
         ::shutdown(stdin_, SHUT_WR);
-        for (int waited = 0; waited < kCloseMs && alive(); waited += 10) ::usleep(10000);
+    }
+
+    // Asks the process to end, waits a little (it takes a few milliseconds), then ends it by force.
+    void finish(const QByteArray &farewell) {
+        askToEnd(farewell);
+        for (int waited = 0; waited < kCloseMs && alive(); ++waited) ::usleep(1000);
         kill();
     }
 
@@ -262,10 +269,12 @@ public:
     }
 
     long pid() const { return pid_; }
+    bool asked() const { return asked_; }
 
 private:
     pid_t pid_ = 0;
     int stdin_ = -1, stdout_ = -1, stderr_ = -1;
+    bool asked_ = false;  // to end
 };
 
 ExifToolSession::ExifToolSession(int handshakeMs)
@@ -343,7 +352,7 @@ std::optional<ProcessResult> ExifToolSession::exchange(const QByteArray &argumen
 }
 
 bool ExifToolSession::ensureStarted(const QString &program) {
-    if (process_ && program_ == program && process_->alive()) return true;
+    if (process_ && program_ == program && !process_->asked() && process_->alive()) return true;
     if (silentPrograms_.contains(program)) return false;
     process_ = std::make_unique<Process>();
     program_ = program;
@@ -377,10 +386,15 @@ std::optional<ProcessResult> ExifToolSession::run(const QString &program, const 
     return exchange(command, limits);
 }
 
+void ExifToolSession::askToClose() {
+    std::lock_guard lock(mutex_);
+    if (process_) process_->askToEnd(kFarewell);
+}
+
 void ExifToolSession::close() {
     std::lock_guard lock(mutex_);
     if (!process_) return;
-    process_->finish("-stay_open\nFalse\n");
+    process_->finish(kFarewell);
     process_.reset();
 }
 

@@ -32,6 +32,8 @@ public:
 
     // Ends the process cleanly ("-stay_open False"); the next command starts a new one.
     void close();
+    // Asks the process to end, without waiting: several end at once, and close() is quick.
+    void askToClose();
 
     // The running process, or 0 (for tests that need to end it from outside).
     long processId() const;

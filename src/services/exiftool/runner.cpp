@@ -39,6 +39,10 @@ ExifToolService::Seams ExifToolService::fromEnvironment(Seams seams) {
     return seams;
 }
 
+ExifToolService::~ExifToolService() {
+    for (const std::shared_ptr<ExifToolSession> &session : seams_.sessions) session->askToClose();
+}
+
 int ExifToolService::processCount() const {
     return seams_.sessions.empty() ? seams_.oneShotProcesses : static_cast<int>(seams_.sessions.size());
 }
