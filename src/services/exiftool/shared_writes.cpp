@@ -45,7 +45,7 @@ MetadataWriteResult SharedWrites::write(const QString &path, const OrderedMap &f
         for (const Waiting *w : taken) paths << w->path;
         try {
             results = tool_.writeMetadataShared(paths, strategy_, fields, raw_, true);
-        } catch (const std::exception &) {
+        } catch (...) {
             // Each is written alone, and fails alone.
         }
     }
