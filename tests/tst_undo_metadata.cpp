@@ -46,7 +46,8 @@ class UndoMetadataTest : public QObject {
     std::unique_ptr<Registry> registry;
     QString photos;
 
-    BatchApplyResult apply(MetadataMergeStrategy mode, RawMetadata raw = RawMetadata::sidecar) {
+    BatchApplyResult apply(MetadataMergeStrategy mode, RawMetadata raw = RawMetadata::sidecar,
+                           const MetadataTemplate &metadataTemplate = kTemplate) {
         ApplyControl control;
         control.rawMetadata = raw;
         // Resolved here: the apply reads on several threads, and the registry is not for them.
@@ -57,7 +58,7 @@ class UndoMetadataTest : public QObject {
         QList<PhotoItem> items;
         for (const QFileInfo &f : QDir(photos).entryInfoList(QDir::Files, QDir::Name))
             if (!f.fileName().endsWith(".xmp")) items << PhotoItem{f.filePath(), f.fileName(), {}, {}, true};
-        return registry->get(batchApplyServiceProvider).apply(kRule, mode, {}, items, kTemplate, control);
+        return registry->get(batchApplyServiceProvider).apply(kRule, mode, {}, items, metadataTemplate, control);
     }
     UndoResult undo(const UndoOptions &options = {}) {
         return UndoService(platform->platform.directories, registry->shared(exifToolServiceProvider)).undo(options);
@@ -271,6 +272,26 @@ private Q_SLOTS:
         QCOMPARE(undone.restoredMetadata, 1);
         QVERIFY2(undone.warnings.contains(photos + "/a.jpg is gone; its metadata cannot be put back"),
                  qPrintable(undone.warnings.join('\n')));
+    }
+
+    // A rename alone (a template without fields) writes nothing, so it keeps nothing for undo:
+    // undo puts the names back and has no metadata to restore.
+    void aRenameAloneKeepsNothing() {
+        add("camera/gopro-makernotes.jpg", "a.jpg");
+        add("raw/canon-350d.cr2", "b.cr2");
+        const QMap<QString, QByteArray> bytes = folderBytes(photos);
+        const BatchApplyResult applied = apply(MetadataMergeStrategy::mergeOverwrite, RawMetadata::sidecar,
+                                               MetadataTemplate("e", "Nothing", false, "", {}));
+        QCOMPARE(applied.warnings, QStringList());
+        QCOMPARE(applied.metadataWrites, 0);
+        QCOMPARE(applied.renames, 2);
+        const QString records = platform->documents + "/apply_logs/records/";
+        const QString record = records + QDir(records).entryList({"*.json"}).first();
+        QCOMPARE(undo_data::read(undo_data::fileOf(record)).kept.size(), size_t(0));
+        const UndoResult undone = undo();
+        QCOMPARE(undone.warnings, QStringList());
+        QCOMPARE(undone.restoredMetadata, 0);
+        QCOMPARE(folderBytes(photos), bytes);
     }
 
     // Undo data that does not check out is never written back: a flipped byte in the kept bytes of

@@ -179,8 +179,6 @@ int ApplyPipeline::startWrite(const std::vector<int> &photos, PhotoWrite what) {
 std::vector<ApplyPipeline::WriteOutcome> ApplyPipeline::write(
     const std::vector<std::pair<PhotoItem, MetadataPlace>> &photos, const PhotoWrite &what) const {
     std::vector<WriteOutcome> out(photos.size());
-    // A template with nothing in it changes nothing (unless it replaces all): nothing to keep.
-    if (what.fields.isEmpty() && !what.geotag && strategy_ != MetadataMergeStrategy::replaceAll) return out;
     const auto filesOf = [](const MetadataPlace &place) {
         QStringList files{place.writeTo};
         if (!place.alsoWriteTo.isEmpty()) files << place.alsoWriteTo;

@@ -203,6 +203,11 @@ BatchApplyResult BatchApplyService::apply(const RenameConvention &convention, Me
                               .arg(errorText(e));
         writeMetadata = false;
     }
+    // A template without fields, with no dates to correct and no track, writes nothing into the
+    // photos: none is written, nor kept for undo.
+    if (metadataTemplate.fields().isEmpty() && strategy != MetadataMergeStrategy::replaceAll && !control.geotag &&
+        !(control.correctDates && control.clockShift != 0))
+        writeMetadata = false;
 
     // Which tags ExifTool can write is learnt while the folders are locked and the first photos read.
     std::future<void> preparing;
