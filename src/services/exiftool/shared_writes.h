@@ -14,7 +14,8 @@ class SharedWrites {
 public:
     SharedWrites(ExifToolService &tool, MetadataMergeStrategy strategy, RawMetadata raw);
 
-    // Thread-safe. With a geotag, the file is written alone.
+    // Thread-safe. With a geotag, or cleared first ("Replace all" in the file itself), the file is
+    // written alone at once.
     MetadataWriteResult write(const QString &path, const OrderedMap &fields, const GeotagWrite *geotag = nullptr);
 
 private:
