@@ -283,12 +283,14 @@ private:
 
     // Shots are prepared ahead on workers, each made final in order, so names and numbers come as
     // in a rename. While some wait on the disk or for a shared command, the others keep ExifTool
-    // busy: up to six a process while they hold little (a worker holds its shot's photos twice),
-    // and never fewer than two a process and one more.
+    // busy: up to six a process while they hold little (a worker holds its shot's photos twice)
+    // and are no more than kShotsAhead (a stopped run finishes them), and never fewer than two a
+    // process and one more.
     void copyShots() {
         constexpr qint64 kBytesAhead = 128 * 1024 * 1024;
+        constexpr size_t kShotsAhead = 16;
         const size_t width = size_t(std::max(1, context_.tool ? context_.tool->processCount() : 2));
-        const size_t fewest = 2 * width + 1, most = 6 * width + 1;
+        const size_t fewest = 2 * width + 1, most = std::max(fewest, std::min(6 * width + 1, kShotsAhead));
         const auto bytesOf = [this](size_t s) {
             qint64 bytes = 0;
             for (int i : shots_[s].members) bytes += sizes_[size_t(i)];
