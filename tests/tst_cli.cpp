@@ -651,8 +651,10 @@ exec sleep 120)");
         writeLibraryFile("rename_conventions/Default/K.json",
                          R"({"name": "K", "pattern": "k_{sequence:3}", "folderPattern": "{taken:year}"})");
         const QString card = photos + "/DCIM", archive = home + "/archive";
+        // Enough photos that the kill lands while they are copied, however fast the copy runs.
+        constexpr int kPhotos = 400;
         QMap<QString, QByteArray> bytes;
-        for (int i = 0; i < 120; ++i) {
+        for (int i = 0; i < kPhotos; ++i) {
             const QString path = QString("%1/%2CANON/IMG_%3.JPG").arg(card).arg(100 + i % 2).arg(i, 4, 10, QChar('0'));
             QDir().mkpath(QFileInfo(path).path());
             testing::writeImage(path, 40 + i, 30);  // each its own content
@@ -669,15 +671,15 @@ exec sleep 120)");
                                     .entryList(QDir::Files | QDir::Hidden, QDir::Name);
             return names;
         };
-        QVERIFY(copies().size() < 120);
+        QVERIFY2(copies().size() < kPhotos, qPrintable(QString::number(copies().size())));
 
         const Run rest =
             run({"apply", "--template", "T", "--convention", "K", "--copy-to", archive, "--recursive", photos});
         QCOMPARE(rest.code, 0);
-        QVERIFY2(rest.out.contains(QString("%1 photos already imported").arg(120 - rest.out.count(" -> "))),
+        QVERIFY2(rest.out.contains(QString("%1 photos already imported").arg(kPhotos - rest.out.count(" -> "))),
                  qPrintable(rest.out));
         QStringList expected;
-        for (int i = 1; i <= 120; ++i) expected << QString("k_%1.JPG").arg(i, 3, 10, QChar('0'));
+        for (int i = 1; i <= kPhotos; ++i) expected << QString("k_%1.JPG").arg(i, 3, 10, QChar('0'));
         QCOMPARE(copies(), expected);
 
         // Undo takes the second run, then the killed one; the card never changed.
