@@ -7,9 +7,10 @@
 #include <mutex>
 
 // Writes from several threads at once into files of the caller's own, shared: a write that finds
-// every ExifTool process taken waits, and the next write to start takes all the waiting ones with
-// the same fields into one command (writeMetadataShared). A write is never held back for others
-// while a process is free. Each file gets what writeMetadata with `replaceFile` gives it.
+// every ExifTool process taken waits, and the next write to start takes the waiting ones with the
+// same fields (its share of them, when more processes are free) into one command
+// (writeMetadataShared). A write is never held back for others while a process is free. Each file
+// gets what writeMetadata with `replaceFile` gives it.
 class SharedWrites {
 public:
     SharedWrites(ExifToolService &tool, MetadataMergeStrategy strategy, RawMetadata raw);
