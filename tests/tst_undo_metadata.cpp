@@ -1,3 +1,4 @@
+#include "services/apply/apply_pipeline.h"
 #include "services/apply/batch_apply_service.h"
 #include "services/apply/undo_data.h"
 #include "services/apply/undo_service.h"
@@ -291,6 +292,38 @@ private Q_SLOTS:
         const UndoResult undone = undo();
         QCOMPARE(undone.warnings, QStringList());
         QCOMPARE(undone.restoredMetadata, 0);
+        QCOMPARE(folderBytes(photos), bytes);
+    }
+
+    // Photos written in one command have what they hold kept before it runs, made durable
+    // together: when it cannot be kept, none of them is written, and each says why.
+    void aRowWhoseUndoDataCannotBeKeptIsNotWritten() {
+        const QStringList names{"a.jpg", "b.jpg", "c.jpg"};
+        QList<PhotoItem> items;
+        for (const QString &name : names) {
+            add("camera/gopro-makernotes.jpg", name);
+            items << PhotoItem{photos + "/" + name, name, {}, {}, true};
+        }
+        const QMap<QString, QByteArray> bytes = folderBytes(photos);
+        // One process: the three photos share one command.
+        qputenv("BRANTLOW_EXIFTOOL_PROCESSES", "1");
+        registry = std::make_unique<Registry>(platform->platform);
+        ExifToolService &tool = registry->get(exifToolServiceProvider);
+        qunsetenv("BRANTLOW_EXIFTOOL_PROCESSES");
+        undo_data::Writer undo(dir->filePath("gone/apply.undo"));
+        const ApplyControl control;
+        ApplyPipeline pipeline(&tool, MetadataMergeStrategy::mergeOverwrite, items, control, std::nullopt, &undo);
+        const PhotoWrite what{OrderedMap{{"XMP.Title", "Harbour at dusk"}}, std::nullopt};
+        pipeline.advance(0, true, [&](int) { return std::optional<PhotoWrite>(what); });
+        for (int i = 0; i < names.size(); ++i) {
+            const ApplyPipeline::WriteOutcome outcome = pipeline.takeWrite(i, what);
+            QVERIFY(!outcome.wrote);
+            QCOMPARE(outcome.warnings.size(), qsizetype(1));
+            QVERIFY2(outcome.warnings.first().startsWith(
+                         "Metadata write skipped for " + names[i] +
+                         ": what it replaces could not be kept for undo: Cannot create " + dir->filePath("gone")),
+                     qPrintable(outcome.warnings.first()));
+        }
         QCOMPARE(folderBytes(photos), bytes);
     }
 

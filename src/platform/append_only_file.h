@@ -33,6 +33,8 @@ public:
     // `head`; false, cut back, when a write fails or `read` reports a failure.
     template <class Read>
     bool appendPieces(const QByteArray &head, Read read, Sync sync);
+    // Makes what was appended durable, as asked; false with errno set when it cannot be.
+    bool sync(Sync sync);
     qint64 size() const { return size_; }
     int handle() const { return fd_; }
     void close();
@@ -40,7 +42,6 @@ public:
 private:
     bool write(const QByteArray &bytes);
     bool cutBack(qint64 to);
-    bool sync(Sync sync);
 
     int fd_ = -1;
     qint64 size_ = 0;

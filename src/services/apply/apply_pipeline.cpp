@@ -185,23 +185,33 @@ std::vector<ApplyPipeline::WriteOutcome> ApplyPipeline::write(
         return files;
     };
     std::vector<bool> kept(photos.size(), true);
+    const auto notKept = [&](size_t k, const std::exception &e) {
+        out[k].warnings << trc("ApplyPipeline",
+                               "Metadata write skipped for %1: what it replaces could not be kept for undo: %2")
+                               .arg(photos[k].first.fileName, errorText(e));
+        kept[k] = false;
+    };
+    if (undo_) {
+        // What the photos hold is kept for all of them, then made durable in one sync.
+        for (size_t k = 0; k < photos.size(); ++k) {
+            try {
+                for (const QString &into : filesOf(photos[k].second)) undo_->keep(photos[k].first.path, into);
+            } catch (const std::exception &e) {
+                notKept(k, e);
+            }
+        }
+        try {
+            undo_->sync();
+        } catch (const std::exception &e) {
+            for (size_t k = 0; k < photos.size(); ++k)
+                if (kept[k]) notKept(k, e);
+        }
+    }
     QStringList shared;
     std::vector<size_t> sharedAt;
     for (size_t k = 0; k < photos.size(); ++k) {
-        const auto &[photo, place] = photos[k];
-        if (undo_) {
-            try {
-                for (const QString &into : filesOf(place)) undo_->keep(photo.path, into);
-            } catch (const std::exception &e) {
-                out[k].warnings << trc("ApplyPipeline",
-                                       "Metadata write skipped for %1: what it replaces could not be kept "
-                                       "for undo: %2")
-                                       .arg(photo.fileName, errorText(e));
-                kept[k] = false;
-                continue;
-            }
-        }
-        shared << photo.path;
+        if (!kept[k]) continue;
+        shared << photos[k].first.path;
         sharedAt.push_back(k);
     }
     std::vector<std::optional<MetadataWriteResult>> results(photos.size());

@@ -161,7 +161,7 @@ void Writer::keep(const QString &photo, const QString &target) {
     QMutexLocker lock(&mutex_);
     openLocked();
     if (!whole) {
-        if (!file_.append(entry, AppendOnlyFile::Sync::data))
+        if (!file_.append(entry, AppendOnlyFile::Sync::none))
             throw IoError(trc("UndoData", "Cannot write %1: %2").arg(path_, systemError()));
     } else {
         // The file is hashed again as it is copied: one changed since it was hashed is refused.
@@ -182,10 +182,16 @@ void Writer::keep(const QString &photo, const QString &target) {
             }
             return piece;
         };
-        if (!file_.appendPieces(entry, read, AppendOnlyFile::Sync::data))
+        if (!file_.appendPieces(entry, read, AppendOnlyFile::Sync::none))
             throw IoError(why.isEmpty() ? trc("UndoData", "Cannot write %1: %2").arg(path_, systemError()) : why);
     }
     kept_.insert(kept.target, {kept.kind, kept.kind == Kept::Kind::jpeg ? original - kept.size : 0});
+}
+
+void Writer::sync() {
+    QMutexLocker lock(&mutex_);
+    if (file_.isOpen() && !file_.sync(AppendOnlyFile::Sync::data))
+        throw IoError(trc("UndoData", "Cannot write %1: %2").arg(path_, systemError()));
 }
 
 bool Writer::written(const QString &target) {

@@ -47,8 +47,11 @@ public:
     Writer(const Writer &) = delete;
     Writer &operator=(const Writer &) = delete;
 
-    // Keeps what `target` holds now, durably, before it is written. Throws IoError.
+    // Keeps what `target` holds now, before it is written; durably once sync() has returned, so
+    // that photos written in one command need one sync. Throws IoError.
     void keep(const QString &photo, const QString &target);
+    // Makes every entry kept so far durable. Throws IoError.
+    void sync();
     // Notes the target's state after its write, for undo to tell later edits apart; false when it
     // cannot be noted (undo then leaves the target as it finds it, unless forced).
     bool written(const QString &target);
