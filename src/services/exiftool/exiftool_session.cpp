@@ -244,16 +244,16 @@ public:
     }
 
     // Asks the process to end, without waiting for it.
-    void askToEnd(const QByteArray &farewell) {
+    void askToEnd() {
         if (asked_ || !alive()) return;
         asked_ = true;
-        send(farewell);
+        send(kFarewell);
         ::shutdown(stdin_, SHUT_WR);
     }
 
     // Asks the process to end, waits a little (it takes a few milliseconds), then ends it by force.
-    void finish(const QByteArray &farewell) {
-        askToEnd(farewell);
+    void finish() {
+        askToEnd();
         for (int waited = 0; waited < kCloseMs && alive(); ++waited) ::usleep(1000);
         kill();
     }
@@ -388,13 +388,13 @@ std::optional<ProcessResult> ExifToolSession::run(const QString &program, const 
 
 void ExifToolSession::askToClose() {
     std::lock_guard lock(mutex_);
-    if (process_) process_->askToEnd(kFarewell);
+    if (process_) process_->askToEnd();
 }
 
 void ExifToolSession::close() {
     std::lock_guard lock(mutex_);
     if (!process_) return;
-    process_->finish(kFarewell);
+    process_->finish();
     process_.reset();
 }
 
