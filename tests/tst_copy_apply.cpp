@@ -55,14 +55,17 @@ void setReadOnly(const QString &dir, bool readOnly) {
     }
 }
 
-// The disk, but one copy reads back with a byte changed.
+// The disk, but one copy lands on it with a byte changed, which the read back must find.
 class FlakyDisk : public DiskSpace {
 public:
     explicit FlakyDisk(QString name) : name_(std::move(name)) {}
-    bool readBack(const QString &path, QByteArray &bytes) override {
-        const bool read = DiskSpace::readBack(path, bytes);
-        if (read && path.endsWith(name_)) bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 0x10);
-        return read;
+    bool readsBackAs(const QString &path, QByteArrayView expected, QByteArray &room) override {
+        if (path.endsWith(name_)) {
+            QByteArray bytes = testing::readFile(path);
+            bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 0x10);
+            testing::writeFile(path, bytes);
+        }
+        return DiskSpace::readsBackAs(path, expected, room);
     }
 
 private:
@@ -473,6 +476,56 @@ private Q_SLOTS:
         // Nothing temporary is left, and the next run copies the shot.
         for (const QString &path : tree(archive).keys()) QVERIFY2(!path.contains("/."), qPrintable(path));
         QCOMPARE(copy().copied, 2);
+    }
+
+    // The read back compares every byte the disk holds with what was written: in pieces for a large
+    // file, up to an end that falls inside a disk block, and a file of another length never matches;
+    // also where the file system cannot read past its cache (a memory file system).
+    void theReadBackComparesWhatTheDiskHolds_data() {
+        QTest::addColumn<bool>("inMemory");
+        QTest::addColumn<qsizetype>("size");
+        QTest::addColumn<qsizetype>("changedAt");  // -1: unchanged
+        QTest::addColumn<qsizetype>("length");     // of the file on the disk
+        QTest::addColumn<bool>("same");
+        constexpr qsizetype big = 8 * 1024 * 1024 + 5000;  // past one piece
+        for (const bool inMemory : {false, true}) {
+            const char *where = inMemory ? ", in memory" : "";
+            QTest::addRow("unchanged%s", where)
+                << inMemory << qsizetype(12345) << qsizetype(-1) << qsizetype(12345) << true;
+            QTest::addRow("a byte changed in the last piece%s", where) << inMemory << big << big - 3 << big << false;
+            QTest::addRow("shorter on the disk%s", where)
+                << inMemory << qsizetype(12345) << qsizetype(-1) << qsizetype(12344) << false;
+        }
+        QTest::newRow("a block's length") << false << qsizetype(8192) << qsizetype(-1) << qsizetype(8192) << true;
+        QTest::newRow("empty") << false << qsizetype(0) << qsizetype(-1) << qsizetype(0) << true;
+        QTest::newRow("several pieces") << false << big << qsizetype(-1) << big << true;
+        QTest::newRow("the first byte changed")
+            << false << qsizetype(12345) << qsizetype(0) << qsizetype(12345) << false;
+        QTest::newRow("longer on the disk") << false << big << qsizetype(-1) << big + 1 << false;
+    }
+    void theReadBackComparesWhatTheDiskHolds() {
+        QFETCH(bool, inMemory);
+        QFETCH(qsizetype, size);
+        QFETCH(qsizetype, changedAt);
+        QFETCH(qsizetype, length);
+        QFETCH(bool, same);
+        std::optional<QTemporaryDir> shm;
+        if (inMemory) {
+            shm.emplace(QStringLiteral("/dev/shm/brantlow-XXXXXX"));
+            if (!shm->isValid()) QSKIP("no /dev/shm here");
+        }
+        QByteArray written(size, Qt::Uninitialized);
+        for (qsizetype i = 0; i < size; ++i) written[i] = char(i * 7 + i / 4096);
+        QByteArray onDisk = written.left(length);
+        while (onDisk.size() < length) onDisk += 'x';
+        if (changedAt >= 0) onDisk[changedAt] = char(onDisk[changedAt] ^ 0x40);
+        const QString path = (shm ? shm->path() : dir->path()) + "/copy.bin";
+        testing::writeFile(path, onDisk);
+        QByteArray room;
+        DiskSpace disk;
+        QCOMPARE(disk.readsBackAs(path, written, room), same);
+        QCOMPARE(disk.readsBackAs(path, onDisk, room), true);  // the same room serves again
+        QVERIFY(!disk.readsBackAs(dir->filePath("missing.bin"), {}, room));
     }
 
     // A copy changed since the run is kept by undo, unless forced: by another program, or byte for

@@ -8,12 +8,18 @@
 #include <unistd.h>
 #include <QFile>
 #include <QScopeGuard>
+#include <algorithm>
+#include <cstring>
 
 namespace verified_copy {
 
 namespace {
 
 constexpr qint64 kPiece = 1024 * 1024;
+// Reads past the cache: in pieces this large, into room aligned as the file system asks (at most
+// this much).
+constexpr qsizetype kDirectPiece = 8 * 1024 * 1024;
+constexpr qsizetype kDirectAlign = 4096;
 
 int openToRead(const QString &path) { return ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC); }
 
@@ -31,18 +37,68 @@ bool readPieces(int fd, QByteArray &piece, Take take) {
     }
 }
 
-std::optional<QByteArray> sumOf(int fd, SumKind kind) {
-    Checksum sum(kind);
-    QByteArray piece;
-    if (!readPieces(fd, piece, [&](QByteArrayView bytes) {
-            sum.add(bytes);
-            return true;
-        }))
-        return std::nullopt;
-    return sum.hex();
+enum class Direct { read, failed, cannot };
+
+// The open file (O_DIRECT) read from the disk into `room`. `cannot` where the file system does not
+// say that it reads this file past the cache (some read it through the cache all the same).
+Direct readDirect(int fd, QByteArray &room, const std::function<bool(QByteArrayView)> &take) {
+    struct statx info {};
+    if (::statx(fd, "", AT_EMPTY_PATH, STATX_SIZE | STATX_DIOALIGN, &info) != 0 || !(info.stx_mask & STATX_DIOALIGN) ||
+        info.stx_dio_mem_align == 0 || info.stx_dio_offset_align == 0 || kDirectAlign % info.stx_dio_mem_align != 0 ||
+        kDirectAlign % info.stx_dio_offset_align != 0)
+        return Direct::cannot;
+    const qsizetype rounded = (qsizetype(info.stx_size) + kDirectAlign - 1) / kDirectAlign * kDirectAlign;
+    const qsizetype piece = std::clamp(rounded, kDirectAlign, kDirectPiece);
+    if (room.size() < piece + kDirectAlign) room.resize(piece + kDirectAlign);
+    const auto at = reinterpret_cast<quintptr>(room.data());
+    char *buffer = room.data() + (kDirectAlign - at % kDirectAlign) % kDirectAlign;
+    for (off_t offset = 0;;) {
+        const ssize_t got = ::pread(fd, buffer, size_t(piece), offset);
+        if (got < 0 && errno == EINTR) continue;
+        // Only the first read can tell that such reads are refused; a later refusal is a failure.
+        if (got < 0 && errno == EINVAL && offset == 0) return Direct::cannot;
+        if (got < 0) return Direct::failed;
+        if (got == 0) return Direct::read;
+        if (!take(QByteArrayView(buffer, got))) return Direct::failed;
+        offset += got;
+        // A short read is the end of the file: a read from an unaligned offset would be refused.
+        if (got % kDirectAlign != 0) return Direct::read;
+    }
 }
 
 }  // namespace
+
+bool readFromDisk(const QString &path, QByteArray &room, const std::function<bool(QByteArrayView)> &take) {
+    const QByteArray name = QFile::encodeName(path);
+    int fd = ::open(name.constData(), O_RDONLY | O_DIRECT | O_CLOEXEC);
+    if (fd >= 0) {
+        const Direct direct = readDirect(fd, room, take);
+        ::close(fd);
+        if (direct != Direct::cannot) return direct == Direct::read;
+    } else if (errno != EINVAL) {
+        return false;
+    }
+    fd = openToRead(path);
+    if (fd < 0) return false;
+    const auto closing = qScopeGuard([fd] { ::close(fd); });
+    // Pages still dirty are not dropped: they go to the disk first.
+    ::fdatasync(fd);
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    return readPieces(fd, room, take);
+}
+
+bool readsBackAs(const QString &path, QByteArrayView expected, QByteArray &room) {
+    qsizetype at = 0;
+    return readFromDisk(path, room,
+                        [&](QByteArrayView piece) {
+                            if (piece.size() > expected.size() - at ||
+                                std::memcmp(piece.data(), expected.data() + at, size_t(piece.size())) != 0)
+                                return false;
+                            at += piece.size();
+                            return true;
+                        }) &&
+           at == expected.size();
+}
 
 SumKind kindOf(QByteArrayView sum) {
     const qsizetype dash = sum.indexOf('-');
@@ -63,15 +119,21 @@ bool streamed(const QString &path) {
 }
 
 std::optional<QByteArray> sumOfFile(const QString &path, SumKind kind, bool fromDisk) {
+    Checksum sum(kind);
+    QByteArray piece;
+    const auto add = [&](QByteArrayView bytes) {
+        sum.add(bytes);
+        return true;
+    };
+    if (fromDisk) {
+        if (!readFromDisk(path, piece, add)) return std::nullopt;
+        return sum.hex();
+    }
     const int fd = openToRead(path);
     if (fd < 0) return std::nullopt;
     const auto closing = qScopeGuard([fd] { ::close(fd); });
-    if (fromDisk) {
-        // Pages still dirty are not dropped: they go to the disk first.
-        ::fdatasync(fd);
-        ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
-    }
-    return sumOf(fd, kind);
+    if (!readPieces(fd, piece, add)) return std::nullopt;
+    return sum.hex();
 }
 
 bool copyFile(const QString &from, const QString &to, QString *error, const QByteArray &expected, QByteArray *sum) {

@@ -338,10 +338,10 @@ private:
                 out.cardCompanions << c.from;
         }
         Read read;
-        read.back = buffers_.take();
+        read.room = buffers_.take();
         const auto giveBack = qScopeGuard([&] {
             for (auto &r : read.photos) buffers_.give(std::move(r.second));
-            buffers_.give(std::move(read.back));
+            buffers_.give(std::move(read.room));
         });
         readShot(present, read, out);
         readMetadata(present, read);
@@ -381,10 +381,10 @@ private:
     }
 
     // A shot's photos as read: each read once, then hashed, checked against the index, copied from
-    // memory and compared with what the copy reads back (into `back`).
+    // memory and compared with what the copy reads back.
     struct Read {
         std::vector<std::pair<Member, QByteArray>> photos;
-        QByteArray back;
+        QByteArray room;  // for reading the copies back
     };
 
     void readShot(const std::vector<int> &present, Read &read, ShotCopy &out) {
@@ -522,7 +522,7 @@ private:
                 return;
             }
             m.temp = temp;
-            if (!files_.readBack(temp, read.back) || read.back != bytes) {
+            if (!files_.readsBackAs(temp, bytes, read.room)) {
                 out.noteFailure(
                     trc("CopyRun", "Copy failed for %1: the copy does not read back as the photo, so it was removed")
                         .arg(m.source));
@@ -537,7 +537,7 @@ private:
             const QString temp = out.folder + u'/' + QFileInfo(c.to).fileName();
             QByteArray hash;
             QString error;
-            if (!copyCompanion(c.from, temp, read.back, &hash, &error)) {
+            if (!copyCompanion(c.from, temp, read.room, &hash, &error)) {
                 out.noteFailure(trc("CopyRun", "Copy failed for %1: %2").arg(c.from, error));
                 out.failed = true;
                 return;
@@ -547,7 +547,7 @@ private:
     }
 
     // A sidecar or companion copied and read back as it was read, with the hash of what was read.
-    bool copyCompanion(const QString &from, const QString &to, QByteArray &back, QByteArray *hash, QString *error) {
+    bool copyCompanion(const QString &from, const QString &to, QByteArray &room, QByteArray *hash, QString *error) {
         if (verified_copy::streamed(from)) return files_.copyFile(from, to, error, {}, hash);
         const std::optional<QByteArray> bytes = posix_files::readFile(from);
         if (!bytes) {
@@ -555,7 +555,7 @@ private:
             return false;
         }
         if (!writeNewFile(to, *bytes, error)) return false;
-        if (!files_.readBack(to, back) || back != *bytes) {
+        if (!files_.readsBackAs(to, *bytes, room)) {
             QFile::remove(to);
             *error = trc("CopyRun", "the copy does not read back as the file, so it was removed");
             return false;

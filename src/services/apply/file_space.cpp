@@ -3,23 +3,14 @@
 #include "platform/posix_files.h"
 #include "platform/verified_copy.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <cerrno>
 #include <cstring>
 
-bool FileSpace::readBack(const QString &path, QByteArray &bytes) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    // Pages still dirty are not dropped: they go to the disk first.
-    ::fdatasync(fd);
-    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
-    const bool ok = posix_files::readWhole(fd, bytes);
-    ::close(fd);
-    return ok;
+bool FileSpace::readsBackAs(const QString &path, QByteArrayView expected, QByteArray &room) {
+    return verified_copy::readsBackAs(path, expected, room);
 }
 
 bool FileSpace::copyFile(const QString &from, const QString &to, QString *error, const QByteArray &expected,

@@ -20,9 +20,9 @@ public:
     virtual bool isFile(const QString &path) const = 0;
     // Moves without ever replacing what is at `to`.
     virtual RenameOutcome rename(const QString &from, const QString &to, QString *error) = 0;
-    // A copy's bytes as the disk holds them, not as a cache remembers them (the file is flushed
-    // and its cached pages dropped first), into `bytes`. False when it cannot be read.
-    virtual bool readBack(const QString &path, QByteArray &bytes);
+    // True when the disk, not a cache, holds exactly `expected` for the copy at the path
+    // (verified_copy::readsBackAs); `room` is scratch space, used again from call to call.
+    virtual bool readsBackAs(const QString &path, QByteArrayView expected, QByteArray &room);
     // Makes one folder (its parent exists). False with the reason when it cannot.
     virtual bool makeFolder(const QString &path, QString *error);
     // Copies a file a piece at a time into a new one, read back from the disk and compared
