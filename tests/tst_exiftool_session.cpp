@@ -216,6 +216,26 @@ private Q_SLOTS:
         QCOMPARE(two.result(), QStringList());
     }
 
+    // Ahead of a run the processes it can keep busy are started (not only one for the list of
+    // writable tags), and the run's commands go to them.
+    void preparingARunStartsItsProcesses() {
+        const std::vector<std::shared_ptr<ExifToolSession>> own{std::make_shared<ExifToolSession>(),
+                                                                std::make_shared<ExifToolSession>(),
+                                                                std::make_shared<ExifToolSession>()};
+        ExifToolService tool(MetadataTagMapper(), {.executableDir = {},
+                                                   .assets = resourceAssets(),
+                                                   .supportDir = [this] { return dir.filePath("support"); },
+                                                   .processes = runner,
+                                                   .sessions = own});
+        tool.prepareWrites(2);  // two photos
+        const long first = own[0]->processId(), second = own[1]->processId();
+        QVERIFY(first > 0 && second > 0 && first != second);
+        QCOMPARE(own[2]->processId(), 0L);
+        QCOMPARE(tool.run({"-ver"}).exitCode, 0);
+        QCOMPARE(own[0]->processId(), first);
+        QCOMPARE(own[1]->processId(), second);
+    }
+
     void aProgramThatIsNoExifToolFallsBack() {
         // A program that answers like ExifTool on its own but ignores the argument stream.
         const QString fake = testing::writeScript(dir.filePath("fake"), "exiftool", "echo \"one-off $*\"");

@@ -209,9 +209,12 @@ BatchApplyResult BatchApplyService::apply(const RenameConvention &convention, Me
         !(control.correctDates && control.clockShift != 0))
         writeMetadata = false;
 
-    // Which tags ExifTool can write is learnt while the folders are locked and the first photos read.
+    // Which tags ExifTool can write is learnt, and the processes the photos can keep busy start,
+    // while the folders are locked and the first photos read.
     std::future<void> preparing;
-    if (writeMetadata) preparing = std::async(std::launch::async, [tool = exifTool_] { tool->prepareWrites(); });
+    if (writeMetadata)
+        preparing =
+            std::async(std::launch::async, [tool = exifTool_, n = int(photos.size())] { tool->prepareWrites(n); });
     if (!control.copyTo.isEmpty()) {
         const CopyContext context{
             directories_->documentsDir(), [&](const QStringList &folders) { return lockAndRecover(folders, control); },

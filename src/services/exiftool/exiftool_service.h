@@ -171,8 +171,10 @@ public:
     static std::optional<QSet<QString>> parseGroupNames(const QString &answer);
 
     // Finds ExifTool and learns which tags it can write, which takes it most of a second the first
-    // time on a machine: for work in the background ahead of the first write. Never throws.
-    void prepareWrites();
+    // time on a machine: for work in the background ahead of the first write. Meanwhile the first
+    // `processes` long-lived processes start (a sixth of a second of work each; at most one per
+    // session), so that the first writes of a run do not wait for them. Never throws.
+    void prepareWrites(int processes = 0);
 
     const MetadataTagMapper &tagMapper() const { return mapper_; }
 

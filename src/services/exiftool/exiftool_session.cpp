@@ -386,6 +386,11 @@ std::optional<ProcessResult> ExifToolSession::run(const QString &program, const 
     return exchange(command, limits);
 }
 
+bool ExifToolSession::start(const QString &program) {
+    std::lock_guard lock(mutex_);
+    return ensureStarted(program);
+}
+
 void ExifToolSession::askToClose() {
     std::lock_guard lock(mutex_);
     if (process_) process_->askToEnd();

@@ -30,6 +30,10 @@ public:
     std::optional<ProcessResult> run(const QString &program, const QStringList &arguments,
                                      const ProcessLimits &limits = {});
 
+    // Starts the process of `program` ahead of the first command (false when it would not start
+    // or answer): its start then overlaps other work.
+    bool start(const QString &program);
+
     // Ends the process cleanly ("-stay_open False"); the next command starts a new one.
     void close();
     // Asks the process to end, without waiting: several end at once, and close() is quick.

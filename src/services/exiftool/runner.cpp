@@ -13,6 +13,7 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QThread>
+#include <future>
 
 using exiftool::folderOf;
 
@@ -178,9 +179,15 @@ std::optional<QSet<QString>> ExifToolService::parseGroupNames(const QString &ans
     return parseListing(answer, QStringLiteral("Groups in family 1"), QStringLiteral("A-Za-z0-9_\\-#"));
 }
 
-void ExifToolService::prepareWrites() {
+void ExifToolService::prepareWrites(int processes) {
     try {
-        writableTagNames(ensureBinaryReady());
+        const QString program = ensureBinaryReady();
+        // Commands take the first free session, so the first ones are started.
+        std::vector<std::future<bool>> starting;  // waited for on the way out
+        for (size_t i = 0; i < seams_.sessions.size() && int(i) < processes; ++i)
+            starting.push_back(std::async(std::launch::async,
+                                          [session = seams_.sessions[i], program] { return session->start(program); }));
+        writableTagNames(program);
     } catch (const std::exception &) {
         // The first write looks again, and reports what it finds.
     }
