@@ -16,10 +16,6 @@ namespace verified_copy {
 namespace {
 
 constexpr qint64 kPiece = 1024 * 1024;
-// Reads past the cache: in pieces this large, into room aligned as the file system asks (at most
-// this much).
-constexpr qsizetype kDirectPiece = 8 * 1024 * 1024;
-constexpr qsizetype kDirectAlign = 4096;
 
 int openToRead(const QString &path) { return ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC); }
 
@@ -36,6 +32,12 @@ bool readPieces(int fd, QByteArray &piece, Take take) {
         if (!take(QByteArrayView(piece.constData(), got))) return false;
     }
 }
+
+#ifdef __linux__
+// Reads past the cache: in pieces this large, into room aligned as the file system asks (at most
+// this much).
+constexpr qsizetype kDirectPiece = 8 * 1024 * 1024;
+constexpr qsizetype kDirectAlign = 4096;
 
 enum class Direct { read, failed, cannot };
 
@@ -65,20 +67,21 @@ Direct readDirect(int fd, QByteArray &room, const std::function<bool(QByteArrayV
         if (got % kDirectAlign != 0) return Direct::read;
     }
 }
+#endif
 
 }  // namespace
 
 bool readFromDisk(const QString &path, QByteArray &room, const std::function<bool(QByteArrayView)> &take) {
-    const QByteArray name = QFile::encodeName(path);
-    int fd = ::open(name.constData(), O_RDONLY | O_DIRECT | O_CLOEXEC);
-    if (fd >= 0) {
-        const Direct direct = readDirect(fd, room, take);
-        ::close(fd);
-        if (direct != Direct::cannot) return direct == Direct::read;
+#ifdef __linux__
+    if (const int direct = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECT | O_CLOEXEC); direct >= 0) {
+        const Direct read = readDirect(direct, room, take);
+        ::close(direct);
+        if (read != Direct::cannot) return read == Direct::read;
     } else if (errno != EINVAL) {
         return false;
     }
-    fd = openToRead(path);
+#endif
+    const int fd = openToRead(path);
     if (fd < 0) return false;
     const auto closing = qScopeGuard([fd] { ::close(fd); });
     // Pages still dirty are not dropped: they go to the disk first.
