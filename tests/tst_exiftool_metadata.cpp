@@ -9,6 +9,7 @@
 #include "platform/errors.h"
 
 #include <unistd.h>
+#include <QBuffer>
 #include <QColorSpace>
 #include <QDir>
 #include <QElapsedTimer>
@@ -359,6 +360,83 @@ private Q_SLOTS:
             }
         }
         QCOMPARE(real.service->readMetadataBatch({a, b})[0].value->value("XMP-dc:Title"), QString("A"));
+    }
+
+    // Where the service says a JPEG reads alike without "-ee", ExifTool's two reads agree; the
+    // JPEGs it reads something more of with "-ee" are not said to.
+    void embeddedDocumentsAreReadWhereTheyMayBe_data() {
+        QTest::addColumn<QString>("fixture");     // else a made photo
+        QTest::addColumn<QByteArray>("ahead");    // a segment after the start of image
+        QTest::addColumn<QByteArray>("inImage");  // a segment before the end of image
+        QTest::addColumn<QByteArray>("trailer");
+        QTest::addColumn<bool>("alike");
+        QTest::addColumn<bool>("moreWithEe");
+        const QByteArray none;
+        // A Galaxy S7's trailer (the time in UTC, Samsung's index of it).
+        const QByteArray samsung(
+            "\0\0\x01\n\x0e\0\0\0Image_UTC_Data1486666298918SEFHe\0\0\0\x01\0\0\0\0\0\x01\n#\0\0\0#"
+            "\0\0\0\x18\0\0\0SEFT",
+            67);
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        QImage(8, 8, QImage::Format_RGB32).save(&buffer, "JPEG");
+        const QByteArray video = QByteArray(
+                                     "\0\0\0\x18"
+                                     "ftypmp42\0\0\0\0mp42isom",
+                                     24) +
+                                 QByteArray(64, '\0');
+        const QByteArray mpf("\xFF\xE2\0\x14MPF\0II*\0\x08\0\0\0\0\0\0\0\0\0", 22);  // an index of none
+        QTest::newRow("ends with its image") << QString() << none << none << none << true << false;
+        QTest::newRow("zeros after it") << QString() << none << none << QByteArray(40000, '\0') << true << false;
+        QTest::newRow("a maker's trailer") << QString() << none << none << samsung << true << false;
+        QTest::newRow("a JPEG after it") << QString() << none << none << jpeg << false << false;
+        QTest::newRow("an MPF index") << QString() << mpf << none << jpeg << false << false;
+        QTest::newRow("a video after it") << QString() << none << none << video << false << true;
+        QTest::newRow("a comment in the image")
+            << QString() << none << QByteArray("\xFF\xFE\0\x07hello", 9) << none << false << true;
+        QTest::newRow("Nikon maker notes") << "readers/nikon-d1x.jpg" << none << none << none << true << false;
+        QTest::newRow("Nikon Capture's edits") << "nikon capture" << none << none << none << false << true;
+    }
+    void embeddedDocumentsAreReadWhereTheyMayBe() {
+        QFETCH(QString, fixture);
+        QFETCH(QByteArray, ahead);
+        QFETCH(QByteArray, inImage);
+        QFETCH(QByteArray, trailer);
+        QFETCH(bool, alike);
+        QFETCH(bool, moreWithEe);
+        RealExifTool real(true);
+        const QString path = real.photo("photo.jpg");
+        QByteArray bytes = testing::readFile(path);
+        if (fixture == "nikon capture") {
+            // Its maker-note tag 0x0098 (lens data) as 0x0e13: an entry with Nikon Capture's edits.
+            bytes = testing::readFile(testing::fixture("readers/nikon-d1x.jpg"));
+            const QByteArray entry("\x98\0\x07\0\x14\0\0\0", 8);
+            QCOMPARE(bytes.count(entry), 1);
+            bytes.replace(entry, QByteArray("\x13\x0e\x07\0\x14\0\0\0", 8));
+        } else if (!fixture.isEmpty()) {
+            bytes = testing::readFile(testing::fixture(fixture));
+        }
+        QVERIFY(bytes.endsWith("\xFF\xD9"));
+        bytes.insert(bytes.size() - 2, inImage);
+        bytes.insert(2, ahead);
+        testing::writeFile(path, bytes + trailer);
+        const auto read = [&](bool embedded) {
+            MetadataRequest request;
+            request.embedded = embedded;
+            OrderedMap map = real.service->readMetadata(path, request);
+            for (const char *key :
+                 {"ExifTool:NewGUID", "ExifTool:Now", "ExifTool:ProcessingTime", "System:FileAccessDate"})
+                map.set(key, "");
+            return map;
+        };
+        const OrderedMap with = read(true), without = read(false);
+        QVERIFY(with.contains("File:ImageWidth"));
+        QCOMPARE(entries(with) != entries(without), moreWithEe);
+        // Trailers are known to read alike only to the ExifTool whose reading of them was looked at.
+        const bool known = trailer.isEmpty() || with.value("ExifTool:ExifToolVersion") == "12.57";
+        QCOMPARE(real.service->readsAlikeWithoutEmbedded(path), alike && known);
+        if (alike && known) QCOMPARE(entries(without), entries(with));
     }
 
     // ---- Writing: command lines and warnings ----

@@ -1277,6 +1277,10 @@ werden (unter anderem wegen beschädigter Rückgängig-Daten), 2 falscher Aufruf
         <translation>ExifTool konnte seine Gruppen nicht angeben: %1</translation>
     </message>
     <message>
+        <source>ExifTool could not tell its version: %1</source>
+        <translation>ExifTool konnte seine Version nicht angeben: %1</translation>
+    </message>
+    <message>
         <source>its answer to %1 cannot be read</source>
         <translation>seine Antwort auf %1 ist nicht lesbar</translation>
     </message>

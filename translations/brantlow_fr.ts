@@ -1282,6 +1282,10 @@ données d&apos;annulation sont endommagées, entre autres), 2 utilisation incor
         <translation>ExifTool n&apos;a pas pu indiquer ses groupes&#xa0;: %1</translation>
     </message>
     <message>
+        <source>ExifTool could not tell its version: %1</source>
+        <translation>ExifTool n&apos;a pas pu indiquer sa version&#xa0;: %1</translation>
+    </message>
+    <message>
         <source>its answer to %1 cannot be read</source>
         <translation>sa réponse à %1 est illisible</translation>
     </message>

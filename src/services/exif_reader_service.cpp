@@ -3,7 +3,6 @@
 #include "platform/errors.h"
 #include "services/exiftool/exiftool_service.h"
 #include "services/exiv2_reader.h"
-#include "utils/jpeg_layout.h"
 #include "utils/tr.h"
 
 #include <QFile>
@@ -69,12 +68,12 @@ std::vector<Outcome<OrderedMap>> ExifReaderService::readAllMetadataBatch(const Q
     };
     std::vector<Outcome<OrderedMap>> read;
     if (!request.everything && !request.fast && request.embedded) {
-        // A JPEG that ends with its image holds no embedded documents: ExifTool need not scan its
-        // image data for them, which is most of the time a read takes.
+        // Most JPEGs hold no embedded documents: ExifTool need not walk their image data looking
+        // for them, which is most of the time a read takes.
         QStringList plain, other;
         std::vector<bool> isPlain;
         for (const QString &file : files) {
-            isPlain.push_back(jpegEndsWithItsImage(file));
+            isPlain.push_back(exifTool_->readsAlikeWithoutEmbedded(file));
             (isPlain.back() ? plain : other) << file;
         }
         MetadataRequest ahead = request;

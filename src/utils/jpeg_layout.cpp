@@ -1,7 +1,6 @@
 #include "utils/jpeg_layout.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <cstring>
 
 std::optional<qint64> jpegScanStart(QByteArrayView bytes) {
@@ -36,6 +35,7 @@ std::optional<JpegParts> jpegParts(const QByteArray &bytes) {
     i += 2;
     if (i + 2 > n) return std::nullopt;
     i += (qint64(b[i]) << 8) | b[i + 1];
+    bool segmentsInImage = false;
     while (i + 1 < n) {
         const void *ff = std::memchr(b + i, 0xFF, size_t(n - i - 1));
         if (!ff) return std::nullopt;
@@ -45,8 +45,11 @@ std::optional<JpegParts> jpegParts(const QByteArray &bytes) {
             i += marker == 0xFF ? 1 : 2;
             continue;
         }
-        if (marker == 0xD9) return JpegParts{scanStart, i + 2};
+        if (marker == 0xD9) return JpegParts{scanStart, i + 2, segmentsInImage};
         if (i + 4 > n) return std::nullopt;
+        // Huffman, arithmetic and quantisation tables, restart intervals, and the next scan.
+        segmentsInImage = segmentsInImage ||
+                          !(marker == 0xC4 || marker == 0xCC || marker == 0xDA || marker == 0xDB || marker == 0xDD);
         i += 2 + ((qint64(b[i + 2]) << 8) | b[i + 3]);
     }
     return std::nullopt;
@@ -71,14 +74,4 @@ std::optional<JpegAround> jpegFileAround(const QString &path, qint64 scanLength)
     out.tail = readAt(scanEnd, size - scanEnd);
     if (out.tail.size() != size - scanEnd) return std::nullopt;
     return out;
-}
-
-bool jpegEndsWithItsImage(const QString &path) {
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix != QLatin1String("jpg") && suffix != QLatin1String("jpeg")) return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    const QByteArray bytes = file.readAll();
-    const std::optional<JpegParts> parts = jpegParts(bytes);
-    return parts && parts->scanEnd == bytes.size();
 }

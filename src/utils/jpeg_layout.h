@@ -10,6 +10,8 @@
 struct JpegParts {
     qint64 scanStart = 0;
     qint64 scanEnd = 0;
+    // A segment between its scans other than their tables (a comment, an APP segment).
+    bool segmentsInImage = false;
 };
 // None when the bytes are not a JPEG whose segments can be followed to its end of image.
 std::optional<JpegParts> jpegParts(const QByteArray &bytes);
@@ -24,6 +26,3 @@ struct JpegAround {
     QByteArray head, tail;
 };
 std::optional<JpegAround> jpegFileAround(const QString &path, qint64 scanLength);
-
-// A JPEG file (by its name) whose last bytes are its end-of-image marker: one without a trailer.
-bool jpegEndsWithItsImage(const QString &path);

@@ -107,6 +107,9 @@ public:
     // Reads several photos in one ExifTool command, with the same maps and the same failures as
     // reading each alone: when the command reports anything amiss, each photo is read again alone.
     std::vector<Outcome<OrderedMap>> readMetadataBatch(const QStringList &paths, const MetadataRequest &request = {});
+    // Whether the file is a JPEG that ExifTool reads alike without "-ee" (embedded documents),
+    // which then need not walk its image data. False where unsure.
+    bool readsAlikeWithoutEmbedded(const QString &path);
     // Writes each non-blank field into the file; replaceAll clears the file's metadata first
     // (keeping the colour profile and the orientation) and checks that it is gone. In a RAW or DNG
     // file replaceAll clears only the descriptive metadata (XMP of the namespaces templates write,
@@ -162,6 +165,9 @@ public:
     // The lower-cased names of ExifTool's family-1 groups ("-listg1"), numbered ones with "#".
     // Throws StateError when it cannot tell.
     QSet<QString> groupNames(const QString &program);
+    // The version of the ExifTool at `program` ("12.57"), asked once per program. Throws StateError
+    // when it cannot tell.
+    QString programVersion(const QString &program);
     // A read's answer (a JSON array whose first element is the file's tags) as a metadata map.
     // Throws StateError for anything else.
     static OrderedMap parseReadAnswer(const QString &answer);
@@ -169,6 +175,8 @@ public:
     static std::optional<QSet<QString>> parseWritableTags(const QString &answer);
     // The same for an answer to "-listg1".
     static std::optional<QSet<QString>> parseGroupNames(const QString &answer);
+    // An answer to "-ver" as a one-element set, or none when it is no version.
+    static std::optional<QSet<QString>> parseVersion(const QString &answer);
 
     // Finds ExifTool and learns which tags it can write, which takes it most of a second the first
     // time on a machine: for work in the background ahead of the first write. Meanwhile the first

@@ -4,9 +4,11 @@
 #include "models/photo_files.h"
 #include "platform/errors.h"
 #include "services/exiftool/exiftool_internal.h"
+#include "utils/jpeg_layout.h"
 #include "utils/text.h"
 #include "utils/tr.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
@@ -64,7 +66,63 @@ QString interned(const std::string &key, QString (*normalize)(const QString &)) 
     return *it;
 }
 
+// Nikon maker notes ("Nikon\0\2", their TIFF header 10 bytes on) holding the edit versions of Nikon
+// Capture (tag 0x0e13), which ExifTool decodes only with "-ee". Maker notes that cannot be followed
+// count as holding them, and so do those of the first Nikon cameras, which have no header.
+bool holdsNikonCaptureEdits(QByteArrayView head) {
+    static constexpr QByteArrayView signature("Nikon\0\x02", 7);
+    const auto *b = reinterpret_cast<const unsigned char *>(head.data());
+    const qint64 n = head.size();
+    for (qint64 at = head.indexOf(signature); at >= 0; at = head.indexOf(signature, at + 1)) {
+        const qint64 tiff = at + 10;
+        if (tiff + 8 > n) return true;
+        const bool little = b[tiff] == 'I';
+        const auto u16 = [&](qint64 i) { return little ? b[i] | b[i + 1] << 8 : b[i] << 8 | b[i + 1]; };
+        const auto u32 = [&](qint64 i) {
+            return little ? qint64(u16(i)) | qint64(u16(i + 2)) << 16 : qint64(u16(i)) << 16 | qint64(u16(i + 2));
+        };
+        const qint64 ifd = tiff + u32(tiff + 4);
+        if (ifd + 2 > n) return true;
+        const qint64 entries = u16(ifd);
+        if (ifd + 2 + 12 * entries > n) return true;
+        for (qint64 k = 0; k < entries; ++k)
+            if (u16(ifd + 2 + 12 * k) == 0x0e13) return true;
+    }
+    return !head.contains(signature) && head.contains("NIKON");
+}
+
+// What ExifTool 12.57 reads after a JPEG's image only with "-ee" (as its source has it): the images
+// an MPF index points to, a video right after the image, a JPEG near its start (where it moves a
+// preview to), and Canon's recipe data. Other versions may read more.
+bool trailerReadsAlike(QByteArrayView head, QByteArrayView trailer, const QString &version) {
+    if (version != QLatin1String("12.57")) return false;
+    const bool video = trailer.size() >= 8 && trailer.sliced(4, 4) == QByteArrayView("ftyp");
+    return !video && !head.contains(QByteArrayView("MPF\0", 4)) &&
+           !trailer.first(std::min<qsizetype>(trailer.size(), 65536)).contains("\xD8\xFF") &&
+           !trailer.contains("CANON OPTIONAL DATA");
+}
+
 }  // namespace
+
+bool ExifToolService::readsAlikeWithoutEmbedded(const QString &path) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix != QLatin1String("jpg") && suffix != QLatin1String("jpeg")) return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const QByteArray bytes = file.readAll();
+    // With "-ee" ExifTool reads on through the image data to its end, and what lies after it.
+    const std::optional<JpegParts> parts = jpegParts(bytes);
+    if (!parts || parts->segmentsInImage) return false;
+    const QByteArrayView head = QByteArrayView(bytes).first(parts->scanStart);
+    if (holdsNikonCaptureEdits(head)) return false;
+    if (parts->scanEnd == bytes.size()) return true;
+    try {
+        return trailerReadsAlike(head, QByteArrayView(bytes).sliced(parts->scanEnd),
+                                 programVersion(ensureBinaryReady()));
+    } catch (const std::exception &) {
+        return false;
+    }
+}
 
 OrderedMap ExifToolService::metadataMap(const Json &object) {
     OrderedMap map;

@@ -121,6 +121,12 @@ QSet<QString> ExifToolService::groupNames(const QString &program) {
                    QT_TRANSLATE_NOOP("ExifToolRunner", "ExifTool could not tell its groups: %1"));
 }
 
+QString ExifToolService::programVersion(const QString &program) {
+    return *listing(program, QStringLiteral("-ver"), QStringLiteral("exiftool-version.txt"), parseVersion,
+                    QT_TRANSLATE_NOOP("ExifToolRunner", "ExifTool could not tell its version: %1"))
+                .begin();
+}
+
 QSet<QString> ExifToolService::listing(const QString &program, const QString &option, const QString &cacheName,
                                        std::optional<QSet<QString>> (*parse)(const QString &), const char *failure) {
     // Asking ExifTool loads every tag table, which takes it most of a second: the answer is kept
@@ -177,6 +183,13 @@ std::optional<QSet<QString>> ExifToolService::parseWritableTags(const QString &a
 std::optional<QSet<QString>> ExifToolService::parseGroupNames(const QString &answer) {
     // Numbered groups are listed with "#" for the number ("Track#").
     return parseListing(answer, QStringLiteral("Groups in family 1"), QStringLiteral("A-Za-z0-9_\\-#"));
+}
+
+std::optional<QSet<QString>> ExifToolService::parseVersion(const QString &answer) {
+    static const QRegularExpression version(QStringLiteral("^\\d+\\.\\d+$"));
+    const QString text = text::trim(answer);
+    if (!version.match(text).hasMatch()) return std::nullopt;
+    return QSet<QString>{text};
 }
 
 void ExifToolService::prepareWrites(int processes) {
