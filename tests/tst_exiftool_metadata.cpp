@@ -397,6 +397,7 @@ private Q_SLOTS:
             << QString() << none << QByteArray("\xFF\xFE\0\x07hello", 9) << none << false << true;
         QTest::newRow("Nikon maker notes") << "readers/nikon-d1x.jpg" << none << none << none << true << false;
         QTest::newRow("Nikon Capture's edits") << "nikon capture" << none << none << none << false << true;
+        QTest::newRow("a Nikon's, without maker notes") << "nikon make" << none << none << none << true << false;
     }
     void embeddedDocumentsAreReadWhereTheyMayBe() {
         QFETCH(QString, fixture);
@@ -414,13 +415,14 @@ private Q_SLOTS:
             const QByteArray entry("\x98\0\x07\0\x14\0\0\0", 8);
             QCOMPARE(bytes.count(entry), 1);
             bytes.replace(entry, QByteArray("\x13\x0e\x07\0\x14\0\0\0", 8));
-        } else if (!fixture.isEmpty()) {
+        } else if (fixture.startsWith("readers/")) {
             bytes = testing::readFile(testing::fixture(fixture));
         }
         QVERIFY(bytes.endsWith("\xFF\xD9"));
         bytes.insert(bytes.size() - 2, inImage);
         bytes.insert(2, ahead);
         testing::writeFile(path, bytes + trailer);
+        if (fixture == "nikon make") testing::exiftool({"-overwrite_original", "-Make=NIKON CORPORATION", path});
         const auto read = [&](bool embedded) {
             MetadataRequest request;
             request.embedded = embedded;

@@ -88,7 +88,10 @@ bool holdsNikonCaptureEdits(QByteArrayView head) {
         for (qint64 k = 0; k < entries; ++k)
             if (u16(ifd + 2 + 12 * k) == 0x0e13) return true;
     }
-    return !head.contains(signature) && head.contains("NIKON");
+    // A MakerNote entry of the EXIF (tag 0x927c, undefined), in either byte order.
+    const bool makerNotes =
+        head.contains(QByteArrayView("\x92\x7c\0\x07", 4)) || head.contains(QByteArrayView("\x7c\x92\x07\0", 4));
+    return makerNotes && !head.contains(signature) && head.contains("NIKON");
 }
 
 // What ExifTool 12.57 reads after a JPEG's image only with "-ee" (as its source has it): the images
