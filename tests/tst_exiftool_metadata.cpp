@@ -125,6 +125,13 @@ struct RealExifTool {
     }
 };
 
+// The map without what changes from one read to the next (the time, a new GUID, ...).
+OrderedMap steady(OrderedMap map) {
+    for (const char *key : {"ExifTool:NewGUID", "ExifTool:Now", "ExifTool:ProcessingTime", "System:FileAccessDate"})
+        map.set(key, "");
+    return map;
+}
+
 QStringList fileNames(const QString &folder) { return QDir(folder).entryList(QDir::Files | QDir::Hidden); }
 
 // Real camera photos (tests/fixtures/camera). Each makes ExifTool warn when it writes EXIF into
@@ -348,13 +355,7 @@ private Q_SLOTS:
                 const auto &outcome = together[size_t(i)];
                 QCOMPARE(outcome.error ? errorText(outcome.error) : QString(), alone);
                 if (outcome.error) continue;
-                // All but what changes from one read to the next (the time, a new GUID, ...).
-                OrderedMap single = real.service->readMetadata(paths[i]), batch = *outcome.value;
-                for (const char *key :
-                     {"ExifTool:NewGUID", "ExifTool:Now", "ExifTool:ProcessingTime", "System:FileAccessDate"}) {
-                    single.set(key, "");
-                    batch.set(key, "");
-                }
+                const OrderedMap single = steady(real.service->readMetadata(paths[i])), batch = steady(*outcome.value);
                 QCOMPARE(batch.keys(), single.keys());
                 QCOMPARE(batch, single);
             }
@@ -426,19 +427,17 @@ private Q_SLOTS:
         const auto read = [&](bool embedded) {
             MetadataRequest request;
             request.embedded = embedded;
-            OrderedMap map = real.service->readMetadata(path, request);
-            for (const char *key :
-                 {"ExifTool:NewGUID", "ExifTool:Now", "ExifTool:ProcessingTime", "System:FileAccessDate"})
-                map.set(key, "");
-            return map;
+            return entries(steady(real.service->readMetadata(path, request)));
         };
-        const OrderedMap with = read(true), without = read(false);
-        QVERIFY(with.contains("File:ImageWidth"));
-        QCOMPARE(entries(with) != entries(without), moreWithEe);
+        const QStringList with = read(true), without = read(false);
+        QVERIFY(!with.filter("File:ImageWidth=").isEmpty());
+        if (moreWithEe)
+            QVERIFY(with != without);
+        else
+            QCOMPARE(without, with);
         // Trailers are known to read alike only to the ExifTool whose reading of them was looked at.
-        const bool known = trailer.isEmpty() || with.value("ExifTool:ExifToolVersion") == "12.57";
+        const bool known = trailer.isEmpty() || with.contains("ExifTool:ExifToolVersion=12.57");
         QCOMPARE(real.service->readsAlikeWithoutEmbedded(path), alike && known);
-        if (alike && known) QCOMPARE(entries(without), entries(with));
     }
 
     // ---- Writing: command lines and warnings ----
