@@ -57,6 +57,11 @@ bool isVideoName(const QString &fileName) {
 
 bool isRawName(const QString &fileName) { return rawExtensions().contains(pathtext::extension(fileName).toLower()); }
 
+bool isJpegName(const QString &fileName) {
+    const QString extension = pathtext::extension(fileName).toLower();
+    return extension == QLatin1String(".jpg") || extension == QLatin1String(".jpeg");
+}
+
 bool isDngName(const QString &fileName) { return pathtext::extension(fileName).toLower() == QLatin1String(".dng"); }
 
 bool usesSidecar(const QString &fileName, RawMetadata raw) {

@@ -24,6 +24,7 @@ QStringList dialogFilter();
 bool isMediaName(const QString &fileName);
 bool isVideoName(const QString &fileName);
 bool isRawName(const QString &fileName);
+bool isJpegName(const QString &fileName);
 // DNG keeps its metadata inside the file, as the format intends: it never gets a sidecar.
 bool isDngName(const QString &fileName);
 // A photo whose metadata lives in its sidecar: a RAW (any but DNG) while RAW metadata is kept in

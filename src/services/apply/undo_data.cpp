@@ -47,11 +47,6 @@ QByteArray sumOfFile(const QString &path, const QByteArray &like = {}) {
 // write (an entry for a file that the write made keeps no bytes).
 const QByteArray &sumKind(const Kept &kept) { return kept.sum.isEmpty() ? kept.after : kept.sum; }
 
-bool isJpeg(const QString &path) {
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    return suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg");
-}
-
 const char *kindName(Kept::Kind kind) {
     switch (kind) {
         case Kept::Kind::jpeg: return "jpeg";
@@ -120,7 +115,7 @@ void Writer::keep(const QString &photo, const QString &target) {
     if (!posix_files::isRegularFile(target)) {
         if (!sidecar || posix_files::occupied(target)) return;  // the write fails alike; nothing to keep
         kept.kind = Kept::Kind::created;
-    } else if (!sidecar && !isJpeg(target)) {
+    } else if (!sidecar && !photo_files::isJpegName(target)) {
         kept.kind = Kept::Kind::copy;
         kept.modified = QFileInfo(target).lastModified().toMSecsSinceEpoch();
         whole = std::make_unique<QFile>(target);

@@ -108,8 +108,7 @@ bool trailerReadsAlike(QByteArrayView head, QByteArrayView trailer, const QStrin
 }  // namespace
 
 bool ExifToolService::readsAlikeWithoutEmbedded(const QString &path) {
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix != QLatin1String("jpg") && suffix != QLatin1String("jpeg")) return false;
+    if (!photo_files::isJpegName(path)) return false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return false;
     const QByteArray bytes = file.readAll();
